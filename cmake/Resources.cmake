@@ -1,0 +1,58 @@
+# Named resources compiled into both deliverables: factory presets, their manifest,
+# the six interface faces and the icon. The faces come from Debian's font packages
+# and are copied under the names the program looks them up by.
+
+set(VORLANS_FONT_DIR ${CMAKE_CURRENT_BINARY_DIR}/fonts)
+set(VORLANS_FONTS
+    "/usr/share/fonts/opentype/inter/Inter-Regular.otf|Sohne-Buch.otf"
+    "/usr/share/fonts/opentype/inter/Inter-Italic.otf|Sohne-BuchKursiv.otf"
+    "/usr/share/fonts/opentype/inter/Inter-SemiBold.otf|Sohne-Halbfett.otf"
+    "/usr/share/fonts/opentype/inter/Inter-Bold.otf|Sohne-Fett.otf"
+    "/usr/share/fonts/truetype/jetbrains-mono/JetBrainsMono-Regular.ttf|SohneBreit-Buch.otf"
+    "/usr/share/fonts/truetype/jetbrains-mono/JetBrainsMono-Medium.ttf|SohneBreit-Fett.otf")
+
+set(VORLANS_FONT_FILES)
+foreach(entry IN LISTS VORLANS_FONTS)
+    string(REPLACE "|" ";" pair "${entry}")
+    list(GET pair 0 source)
+    list(GET pair 1 name)
+    if(NOT EXISTS "${source}")
+        message(FATAL_ERROR "Font ${source} is missing: install fonts-inter and fonts-jetbrains-mono (scripts/setup.sh)")
+    endif()
+    configure_file("${source}" "${VORLANS_FONT_DIR}/${name}" COPYONLY)
+    list(APPEND VORLANS_FONT_FILES "${VORLANS_FONT_DIR}/${name}")
+endforeach()
+
+# Factory presets in catalogue order; the list file fixes the order of the resource table.
+set(VORLANS_PRESET_FILES)
+if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/resources/presets/order.txt)
+    file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/resources/presets/order.txt preset_stems)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/resources/presets/order.txt)
+    foreach(stem IN LISTS preset_stems)
+        list(APPEND VORLANS_PRESET_FILES ${CMAKE_CURRENT_SOURCE_DIR}/resources/presets/${stem}.xml)
+    endforeach()
+endif()
+
+set(VORLANS_OTHER_RESOURCES)
+foreach(file manifest.xml)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/resources/${file})
+        list(APPEND VORLANS_OTHER_RESOURCES ${CMAKE_CURRENT_SOURCE_DIR}/resources/${file})
+    endif()
+endforeach()
+
+set(VORLANS_ICON_FILES)
+if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/resources/icon_1024.png)
+    set(VORLANS_ICON_FILES ${CMAKE_CURRENT_SOURCE_DIR}/resources/icon_1024.png)
+endif()
+
+juce_add_binary_data(VorlansResources
+    NAMESPACE BinaryData
+    HEADER_NAME BinaryData.h
+    SOURCES
+        ${VORLANS_PRESET_FILES}
+        ${VORLANS_OTHER_RESOURCES}
+        ${VORLANS_FONT_FILES}
+        ${VORLANS_ICON_FILES})
+
+# The VST3 module is a shared object: the generated data must be position-independent.
+set_target_properties(VorlansResources PROPERTIES POSITION_INDEPENDENT_CODE TRUE)

@@ -1,0 +1,46 @@
+# Unit and integration tests: one executable linked against the plug-in's shared code,
+# a second program that loads the built VST3 module through JUCE's own hosting, and a
+# whole-process run of the stand-alone program under a virtual X display.
+
+find_package(GTest CONFIG REQUIRED)
+include(GoogleTest)
+
+file(GLOB VORLANS_TEST_SOURCES CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cpp)
+
+add_executable(VorlansTests ${VORLANS_TEST_SOURCES})
+target_include_directories(VorlansTests PRIVATE
+    $<TARGET_PROPERTY:Vorlans,INCLUDE_DIRECTORIES>
+    ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+target_compile_definitions(VorlansTests PRIVATE
+    $<TARGET_PROPERTY:Vorlans,COMPILE_DEFINITIONS>
+    VORLANS_TEST_ARTEFACT_DIR="${CMAKE_CURRENT_BINARY_DIR}/test-artefacts")
+target_link_libraries(VorlansTests PRIVATE Vorlans VorlansResources GTest::gtest)
+gtest_discover_tests(VorlansTests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+
+# The VST3 module as a host meets it.
+juce_add_console_app(VorlansHostTests PRODUCT_NAME "VorlansHostTests")
+file(GLOB VORLANS_HOST_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/host/*.cpp)
+target_sources(VorlansHostTests PRIVATE ${VORLANS_HOST_TEST_SOURCES})
+target_compile_definitions(VorlansHostTests PRIVATE
+    JUCE_PLUGINHOST_VST3=1
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_CURL=0
+    JUCE_USE_FLAC=0
+    JUCE_USE_OGGVORBIS=0
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    VORLANS_VST3_BUNDLE="$<TARGET_FILE_DIR:Vorlans_VST3>/../..")
+target_link_libraries(VorlansHostTests PRIVATE
+    juce::juce_audio_processors
+    juce::juce_recommended_config_flags
+    GTest::gtest)
+add_dependencies(VorlansHostTests Vorlans_VST3)
+gtest_discover_tests(VorlansHostTests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+
+# The stand-alone program started as a whole process under Xvfb.
+add_test(NAME StandaloneStartsUnderXvfb
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/standalone/run_standalone.sh
+            $<TARGET_FILE:Vorlans_Standalone>
+            ${CMAKE_CURRENT_BINARY_DIR}/test-artefacts)
+set_tests_properties(StandaloneStartsUnderXvfb PROPERTIES TIMEOUT 120)

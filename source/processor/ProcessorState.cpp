@@ -1,0 +1,224 @@
+// Host state, preset application and preset identity of the processor.
+
+#include "processor/VorlansAudioProcessor.h"
+
+#include <cmath>
+
+namespace
+{
+const juce::Identifier paramType ("PARAM");
+const juce::Identifier idKey ("id");
+const juce::Identifier valueKey ("value");
+const juce::Identifier midiLearnType ("MIDILEARN");
+const juce::Identifier mapType ("MAP");
+const juce::Identifier uiStateType ("UISTATE");
+} // namespace
+
+//==============================================================================
+void VorlansAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    auto state = apvts.copyState();
+
+    juce::ValueTree midiLearn (midiLearnType);
+
+    for (int cc = 0; cc < (int) ccToParam.size(); ++cc)
+    {
+        const int index = ccToParam[(size_t) cc].load();
+
+        if (index >= 0 && index < (int) parameterList.size() && parameterList[(size_t) index] != nullptr)
+        {
+            juce::ValueTree map (mapType);
+            map.setProperty ("cc", cc, nullptr);
+            map.setProperty ("param", parameterList[(size_t) index]->getParameterID(), nullptr);
+            midiLearn.appendChild (map, nullptr);
+        }
+    }
+
+    if (midiLearn.getNumChildren() > 0)
+        state.appendChild (midiLearn, nullptr);
+
+    juce::ValueTree uiState (uiStateType);
+    {
+        const juce::ScopedLock lock (presetLock);
+
+        if (presetName.isNotEmpty())
+            uiState.setProperty ("presetName", presetName, nullptr);
+
+        if (presetSource.isNotEmpty())
+            uiState.setProperty ("presetSource", presetSource, nullptr);
+    }
+    uiState.setProperty ("presetDirty", presetDirty.load(), nullptr);
+    uiState.setProperty ("activeView", activeView.load(), nullptr);
+    state.appendChild (uiState, nullptr);
+
+    if (auto xml = state.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void VorlansAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    auto xml = getXmlFromBinary (data, sizeInBytes);
+
+    if (xml == nullptr)
+        return;
+
+    auto tree = juce::ValueTree::fromXml (*xml);
+
+    if (! tree.hasType (apvts.state.getType()))
+        return;
+
+    migrateLegacyState (tree);
+    replaceParameterState (tree);
+
+    for (auto& entry : ccToParam)
+        entry.store (-1);
+
+    const auto restored = apvts.state;
+    const auto midiLearn = restored.getChildWithName (midiLearnType);
+
+    for (const auto& map : midiLearn)
+    {
+        if (! map.hasType (mapType))
+            continue;
+
+        const int cc = map.getProperty ("cc", -1);
+        const int index = findParameterIndex (map.getProperty ("param", juce::String()).toString());
+
+        if (cc >= 0 && cc <= 127 && index >= 0)
+            ccToParam[(size_t) cc].store (index);
+    }
+
+    const auto uiState = restored.getChildWithName (uiStateType);
+    {
+        const juce::ScopedLock lock (presetLock);
+        presetName = uiState.getProperty ("presetName", juce::String()).toString();
+        presetSource = uiState.getProperty ("presetSource", juce::String()).toString();
+    }
+    presetDirty.store ((bool) uiState.getProperty ("presetDirty", false));
+    activeView.store ((int) uiState.getProperty ("activeView", 0));
+
+    // The tree keeps only parameter elements; the learn table and identity live in members.
+    for (int i = apvts.state.getNumChildren(); --i >= 0;)
+    {
+        const auto child = apvts.state.getChild (i);
+
+        if (child.hasType (midiLearnType) || child.hasType (uiStateType))
+            apvts.state.removeChild (i, nullptr);
+    }
+
+    resetRequested.store (true);
+}
+
+//==============================================================================
+void VorlansAudioProcessor::replaceParameterState (juce::ValueTree tree)
+{
+    // Controller values still on their way to the host would overwrite what is loaded now.
+    discardPendingControllerValues();
+
+    suppressDirty.store (true);
+    apvts.replaceState (tree);
+    suppressDirty.store (false);
+    undoManager.clearUndoHistory();
+}
+
+void VorlansAudioProcessor::applyPresetState (const juce::XmlElement& document)
+{
+    auto tree = juce::ValueTree::fromXml (document);
+
+    if (! tree.isValid() || ! tree.hasType (apvts.state.getType()))
+        return;
+
+    migrateLegacyState (tree);
+    replaceParameterState (tree);
+    presetDirty.store (false);
+}
+
+std::unique_ptr<juce::XmlElement> VorlansAudioProcessor::getParameterStateXml()
+{
+    return apvts.copyState().createXml();
+}
+
+void VorlansAudioProcessor::loadDefaultPreset()
+{
+}
+
+//==============================================================================
+juce::ValueTree VorlansAudioProcessor::findStateChild (const juce::ValueTree& tree, juce::StringRef parameterId)
+{
+    for (const auto& child : tree)
+        if (child.hasProperty (idKey) && child.getProperty (idKey).toString() == parameterId)
+            return child;
+
+    return {};
+}
+
+void VorlansAudioProcessor::migrateLegacyState (juce::ValueTree& tree) const
+{
+    auto appendParam = [&tree] (const juce::String& id, double value)
+    {
+        juce::ValueTree param (paramType);
+        param.setProperty (idKey, id, nullptr);
+        param.setProperty (valueKey, value, nullptr);
+        tree.appendChild (param, nullptr);
+    };
+
+    if (! findStateChild (tree, "stereoWidth").isValid())
+        if (const auto stereoMode = findStateChild (tree, "stereoMode"); stereoMode.isValid())
+            appendParam ("stereoWidth", (float) stereoMode.getProperty (valueKey) < 0.5f ? 1.0 : 0.0);
+
+    if (! findStateChild (tree, "driveMix").isValid())
+        if (const auto driveEnabled = findStateChild (tree, "driveEnabled"); driveEnabled.isValid())
+            appendParam ("driveMix", (float) driveEnabled.getProperty (valueKey) >= 0.5f ? 1.0 : 0.0);
+
+    for (auto child : tree)
+    {
+        if (! child.hasProperty (idKey) || ! child.hasProperty (valueKey))
+            continue;
+
+        const float value = child.getProperty (valueKey).toString().getFloatValue();
+
+        if (std::isfinite (value))
+            continue;
+
+        if (auto* parameter = apvts.getParameter (child.getProperty (idKey).toString()))
+        {
+            const float normalisedDefault = juce::jlimit (0.0f, 1.0f, parameter->getDefaultValue());
+            child.setProperty (valueKey, parameter->convertFrom0to1 (normalisedDefault), nullptr);
+        }
+    }
+}
+
+//==============================================================================
+juce::String VorlansAudioProcessor::getPresetName() const
+{
+    const juce::ScopedLock lock (presetLock);
+    return presetName;
+}
+
+juce::String VorlansAudioProcessor::getPresetSource() const
+{
+    const juce::ScopedLock lock (presetLock);
+    return presetSource;
+}
+
+void VorlansAudioProcessor::setPresetName (const juce::String& name)
+{
+    const juce::ScopedLock lock (presetLock);
+    presetName = name;
+}
+
+void VorlansAudioProcessor::setPresetInfo (const juce::String& name, const juce::String& source)
+{
+    {
+        const juce::ScopedLock lock (presetLock);
+        presetName = name;
+        presetSource = source;
+    }
+    presetDirty.store (false);
+}
+
+void VorlansAudioProcessor::DirtyTracker::parameterChanged (const juce::String&, float)
+{
+    if (! processor.suppressDirty.load())
+        processor.presetDirty.store (true);
+}

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "dsp/SynthEngine.h"
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+/** The plug-in processor: parameters, MIDI handling with the held-note stack and
+    MIDI learn, host state and preset identity. */
+class VorlansAudioProcessor : public juce::AudioProcessor,
+                              public juce::Timer
+{
+public:
+    VorlansAudioProcessor();
+    ~VorlansAudioProcessor() override;
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    //==============================================================================
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    void timerCallback() override;
+
+    //==============================================================================
+    /** Arms MIDI learn for a parameter; an ID that names no parameter disarms. */
+    void armMidiLearn (const juce::String& parameterId);
+    void cancelMidiLearn();
+    bool isMidiLearnArmed (const juce::String& parameterId) const;
+    /** Index of the parameter in host order, or -1. */
+    int findParameterIndex (juce::StringRef parameterId) const;
+
+    //==============================================================================
+    juce::String getPresetName() const;
+    juce::String getPresetSource() const;
+    /** Renames the preset; the dirty flag keeps its value. */
+    void setPresetName (const juce::String& name);
+    /** Sets name and source together and clears the dirty flag. */
+    void setPresetInfo (const juce::String& name, const juce::String& source);
+
+    /** Replaces the parameter state with a preset document without marking it dirty. */
+    void applyPresetState (const juce::XmlElement& document);
+    void loadDefaultPreset();
+    /** The current parameter tree as a preset document. */
+    std::unique_ptr<juce::XmlElement> getParameterStateXml();
+
+    /** Brings older documents up to date: legacy IDs and non-finite values. */
+    void migrateLegacyState (juce::ValueTree& tree) const;
+    /** The first child of any type whose "id" equals the ID. */
+    static juce::ValueTree findStateChild (const juce::ValueTree& tree, juce::StringRef parameterId);
+
+    //==============================================================================
+    struct HeldNote
+    {
+        int note = 0;
+        float velocity = 0.0f;
+    };
+
+    /** Marks the preset as changed whenever a parameter changes outside a load. */
+    class DirtyTracker : public juce::AudioProcessorValueTreeState::Listener
+    {
+    public:
+        explicit DirtyTracker (VorlansAudioProcessor& owner) : processor (owner) {}
+        void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    private:
+        VorlansAudioProcessor& processor;
+    };
+
+    //==============================================================================
+    juce::UndoManager undoManager { 30000, 30 };
+    juce::AudioProcessorValueTreeState apvts;
+    SynthEngine engine;
+
+    std::array<HeldNote, 128> heldNotes {};
+    int heldCount = 0;
+
+    std::vector<juce::RangedAudioParameter*> parameterList;
+    std::vector<std::atomic<float>*> rawValues;
+    std::atomic<float>* lfoSyncBpmValue = nullptr;
+    std::atomic<float>* legatoValue = nullptr;
+
+    std::array<std::atomic<int>, 128> ccToParam;
+    std::atomic<int> learnTarget { -1 };
+
+    std::unique_ptr<std::atomic<float>[]> pendingValues;
+    std::unique_ptr<std::atomic<bool>[]> pendingFlags;
+    size_t pendingCount = 0;
+
+    std::atomic<float> cpuLoadPercent { 0.0f };
+
+    juce::CriticalSection presetLock;
+    juce::String presetName, presetSource;
+    std::atomic<bool> presetDirty { false };
+    std::atomic<int> activeView { 0 };
+    std::atomic<bool> suppressDirty { false };
+    std::atomic<bool> resetRequested { false };
+
+    DirtyTracker dirtyTracker { *this };
+
+private:
+    void handleMidiMessage (const juce::MidiMessage& message);
+    void noteOnEvent (int note, float velocity);
+    void noteOffEvent (int note);
+    void removeHeldNote (int note);
+    void controllerEvent (int controller, int value);
+    void replaceParameterState (juce::ValueTree tree);
+    void discardPendingControllerValues();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VorlansAudioProcessor)
+};

@@ -1,0 +1,232 @@
+#include "support/ProcessorHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::MidiMessage on (int note, int velocity = 100, int channel = 1)
+{
+    return juce::MidiMessage::noteOn (channel, note, (juce::uint8) velocity);
+}
+
+juce::MidiMessage off (int note, int channel = 1)
+{
+    return juce::MidiMessage::noteOff (channel, note);
+}
+
+void setParameter (VorlansAudioProcessor& processor, const char* id, float realValue)
+{
+    auto* p = processor.apvts.getParameter (id);
+    p->setValueNotifyingHost (p->convertTo0to1 (realValue));
+}
+
+std::vector<int> heldNotes (const VorlansAudioProcessor& processor)
+{
+    std::vector<int> notes;
+    for (int i = 0; i < processor.heldCount; ++i)
+        notes.push_back (processor.heldNotes[(size_t) i].note);
+    return notes;
+}
+} // namespace
+
+TEST (ProcessorBasics, identityAndBusLayout)
+{
+    VorlansAudioProcessor processor;
+    EXPECT_EQ (processor.getName(), "Vorlans");
+    EXPECT_TRUE (processor.acceptsMidi());
+    EXPECT_FALSE (processor.producesMidi());
+    EXPECT_TRUE (processor.hasEditor());
+    EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
+    EXPECT_EQ (processor.getNumPrograms(), 1);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    EXPECT_EQ (processor.getProgramName (0), juce::String());
+    EXPECT_FALSE (processor.supportsDoublePrecisionProcessing());
+
+    EXPECT_EQ (processor.getBusCount (true), 0);
+    ASSERT_EQ (processor.getBusCount (false), 1);
+    EXPECT_EQ (processor.getBus (false, 0)->getName(), "Out");
+    EXPECT_EQ (processor.getBus (false, 0)->getCurrentLayout(), juce::AudioChannelSet::stereo());
+
+    juce::AudioProcessor::BusesLayout layout;
+    for (const auto& set : { juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo() })
+    {
+        layout.outputBuses = { set };
+        EXPECT_TRUE (processor.checkBusesLayoutSupported (layout)) << set.getDescription();
+    }
+    layout.outputBuses = { juce::AudioChannelSet::create5point1() };
+    EXPECT_FALSE (processor.checkBusesLayoutSupported (layout));
+}
+
+TEST (ProcessorBasics, createPluginFilterMakesAProcessor)
+{
+    std::unique_ptr<juce::AudioProcessor> processor (createPluginFilter());
+    ASSERT_NE (dynamic_cast<VorlansAudioProcessor*> (processor.get()), nullptr);
+}
+
+TEST (HeldNoteStack, lastNotePriorityAndReturnToTheNoteBelow)
+{
+    struct Step
+    {
+        juce::MidiMessage message;
+        std::vector<int> stack;
+        int currentNote;
+    };
+
+    const std::vector<std::vector<Step>> scenarios = {
+        // Releasing the top note plays the one below again; releasing that stops the voice.
+        { { on (60), { 60 }, 60 }, { on (64), { 60, 64 }, 64 }, { off (64), { 60 }, 60 }, { off (60), {}, -1 } },
+        // Releasing a note below the top changes nothing audible.
+        { { on (60), { 60 }, 60 }, { on (64), { 60, 64 }, 64 }, { off (60), { 64 }, 64 } },
+        // A repeated note moves to the top without duplicating.
+        { { on (60), { 60 }, 60 }, { on (64), { 60, 64 }, 64 }, { on (60), { 64, 60 }, 60 } },
+        // Velocity 0 is a note-off.
+        { { on (60), { 60 }, 60 }, { on (60, 0), {}, -1 } },
+        // Channels are not examined.
+        { { on (60, 100, 3), { 60 }, 60 }, { off (60, 9), {}, -1 } },
+        // All notes off and all sound off empty the stack.
+        { { on (60), { 60 }, 60 }, { on (62), { 60, 62 }, 62 }, { juce::MidiMessage::allNotesOff (1), {}, -1 } },
+        { { on (60), { 60 }, 60 }, { juce::MidiMessage::allSoundOff (5), {}, -1 } },
+    };
+
+    for (size_t s = 0; s < scenarios.size(); ++s)
+    {
+        ProcessorHarness h;
+        for (size_t i = 0; i < scenarios[s].size(); ++i)
+        {
+            const auto& step = scenarios[s][i];
+            h.send (step.message);
+            EXPECT_EQ (heldNotes (h.processor), step.stack) << "scenario " << s << " step " << i;
+            EXPECT_EQ (h.processor.engine.currentNote, step.currentNote) << "scenario " << s << " step " << i;
+        }
+    }
+}
+
+TEST (HeldNoteStack, aFullStackDropsNewNotes)
+{
+    ProcessorHarness h;
+    juce::MidiBuffer midi;
+    for (int n = 0; n < 128; ++n)
+        midi.addEvent (on (n), n);
+    h.process (midi);
+    ASSERT_EQ (h.processor.heldCount, 128);
+    EXPECT_EQ (h.processor.engine.currentNote, 127);
+
+    // Re-pressing a held note is still possible: it is removed before it is pushed again.
+    h.send (on (5));
+    EXPECT_EQ (h.processor.heldCount, 128);
+    EXPECT_EQ (h.processor.heldNotes[127].note, 5);
+    EXPECT_EQ (h.processor.engine.currentNote, 5);
+}
+
+TEST (HeldNoteStack, prepareAndResetRequestEmptyIt)
+{
+    ProcessorHarness h;
+    h.send (on (60));
+    h.processor.prepareToPlay (48000.0, 512);
+    EXPECT_EQ (h.processor.heldCount, 0);
+
+    h.send (on (60));
+    h.processor.resetRequested = true;
+    h.process();
+    EXPECT_EQ (h.processor.heldCount, 0);
+    EXPECT_EQ (h.processor.engine.currentNote, -1);
+    EXPECT_FALSE (h.processor.resetRequested);
+}
+
+TEST (PerformanceControllers, pitchWheelModWheelAndAftertouch)
+{
+    struct Row { int wheel; float semitones; };
+    for (const auto& row : { Row { 0, -2.0f }, Row { 8192, 0.0f }, Row { 16383, 1.99976f }, Row { 4096, -1.0f } })
+    {
+        ProcessorHarness h;
+        h.send (juce::MidiMessage::pitchWheel (2, row.wheel));
+        EXPECT_NEAR (h.processor.engine.pitchBend, row.semitones, 1e-5f) << row.wheel;
+    }
+
+    ProcessorHarness h;
+    h.send (juce::MidiMessage::controllerEvent (7, 1, 127));
+    EXPECT_FLOAT_EQ (h.processor.engine.modWheel.load(), 1.0f);
+    h.send (juce::MidiMessage::controllerEvent (1, 1, 0));
+    EXPECT_FLOAT_EQ (h.processor.engine.modWheel.load(), 0.0f);
+    h.send (juce::MidiMessage::channelPressureChange (1, 64));
+    EXPECT_NEAR (h.processor.engine.aftertouch.load(), 64.0f / 127.0f, 1e-6f);
+
+    // Other messages are ignored.
+    h.send (juce::MidiMessage::programChange (1, 3));
+    h.send (juce::MidiMessage::aftertouchChange (1, 60, 100));
+    h.send (juce::MidiMessage::midiClock());
+    h.send (juce::MidiMessage::createSysExMessage ("\x01\x02", 2));
+    EXPECT_EQ (h.processor.heldCount, 0);
+}
+
+TEST (BlockProcessing, clearsTheBufferAndToleratesOddBlocks)
+{
+    ProcessorHarness h;
+    h.buffer.applyGain (0.0f);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 512; ++i)
+            h.buffer.setSample (ch, i, 1.0f);
+    h.process();
+    EXPECT_EQ (h.buffer.getMagnitude (0, 512), 0.0f);
+
+    // A zero-sample block and events outside the block do not crash.
+    juce::AudioBuffer<float> empty (2, 0);
+    juce::MidiBuffer midi;
+    midi.addEvent (on (60), 0);
+    h.processor.processBlock (empty, midi);
+
+    juce::MidiBuffer late;
+    late.addEvent (on (61), 100000);
+    h.process (late);
+    EXPECT_EQ (h.processor.engine.currentNote, 61);
+}
+
+TEST (Tempo, hostTempoWinsUnclampedWhileTheParameterIsClamped)
+{
+    struct TestPlayHead : juce::AudioPlayHead
+    {
+        juce::Optional<double> bpm;
+        juce::Optional<PositionInfo> getPosition() const override
+        {
+            PositionInfo info;
+            info.setBpm (bpm);
+            return info;
+        }
+    };
+
+    ProcessorHarness h;
+    TestPlayHead playHead;
+    h.processor.setPlayHead (&playHead);
+
+    struct Row { juce::Optional<double> host; float parameter; float expected; };
+    const Row rows[] = {
+        { 300.0, 120.0f, 300.0f },
+        { {}, 90.0f, 90.0f },
+        { {}, 240.0f, 240.0f },
+        { std::numeric_limits<double>::quiet_NaN(), 100.0f, 100.0f },
+        { std::numeric_limits<double>::infinity(), 100.0f, 100.0f },
+    };
+
+    for (const auto& row : rows)
+    {
+        playHead.bpm = row.host;
+        setParameter (h.processor, "lfoSyncBpm", row.parameter);
+        h.process();
+        EXPECT_FLOAT_EQ (h.processor.engine.hostBpm.load(), row.expected);
+    }
+
+    h.processor.setPlayHead (nullptr);
+    setParameter (h.processor, "lfoSyncBpm", 77.0f);
+    h.process();
+    EXPECT_FLOAT_EQ (h.processor.engine.hostBpm.load(), 77.0f);
+}
+
+TEST (CpuLoad, convergesWithTheBlockLengthAsFactor)
+{
+    ProcessorHarness h (48000.0, 480);
+    h.processor.cpuLoadPercent = 50.0f;
+    h.process();
+    // One 10 ms block moves the average 1 % of the way to the (near-zero) instant load.
+    EXPECT_NEAR (h.processor.cpuLoadPercent.load(), 49.5f, 0.5f);
+    EXPECT_LT (h.processor.cpuLoadPercent.load(), 50.0f);
+}

@@ -1,0 +1,156 @@
+// Loads the built VST3 module the way a DAW does, through JUCE's own VST3 hosting.
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class JuceEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override { initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>(); }
+    void TearDown() override { initialiser.reset(); }
+
+private:
+    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
+};
+
+class HostedPlugin : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const juce::File bundle (juce::File (VORLANS_VST3_BUNDLE).getFullPathName());
+        ASSERT_TRUE (bundle.isDirectory()) << bundle.getFullPathName();
+
+        juce::OwnedArray<juce::PluginDescription> types;
+        format.findAllTypesForFile (types, bundle.getFullPathName());
+        ASSERT_EQ (types.size(), 1);
+        description = *types[0];
+
+        juce::String error;
+        instance = format.createInstanceFromDescription (description, 48000.0, 512, error);
+        ASSERT_NE (instance, nullptr) << error;
+    }
+
+    /** The plug-in's own parameters come first; the wrapper appends bypass and MIDI controllers. */
+    juce::AudioProcessorParameter* ownParameter (int index) const
+    {
+        return instance->getParameters()[index];
+    }
+
+    juce::AudioProcessorParameter* findParameter (const juce::String& name) const
+    {
+        for (int i = 0; i < 90; ++i)
+            if (ownParameter (i)->getName (100) == name)
+                return ownParameter (i);
+        return nullptr;
+    }
+
+    float render (int blocks, juce::MidiBuffer& firstBlockMidi)
+    {
+        juce::AudioBuffer<float> buffer (2, 512);
+        float peak = 0.0f;
+        for (int b = 0; b < blocks; ++b)
+        {
+            buffer.clear();
+            juce::MidiBuffer empty;
+            instance->processBlock (buffer, b == 0 ? firstBlockMidi : empty);
+            for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+                for (int i = 0; i < buffer.getNumSamples(); ++i)
+                {
+                    const float s = buffer.getSample (ch, i);
+                    EXPECT_TRUE (std::isfinite (s));
+                    peak = std::max (peak, std::abs (s));
+                }
+        }
+        return peak;
+    }
+
+    juce::VST3PluginFormat format;
+    juce::PluginDescription description;
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+};
+} // namespace
+
+TEST_F (HostedPlugin, describesItselfAsTheVorlansSynth)
+{
+    EXPECT_EQ (description.name, "Vorlans");
+    EXPECT_EQ (description.manufacturerName, "Palvo Dusmor");
+    EXPECT_EQ (description.version, "0.2.38");
+    EXPECT_TRUE (description.isInstrument);
+    EXPECT_EQ (description.category, "Instrument|Synth");
+    EXPECT_EQ (description.numInputChannels, 0);
+    EXPECT_EQ (description.numOutputChannels, 2);
+}
+
+TEST_F (HostedPlugin, exposesItsNinetyParametersFirstAndInOrder)
+{
+    const auto& parameters = instance->getParameters();
+    ASSERT_GE (parameters.size(), 90);
+
+    const std::pair<int, const char*> samples[] = {
+        { 0, "osc 1 wave" }, { 10, "osc 1 sync" }, { 33, "sub" }, { 41, "vel\xe2\x86\x92" "drive" },
+        { 47, "cutoff" }, { 60, "glide" }, { 71, "sync bpm" }, { 74, "mod 1 src" }, { 89, "mod 4 curve" },
+    };
+
+    for (const auto& [index, name] : samples)
+        EXPECT_EQ (parameters[index]->getName (100), juce::String::fromUTF8 (name)) << index;
+
+    // The wrapper's own parameters (bypass, MIDI controllers) come after ours.
+    EXPECT_NE (parameters[90]->getName (100), "osc 1 wave");
+
+    auto* cutoff = findParameter ("cutoff");
+    ASSERT_NE (cutoff, nullptr);
+    EXPECT_FLOAT_EQ (cutoff->getDefaultValue(), 1.0f);
+}
+
+TEST_F (HostedPlugin, playsMidiIntoFiniteStereoOutput)
+{
+    instance->prepareToPlay (48000.0, 512);
+    ASSERT_EQ (instance->getTotalNumOutputChannels(), 2);
+
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 45, (juce::uint8) 110), 10);
+    midi.addEvent (juce::MidiMessage::pitchWheel (1, 12000), 100);
+    render (20, midi);
+
+    juce::AudioBuffer<float> empty (2, 0);
+    juce::MidiBuffer none;
+    instance->processBlock (empty, none);
+    instance->releaseResources();
+}
+
+TEST_F (HostedPlugin, roundTripsItsState)
+{
+    auto* drive = findParameter ("drive");
+    auto* model = findParameter ("filter model");
+    ASSERT_NE (drive, nullptr);
+    ASSERT_NE (model, nullptr);
+
+    drive->setValueNotifyingHost (0.75f);
+    model->setValueNotifyingHost (1.0f);
+
+    juce::MemoryBlock state;
+    instance->getStateInformation (state);
+    ASSERT_GT (state.getSize(), 8u);
+
+    drive->setValueNotifyingHost (0.0f);
+    model->setValueNotifyingHost (0.0f);
+
+    instance->setStateInformation (state.getData(), (int) state.getSize());
+    EXPECT_NEAR (drive->getValue(), 0.75f, 1e-5f);
+    EXPECT_NEAR (model->getValue(), 1.0f, 1e-5f);
+
+    juce::MemoryBlock again;
+    instance->getStateInformation (again);
+    EXPECT_EQ (again, state);
+}
+
+int main (int argc, char** argv)
+{
+    ::testing::InitGoogleTest (&argc, argv);
+    ::testing::AddGlobalTestEnvironment (new JuceEnvironment());
+    return RUN_ALL_TESTS();
+}

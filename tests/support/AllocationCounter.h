@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstddef>
+
+/** Counts heap allocations made by the current thread while an instance is alive. */
+class ScopedAllocationCounter
+{
+public:
+    ScopedAllocationCounter();
+    ~ScopedAllocationCounter();
+
+    std::size_t count() const;
+
+    ScopedAllocationCounter (const ScopedAllocationCounter&) = delete;
+    ScopedAllocationCounter& operator= (const ScopedAllocationCounter&) = delete;
+};

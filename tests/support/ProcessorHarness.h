@@ -1,0 +1,49 @@
+#pragma once
+
+#include "processor/VorlansAudioProcessor.h"
+
+namespace juce
+{
+// JUCE's Linux message queue; plug-in builds leave modal loops (runDispatchLoopUntil) out.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+/** Drives a real processor through its juce::AudioProcessor interface. */
+struct ProcessorHarness
+{
+    explicit ProcessorHarness (double sampleRate = 48000.0, int blockSize = 512, int channels = 2)
+        : buffer (channels, blockSize)
+    {
+        processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
+        processor.prepareToPlay (sampleRate, blockSize);
+    }
+
+    /** Processes one block of the prepared size with the given MIDI. */
+    juce::AudioBuffer<float>& process (const juce::MidiBuffer& midi = {})
+    {
+        juce::MidiBuffer copy (midi);
+        processor.processBlock (buffer, copy);
+        return buffer;
+    }
+
+    /** Processes a block holding a single message at sample 0. */
+    juce::AudioBuffer<float>& send (const juce::MidiMessage& message)
+    {
+        juce::MidiBuffer midi;
+        midi.addEvent (message, 0);
+        return process (midi);
+    }
+
+    /** Lets the message thread run its timers for a while. */
+    static void pumpMessages (int milliseconds)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+
+        while (juce::Time::getMillisecondCounter() < end)
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                juce::Thread::sleep (1);
+    }
+
+    VorlansAudioProcessor processor;
+    juce::AudioBuffer<float> buffer;
+};
