@@ -4,7 +4,7 @@
 
 set(VORLANS_FONT_DIR ${CMAKE_CURRENT_BINARY_DIR}/fonts)
 set(VORLANS_FONTS
-    "/usr/share/fonts/opentype/inter/Inter-Regular.otf|Sohne-Buch.otf"
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf|Sohne-Buch.otf"
     "/usr/share/fonts/opentype/inter/Inter-Italic.otf|Sohne-BuchKursiv.otf"
     "/usr/share/fonts/opentype/inter/Inter-SemiBold.otf|Sohne-Halbfett.otf"
     "/usr/share/fonts/opentype/inter/Inter-Bold.otf|Sohne-Fett.otf"
