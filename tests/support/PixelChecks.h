@@ -1,0 +1,41 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <gtest/gtest.h>
+
+/** The colour a stack of veils gives over an opaque base, as JUCE composes them. */
+inline juce::Colour composed (juce::Colour base, std::initializer_list<juce::Colour> veils)
+{
+    for (auto veil : veils)
+        base = base.overlaidWith (veil);
+    return base;
+}
+
+/** Pixel equality with room for the renderer's integer rounding. */
+inline ::testing::AssertionResult pixelNear (juce::Colour actual, juce::Colour expected, int tolerance = 2)
+{
+    auto close = [tolerance] (int a, int b) { return std::abs (a - b) <= tolerance; };
+
+    if (close (actual.getRed(), expected.getRed()) && close (actual.getGreen(), expected.getGreen())
+        && close (actual.getBlue(), expected.getBlue()) && close (actual.getAlpha(), expected.getAlpha()))
+        return ::testing::AssertionSuccess();
+
+    return ::testing::AssertionFailure() << "pixel " << actual.toDisplayString (true)
+                                         << ", expected " << expected.toDisplayString (true);
+}
+
+/** Writes a picture for people to look at under the build's artefact folder. */
+inline juce::File writeArtefactPng (const juce::Image& image, const juce::String& fileName)
+{
+    const juce::File folder (VORLANS_TEST_ARTEFACT_DIR);
+    folder.createDirectory();
+    const auto file = folder.getChildFile (fileName);
+    file.deleteFile();
+
+    juce::FileOutputStream stream (file);
+    if (stream.openedOk())
+        juce::PNGImageFormat().writeImageToStream (image, stream);
+
+    return file;
+}
