@@ -10,7 +10,14 @@ namespace
 {
 juce::Typeface::Ptr loadFace (const char* data, int size)
 {
-    return juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
+    auto typeface = juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
+
+    // A glyph loaded before the cache holds the face starts JUCE's glyph leak counter
+    // first, so it outlives the cache at exit and debug builds see no leaked glyphs.
+    if (typeface != nullptr)
+        typeface->getStringWidth ("0");
+
+    return typeface;
 }
 
 // The display role sits on the wide bold face; its family is only the system fallback.
