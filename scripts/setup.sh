@@ -6,7 +6,7 @@ packages=(
     build-essential cmake pkg-config ccache
     juce-modules-source juce-tools
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-inter fonts-jetbrains-mono
+    fonts-inter fonts-jetbrains-mono fonts-dejavu-core
     xvfb xauth imagemagick python3
 )
 
