@@ -2,6 +2,9 @@
 
 #include "processor/VorlansAudioProcessor.h"
 
+#include "presets/EmbeddedPresets.h"
+#include "presets/PresetCatalogue.h"
+
 #include <cmath>
 
 namespace
@@ -12,12 +15,36 @@ const juce::Identifier valueKey ("value");
 const juce::Identifier midiLearnType ("MIDILEARN");
 const juce::Identifier mapType ("MAP");
 const juce::Identifier uiStateType ("UISTATE");
+const juce::String defaultPresetFile ("init_clean.xml");
+
+/** True when a stored value reads as an infinite or not-a-number float ("nan", "inf", "1e999"). */
+bool readsAsNonFinite (const juce::var& value)
+{
+    if (value.isString())
+        return ! std::isfinite (value.toString().getFloatValue());
+
+    return ! std::isfinite ((float) (double) value);
+}
+
+/** Takes out the learn table and view state a document may carry, so that only the current
+    ones are written and read back. */
+void removeNonParameterParts (juce::ValueTree& tree)
+{
+    for (int i = tree.getNumChildren(); --i >= 0;)
+    {
+        const auto child = tree.getChild (i);
+
+        if (child.hasType (midiLearnType) || child.hasType (uiStateType))
+            tree.removeChild (i, nullptr);
+    }
+}
 } // namespace
 
 //==============================================================================
 void VorlansAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = apvts.copyState();
+    removeNonParameterParts (state);
 
     juce::ValueTree midiLearn (midiLearnType);
 
@@ -57,6 +84,10 @@ void VorlansAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void VorlansAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    // JUCE's unwrapper reads the header without checking the pointer.
+    if (data == nullptr || sizeInBytes <= 0)
+        return;
+
     auto xml = getXmlFromBinary (data, sizeInBytes);
 
     if (xml == nullptr)
@@ -98,13 +129,7 @@ void VorlansAudioProcessor::setStateInformation (const void* data, int sizeInByt
     activeView.store ((int) uiState.getProperty ("activeView", 0));
 
     // The tree keeps only parameter elements; the learn table and identity live in members.
-    for (int i = apvts.state.getNumChildren(); --i >= 0;)
-    {
-        const auto child = apvts.state.getChild (i);
-
-        if (child.hasType (midiLearnType) || child.hasType (uiStateType))
-            apvts.state.removeChild (i, nullptr);
-    }
+    removeNonParameterParts (apvts.state);
 
     resetRequested.store (true);
 }
@@ -140,6 +165,27 @@ std::unique_ptr<juce::XmlElement> VorlansAudioProcessor::getParameterStateXml()
 
 void VorlansAudioProcessor::loadDefaultPreset()
 {
+    const auto document = vorlans::presets::loadEmbeddedPresetXml (defaultPresetFile);
+
+    if (document == nullptr)
+        return;
+
+    auto tree = juce::ValueTree::fromXml (*document);
+
+    if (tree.isValid() && tree.hasType (apvts.state.getType()))
+    {
+        migrateLegacyState (tree);
+        replaceParameterState (tree);
+        presetDirty.store (false);
+    }
+
+    juce::String displayName ("init clean");
+    const auto catalogue = vorlans::presets::Catalogue::loadEmbedded();
+
+    if (const auto* entry = catalogue.findByXml (defaultPresetFile); entry != nullptr && entry->displayName.isNotEmpty())
+        displayName = entry->displayName;
+
+    setPresetInfo (displayName, "factory:" + defaultPresetFile);
 }
 
 //==============================================================================
@@ -175,9 +221,7 @@ void VorlansAudioProcessor::migrateLegacyState (juce::ValueTree& tree) const
         if (! child.hasProperty (idKey) || ! child.hasProperty (valueKey))
             continue;
 
-        const float value = child.getProperty (valueKey).toString().getFloatValue();
-
-        if (std::isfinite (value))
+        if (! readsAsNonFinite (child.getProperty (valueKey)))
             continue;
 
         if (auto* parameter = apvts.getParameter (child.getProperty (idKey).toString()))

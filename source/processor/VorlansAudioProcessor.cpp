@@ -272,7 +272,15 @@ void VorlansAudioProcessor::timerCallback()
 void VorlansAudioProcessor::discardPendingControllerValues()
 {
     for (size_t i = 0; i < pendingCount; ++i)
-        pendingFlags[i].store (false);
+    {
+        if (! pendingFlags[i].exchange (false))
+            continue;
+
+        // The learned value sits in the raw value only; handing it the parameter's notified
+        // value back lets the tree see the loaded value as a change even when both are equal.
+        if (auto* parameter = parameterList[i]; parameter != nullptr && rawValues[i] != nullptr)
+            rawValues[i]->store (parameter->convertFrom0to1 (parameter->getValue()));
+    }
 }
 
 //==============================================================================

@@ -1,0 +1,25 @@
+#include "presets/EmbeddedPresets.h"
+
+#include "BinaryData.h"
+
+namespace vorlans::presets
+{
+juce::String resourceNameForFile (const juce::String& fileName)
+{
+    return fileName.replaceCharacter ('.', '_');
+}
+
+std::unique_ptr<juce::XmlElement> loadEmbeddedPresetXml (const juce::String& fileName)
+{
+    if (fileName.isEmpty())
+        return nullptr;
+
+    int size = 0;
+    const auto* data = BinaryData::getNamedResource (resourceNameForFile (fileName).toRawUTF8(), size);
+
+    if (data == nullptr || size < 1)
+        return nullptr;
+
+    return juce::XmlDocument::parse (juce::String::fromUTF8 (data, size));
+}
+} // namespace vorlans::presets
