@@ -1,0 +1,129 @@
+#include "dsp/PdWave.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+constexpr double twoPi = 6.283185307179586;
+
+struct WavePoint
+{
+    int type;
+    float phase, dcw, ratio;
+    float expected;
+};
+
+// Sample points: the pure cosine at dcw 0, the characteristic shapes at full dcw, silence outside 0..9.
+const WavePoint wavePoints[] = {
+    { 0, 0.0f, 0.0f, 16.0f, 1.0f },   { 0, 0.25f, 0.0f, 16.0f, 0.0f },  { 0, 0.5f, 0.0f, 16.0f, -1.0f },
+    { 1, 0.0f, 0.0f, 16.0f, 1.0f },   { 1, 0.25f, 0.0f, 4.0f, 0.0f },   { 1, 0.5f, 0.0f, 1.0f, -1.0f },
+    { 2, 0.0f, 0.0f, 4.0f, 1.0f },    { 2, 0.25f, 0.0f, 16.0f, 0.0f },  { 2, 0.5f, 0.0f, 16.0f, -1.0f },
+    { 4, 0.0f, 0.0f, 16.0f, 1.0f },   { 4, 0.25f, 0.0f, 16.0f, 0.0f },  { 4, 0.5f, 0.0f, 4.0f, -1.0f },
+    { 3, 0.0f, 0.0f, 16.0f, 1.0f },   { 3, 0.25f, 0.0f, 16.0f, -1.0f }, { 3, 0.125f, 0.0f, 16.0f, 0.0f },
+    { 0, 0.1f, 1.0f, 16.0f, -0.9595f }, { 0, 0.01f, 1.0f, 16.0f, -1.0f },
+    { 2, 0.0f, 1.0f, 16.0f, 1.0f },   { 2, 0.5f, 1.0f, 4.0f, 1.0f },    { 2, 0.98f, 1.0f, 16.0f, 1.0f },
+    { 1, 0.25f, 1.0f, 16.0f, 1.0f },  { 1, 0.75f, 1.0f, 16.0f, -1.0f }, { 1, 0.25f, 1.0f, 4.0f, 1.0f },
+    { 7, 0.25f, 0.0f, 16.0f, 1.0f },  { 5, 0.5f, 0.0f, 16.0f, 0.0f },
+    { 9, 0.5f, 0.0f, 16.0f, 0.0f },   { 9, 0.5f, 0.37f, 4.0f, 0.0f },   { 9, 0.5f, 1.0f, 16.0f, 0.0f },
+    { 8, 0.2f, 0.0f, 16.0f, 1.0f },   { 8, 0.7f, 1.0f, 4.0f, -1.0f },   { 8, 0.49f, 0.5f, 1.0f, 1.0f },
+    { 10, 0.3f, 0.5f, 16.0f, 0.0f },  { -1, 0.3f, 0.5f, 16.0f, 0.0f },  { 100, 0.0f, 1.0f, 16.0f, 0.0f },
+};
+
+// The gains that level-match every waveform at full dcw to the full-dcw "saw".
+const float expectedGains[] = { 1.000f, 0.707f, 0.709f, 1.000f, 0.819f, 1.000f, 0.998f, 1.225f, 0.707f, 1.73f };
+
+double rmsAtFullDcw (int type)
+{
+    double sum = 0.0;
+
+    for (int k = 0; k < 4096; ++k)
+    {
+        const double v = pdWave (type, (float) k / 4096.0f, 1.0f, 16.0f);
+        sum += v * v;
+    }
+
+    return std::sqrt (sum / 4096.0);
+}
+} // namespace
+
+TEST (PdWave, HitsItsSamplePoints)
+{
+    for (const auto& row : wavePoints)
+        EXPECT_NEAR (pdWave (row.type, row.phase, row.dcw, row.ratio), row.expected, 1.0e-4f)
+            << "type " << row.type << " phase " << row.phase << " dcw " << row.dcw << " ratio " << row.ratio;
+}
+
+TEST (PdWave, AtZeroDcwIsACosineWhateverTheRatio)
+{
+    for (const float ratio : { 1.0f, 4.0f, 16.0f, 1000.0f })
+        for (int k = 0; k < 1000; ++k)
+        {
+            const float p = (float) k / 1000.0f;
+
+            for (const int type : { 0, 1, 2, 4 })
+                ASSERT_NEAR (pdWave (type, p, 0.0f, ratio), std::cos (twoPi * p), 2.0e-5) << "type " << type << " phase " << p;
+
+            ASSERT_NEAR (pdWave (3, p, 0.0f, ratio), std::cos (2.0 * twoPi * p), 2.0e-5) << "phase " << p;
+        }
+}
+
+TEST (PdWave, SawFollowsItsTwoSegmentPhase)
+{
+    // Below the knee m the phase sweeps the first half of the cosine, above it the second half.
+    for (const float d : { 0.0f, 0.3f, 0.8f, 1.0f })
+    {
+        const double m = std::max (0.5 - 0.5 * d, 0.01);
+
+        for (int k = 0; k < 200; ++k)
+        {
+            const double p = k / 200.0;
+            const double phi = p <= m ? 0.5 * p / m : 0.5 + 0.5 * (p - m) / (1.0 - m);
+            ASSERT_NEAR (pdWave (0, (float) p, d, 16.0f), std::cos (twoPi * phi), 5.0e-5) << "dcw " << d << " phase " << p;
+        }
+    }
+}
+
+TEST (PdWave, ClampsDcwToZeroToOne)
+{
+    for (int type = 0; type < pdWaveCount; ++type)
+        for (const float p : { 0.05f, 0.3f, 0.62f, 0.9f })
+        {
+            EXPECT_EQ (pdWave (type, p, 2.5f, 16.0f), pdWave (type, p, 1.0f, 16.0f)) << "type " << type;
+            EXPECT_EQ (pdWave (type, p, -0.5f, 16.0f), pdWave (type, p, 0.0f, 16.0f)) << "type " << type;
+        }
+}
+
+TEST (PdWave, StaysWithinPlusMinusOneForEveryInput)
+{
+    for (int type = 0; type < pdWaveCount; ++type)
+        for (const float ratio : { 1.0f, 2.5f, 4.0f, 16.0f, 123.4f })
+            for (int di = 0; di <= 20; ++di)
+                for (int k = 0; k <= 1000; ++k)
+                {
+                    // k = 1000 is phase 1, which the wave-cell icons pass as their last point.
+                    const float v = pdWave (type, (float) k / 1000.0f, (float) di / 20.0f, ratio);
+                    ASSERT_TRUE (std::isfinite (v));
+                    ASSERT_LE (std::abs (v), 1.0f + 1.0e-6f) << "type " << type << " ratio " << ratio << " dcw " << di / 20.0f;
+                }
+}
+
+TEST (WaveNormalisationGains, LevelEveryWaveformToTheFullDcwSaw)
+{
+    const float* gains = waveNormalisationGains();
+    ASSERT_NE (gains, nullptr);
+    EXPECT_EQ (gains, waveNormalisationGains());
+
+    const double reference = rmsAtFullDcw (0);
+    EXPECT_NEAR (reference, 0.70710678, 1.0e-3);
+
+    for (int type = 0; type < pdWaveCount; ++type)
+    {
+        EXPECT_NEAR (gains[type], expectedGains[type], type == 9 ? 5.0e-3f : 1.5e-3f) << "type " << type;
+        EXPECT_NEAR (gains[type] * rmsAtFullDcw (type), reference, 1.0e-5) << "type " << type;
+    }
+
+    // "pwm" has RMS 1, so its gain is the reference level itself.
+    EXPECT_NEAR (gains[8], reference, 1.0e-6);
+}
