@@ -1,0 +1,190 @@
+#pragma once
+
+#include "dsp/PdWave.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+/** The polyBLEP residual for a jump of 2 (from -1 to +1): t is the phase since (t < dt) or
+    before (t > 1 - dt) the jump, dt the phase increment per sample. Zero for dt <= 0. */
+inline float polyBlep (float t, float dt) noexcept
+{
+    if (dt <= 0.0f)
+        return 0.0f;
+
+    if (t < dt)
+    {
+        const float x = t / dt;
+        return 2.0f * x - x * x - 1.0f;
+    }
+
+    if (t > 1.0f - dt)
+    {
+        const float x = (t - 1.0f) / dt;
+        return x * x + 2.0f * x + 1.0f;
+    }
+
+    return 0.0f;
+}
+
+/** One phase-distortion oscillator with its own DCW envelope.
+
+    Per tick: the phase advances by frequency / rate and always stays in [0, 1), whatever the
+    sign of the frequency. The DCW is the envelope times dcwDepth, limited by 1 - 60 * |increment|
+    so high notes get darker instead of aliasing. Hard sync restarts the cycle when the master
+    wraps, with a two-sample polyBLEP spread over this tick and the next (blepCarry). Type 8 is a
+    pulse-width square with polyBLEP edges. A phase restart (restartPhase) lets the old cycle run
+    on for 5 ms and crossfades to the new one along a smoothstep. */
+struct PdOscillator
+{
+    double rate = 44100.0;
+    float inverseRate = 1.0f / 44100.0f;
+    float phase = 0.0f;
+    float increment = 0.0f;
+    float frequency = 0.0f;
+    float dcwDepth = 1.0f;
+    float waveGain = 1.0f;
+    int waveType = 0;
+    juce::ADSR dcwEnvelope;
+    float pulseWidth = 0.5f;
+    PdOscillator* syncMaster = nullptr;
+    bool syncEnabled = false;
+    bool wrapped = false;
+    float wrapFraction = 0.0f;
+    float blepCarry = 0.0f;
+    int restartFadeSteps = 1;
+    int restartFadeCounter = 0;
+    float restartFadePhase = 0.0f;
+    float restartFadeDcw = 0.0f;
+    float effectiveDcw = 0.0f;
+
+    static constexpr float resonanceRatio = 16.0f;
+
+    /** Sets the tick rate and zeroes phase, increment and the fades. Leaves the envelope's
+        state and the sync link alone. Also builds the wave gain table if nobody has yet. */
+    void prepare (double newRate);
+
+    /** Jumps to a new phase; the abandoned cycle fades out over restartFadeSteps ticks. */
+    void restartPhase (float newPhase) noexcept
+    {
+        restartFadePhase = phase;
+        restartFadeDcw = effectiveDcw;
+        restartFadeCounter = restartFadeSteps;
+        phase = wrap (newPhase);
+    }
+
+    /** One output sample. */
+    float tick() noexcept
+    {
+        increment = frequency * inverseRate;
+
+        // Hard sync: restart where the master's wrap fell inside this tick.
+        bool synced = false;
+        float step = 0.0f;
+
+        if (syncEnabled && syncMaster != nullptr && syncMaster->wrapped)
+        {
+            const float f = pdwave_detail::clampf (syncMaster->wrapFraction, 0.0f, 1.0f);
+            const float before = rawWave (phase, effectiveDcw);
+            phase = wrap ((1.0f - f) * increment);
+            step = rawWave (phase, effectiveDcw) - before;
+            synced = true;
+        }
+
+        const float envelope = pdwave_detail::clampf (dcwEnvelope.getNextSample() * dcwDepth, 0.0f, 1.0f);
+        const float limit = pdwave_detail::clampf (1.0f - 60.0f * std::abs (increment), 0.0f, 1.0f);
+        effectiveDcw = std::min (limit, envelope);
+
+        float y;
+
+        if (waveType == 8)
+        {
+            const float width = clampedPulseWidth();
+            float fallingEdge = phase - width;
+
+            if (fallingEdge < 0.0f)
+                fallingEdge += 1.0f;
+
+            // polyBlep is the residual of a jump of 2, which is exactly each edge of the pulse.
+            // On a synced tick the jump at the cycle start is the sync jump, corrected below.
+            const float risingBlep = synced ? 0.0f : polyBlep (phase, increment);
+            y = (phase < width ? 1.0f : -1.0f) - (1.0f - 2.0f * width)
+                + risingBlep - polyBlep (fallingEdge, increment);
+        }
+        else
+        {
+            y = pdWave (waveType, phase, effectiveDcw, resonanceRatio);
+        }
+
+        // The sync jump's residual, one sample late so it stays causal: this tick blends back
+        // toward the old value by how recently the jump fell, the next tick takes the rest.
+        if (synced && increment > 0.0f && std::abs (step) > 1.0e-9f)
+        {
+            y += step * (0.5f * polyBlep (phase + 1.0f - increment, increment) - 1.0f);
+            blepCarry = 0.5f * step * polyBlep (phase, increment);
+        }
+        else if (blepCarry != 0.0f)
+        {
+            y += blepCarry;
+            blepCarry = 0.0f;
+        }
+
+        // After the corrections, so they scale with the wave like the jumps they cancel.
+        y *= waveGain;
+
+        if (restartFadeCounter > 0)
+        {
+            const float old = rawWave (restartFadePhase, restartFadeDcw) * waveGain;
+            restartFadePhase = wrap (restartFadePhase + increment);
+            const float t = 1.0f - (float) restartFadeCounter / (float) restartFadeSteps;
+            const float w = (3.0f - 2.0f * t) * t * t;
+            y = (1.0f - w) * old + w * y;
+            --restartFadeCounter;
+        }
+
+        advance();
+        return y;
+    }
+
+    /** The wave without polyBLEP and offset: type 8 is the bare +-1 square at pulseWidth. */
+    float rawWave (float atPhase, float dcw) const noexcept
+    {
+        if (waveType == 8)
+            return atPhase < clampedPulseWidth() ? 1.0f : -1.0f;
+
+        return pdWave (waveType, atPhase, dcw, resonanceRatio);
+    }
+
+    /** x - floor(x), kept strictly below 1 against rounding of tiny negative x. */
+    static float wrap (float x) noexcept
+    {
+        const float w = x - std::floor (x);
+        return w < 1.0f ? w : 0.0f;
+    }
+
+private:
+    float clampedPulseWidth() const noexcept { return pdwave_detail::clampf (pulseWidth, 0.0f, 1.0f); }
+
+    void advance() noexcept
+    {
+        const float next = phase + increment;
+
+        if (next >= 1.0f)
+        {
+            wrapped = true;
+            wrapFraction = increment > 0.0f ? pdwave_detail::clampf (1.0f - (next - 1.0f) / increment, 0.0f, 1.0f) : 0.0f;
+        }
+        else if (next < 0.0f)
+        {
+            // A negative frequency runs the cycle backwards; crossing 0 ends it.
+            wrapped = true;
+            wrapFraction = pdwave_detail::clampf (1.0f - next / increment, 0.0f, 1.0f);
+        }
+        else
+        {
+            wrapped = false;
+            wrapFraction = 0.0f;
+        }
+
+        phase = wrap (next);
+    }
+};
