@@ -1,0 +1,66 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+/** White, pink or brown noise from a 32-bit xorshift.
+
+    Pink is Paul Kellet's refined filter over the white; brown is a leaky integrator with a
+    16 Hz corner plus a little white, clamped to -1..1. The engine calls next() both at the host
+    rate and inline in its internal-rate loop, on the same state. */
+struct NoiseGenerator
+{
+    static constexpr std::uint32_t constructionSeed = 0xC0FFEE13u;
+    static constexpr std::uint32_t leftSeed = 0xA1B2C3D4u;
+    static constexpr std::uint32_t rightSeed = 0xD4C3B2A1u;
+
+    double rate = 44100.0;
+    std::uint32_t state = constructionSeed;
+    int colour = 0;
+    std::array<float, 7> pink {};
+    float brown = 0.0f;
+    float brownCoeff = (float) (6.283185307179586 * 16.0 / 44100.0);
+
+    /** Clears the filters, sets the brown corner for the rate and restarts the sequence from seed. */
+    void prepare (double newRate, std::uint32_t seed) noexcept;
+
+    /** One sample: -1..1 for white and brown, about -1..1 for pink; 0 for an unknown colour. */
+    float next() noexcept
+    {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+
+        const float white = (float) (std::int32_t) state * 4.6566128730773926e-10f; // 2^-31
+
+        switch (colour)
+        {
+            case 0:
+                return white;
+
+            case 1:
+            {
+                auto& b = pink;
+                b[0] = 0.99886f * b[0] + white * 0.0555179f;
+                b[1] = 0.99332f * b[1] + white * 0.0750759f;
+                b[2] = 0.969f * b[2] + white * 0.153852f;
+                b[3] = 0.8665f * b[3] + white * 0.3104856f;
+                b[4] = 0.55f * b[4] + white * 0.5329522f;
+                b[5] = -0.7616f * b[5] - white * 0.016898f;
+                const float out = (b[0] + b[1] + b[2] + b[3] + b[4] + b[5] + b[6] + white * 0.5362f) * 0.11f;
+                b[6] = white * 0.115926f;
+                return out;
+            }
+
+            case 2:
+            {
+                const float v = brown + (white - brown) * brownCoeff + white * 0.02f;
+                brown = v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v);
+                return brown;
+            }
+
+            default:
+                return 0.0f;
+        }
+    }
+};
