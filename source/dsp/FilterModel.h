@@ -1,0 +1,192 @@
+#pragma once
+
+#include "dsp/TanhRounded.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+/** One channel of filter holding four complete models, each with its own rate, coefficients and
+    state, so a model not in use keeps its state until it is used again:
+    0 "ladder": four trapezoidal one-poles in zero-delay-feedback form, tanh feedback of the
+      output's state part, with input gain (1 + k/2) to hold the level up at high resonance;
+    1 "diode": the same with asymmetric feedback saturation and a 30 Hz low-cut;
+    2 "state": a four-pole cascade fed back through the last stage's state;
+    3 "phase": six first-order allpasses spread from fc/2 to 2 fc, with feedback, mixed with dry.
+    The engine sets each model's k from the resonance. A model change fades from prevModel to
+    model with equal power over fadeSteps, both models running. */
+struct FilterModel
+{
+    struct Ladder
+    {
+        double rate = 44100.0;
+        float g = 0.0f, k = 0.0f;
+        float s1 = 0.0f, s2 = 0.0f, s3 = 0.0f, s4 = 0.0f;
+    };
+
+    struct Diode
+    {
+        double rate = 44100.0;
+        float g = 0.0f, k = 0.0f;
+        float s1 = 0.0f, s2 = 0.0f, s3 = 0.0f, s4 = 0.0f;
+        float low = 0.0f, lowCoeff = 0.0f;
+    };
+
+    struct State
+    {
+        double rate = 44100.0;
+        float g = 0.0f, k = 0.0f;
+        float s1 = 0.0f, s2 = 0.0f, s3 = 0.0f, s4 = 0.0f;
+    };
+
+    struct Phase
+    {
+        double rate = 44100.0;
+        float fc = 1000.0f, k = 0.0f, feedback = 0.0f;
+        std::array<float, 6> a {}, z {};
+    };
+
+    int model = 0;
+    int prevModel = 0;
+    Ladder ladder;
+    Diode diode;
+    State state;
+    Phase phase;
+    int fadeSteps = 1;
+    int fadeCounter = 0;
+
+    /** Gives every model the rate, clears all states, sets the 5 ms fade length and recomputes
+        the coefficients for the last cutoff. */
+    void prepare (double rate) noexcept;
+
+    /** Zeroes every model's state and stops a running fade. */
+    void clear() noexcept;
+
+    /** Switches to another model with a crossfade; nothing happens when it is already current. */
+    void changeModel (int newModel) noexcept
+    {
+        if (newModel == model)
+            return;
+
+        prevModel = model;
+        model = newModel;
+        fadeCounter = fadeSteps;
+    }
+
+    /** Recomputes all four models' coefficients for a cutoff fc in Hz, clamped per model to
+        20 Hz .. 0.45 of its rate. */
+    void updateCoefficients (float fc) noexcept
+    {
+        ladder.g = std::tan (piOver (ladder.rate) * clampCutoff (fc, ladder.rate));
+        diode.g = diode.rate == ladder.rate ? ladder.g : std::tan (piOver (diode.rate) * clampCutoff (fc, diode.rate));
+        diode.lowCoeff = diode.rate > 0.0 ? std::clamp (188.49556f / (float) diode.rate, 0.0f, 1.0f) : 0.0f;
+        state.g = state.rate == ladder.rate ? ladder.g : std::tan (piOver (state.rate) * clampCutoff (fc, state.rate));
+
+        const float f = clampCutoff (fc, phase.rate);
+        const float h = 0.5f * f;
+        const float spacing = f > 0.0f ? std::pow (2.0f * f / std::max (1.0f, h), 0.2f) : 1.0f;
+        const float upper = 0.45f * (float) phase.rate;
+        float corner = h;
+
+        phase.fc = f;
+
+        for (auto& a : phase.a)
+        {
+            const float t = std::tan (piOver (phase.rate) * std::min (std::max (corner, 20.0f), upper));
+            a = (1.0f - t) / (1.0f + t);
+            corner *= spacing;
+        }
+    }
+
+    /** One filtered sample, crossfading models while a model change runs. */
+    float process (float x) noexcept
+    {
+        if (fadeCounter < 1)
+            return processModel (model, x);
+
+        const float t = 1.0f - (float) fadeCounter / (float) fadeSteps;
+        const float fresh = processModel (model, x);
+        const float old = processModel (prevModel, x);
+        --fadeCounter;
+
+        const float angle = t * 1.5707964f;
+        return std::cos (angle) * old + std::sin (angle) * fresh;
+    }
+
+    /** Runs one model on x and returns its output; an unknown model passes x. */
+    float processModel (int m, float x) noexcept
+    {
+        switch (m)
+        {
+            case 0:
+            {
+                auto& f = ladder;
+                const float inv = 1.0f / (1.0f + f.g);
+                const float G = f.g * inv;
+                const float S = (G * G * G * f.s1 + G * G * f.s2 + G * f.s3 + f.s4) * inv;
+                const float in = (1.0f + 0.5f * f.k) * x - f.k * tanhRounded (S);
+                return stage (stage (stage (stage (in, f.s1, G), f.s2, G), f.s3, G), f.s4, G);
+            }
+
+            case 1:
+            {
+                auto& f = diode;
+                const float inv = 1.0f / (1.0f + f.g);
+                const float G = f.g * inv;
+                const float S = (G * G * G * f.s1 + G * G * f.s2 + G * f.s3 + f.s4) * inv;
+                const float fb = S >= 0.0f ? tanhRounded (S) : 0.85f * tanhRounded (S / 0.85f);
+                const float y4 = stage (stage (stage (stage (x - f.k * fb, f.s1, G), f.s2, G), f.s3, G), f.s4, G);
+                f.low += (y4 - f.low) * f.lowCoeff;
+                return (y4 - 0.6f * f.low) * 0.95f;
+            }
+
+            case 2:
+            {
+                auto& f = state;
+                const float G = f.g / (1.0f + f.g);
+                const float in = x - f.k * tanhRounded (f.s4);
+                return 0.85f * stage (stage (stage (stage (in, f.s1, G), f.s2, G), f.s3, G), f.s4, G);
+            }
+
+            case 3:
+            {
+                auto& f = phase;
+                float u = x - f.k * f.feedback;
+
+                for (size_t i = 0; i < 6; ++i)
+                {
+                    const float y = f.z[i] - f.a[i] * u;
+                    f.z[i] = u + f.a[i] * y;
+                    u = y;
+                }
+
+                f.feedback = u;
+                return 0.5f * (u + x);
+            }
+
+            default:
+                return x;
+        }
+    }
+
+private:
+    // Trapezoidal one-pole lowpass, zero-delay-feedback form.
+    static float stage (float in, float& s, float G) noexcept
+    {
+        const float v = (in - s) * G;
+        const float y = v + s;
+        s = y + v;
+        return y;
+    }
+
+    static float clampCutoff (float fc, double rate) noexcept
+    {
+        return std::min (std::max (fc, 20.0f), 0.45f * (float) rate);
+    }
+
+    // pi / rate, or 0 for a rate that is not positive (the coefficients then hold still).
+    static float piOver (double rate) noexcept
+    {
+        return rate > 0.0 ? 3.1415927f / (float) rate : 0.0f;
+    }
+};

@@ -1,0 +1,189 @@
+#include "dsp/DriveShaper.h"
+
+#include "support/SignalAnalysis.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace
+{
+constexpr double internalRate = 88200.0;
+
+float amountForDb (float db) { return std::pow (10.0f, db / 20.0f); }
+
+DriveShaper makeShaper (int mode, float amount)
+{
+    DriveShaper shaper;
+    shaper.prepare (internalRate);
+    shaper.mode = shaper.prevMode = mode;
+    shaper.amount = amount;
+    return shaper;
+}
+} // namespace
+
+TEST (DriveShaper, ZeroDecibelsPassesEveryCurveUnchanged)
+{
+    for (const float amount : { 1.0f, 1.0000005f, 0.5f, 0.0f })
+        for (const int mode : { 0, 1, 2, 7, -1 })
+            for (const float x : { -3.0f, -0.5f, 0.0f, 0.25f, 1.0f, 10.0f })
+            {
+                auto shaper = makeShaper (mode, amount);
+                shaper.prevInput = 0.9f;
+                EXPECT_EQ (shaper.shape (mode, x), x) << "mode " << mode << " amount " << amount;
+                EXPECT_EQ (shaper.process (x), x) << "mode " << mode << " amount " << amount;
+            }
+
+    // An unknown curve passes the signal even with drive.
+    EXPECT_EQ (makeShaper (5, 10.0f).shape (5, 0.3f), 0.3f);
+}
+
+TEST (DriveShaper, CurvesHitTheirReferencePoints)
+{
+    struct Row
+    {
+        int mode;
+        float amount, previous, x, expected, tolerance;
+    };
+
+    const Row rows[] = {
+        { 0, 10.0f, 0.0f, 1.0f, 0.1f, 1.0e-5f },           // tanh(10) / 10
+        { 0, 10.0f, 0.0f, 0.01f, 0.0099668f, 1.0e-6f },     // small signals at unity gain
+        { 0, 15.85f, 0.0f, -2.0f, -1.0f / 15.85f, 1.0e-5f }, // saturates at -1/a
+        { 2, 2.0f, 0.5f, 0.5f, -0.2455f, 1.0e-4f },         // a2 = 7: 0.7 sin(3.5) for a constant input
+        { 2, 2.0f, 0.0f, 0.5f, 0.7f * (1.0f - std::cos (3.5f)) / 3.5f, 1.0e-5f }, // the mean of sin over the step
+    };
+
+    for (const auto& row : rows)
+    {
+        auto shaper = makeShaper (row.mode, row.amount);
+        shaper.prevInput = row.previous;
+        EXPECT_NEAR (shaper.shape (row.mode, row.x), row.expected, row.tolerance)
+            << "mode " << row.mode << " amount " << row.amount << " x " << row.x;
+    }
+}
+
+TEST (DriveShaper, DiodeIsAsymmetric)
+{
+    // The weaker reverse branch shows where the solved diode voltage v = a x / 2 is small; two
+    // Newton steps from a large v move it by about the same amount either way.
+    for (const float db : { 3.0f, 6.0f, 12.0f, 24.0f })
+    {
+        const auto shaper = makeShaper (1, amountForDb (db));
+
+        for (const float v : { 0.005f, 0.02f, 0.05f })
+        {
+            const float x = 2.0f * v / shaper.amount;
+            const float positive = std::abs (shaper.shape (1, x));
+            const float negative = std::abs (shaper.shape (1, -x));
+            EXPECT_GT (std::abs (positive - negative), 0.2f * std::max (positive, negative)) << db << " dB, v " << v;
+        }
+    }
+}
+
+TEST (DriveShaper, FoldAntiAliasingLowersAliasing)
+{
+    struct Row
+    {
+        float db, level;
+        double frequency;
+    };
+
+    // Settings whose folds reach past the internal rate's Nyquist frequency.
+    const Row rows[] = { { 6.0f, 0.3f, 7001.3 }, { 3.0f, 0.8f, 7001.3 }, { 12.0f, 0.8f, 7001.3 }, { 12.0f, 0.8f, 3321.7 } };
+
+    for (const auto& row : rows)
+    {
+        auto shaper = makeShaper (2, amountForDb (row.db));
+        const float a2 = (shaper.amount - 1.0f) * 6.0f + 1.0f;
+        std::vector<float> smoothed (1 << 16), naive (1 << 16);
+
+        for (size_t n = 0; n < smoothed.size(); ++n)
+        {
+            const float x = row.level * (float) std::sin (2.0 * M_PI * row.frequency * (double) n / internalRate);
+            smoothed[n] = shaper.process (x);
+            naive[n] = 0.7f * std::sin (a2 * x);
+        }
+
+        const double withAntiAliasing = signal_analysis::aliasedPowerDb (smoothed, row.frequency, internalRate);
+        const double without = signal_analysis::aliasedPowerDb (naive, row.frequency, internalRate);
+        EXPECT_LT (withAntiAliasing, without - 5.0) << row.db << " dB, level " << row.level << ", " << row.frequency << " Hz";
+    }
+}
+
+TEST (DriveShaper, CurveChangeCrossfadesWithoutAStep)
+{
+    const float amount = amountForDb (18.0f);
+    auto shaper = makeShaper (0, amount);
+    EXPECT_EQ (shaper.fadeSteps, 441);
+
+    auto sine = [] (int n) { return 0.6f * (float) std::sin (2.0 * M_PI * 110.0 * n / internalRate); };
+    float previous = 0.0f;
+    int n = 0;
+
+    for (; n < 500; ++n)
+        previous = shaper.process (sine (n));
+
+    shaper.changeMode (2);
+    EXPECT_EQ (shaper.prevMode, 0);
+    EXPECT_EQ (shaper.fadeCounter, 441);
+
+    // The new curve alone, fed the same input, for comparison once the fade has run.
+    auto target = makeShaper (2, amount);
+    target.prevInput = sine (n - 1);
+
+    float largestStep = 0.0f, largestNaturalStep = 0.0f, previousTarget = target.shape (2, sine (n - 1));
+
+    for (int i = 0; i < 441; ++i, ++n)
+    {
+        const float y = shaper.process (sine (n));
+        const float t = target.process (sine (n));
+        largestStep = std::max (largestStep, std::abs (y - previous));
+        largestNaturalStep = std::max (largestNaturalStep, std::abs (t - previousTarget));
+        previous = y;
+        previousTarget = t;
+    }
+
+    EXPECT_LT (largestStep, largestNaturalStep + 0.01f);
+
+    for (int i = 0; i < 100; ++i, ++n)
+        ASSERT_EQ (shaper.process (sine (n)), target.process (sine (n)));
+}
+
+TEST (DriveShaper, CrossfadeGainsAreEqualPower)
+{
+    // Two curves that both pass the signal: the cos/sin gains lift it by sqrt 2 at mid-fade.
+    auto shaper = makeShaper (8, 4.0f);
+    shaper.fadeSteps = 100;
+    shaper.changeMode (9);
+
+    for (int i = 0; i < 50; ++i)
+        shaper.process (1.0f);
+
+    EXPECT_NEAR (shaper.process (1.0f), std::sqrt (2.0f), 1.0e-5f);
+}
+
+TEST (DriveShaper, StaysFiniteForAnyFiniteInput)
+{
+    std::mt19937 random (99);
+    std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+
+    for (int trial = 0; trial < 300; ++trial)
+    {
+        auto shaper = makeShaper (trial % 3, amountForDb (unit (random) * 30.0f));
+        const float scale = std::pow (10.0f, unit (random) * 8.0f - 3.0f);
+
+        for (int i = 0; i < 2000; ++i)
+        {
+            if (i % 500 == 0)
+                shaper.changeMode ((int) (unit (random) * 4.0f));
+
+            const float x = (unit (random) * 2.0f - 1.0f) * scale;
+            const float y = shaper.process (x);
+            ASSERT_TRUE (std::isfinite (y)) << "trial " << trial << " x " << x;
+            ASSERT_LE (std::abs (y), std::max (1.5f, std::abs (x) * 1.5f)) << "trial " << trial << " x " << x;
+        }
+    }
+}

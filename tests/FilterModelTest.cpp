@@ -1,0 +1,255 @@
+#include "dsp/FilterModel.h"
+
+#include "support/SignalAnalysis.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+namespace
+{
+constexpr double internalRate = 88200.0;
+
+FilterModel makeFilter (int model, float cutoff, float resonance = 0.0f, double rate = internalRate)
+{
+    FilterModel filter;
+    filter.prepare (rate);
+    filter.model = filter.prevModel = model;
+    filter.updateCoefficients (cutoff);
+    filter.ladder.k = 3.95f * resonance;
+    filter.diode.k = 4.2f * resonance;
+    filter.state.k = 0.95f * resonance;
+    filter.phase.k = 0.95f * resonance;
+    return filter;
+}
+
+double gainDb (FilterModel& filter, double frequency, double rate = internalRate)
+{
+    return signal_analysis::toneGainDb ([&] (float x) { return filter.process (x); }, frequency, rate);
+}
+
+// A trapezoidal one-pole has exactly the analogue magnitude on the prewarped frequency axis.
+double onePoleDb (double frequency, double cutoff, double rate)
+{
+    const double ratio = std::tan (M_PI * frequency / rate) / std::tan (M_PI * cutoff / rate);
+    return -10.0 * std::log10 (1.0 + ratio * ratio);
+}
+} // namespace
+
+TEST (FilterModel, LadderWithoutResonanceIsAPlainFourPoleLowpass)
+{
+    const double cutoff = 1000.0;
+
+    // Unity at DC, -12 dB at the cutoff, 24 dB per octave above, -3 dB near 0.435 of the cutoff.
+    for (const double ratio : { 0.05, 0.25, 0.435, 0.5, 1.0, 2.0, 4.0, 8.0 })
+    {
+        auto filter = makeFilter (0, (float) cutoff);
+        const double frequency = cutoff * ratio;
+        EXPECT_NEAR (gainDb (filter, frequency), 4.0 * onePoleDb (frequency, cutoff, internalRate), 0.05) << frequency << " Hz";
+    }
+
+    auto filter = makeFilter (0, (float) cutoff);
+    EXPECT_NEAR (gainDb (filter, cutoff), -12.04, 0.05);
+    EXPECT_NEAR (gainDb (filter, 0.435 * cutoff), -3.0, 0.1);
+    const double octaveSlope = gainDb (filter, 8.0 * cutoff) - gainDb (filter, 4.0 * cutoff);
+    EXPECT_NEAR (octaveSlope, -24.0, 1.0);
+
+    float y = 0.0f;
+
+    for (int i = 0; i < 20000; ++i)
+        y = filter.process (0.3f);
+
+    EXPECT_NEAR (y, 0.3f, 1.0e-4f);
+}
+
+TEST (FilterModel, ResonanceRaisesAPeakNearTheCutoff)
+{
+    const double cutoff = 2000.0;
+
+    for (const int model : { 0, 1 })
+    {
+        auto flat = makeFilter (model, (float) cutoff, 0.0f);
+        auto resonant = makeFilter (model, (float) cutoff, 0.85f);
+
+        double peakDb = -1000.0, peakFrequency = 0.0;
+
+        for (double f = 0.25 * cutoff; f <= 2.0 * cutoff; f *= 1.02)
+        {
+            const double g = gainDb (resonant, f);
+
+            if (g > peakDb)
+            {
+                peakDb = g;
+                peakFrequency = f;
+            }
+        }
+
+        const double passband = gainDb (resonant, 0.1 * cutoff);
+        EXPECT_GT (peakDb - passband, 8.0) << "model " << model;
+        EXPECT_GT (peakFrequency, 0.7 * cutoff) << "model " << model;
+        EXPECT_LT (peakFrequency, 1.3 * cutoff) << "model " << model;
+        EXPECT_GT (peakDb, gainDb (flat, peakFrequency) + 8.0) << "model " << model;
+    }
+}
+
+TEST (FilterModel, StateAndDiodeModelsKeepTheirOwnLevels)
+{
+    // "state": 0.85 times the four-pole lowpass.
+    auto state = makeFilter (2, 1000.0f);
+    EXPECT_NEAR (gainDb (state, 100.0), 20.0 * std::log10 (0.85) + 4.0 * onePoleDb (100.0, 1000.0, internalRate), 0.05);
+    EXPECT_NEAR (gainDb (state, 1000.0), 20.0 * std::log10 (0.85) - 12.04, 0.05);
+
+    // "diode": the 30 Hz low-cut takes 0.6 of the low end away, so DC comes out at 0.38.
+    auto diode = makeFilter (1, 5000.0f);
+    float y = 0.0f;
+
+    for (int i = 0; i < 88200; ++i)
+        y = diode.process (1.0f);
+
+    EXPECT_NEAR (y, 0.38f, 1.0e-3f);
+    EXPECT_NEAR (gainDb (diode, 1000.0), 20.0 * std::log10 (0.95) + 4.0 * onePoleDb (1000.0, 5000.0, internalRate), 0.05);
+}
+
+TEST (FilterModel, PhaseModelPassesDcAndNotchesAroundTheCutoff)
+{
+    const double cutoff = 1000.0;
+    auto filter = makeFilter (3, (float) cutoff);
+
+    float y = 0.0f;
+
+    for (int i = 0; i < 20000; ++i)
+        y = filter.process (0.5f);
+
+    EXPECT_NEAR (y, 0.5f, 1.0e-4f);
+
+    double deepest = 0.0, deepestAt = 0.0;
+
+    for (double f = 0.25 * cutoff; f <= 4.0 * cutoff; f *= 1.01)
+    {
+        const double g = gainDb (filter, f);
+
+        if (g < deepest)
+        {
+            deepest = g;
+            deepestAt = f;
+        }
+    }
+
+    EXPECT_LT (deepest, -25.0);
+    EXPECT_GT (deepestAt, 0.5 * cutoff);
+    EXPECT_LT (deepestAt, 2.0 * cutoff);
+    EXPECT_NEAR (gainDb (filter, 30.0), 0.0, 0.2);
+}
+
+TEST (FilterModel, CutoffIsClampedPerModelRate)
+{
+    struct Row
+    {
+        double rate;
+        float cutoff, expected;
+    };
+
+    const Row rows[] = { { 44100.0, 30000.0f, 19845.0f }, { 44100.0, 5.0f, 20.0f }, { 88200.0, 5.0f, 20.0f },
+                         { 88200.0, 30000.0f, 30000.0f }, { 88200.0, 50000.0f, 39690.0f }, { 30.0, 1000.0f, 13.5f } };
+
+    for (const auto& row : rows)
+    {
+        FilterModel filter;
+        filter.prepare (row.rate);
+        filter.updateCoefficients (row.cutoff);
+        const float g = std::tan (3.1415927f * row.expected / (float) row.rate);
+        EXPECT_NEAR (filter.ladder.g, g, g * 2.0e-6f) << row.rate << " Hz rate, cutoff " << row.cutoff;
+        EXPECT_NEAR (filter.diode.g, g, g * 2.0e-6f);
+        EXPECT_NEAR (filter.state.g, g, g * 2.0e-6f);
+        EXPECT_FLOAT_EQ (filter.phase.fc, row.expected);
+        EXPECT_FLOAT_EQ (filter.diode.lowCoeff, std::min (188.49556f / (float) row.rate, 1.0f));
+    }
+
+    // Each model keeps its own rate.
+    FilterModel mixed;
+    mixed.prepare (88200.0);
+    mixed.state.rate = 44100.0;
+    mixed.updateCoefficients (30000.0f);
+    EXPECT_NEAR (mixed.ladder.g, std::tan (3.1415927f * 30000.0f / 88200.0f), 1.0e-5f);
+    EXPECT_NEAR (mixed.state.g, std::tan (3.1415927f * 19845.0f / 44100.0f), 2.0e-5f);
+}
+
+TEST (FilterModel, ModelChangeCrossfadesWithoutAStep)
+{
+    auto filter = makeFilter (0, 1500.0f, 0.5f);
+    EXPECT_EQ (filter.fadeSteps, 441);
+
+    auto sine = [] (int n) { return 0.5f * (float) std::sin (2.0 * M_PI * 220.0 * n / internalRate); };
+    float previous = 0.0f;
+    int n = 0;
+
+    for (; n < 4000; ++n)
+        previous = filter.process (sine (n));
+
+    filter.changeModel (3);
+    EXPECT_EQ (filter.prevModel, 0);
+    EXPECT_EQ (filter.fadeCounter, 441);
+
+    // The phase model alone from the same moment: after the fade both must agree.
+    auto target = makeFilter (3, 1500.0f, 0.5f);
+    float largestStep = 0.0f;
+
+    for (int i = 0; i < 441; ++i, ++n)
+    {
+        const float y = filter.process (sine (n));
+        target.process (sine (n));
+        largestStep = std::max (largestStep, std::abs (y - previous));
+        previous = y;
+    }
+
+    // A 220 Hz sine of 0.5 moves at most 0.008 per sample.
+    EXPECT_LT (largestStep, 0.02f);
+    EXPECT_EQ (filter.fadeCounter, 0);
+
+    for (int i = 0; i < 100; ++i, ++n)
+        ASSERT_EQ (filter.process (sine (n)), target.process (sine (n)));
+
+    // The ladder kept its state while unused.
+    EXPECT_NE (filter.ladder.s4, 0.0f);
+}
+
+TEST (FilterModel, CrossfadeGainsAreEqualPowerAndUnknownModelsPassTheSignal)
+{
+    auto filter = makeFilter (7, 1000.0f);
+    EXPECT_EQ (filter.process (0.25f), 0.25f);
+
+    filter.fadeSteps = 100;
+    filter.changeModel (9);
+
+    for (int i = 0; i < 50; ++i)
+        filter.process (1.0f);
+
+    EXPECT_NEAR (filter.process (1.0f), std::sqrt (2.0f), 1.0e-5f);
+}
+
+TEST (FilterModel, StaysFiniteForAnyFiniteInputCutoffResonanceAndRate)
+{
+    std::mt19937 random (7);
+    std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+    const double rates[] = { -1.0, 0.0, 1.0, 8000.0, 44100.0, 88200.0, 192000.0, 768000.0 };
+
+    for (int trial = 0; trial < 400; ++trial)
+    {
+        const double rate = rates[trial % 8];
+        auto filter = makeFilter (trial % 4, 1000.0f, unit (random), rate);
+        const float scale = std::pow (10.0f, unit (random) * 8.0f - 3.0f);
+
+        for (int i = 0; i < 3000; ++i)
+        {
+            if (i % 100 == 0)
+                filter.updateCoefficients (std::pow (10.0f, unit (random) * 6.0f));
+
+            if (i % 700 == 0)
+                filter.changeModel ((int) (unit (random) * 4.0f));
+
+            const float y = filter.process ((unit (random) * 2.0f - 1.0f) * scale);
+            ASSERT_TRUE (std::isfinite (y)) << "trial " << trial << " rate " << rate;
+        }
+    }
+}
