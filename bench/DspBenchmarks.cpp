@@ -1,0 +1,331 @@
+// Cost per sample of the voice's DSP blocks. Each benchmark runs a block of samples per
+// iteration; the "per_sample" counter is the time of one sample.
+
+#include "dsp/DcBlocker.h"
+#include "dsp/DriveShaper.h"
+#include "dsp/FilterModel.h"
+#include "dsp/NoiseGenerator.h"
+#include "dsp/PdOscillator.h"
+#include "dsp/PdWave.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+#include <cmath>
+
+namespace
+{
+constexpr int blockSize = 512;
+constexpr double internalRate = 88200.0;
+
+void countSamples (benchmark::State& state)
+{
+    state.counters["per_sample"] = benchmark::Counter ((double) blockSize, benchmark::Counter::kIsIterationInvariantRate
+                                                                               | benchmark::Counter::kInvert);
+}
+
+// A band-limited test input: two detuned sines, so the curves and filters see moving values.
+std::array<float, blockSize> makeInput()
+{
+    std::array<float, blockSize> input {};
+
+    for (int i = 0; i < blockSize; ++i)
+        input[(size_t) i] = 0.6f * std::sin (0.031f * (float) i) + 0.3f * std::sin (0.173f * (float) i);
+
+    return input;
+}
+
+void pdWaveCost (benchmark::State& state)
+{
+    const int type = (int) state.range (0);
+    float phase = 0.0f;
+    const float increment = 110.0f / (float) internalRate;
+
+    for (auto _ : state)
+    {
+        float sum = 0.0f;
+
+        for (int i = 0; i < blockSize; ++i)
+        {
+            sum += pdWave (type, phase, 0.8f, 16.0f);
+            phase += increment;
+            phase -= std::floor (phase);
+        }
+
+        benchmark::DoNotOptimize (sum);
+    }
+
+    countSamples (state);
+}
+
+void oscillatorTickCost (benchmark::State& state)
+{
+    PdOscillator osc;
+    osc.prepare (internalRate);
+    osc.waveType = (int) state.range (0);
+    osc.waveGain = waveNormalisationGains()[osc.waveType];
+    osc.frequency = 110.0f;
+    osc.dcwDepth = 0.8f;
+    osc.pulseWidth = 0.3f;
+    osc.dcwEnvelope.setParameters ({ 0.01f, 0.3f, 0.7f, 0.2f });
+    osc.dcwEnvelope.noteOn();
+
+    for (auto _ : state)
+    {
+        float sum = 0.0f;
+
+        for (int i = 0; i < blockSize; ++i)
+            sum += osc.tick();
+
+        benchmark::DoNotOptimize (sum);
+    }
+
+    countSamples (state);
+}
+
+// Oscillator 2 hard-synced to oscillator 1, ticked in the engine's order: cost of the pair.
+void syncedPairTickCost (benchmark::State& state)
+{
+    PdOscillator master, slave;
+
+    for (auto* osc : { &master, &slave })
+    {
+        osc->prepare (internalRate);
+        osc->waveType = (int) state.range (0);
+        osc->waveGain = waveNormalisationGains()[osc->waveType];
+        osc->dcwEnvelope.setParameters ({ 0.01f, 0.3f, 0.7f, 0.2f });
+        osc->dcwEnvelope.noteOn();
+    }
+
+    master.frequency = 110.0f;
+    slave.frequency = 297.0f;
+    slave.syncMaster = &master;
+    slave.syncEnabled = true;
+
+    for (auto _ : state)
+    {
+        float sum = 0.0f;
+
+        for (int i = 0; i < blockSize; ++i)
+        {
+            sum += master.tick();
+            sum += slave.tick();
+        }
+
+        benchmark::DoNotOptimize (sum);
+    }
+
+    countSamples (state);
+}
+
+void driveCurveCost (benchmark::State& state)
+{
+    DriveShaper shaper;
+    shaper.prepare (internalRate);
+    shaper.mode = shaper.prevMode = (int) state.range (0);
+    shaper.amount = std::pow (10.0f, 12.0f / 20.0f);
+    const auto input = makeInput();
+
+    for (auto _ : state)
+    {
+        float sum = 0.0f;
+
+        for (const float x : input)
+            sum += shaper.process (x);
+
+        benchmark::DoNotOptimize (sum);
+    }
+
+    countSamples (state);
+}
+
+void driveCrossfadeCost (benchmark::State& state)
+{
+    DriveShaper shaper;
+    shaper.prepare (internalRate);
+    shaper.amount = std::pow (10.0f, 12.0f / 20.0f);
+    const auto input = makeInput();
+
+    for (auto _ : state)
+    {
+        shaper.fadeCounter = shaper.fadeSteps;
+        shaper.prevMode = 1;
+        shaper.mode = 2;
+        float sum = 0.0f;
+
+        for (const float x : input)
+            sum += shaper.process (x);
+
+        benchmark::DoNotOptimize (sum);
+    }
+
+    countSamples (state);
+}
+
+FilterModel makeFilter (int model)
+{
+    FilterModel filter;
+    filter.prepare (internalRate);
+    filter.model = filter.prevModel = model;
+    filter.ladder.k = 3.95f * 0.6f;
+    filter.diode.k = 4.2f * 0.6f;
+    filter.state.k = 0.95f * 0.6f;
+    filter.phase.k = 0.95f * 0.6f;
+    filter.updateCoefficients (1200.0f);
+    return filter;
+}
+
+void filterProcessCost (benchmark::State& state)
+{
+    auto filter = makeFilter ((int) state.range (0));
+    const auto input = makeInput();
+
+    for (auto _ : state)
+    {
+        float sum = 0.0f;
+
+        for (const float x : input)
+            sum += filter.process (x);
+
+        benchmark::DoNotOptimize (sum);
+    }
+
+    countSamples (state);
+}
+
+void filterCoefficientCost (benchmark::State& state)
+{
+    auto filter = makeFilter (0);
+    float cutoff = 100.0f;
+
+    for (auto _ : state)
+    {
+        for (int i = 0; i < blockSize; ++i)
+        {
+            filter.updateCoefficients (cutoff);
+            cutoff = cutoff > 18000.0f ? 100.0f : cutoff * 1.01f;
+        }
+
+        benchmark::DoNotOptimize (filter.phase.a[5]);
+    }
+
+    countSamples (state);
+}
+
+// What the engine does per host sample: one coefficient update, then two internal samples.
+void filterHostSampleCost (benchmark::State& state)
+{
+    auto filter = makeFilter ((int) state.range (0));
+    const auto input = makeInput();
+    float cutoff = 100.0f;
+
+    for (auto _ : state)
+    {
+        float sum = 0.0f;
+
+        for (int i = 0; i < blockSize; i += 2)
+        {
+            filter.updateCoefficients (cutoff);
+            cutoff = cutoff > 18000.0f ? 100.0f : cutoff * 1.01f;
+            sum += filter.process (input[(size_t) i]);
+            sum += filter.process (input[(size_t) i + 1]);
+        }
+
+        benchmark::DoNotOptimize (sum);
+    }
+
+    state.counters["per_host_sample"] = benchmark::Counter ((double) blockSize / 2.0, benchmark::Counter::kIsIterationInvariantRate
+                                                                                       | benchmark::Counter::kInvert);
+}
+
+void filterCrossfadeCost (benchmark::State& state)
+{
+    auto filter = makeFilter (3);
+    const auto input = makeInput();
+
+    for (auto _ : state)
+    {
+        filter.prevModel = 0;
+        filter.fadeCounter = filter.fadeSteps;
+        float sum = 0.0f;
+
+        for (const float x : input)
+            sum += filter.process (x);
+
+        benchmark::DoNotOptimize (sum);
+    }
+
+    countSamples (state);
+}
+
+void noiseCost (benchmark::State& state)
+{
+    NoiseGenerator noise;
+    noise.prepare (44100.0, NoiseGenerator::leftSeed);
+    noise.colour = (int) state.range (0);
+
+    for (auto _ : state)
+    {
+        float sum = 0.0f;
+
+        for (int i = 0; i < blockSize; ++i)
+            sum += noise.next();
+
+        benchmark::DoNotOptimize (sum);
+    }
+
+    countSamples (state);
+}
+
+void dcBlockerCost (benchmark::State& state)
+{
+    DcBlocker blocker;
+    blocker.prepare (internalRate, 15.0f);
+    const auto input = makeInput();
+
+    for (auto _ : state)
+    {
+        float sum = 0.0f;
+
+        for (const float x : input)
+            sum += blocker.process (x);
+
+        benchmark::DoNotOptimize (sum);
+    }
+
+    countSamples (state);
+}
+
+void waveNames (benchmark::internal::Benchmark* b)
+{
+    b->ArgName ("wave");
+    b->DenseRange (0, pdWaveCount - 1);
+}
+} // namespace
+
+BENCHMARK (pdWaveCost)->Apply (waveNames);
+BENCHMARK (oscillatorTickCost)->Apply (waveNames);
+BENCHMARK (syncedPairTickCost)->ArgName ("wave")->Arg (0)->Arg (8);
+BENCHMARK (driveCurveCost)->ArgName ("mode")->DenseRange (0, 2);
+BENCHMARK (driveCrossfadeCost);
+BENCHMARK (filterProcessCost)->ArgName ("model")->DenseRange (0, 3);
+BENCHMARK (filterCoefficientCost);
+BENCHMARK (filterHostSampleCost)->ArgName ("model")->DenseRange (0, 3);
+BENCHMARK (filterCrossfadeCost);
+BENCHMARK (noiseCost)->ArgName ("colour")->DenseRange (0, 2);
+BENCHMARK (dcBlockerCost);
+
+int main (int argc, char** argv)
+{
+    // Denormals are flushed on the audio thread; the figures should match that.
+    juce::ScopedNoDenormals noDenormals;
+    benchmark::Initialize (&argc, argv);
+
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
