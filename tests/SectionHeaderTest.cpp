@@ -1,0 +1,129 @@
+#include "shared/Palette.h"
+#include "ui/Typography.h"
+#include "ui/widgets/SectionHeader.h"
+
+#include "support/PixelChecks.h"
+#include "support/RepaintCounter.h"
+
+#include <gtest/gtest.h>
+
+using namespace vorlans::ui;
+using namespace vorlans::ui::widgets;
+
+namespace
+{
+/** How many pixels of the area come close to the colour: text drawn in it. */
+int pixelsNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
+{
+    int count = 0;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (pixelNear (image.getPixelAt (x, y), colour, 12))
+                ++count;
+
+    return count;
+}
+
+juce::Image render (juce::Component& component)
+{
+    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
+    juce::Graphics g (image);
+    g.fillAll (juce::Colours::black);
+    component.paintEntireComponent (g, false);
+    return image;
+}
+} // namespace
+
+TEST (SectionHeader, StatusTextTakesAtMostHalfTheRowAtTheRight)
+{
+    struct Row
+    {
+        const char* status;
+        int width;
+    };
+
+    const Row rows[] = {
+        { "ON", 100 },
+        { "BYPASSED", 420 },
+        { "a status text far longer than half of the row", 100 },
+        { "on", 7 },
+    };
+
+    for (const auto& row : rows)
+    {
+        SectionHeader header;
+        header.setBounds (0, 0, row.width, 44);
+        header.setStatusText (row.status);
+
+        const auto expectedWidth = juce::jmin (textWidthForRole (TypeRole::label, row.status) + 4, row.width / 2);
+        const auto status = header.getStatusArea();
+        const auto title = header.getTitleArea();
+
+        EXPECT_EQ (status, juce::Rectangle<int> (row.width - expectedWidth, 0, expectedWidth, 44)) << row.status;
+        EXPECT_EQ (title, juce::Rectangle<int> (0, 0, juce::jmax (0, row.width - expectedWidth - 4), 44)) << row.status;
+    }
+}
+
+TEST (SectionHeader, WithoutStatusTheTitleTakesTheWholeRowOfAtMost44Pixels)
+{
+    SectionHeader header;
+    EXPECT_EQ (header.getWidth(), 420);
+    EXPECT_EQ (header.getHeight(), 44);
+
+    header.setBounds (0, 0, 300, 80);
+    EXPECT_EQ (header.getTitleArea(), juce::Rectangle<int> (0, 0, 300, 44));
+    EXPECT_TRUE (header.getStatusArea().isEmpty());
+}
+
+TEST (SectionHeader, HeaderTitleIsSecondaryAndTheCardTitlePrimary)
+{
+    SectionHeader header;
+    header.setTitle ("display");
+    header.setBounds (0, 0, 200, 44);
+
+    SectionTitle title ("AMP ENV");
+    title.setBounds (0, 0, 200, 44);
+
+    EXPECT_EQ (header.getVariant(), TypeRole::section);
+    EXPECT_EQ (title.getVariant(), TypeRole::heading);
+    EXPECT_EQ (title.getTitle(), "AMP ENV");
+
+    const auto headerImage = render (header);
+    const auto titleImage = render (title);
+    const juce::Rectangle<int> textArea (0, 0, 120, 44);
+
+    EXPECT_GT (pixelsNear (headerImage, textArea, Palette::text.secondary), 0);
+    EXPECT_EQ (pixelsNear (headerImage, textArea, Palette::text.primary), 0);
+    EXPECT_GT (pixelsNear (titleImage, textArea, Palette::text.primary), 0);
+}
+
+TEST (SectionHeader, CardTitleLetsTheMouseThrough)
+{
+    SectionTitle title ("LFO");
+    bool self = true, children = true;
+    title.getInterceptsMouseClicks (self, children);
+    EXPECT_FALSE (self);
+    EXPECT_FALSE (children);
+
+    title.setStatusText ("BYPASSED");
+    EXPECT_EQ (title.getStatusText(), "BYPASSED");
+}
+
+TEST (SectionHeader, VariantRepaintsOnlyWhenItChangesWhileTextsAlwaysRepaint)
+{
+    SectionHeader header;
+    header.setVisible (true);
+    auto& repaints = RepaintCounter::attach (header);
+
+    header.setVariant (TypeRole::section);
+    EXPECT_EQ (repaints.count, 0);
+
+    header.setVariant (TypeRole::heading);
+    EXPECT_EQ (repaints.count, 1);
+
+    header.setTitle ("x");
+    header.setTitle ("x");
+    header.setStatusText ("ON");
+    EXPECT_EQ (repaints.count, 4);
+}
