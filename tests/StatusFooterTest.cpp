@@ -1,0 +1,194 @@
+#include "shared/Palette.h"
+#include "ui/widgets/StatusFooter.h"
+
+#include "support/PixelChecks.h"
+#include "support/ProcessorHarness.h"
+#include "support/RepaintCounter.h"
+
+#include <gtest/gtest.h>
+
+using vorlans::ui::widgets::StatusFooter;
+
+namespace
+{
+int pixelsNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
+{
+    int count = 0;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (pixelNear (image.getPixelAt (x, y), colour, 10))
+                ++count;
+
+    return count;
+}
+
+struct FooterFixture : ::testing::Test
+{
+    FooterFixture()
+    {
+        footer.setBounds (0, 0, 1284, 96);
+    }
+
+    juce::Image render()
+    {
+        juce::Image image (juce::Image::ARGB, footer.getWidth(), footer.getHeight(), true);
+        juce::Graphics g (image);
+        g.fillAll (Palette::bg.ground);
+        footer.paintEntireComponent (g, false);
+        return image;
+    }
+
+    VorlansAudioProcessor processor;
+    StatusFooter footer { processor.apvts };
+};
+
+// The value line of each section, in the footer's own coordinates.
+const juce::Rectangle<int> voiceValue { 648, 30, 312, 44 };
+const juce::Rectangle<int> systemValue { 972, 30, 204, 44 };
+} // namespace
+
+TEST (StatusFooter, SampleRateReadsInKilohertz)
+{
+    struct Row
+    {
+        double hz;
+        const char* text;
+    };
+
+    const Row rows[] = {
+        { 48000.0, "48 kHz" }, { 44100.0, "44.1 kHz" }, { 96000.0, "96 kHz" },
+        { 88200.0, "88.2 kHz" }, { 192000.0, "192 kHz" }, { 0.0, "0 kHz" },
+    };
+
+    for (const auto& row : rows)
+        EXPECT_EQ (StatusFooter::sampleRateText (row.hz), row.text) << row.hz;
+}
+
+TEST (StatusFooter, CpuLoadReadsWithOneDecimal)
+{
+    struct Row
+    {
+        float percent;
+        const char* text;
+    };
+
+    const Row rows[] = { { 3.24f, "CPU 3.2%" }, { 19.96f, "CPU 20.0%" }, { 0.0f, "CPU 0.0%" }, { 100.0f, "CPU 100.0%" } };
+
+    for (const auto& row : rows)
+        EXPECT_EQ (StatusFooter::cpuText (row.percent), row.text) << row.percent;
+}
+
+TEST_F (FooterFixture, StartsWithItsInitialFigures)
+{
+    EXPECT_DOUBLE_EQ (footer.getSampleRate(), 48000.0);
+    EXPECT_EQ (footer.getVoiceCount(), 1);
+    EXPECT_FLOAT_EQ (footer.getCpuLoad(), 0.0f);
+    EXPECT_EQ (footer.getRoutingText(), "LFO ready");
+    EXPECT_FALSE (footer.isMatrixOpen());
+    EXPECT_EQ (footer.getMatrixButton().getBounds(), juce::Rectangle<int> (0, 30, 204, 44));
+    EXPECT_EQ (footer.getMatrixButton().getButtonText(), "MATRIX");
+    EXPECT_FALSE (footer.getMatrixButton().getClickingTogglesState());
+}
+
+TEST_F (FooterFixture, CpuLoadTurnsToTheWarningColourFromTwentyPercentUnrounded)
+{
+    struct Row
+    {
+        float percent;
+        bool warn;
+    };
+
+    for (const auto& row : { Row { 19.96f, false }, Row { 20.0f, true }, Row { 55.0f, true }, Row { 3.2f, false } })
+    {
+        footer.setCpuLoad (row.percent);
+        const auto image = render();
+        const auto warnPixels = pixelsNear (image, systemValue, Palette::semantic.warn);
+        const auto plainPixels = pixelsNear (image, systemValue, Palette::text.secondary);
+
+        if (row.warn)
+        {
+            EXPECT_GT (warnPixels, 0) << row.percent;
+            EXPECT_EQ (plainPixels, 0) << row.percent;
+        }
+        else
+        {
+            EXPECT_EQ (warnPixels, 0) << row.percent;
+            EXPECT_GT (plainPixels, 0) << row.percent;
+        }
+    }
+}
+
+TEST_F (FooterFixture, VoiceCountIsLiveAboveZeroAndDisabledAtZero)
+{
+    footer.setVoiceCount (1);
+    auto image = render();
+    EXPECT_GT (pixelsNear (image, voiceValue, Palette::accent.live), 0);
+
+    footer.setVoiceCount (0);
+    image = render();
+    EXPECT_EQ (pixelsNear (image, voiceValue, Palette::accent.live), 0);
+    EXPECT_GT (pixelsNear (image, voiceValue, Palette::text.disabled), 0);
+}
+
+TEST_F (FooterFixture, TopRuleIsTheHairline)
+{
+    const auto image = render();
+    EXPECT_TRUE (pixelNear (image.getPixelAt (640, 0), Palette::border.hair));
+    EXPECT_TRUE (pixelNear (image.getPixelAt (640, 1), Palette::bg.ground));
+}
+
+TEST_F (FooterFixture, SettersRepaintOnlyOnAChange)
+{
+    footer.setVisible (true);
+    auto& repaints = RepaintCounter::attach (footer);
+
+    footer.setSampleRate (48000.0);
+    footer.setCpuLoad (0.0f);
+    footer.setVoiceCount (1);
+    footer.setRoutingText ("LFO ready");
+    footer.setMatrixOpen (false);
+    EXPECT_EQ (repaints.count, 0);
+
+    footer.setSampleRate (44100.0);
+    footer.setCpuLoad (3.5f);
+    footer.setVoiceCount (2);
+    footer.setRoutingText ("1 modulation active");
+    EXPECT_EQ (repaints.count, 4);
+
+    footer.setMatrixOpen (true);
+    EXPECT_TRUE (footer.isMatrixOpen());
+    EXPECT_TRUE (footer.getMatrixButton().getToggleState());
+}
+
+TEST_F (FooterFixture, MatrixButtonFlipsTheFlagAndReportsEachClick)
+{
+    int reports = 0;
+    bool stateSeen = false;
+    footer.onToggleMatrix = [&]
+    {
+        ++reports;
+        stateSeen = footer.isMatrixOpen();
+    };
+
+    footer.getMatrixButton().onClick();
+    EXPECT_EQ (reports, 1);
+    EXPECT_TRUE (stateSeen) << "the flag flips before the report";
+    EXPECT_TRUE (footer.getMatrixButton().getToggleState());
+
+    footer.getMatrixButton().onClick();
+    EXPECT_EQ (reports, 2);
+    EXPECT_FALSE (footer.isMatrixOpen());
+    EXPECT_FALSE (footer.getMatrixButton().getToggleState());
+}
+
+TEST_F (FooterFixture, ALongRoutingTextStaysInsideItsColumn)
+{
+    footer.setRoutingText (juce::String::repeatedString ("modulations active ", 12));
+    const auto image = render();
+
+    // Nothing of it reaches the gap between the routing and voice columns.
+    const juce::Rectangle<int> gap (637, 30, 10, 44);
+    EXPECT_EQ (pixelsNear (image, gap, Palette::text.secondary), 0);
+    EXPECT_GT (pixelsNear (image, { 600, 30, 36, 44 }, Palette::text.secondary), 0) << "the text reaches the column's end";
+}
