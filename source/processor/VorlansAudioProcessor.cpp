@@ -1,5 +1,7 @@
 #include "processor/VorlansAudioProcessor.h"
 
+#include "ui/Editor.h"
+
 namespace
 {
 constexpr int timerHz = 30;
@@ -65,7 +67,7 @@ void VorlansAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 juce::AudioProcessorEditor* VorlansAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new vorlans::ui::Editor (*this);
 }
 
 bool VorlansAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

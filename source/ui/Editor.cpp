@@ -1,0 +1,548 @@
+#include "ui/Editor.h"
+
+#include "presets/EmbeddedPresets.h"
+#include "shared/Palette.h"
+#include "ui/KnobRegistry.h"
+#include "ui/SettingsFile.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace vorlans::ui
+{
+namespace
+{
+constexpr int refreshHz = 20;
+constexpr int tooltipDelayMs = 500;
+constexpr double aspectRatio = 1.48;
+constexpr auto factoryPrefix = "factory:";
+
+const juce::Rectangle<int> headerBounds { 24, 24, 1284, 96 };
+const juce::Rectangle<int> footerBounds { 24, 780, 1284, 96 };
+const juce::Rectangle<int> canvasBounds { 24, 132, 1284, 636 };
+const juce::Rectangle<int> browserBounds { 24, 0, 1284, 900 };
+const juce::Rectangle<int> settingsBounds { 888, 132, 420, 636 };
+const juce::Rectangle<int> matrixBounds { 24, 308, 1284, 460 };
+
+float snapForSize (int width, int height)
+{
+    return snapDisplayScale ((float) (((double) width / Editor::designWidth + (double) height / Editor::designHeight) / 2.0));
+}
+
+/** The key press matches when its key code or its character is one of the two. */
+bool keyIs (const juce::KeyPress& key, juce::juce_wchar first, juce::juce_wchar second)
+{
+    const auto code = key.getKeyCode();
+    const auto character = key.getTextCharacter();
+    return code == (int) first || code == (int) second || character == first || character == second;
+}
+} // namespace
+
+//==============================================================================
+float snapDisplayScale (float scale)
+{
+    auto best = Editor::scaleTable.front();
+    auto distance = std::abs (scale - best);
+
+    // Strictly nearer only: a tie keeps the smaller entry, and NaN never compares nearer.
+    for (auto entry : Editor::scaleTable)
+    {
+        if (distance > std::abs (scale - entry))
+        {
+            best = entry;
+            distance = std::abs (scale - entry);
+        }
+    }
+
+    return best;
+}
+
+bool debugGridRequested (const char* variableName)
+{
+    const auto* value = variableName != nullptr ? std::getenv (variableName) : nullptr;
+
+    if (value == nullptr)
+        return false;
+
+    const auto text = juce::String (juce::CharPointer_UTF8 (value)).trim();
+
+    for (auto* accepted : { "1", "true", "yes", "on" })
+        if (text.equalsIgnoreCase (accepted))
+            return true;
+
+    return false;
+}
+
+namespace matrix
+{
+juce::String modulationCountText (VorlansAudioProcessor& processor)
+{
+    int active = 0;
+
+    for (int slot = 1; slot <= 4; ++slot)
+    {
+        const auto number = juce::String (slot);
+        auto* destination = dynamic_cast<juce::AudioParameterChoice*> (processor.apvts.getParameter ("mod" + number + "Dest"));
+        auto* source = dynamic_cast<juce::AudioParameterChoice*> (processor.apvts.getParameter ("mod" + number + "Source"));
+
+        if (destination != nullptr && source != nullptr && destination->getIndex() > 0 && source->getIndex() > 0)
+            ++active;
+    }
+
+    if (active == 0)
+        return "No modulations active";
+
+    if (active == 1)
+        return "1 modulation active";
+
+    return juce::String (active) + " modulations active";
+}
+} // namespace matrix
+
+//==============================================================================
+void Editor::SnapScaleConstrainer::checkBounds (juce::Rectangle<int>& bounds, const juce::Rectangle<int>& previousBounds,
+                                                const juce::Rectangle<int>& limits, bool isStretchingTop, bool isStretchingLeft,
+                                                bool isStretchingBottom, bool isStretchingRight)
+{
+    juce::ComponentBoundsConstrainer::checkBounds (bounds, previousBounds, limits, isStretchingTop, isStretchingLeft,
+                                                   isStretchingBottom, isStretchingRight);
+
+    const auto scale = snapForSize (bounds.getWidth(), bounds.getHeight());
+    bounds.setSize (juce::roundToInt (designWidth * scale), juce::roundToInt (designHeight * scale));
+
+    // A drag of the left or top edge keeps the opposite edge where it was.
+    if (isStretchingLeft && ! isStretchingRight)
+        bounds.setX (previousBounds.getRight() - bounds.getWidth());
+
+    if (isStretchingTop && ! isStretchingBottom)
+        bounds.setY (previousBounds.getBottom() - bounds.getHeight());
+}
+
+//==============================================================================
+Editor::Editor (VorlansAudioProcessor& p)
+    : juce::AudioProcessorEditor (p),
+      processor (p),
+      catalogue (vorlans::presets::Catalogue::loadEmbedded()),
+      header (p),
+      footer (p.apvts),
+      matrixSlideOut (p)
+{
+    // A click anywhere on the editor gives it the keyboard, so the shortcuts work at once.
+    setWantsKeyboardFocus (true);
+    setLookAndFeel (&lookAndFeel);
+    addAndMakeVisible (content);
+    content.addAndMakeVisible (header);
+    content.addAndMakeVisible (footer);
+
+    canvas = std::make_unique<views::SingleCanvasView> (processor);
+    browser = std::make_unique<views::BrowseView> (processor, catalogue);
+    content.addAndMakeVisible (*canvas);
+    content.addChildComponent (*browser);
+    content.addChildComponent (matrixSlideOut);
+    matrixSlideOut.onClose = [this] { setViewMode (0); };
+
+    content.addChildComponent (settingsPanel);
+    settingsPanel.onClose = [this] { setViewMode (0); };
+    settingsPanel.onScaleChanged = [this] (float scale)
+    {
+        setDisplayScale (scale);
+        settingsPanel.setScale (displayScale);
+    };
+    settingsPanel.onTooltipsChanged = [this] (bool on) { setShowTooltips (on); };
+
+    settingsFile = openSettingsFile();
+    displayScale = snapDisplayScale ((float) settingsFile->getDoubleValue ("displayScale", 1.0));
+    const auto storedTooltips = settingsFile->getBoolValue ("showTooltips", true);
+
+    setShowTooltips (storedTooltips);
+    debugGridEnabled = debugGridRequested ("VORLANS_DEBUG_GRID");
+
+    const auto smallest = scaledDesignSize (scaleTable.front());
+    const auto largest = scaledDesignSize (scaleTable.back());
+    constrainer.setSizeLimits (smallest.x, smallest.y, largest.x, largest.y);
+    constrainer.setFixedAspectRatio (aspectRatio);
+    setConstrainer (&constrainer);
+    setResizable (true, true);
+
+    const auto size = scaledDesignSize (displayScale);
+    setSize (size.x, size.y);
+    placeContent();
+
+    header.onPreviousPreset = [this] { loadPresetAt (presetNumber - 1); };
+    header.onNextPreset = [this] { loadPresetAt (presetNumber + 1); };
+    header.onBrowse = [this] { setViewMode (1); };
+    header.onSettings = [this] { setViewMode (2); };
+    header.presetNav.onRename = [this] (juce::String name)
+    {
+        processor.setPresetName (name);
+        refreshPresetDisplay();
+    };
+
+    browser->onClose = [this] { setViewMode (0); };
+    browser->onPresetLoaded = [this] (juce::String xmlFileName)
+    {
+        syncPresetNumber (xmlFileName);
+
+        const auto* entry = catalogue.findByXml (xmlFileName);
+        processor.setPresetInfo (entry != nullptr ? entry->displayName : juce::String(), factoryPrefix + xmlFileName);
+        refreshPresetDisplay();
+    };
+
+    footer.onToggleMatrix = [this] { setViewMode (viewMode == 3 ? 0 : 3); };
+
+    // With several editors open the hooks serve the most recently opened one.
+    juce::Component::SafePointer<Editor> safeThis (this);
+    matrix::revealInMatrixHook() = [safeThis] (int)
+    {
+        if (safeThis != nullptr)
+            safeThis->setViewMode (3);
+    };
+    matrix::destinationHoverHook() = [safeThis] (int)
+    {
+        if (safeThis != nullptr && safeThis->viewMode != 3)
+            safeThis->repaint();
+    };
+
+    const auto source = processor.getPresetSource();
+
+    if (source.startsWith (factoryPrefix))
+        syncPresetNumber (source.substring (juce::String (factoryPrefix).length()));
+
+    refreshPresetDisplay();
+
+    settingsPanel.setShowTooltips (showTooltips);
+    settingsPanel.setSelectedTheme (themeName);
+
+    setViewMode (0);
+    startTimerHz (refreshHz);
+}
+
+Editor::~Editor()
+{
+    setLookAndFeel (nullptr);
+    matrix::revealInMatrixHook() = nullptr;
+    matrix::destinationHoverHook() = nullptr;
+    // The resize corner holds the constrainer: remove it before letting the constrainer go.
+    setResizable (false, false);
+    setConstrainer (nullptr);
+    settingsFile.reset();
+}
+
+//==============================================================================
+juce::Point<int> Editor::scaledDesignSize (float scale)
+{
+    return { juce::roundToInt (designWidth * scale), juce::roundToInt (designHeight * scale) };
+}
+
+void Editor::placeContent()
+{
+    content.setBounds (0, 0, designWidth, designHeight);
+    content.setTransform (juce::AffineTransform::scale (displayScale));
+}
+
+void Editor::setViewMode (int mode)
+{
+    if (mode < 0 || mode > 3)
+        return;
+
+    canvas->setVisible (mode != 1);
+    canvas->setMatrixOpen (mode == 3);
+
+    browser->setVisible (mode == 1);
+    settingsPanel.setVisible (mode == 2);
+    matrixSlideOut.setVisible (mode == 3);
+
+    if (mode == 2)
+    {
+        settingsPanel.toFront (false);
+        settingsPanel.setScale (displayScale);
+        settingsPanel.setShowTooltips (showTooltips);
+        settingsPanel.setSelectedTheme (themeName);
+    }
+    else if (mode == 3)
+    {
+        matrixSlideOut.toFront (false);
+    }
+
+    footer.setVisible (mode != 1);
+    footer.setMatrixOpen (mode == 3);
+
+    // Focus can only move to a component that is on screen.
+    juce::Component* focusTarget = mode == 1 ? static_cast<juce::Component*> (browser.get())
+                                 : mode == 2 ? static_cast<juce::Component*> (&settingsPanel)
+                                 : mode == 3 ? static_cast<juce::Component*> (&matrixSlideOut)
+                                             : nullptr;
+
+    if (focusTarget != nullptr && focusTarget->isShowing())
+        focusTarget->grabKeyboardFocus();
+
+    viewMode = mode;
+    settingsPanel.setBounds (settingsBounds);
+    repaint();
+}
+
+void Editor::setDisplayScale (float scale)
+{
+    displayScale = snapDisplayScale (scale);
+    saveDisplayScale();
+
+    const auto size = scaledDesignSize (displayScale);
+    setSize (size.x, size.y);
+    placeContent();
+    settingsPanel.setScale (displayScale);
+}
+
+void Editor::stepDisplayScale (int direction)
+{
+    for (size_t i = 0; i < scaleTable.size(); ++i)
+    {
+        if (! juce::approximatelyEqual (displayScale, scaleTable[i]))
+            continue;
+
+        const auto next = (int) i + direction;
+
+        if (next >= 0 && next < (int) scaleTable.size())
+            setDisplayScale (scaleTable[(size_t) next]);
+
+        return;
+    }
+}
+
+void Editor::saveDisplayScale()
+{
+    if (settingsFile != nullptr)
+        writeSetting (*settingsFile, "displayScale", (double) displayScale);
+}
+
+void Editor::setShowTooltips (bool on)
+{
+    showTooltips = on;
+
+    if (on)
+        tooltipWindow = std::make_unique<juce::TooltipWindow> (this, tooltipDelayMs);
+    else
+        tooltipWindow.reset();
+
+    if (settingsFile != nullptr)
+        writeSetting (*settingsFile, "showTooltips", on);
+
+    settingsPanel.setShowTooltips (on);
+}
+
+//==============================================================================
+void Editor::loadPresetAt (int number)
+{
+    const auto entries = catalogue.allPresets();
+    const auto count = (int) entries.size();
+
+    if (count < 1)
+        return;
+
+    number = juce::jlimit (1, count, number);
+    const auto& entry = *entries[(size_t) (number - 1)];
+
+    // Only a preset that was applied changes the identity and the position; one that is
+    // not compiled in or does not read as a preset document leaves everything as it was.
+    if (! entry.available)
+        return;
+
+    const auto document = vorlans::presets::loadEmbeddedPresetXml (entry.xml);
+
+    if (document == nullptr || ! document->hasTagName (processor.apvts.state.getType().toString()))
+        return;
+
+    processor.applyPresetState (*document);
+    presetNumber = number;
+    processor.setPresetInfo (entry.displayName, factoryPrefix + entry.xml);
+    refreshPresetDisplay();
+}
+
+void Editor::syncPresetNumber (const juce::String& xmlFileName)
+{
+    const auto entries = catalogue.allPresets();
+
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        if (entries[i]->xml == xmlFileName)
+        {
+            presetNumber = (int) i + 1;
+            return;
+        }
+    }
+}
+
+void Editor::refreshPresetDisplay()
+{
+    const auto entries = catalogue.allPresets();
+    header.setPresetPosition (presetNumber, juce::jmax (1, (int) entries.size()));
+
+    auto name = processor.getPresetName();
+
+    if (name.isEmpty() && presetNumber >= 1 && presetNumber <= (int) entries.size())
+        name = entries[(size_t) (presetNumber - 1)]->displayName;
+
+    // What is shown is what the timer compares against, so a load and an edit between two
+    // ticks still bring the mark back.
+    lastPresetDirty = processor.presetDirty.load();
+
+    if (lastPresetDirty && name.isNotEmpty())
+        name << " *";
+
+    header.setPresetName (name);
+}
+
+//==============================================================================
+void Editor::paint (juce::Graphics& g)
+{
+    g.fillAll (Palette::bg.ground);
+}
+
+void Editor::paintOverChildren (juce::Graphics& g)
+{
+    drawDebugGrid (g);
+}
+
+void Editor::drawDebugGrid (juce::Graphics& g)
+{
+    if (! debugGridEnabled)
+        return;
+
+    juce::Graphics::ScopedSaveState saved (g);
+    g.addTransform (juce::AffineTransform::scale (displayScale));
+
+    const juce::Rectangle<float> area (24.0f, 24.0f, 1284.0f, 852.0f);
+    g.setColour (Palette::grid.area.withAlpha (0.12f));
+    g.fillRect (area);
+
+    g.setFont (g.getCurrentFont().withHeight (10.0f));
+
+    // 108-pixel modules: 96-pixel cells, each split into 44-pixel quarters.
+    for (int row = 0; row < 8; ++row)
+    {
+        const auto y = 24.0f + 108.0f * (float) row;
+
+        for (int column = 0; column < 12; ++column)
+        {
+            const auto x = 24.0f + 108.0f * (float) column;
+
+            if (x >= 1320.0f)
+                break;
+
+            g.setColour (Palette::grid.subCell.withAlpha (0.36f));
+
+            for (auto [dx, dy] : { std::pair { 0.0f, 0.0f }, { 52.0f, 0.0f }, { 0.0f, 52.0f }, { 52.0f, 52.0f } })
+                g.drawRect (juce::Rectangle<float> (x + dx, y + dy, 44.0f, 44.0f), 1.0f);
+
+            g.setColour (Palette::grid.cell.withAlpha (0.54f));
+            g.drawRect (juce::Rectangle<float> (x, y, 96.0f, 96.0f), 2.0f);
+
+            if (row == 0)
+            {
+                g.setColour (Palette::grid.label.withAlpha (0.72f));
+                g.drawText (juce::String (column + 1), juce::Rectangle<float> (x, y, 96.0f, 22.0f),
+                            juce::Justification::centred, false);
+            }
+        }
+    }
+
+    g.setColour (Palette::grid.cell.withAlpha (0.70f));
+    g.drawRect (area, 2.0f);
+}
+
+bool Editor::keyPressed (const juce::KeyPress& key)
+{
+    if (key.isKeyCode (juce::KeyPress::escapeKey) && viewMode != 0)
+    {
+        setViewMode (0);
+        return true;
+    }
+
+    const auto modifiers = key.getModifiers();
+
+    if (! modifiers.isCtrlDown())
+        return false;
+
+    if (keyIs (key, '=', '+'))
+    {
+        stepDisplayScale (1);
+        return true;
+    }
+
+    if (keyIs (key, '-', '_'))
+    {
+        stepDisplayScale (-1);
+        return true;
+    }
+
+    if (keyIs (key, '0', '0'))
+    {
+        setDisplayScale (1.0f);
+        return true;
+    }
+
+    if (modifiers.isShiftDown() && keyIs (key, 'G', 'g'))
+    {
+        debugGridEnabled = ! debugGridEnabled;
+        repaint();
+        return true;
+    }
+
+    return false;
+}
+
+void Editor::resized()
+{
+    const auto scale = snapForSize (getWidth(), getHeight());
+
+    if (! juce::approximatelyEqual (scale, displayScale))
+    {
+        displayScale = scale;
+        saveDisplayScale();
+        settingsPanel.setScale (displayScale);
+        sizeCorrectedFrom = {};
+    }
+
+    // A size off the four steps is corrected once, later; a host that keeps that size
+    // anyway is left with it rather than asked again and again.
+    const auto target = scaledDesignSize (displayScale);
+    const juce::Point<int> current (getWidth(), getHeight());
+
+    if (current != target && current != sizeCorrectedFrom)
+    {
+        sizeCorrectedFrom = current;
+        juce::Component::SafePointer<Editor> safeThis (this);
+
+        juce::MessageManager::callAsync ([safeThis]
+        {
+            if (safeThis != nullptr)
+                safeThis->setDisplayScale (safeThis->displayScale);
+        });
+    }
+
+    placeContent();
+    header.setBounds (headerBounds);
+    footer.setBounds (footerBounds);
+
+    if (canvas != nullptr)
+        canvas->setBounds (canvasBounds);
+
+    if (browser != nullptr)
+        browser->setBounds (browserBounds);
+
+    settingsPanel.setBounds (settingsBounds);
+    matrixSlideOut.setBounds (matrixBounds);
+}
+
+void Editor::timerCallback()
+{
+    header.refreshTransport();
+
+    footer.setSampleRate (processor.getSampleRate());
+    footer.setVoiceCount (1);
+    footer.setCpuLoad (processor.cpuLoadPercent.load());
+    footer.setRoutingText (matrix::modulationCountText (processor));
+
+    if (processor.presetDirty.load() != lastPresetDirty)
+        refreshPresetDisplay();
+}
+} // namespace vorlans::ui

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "presets/PresetCatalogue.h"
+#include "processor/VorlansAudioProcessor.h"
+#include "ui/Header.h"
+#include "ui/LookAndFeel.h"
+#include "ui/views/BrowseView.h"
+#include "ui/views/SingleCanvasView.h"
+#include "ui/widgets/MatrixSlideOut.h"
+#include "ui/widgets/SettingsPanel.h"
+#include "ui/widgets/StatusFooter.h"
+
+#include <array>
+#include <memory>
+
+namespace vorlans::ui
+{
+/** The display scale table entry nearest to the value; a tie goes to the smaller entry and
+    a value that is not a number gives 0.75. */
+float snapDisplayScale (float scale);
+
+/** True when the environment variable holds "1", "true", "yes" or "on" in any letter case,
+    white space around it ignored. */
+bool debugGridRequested (const char* variableName);
+
+/** The plug-in editor. It lays the header, footer, synth page, browser and the two side
+    panels out on a fixed 1332 x 900 design surface scaled as a whole, switches between
+    the four views, answers the keyboard shortcuts, refreshes the footer and the preset
+    display 20 times a second and keeps the editor's preferences in the settings file.
+
+    Views: 0 synth page, 1 browser, 2 settings panel beside the page, 3 matrix slide-out
+    over the page. */
+class Editor : public juce::AudioProcessorEditor,
+               public juce::DragAndDropContainer,
+               public juce::Timer
+{
+public:
+    static constexpr int designWidth = 1332;
+    static constexpr int designHeight = 900;
+    static constexpr std::array<float, 4> scaleTable { 0.75f, 1.0f, 1.25f, 1.5f };
+
+    /** Keeps window drags on the four scaled sizes, holding the edge opposite the dragged one. */
+    class SnapScaleConstrainer : public juce::ComponentBoundsConstrainer
+    {
+    public:
+        void checkBounds (juce::Rectangle<int>& bounds, const juce::Rectangle<int>& previousBounds,
+                          const juce::Rectangle<int>& limits, bool isStretchingTop, bool isStretchingLeft,
+                          bool isStretchingBottom, bool isStretchingRight) override;
+    };
+
+    explicit Editor (VorlansAudioProcessor& processor);
+    ~Editor() override;
+
+    void setViewMode (int mode);
+    /** Snaps, stores, saves and applies a display scale. */
+    void setDisplayScale (float scale);
+    /** Loads the factory preset at this 1-based catalogue position (clamped to the catalogue).
+        A preset that cannot be read leaves parameters, identity and position as they were. */
+    void loadPresetAt (int number);
+    /** Takes the position of the catalogue entry with this XML file name; no match changes nothing. */
+    void syncPresetNumber (const juce::String& xmlFileName);
+    /** Pushes the preset position and name, with " *" while dirty, to the header. */
+    void refreshPresetDisplay();
+    void drawDebugGrid (juce::Graphics& g);
+
+    void saveDisplayScale();
+    /** Creates or removes the tooltip window and remembers the choice. */
+    void setShowTooltips (bool on);
+
+    /** The editor's size at a display scale. */
+    static juce::Point<int> scaledDesignSize (float scale);
+
+    void paint (juce::Graphics& g) override;
+    void paintOverChildren (juce::Graphics& g) override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    void resized() override;
+    void timerCallback() override;
+
+    VorlansAudioProcessor& processor;
+    LookAndFeel lookAndFeel;
+    vorlans::presets::Catalogue catalogue;
+    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+    juce::Component content;
+    Header header;
+    widgets::StatusFooter footer;
+    widgets::SettingsPanel settingsPanel;
+    widgets::MatrixSlideOut matrixSlideOut;
+    std::unique_ptr<views::SingleCanvasView> canvas;
+    std::unique_ptr<views::BrowseView> browser;
+    int viewMode = 0;
+    int presetNumber = 1;
+    bool lastPresetDirty = false;
+    float displayScale = 1.0f;
+    bool showTooltips = true;
+    bool debugGridEnabled = false;
+    juce::String themeName { "dark" };
+    std::unique_ptr<juce::PropertiesFile> settingsFile;
+    SnapScaleConstrainer constrainer;
+
+private:
+    void placeContent();
+    void stepDisplayScale (int direction);
+
+    // The last size the editor was corrected from; a host that keeps that size is left alone.
+    juce::Point<int> sizeCorrectedFrom;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Editor)
+};
+
+namespace matrix
+{
+/** The footer's routing summary: "No modulations active", "1 modulation active" or
+    "<n> modulations active", counting the slots with both a source and a destination. */
+juce::String modulationCountText (VorlansAudioProcessor& processor);
+} // namespace matrix
+} // namespace vorlans::ui

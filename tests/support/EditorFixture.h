@@ -1,0 +1,54 @@
+#pragma once
+
+#include "ui/Editor.h"
+
+#include "support/ProcessorHarness.h"
+#include "support/TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+/** A prepared processor and its editor under a temporary home folder, with the debug grid
+    variable cleared. Tests that need stored settings write them before open(). */
+struct EditorFixture : ::testing::Test
+{
+    EditorFixture()
+    {
+        unsetenv ("VORLANS_DEBUG_GRID");
+    }
+
+    ~EditorFixture() override
+    {
+        editor.reset();
+    }
+
+    vorlans::ui::Editor& open()
+    {
+        editor = std::make_unique<vorlans::ui::Editor> (harness.processor);
+        return *editor;
+    }
+
+    VorlansAudioProcessor& processor() { return harness.processor; }
+
+    /** Sets a parameter as a user edit would: one gesture with host notification. */
+    void edit (const juce::String& parameterId, float normalisedValue)
+    {
+        auto* parameter = processor().apvts.getParameter (parameterId);
+        ASSERT_NE (parameter, nullptr) << parameterId;
+        parameter->beginChangeGesture();
+        parameter->setValueNotifyingHost (normalisedValue);
+        parameter->endChangeGesture();
+    }
+
+    void setChoice (const juce::String& parameterId, int index)
+    {
+        auto* parameter = dynamic_cast<juce::AudioParameterChoice*> (processor().apvts.getParameter (parameterId));
+        ASSERT_NE (parameter, nullptr) << parameterId;
+        edit (parameterId, parameter->convertTo0to1 ((float) index));
+    }
+
+    TemporaryHome home;
+    ProcessorHarness harness;
+    std::unique_ptr<vorlans::ui::Editor> editor;
+};
