@@ -205,6 +205,7 @@ TEST (Tempo, hostTempoWinsUnclampedWhileTheParameterIsClamped)
         { {}, 240.0f, 240.0f },
         { std::numeric_limits<double>::quiet_NaN(), 100.0f, 100.0f },
         { std::numeric_limits<double>::infinity(), 100.0f, 100.0f },
+        { 1.0e300, 100.0f, 100.0f }, // finite as a double, infinite as a float
     };
 
     for (const auto& row : rows)

@@ -1,30 +1,296 @@
 #include "dsp/SynthEngine.h"
 
+#include "dsp/Crossfade.h"
+#include "dsp/PdWave.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr double rampSeconds = 0.005;
+constexpr double fadeInSeconds = 0.003;
+constexpr double driftHoldSeconds = 0.22;
+constexpr double driftTimeConstant = 0.035;
+} // namespace
+
 SynthEngine::SynthEngine (juce::AudioProcessorValueTreeState& parameters)
     : apvts (parameters)
 {
+    // Built here so that its one-time construction never lands on the audio thread.
+    waveNormalisationGains();
 }
 
-void SynthEngine::prepare (double sampleRate, int)
+void SynthEngine::prepare (double sampleRate, int maximumBlockSize)
 {
-    hostSampleRate = sampleRate;
+    const double sr = sampleRate;
+    const double internalRate = 2.0 * sr;
+    hostSampleRate = sr;
+
+    for (auto& oscillator : oscillators)
+        oscillator.prepare (internalRate);
+
+    for (auto& sub : subOscillators)
+        sub.prepare (internalRate);
+
+    driftRandom.setSeed (0x5A0D1234);
+    driftValue = driftTarget = 0.0f;
+    driftCounter = 0;
+    driftHoldSamples = std::max (1, (int) (sr * driftHoldSeconds + 0.5));
+    driftCoeff = sr > 0.0 ? (float) (1.0 - std::exp (-1.0 / (sr * driftTimeConstant))) : 1.0f;
+
+    for (auto* chain : { &drives, &altDrives })
+        for (auto& drive : *chain)
+            drive.prepare (internalRate);
+
+    for (auto* chain : { &filters, &altFilters })
+        for (auto& filter : *chain)
+            filter.prepare (internalRate);
+
+    positionFadeSteps = routingFadeSteps = fiveMillisecondSteps (internalRate);
+    positionFadeCounter = routingFadeCounter = 0;
+
+    noise[0].prepare (sr, NoiseGenerator::leftSeed);
+    noise[1].prepare (sr, NoiseGenerator::rightSeed);
+
+    // Each side's oscillators restart one another's cycle when hard sync is on.
+    oscillators[0].syncMaster = &oscillators[2];
+    oscillators[2].syncMaster = &oscillators[0];
+    oscillators[1].syncMaster = &oscillators[3];
+    oscillators[3].syncMaster = &oscillators[1];
+
+    for (auto& blocker : voiceDcBlockers)
+        blocker.prepare (internalRate, 15.0f);
+
+    for (auto& blocker : outputDcBlockers)
+        blocker.prepare (sr, 10.0f);
+
+    for (auto* envelope : { &ampEnvelope, &filterEnvelope, &dcw1Envelope, &dcw2Envelope })
+        envelope->setSampleRate (sr);
+
+    lfo.rate = sr;
+    lfo.inverseRate = sr > 0.0 ? (float) (1.0 / sr) : 0.0f;
+    lfo.phase = 0.0f;
+    lfo.heldValue = 0.0f;
+    lfo.increment = (lfo.tempoSync ? (lfo.divisionBeats > 0.0f ? lfo.tempo / 60.0f / lfo.divisionBeats : 0.0f)
+                                   : lfo.freeRate)
+                    * lfo.inverseRate;
+    lfo.random.setSeed (0x10F010F);
+
+    const int blockLength = std::max (maximumBlockSize, 64);
+    oversampler.initProcessing ((size_t) blockLength);
+    oversampler.reset();
+    ampGainBuffer.assign ((size_t) blockLength, 0.0f);
+    noisePostLeft.assign ((size_t) blockLength, 0.0f);
+    noisePostRight.assign ((size_t) blockLength, 0.0f);
+
+    fadeInSteps = std::max (1, (int) (sr * fadeInSeconds + 0.5));
+    fadeInCounter = 0;
+
+    if (scratch.getNumChannels() != 2 || scratch.getNumSamples() != blockLength)
+    {
+        scratch.setSize (2, blockLength);
+        scratch.clear();
+    }
+
+    bindParameters();
+    bindMatrixParameters();
+
+    for (const auto* prefix : { "amp", "filter", "osc1Dcw", "osc2Dcw" })
+        bindEnvelopeParameters (prefix);
+
+    readLfoModes();
+
+    if (auto* rateParameter = dynamic_cast<juce::RangedAudioParameter*> (apvts.getParameter ("lfo1Rate")))
+        lfoRateRange = rateParameter->getNormalisableRange();
+
+    controlCache = {};
+
+    rampLength = std::max (0, (int) std::floor (sr * rampSeconds));
+
+    for (auto& smoother : smoothers)
+        smoother.reset (rampLength);
+
+    cutoffSmoother.reset (rampLength);
+
+    updateSmoothedTargets();
+    readMatrixSlots();
+    jumpSmoothersToTargets();
+
+    updateLfoRate (smoothers[lfoRateSmoother].getCurrentValue(),
+                   smoothers[lfoRateSmoother].getCurrentValue(),
+                   smoothers[lfoPhaseSmoother].getCurrentValue());
 }
 
 int SynthEngine::getLatencySamples() const
 {
-    return 0;
+    return (int) oversampler.getLatencyInSamples();
 }
 
-void SynthEngine::noteOn (int note, float, bool)
+//==============================================================================
+int SynthEngine::targetNoteFor (int note) const noexcept
 {
+    const int shift = bindings[pOctave] != nullptr ? (readIndex (pOctave) - 2) * 12 : 0;
+    return juce::jlimit (0, 127, note + shift);
+}
+
+void SynthEngine::noteOn (int note, float noteVelocity, bool legato)
+{
+    const bool wasIdle = ! ampEnvelope.isActive();
     currentNote = note;
+
+    const int target = targetNoteFor (note);
+    targetPitch = (float) target;
+
+    if (wasIdle)
+        currentPitch = (double) targetPitch;
+
+    velocity = juce::jlimit (0.0f, 1.0f, std::isfinite (noteVelocity) ? noteVelocity : 0.0f);
+    keyValue = (float) target / 127.0f;
+
+    applyNoteStartParameters();
+
+    velFilterFactor = (velocity - 1.0f) * juce::jlimit (0.0f, 1.0f, read (pVelToFilterEnv)) + 1.0f;
+    velDriveFactor = (velocity - 1.0f) * juce::jlimit (0.0f, 1.0f, read (pVelToDrive)) + 1.0f;
+
+    glideCoefficient();
+
+    if (! legato)
+    {
+        const float osc2StartPhase = (read (pOsc2PhaseOffset) + osc2PhaseMod) * 0.0027777778f;
+        const int phaseMode = readIndex (pPhaseMode);
+
+        if (phaseMode == 2 || (phaseMode == 1 && wasIdle))
+            resetPhases (osc2StartPhase);
+
+        if (readIndex (pLfo1Retrig) == 1)
+        {
+            lfo.phase = 0.0f;
+            lfo.heldValue = 0.0f;
+
+            if (lfo.shape == 3)
+                lfo.heldValue = 2.0f * lfo.random.nextFloat() - 1.0f;
+        }
+    }
+
+    if (wasIdle)
+    {
+        updateSmoothedTargets();
+        jumpSmoothersToTargets();
+        fadeInCounter = fadeInSteps;
+    }
+
+    if (! legato)
+    {
+        for (auto& oscillator : oscillators)
+            oscillator.dcwEnvelope.noteOn();
+
+        for (auto* envelope : { &ampEnvelope, &filterEnvelope, &dcw1Envelope, &dcw2Envelope })
+            envelope->noteOn();
+    }
 }
 
 void SynthEngine::releaseAll()
 {
+    for (auto& oscillator : oscillators)
+        oscillator.dcwEnvelope.noteOff();
+
+    for (auto* envelope : { &ampEnvelope, &filterEnvelope, &dcw1Envelope, &dcw2Envelope })
+        envelope->noteOff();
+
     currentNote = -1;
 }
 
-void SynthEngine::render (juce::AudioBuffer<float>&, int, int)
+//==============================================================================
+void SynthEngine::render (juce::AudioBuffer<float>& buffer, int start, int count)
 {
+    if (! ampEnvelope.isActive() || count <= 0)
+        return;
+
+    const int chunk = scratch.getNumSamples();
+
+    if (chunk < 1)
+        return;
+
+    for (int offset = 0; offset < count; offset += chunk)
+        renderChunk (buffer, start + offset, std::min (count - offset, chunk));
+}
+
+void SynthEngine::renderChunk (juce::AudioBuffer<float>& buffer, int start, int count)
+{
+    if (! ampEnvelope.isActive() || count <= 0)
+        return;
+
+    updateSmoothedTargets();
+    readMatrixSlots();
+    updateEnvelopeRates();
+
+    if (currentNote >= 0)
+    {
+        const int target = targetNoteFor (currentNote);
+        targetPitch = (float) target;
+        keyValue = (float) target / 127.0f;
+        glideCoefficient();
+    }
+
+    updateDiscreteParameters();
+
+    // A missing, silly or non-finite tempo never reaches the LFO.
+    const float bpm = hostBpm.load (std::memory_order_relaxed);
+    lfo.tempo = (std::isfinite (bpm) && bpm > 0.0f) ? bpm : 120.0f;
+    readLfoModes();
+    updateLfoRate (smoothers[lfoRateSmoother].getCurrentValue(),
+                   smoothers[lfoRateSmoother].getCurrentValue(),
+                   smoothers[lfoPhaseSmoother].getCurrentValue());
+
+    mixMode = readIndex (pMode);
+    detuneMode = readIndex (pDetuneMode);
+    autoMakeup = read (pDriveAutoMakeup) > 0.5f;
+    subRatio = std::exp2 (read (pSubSemitone) / 12.0f + (float) (readIndex (pSubOctave) - 2) + read (pSubFine) / 1200.0f);
+
+    scratch.clear (0, 0, count);
+    scratch.clear (1, 0, count);
+
+    auto* const* channels = scratch.getArrayOfWritePointers();
+    juce::dsp::AudioBlock<float> input (channels, 2, (size_t) count);
+    auto upsampled = oversampler.processSamplesUp (input);
+    upsampled.clear();
+
+    renderVoice (upsampled.getChannelPointer (0), upsampled.getChannelPointer (1), count);
+
+    oversampler.processSamplesDown (input);
+
+    const float* left = scratch.getReadPointer (0);
+    const float* right = scratch.getReadPointer (1);
+    const int numChannels = buffer.getNumChannels();
+    const bool stereo = numChannels >= 2;
+    float* out0 = numChannels > 0 ? buffer.getWritePointer (0, start) : nullptr;
+    float* out1 = stereo ? buffer.getWritePointer (1, start) : nullptr;
+
+    for (int i = 0; i < count; ++i)
+    {
+        float g = ampGainBuffer[(size_t) i];
+
+        if (fadeInCounter > 0)
+        {
+            const float t = 1.0f - (float) fadeInCounter / (float) fadeInSteps;
+            g *= (3.0f - 2.0f * t) * t * t;
+            --fadeInCounter;
+        }
+
+        const float l = outputDcBlockers[0].process ((left[i] + noisePostLeft[(size_t) i]) * g);
+        const float r = outputDcBlockers[1].process ((right[i] + noisePostRight[(size_t) i]) * g);
+
+        if (stereo)
+        {
+            out0[i] += l;
+            out1[i] += r;
+        }
+        else if (out0 != nullptr)
+        {
+            out0[i] += (l + r) * 0.7071068f;
+        }
+    }
+
+    for (int s = filterAttackSmoother; s <= filterReleaseSmoother; ++s)
+        smoothers[(size_t) s].skip (count);
 }

@@ -1,21 +1,35 @@
 #pragma once
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include "dsp/DcBlocker.h"
+#include "dsp/DriveShaper.h"
+#include "dsp/FilterModel.h"
+#include "dsp/NoiseGenerator.h"
+#include "dsp/PdOscillator.h"
+#include "dsp/SubOscillator.h"
 
 #include <array>
 #include <atomic>
+#include <vector>
 
 /** The monophonic phase-distortion voice. Reads its parameters from the tree's raw
-    values and adds its output into the processor's buffer. */
+    values, runs its control layer once per host sample and the oscillators, drive and
+    filter at twice the host rate through a 2x oversampler, and adds its output into the
+    processor's buffer. */
 class SynthEngine
 {
 public:
     explicit SynthEngine (juce::AudioProcessorValueTreeState& parameters);
 
+    /** Sizes every buffer and rebuilds the rate-dependent state. Audio must be stopped. */
     void prepare (double sampleRate, int maximumBlockSize);
+    /** The oversampler's latency in host samples; valid after prepare. */
     int getLatencySamples() const;
 
     void noteOn (int note, float velocity, bool legato);
+    /** Sends every envelope into its release. */
     void releaseAll();
 
     /** Adds the voice into [start, start + count) of the buffer's first one or two channels. */
@@ -28,9 +42,227 @@ public:
     int currentNote = -1;
     std::array<std::atomic<float>, 4> slotOutputs {};
 
+    //==============================================================================
+    /** The LFO: phase in cycles, advanced once per host sample. */
+    struct LfoState
+    {
+        double rate = 44100.0;
+        float inverseRate = 1.0f / 44100.0f;
+        float phase = 0.0f;
+        float increment = 0.0f;
+        float freeRate = 1.0f;
+        float tempo = 120.0f;
+        float phaseOffset = 0.0f;
+        float heldValue = 0.0f;
+        int shape = 0;
+        float divisionBeats = 0.5f;
+        bool tempoSync = false;
+        juce::Random random { 0xC0FFEE };
+    };
+
+    /** One row of the modulation matrix as read at the start of a chunk. */
+    struct MatrixSlot
+    {
+        int source = 0;
+        int destination = 0;
+        float amount = 0.0f;
+        int curve = 0;
+    };
+
+    /** The linearly smoothed values, in the order allSmoothers() returns them. */
+    enum Smoother
+    {
+        osc1GainSmoother,
+        osc2GainSmoother,
+        subGainSmoother,
+        driveSmoother,
+        detuneCentsSmoother,
+        detuneHzSmoother,
+        stereoWidthSmoother,
+        osc1DcwSmoother,
+        osc2DcwSmoother,
+        driftSmoother,
+        subDcwSmoother,
+        resonanceSmoother,
+        filterEnvAmountSmoother,
+        outputGainSmoother,
+        modWheelSmoother,
+        aftertouchSmoother,
+        pitchBendSmoother,
+        lfoRateSmoother,
+        lfoDepthSmoother,
+        lfoPhaseSmoother,
+        noiseGainSmoother,
+        noiseRoutingSmoother,
+        osc1PulseWidthSmoother,
+        osc2PulseWidthSmoother,
+        driveMakeupSmoother,
+        filterAttackSmoother,
+        filterDecaySmoother,
+        filterSustainSmoother,
+        filterReleaseSmoother,
+        driveMixSmoother,
+        filterOnSmoother,
+        osc1PitchSmoother,
+        osc2PitchSmoother,
+        numSmoothers
+    };
+
+    using LinearSmoother = juce::SmoothedValue<float>;
+    using CutoffSmoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Multiplicative>;
+
+    std::array<LinearSmoother, numSmoothers>& allSmoothers() noexcept { return smoothers; }
+
 private:
+    //==============================================================================
+    /** The single parameters the engine binds, in lookup order. */
+    enum Parameter
+    {
+        pPhaseMode, pMode, pDetuneMode, pStereoWidth, pOsc1Wave, pOsc2Wave, pSubWave, pSubMode,
+        pSubOctave, pSubSemitone, pSubFine, pSyncOsc1, pSyncOsc2, pDriveMode, pDrivePosition,
+        pDriveAutoMakeup, pFilterModel, pNoiseColour, pSubRouting, pVelToFilterEnv, pVelToDrive,
+        pOsc2PhaseOffset, pLfo1Retrig, pGlideTime, pOctave, pOsc1Level, pOsc2Level, pSubLevel,
+        pDrive, pOsc2Detune, pOsc2DetuneHz, pOsc1DcwDepth, pOsc2DcwDepth, pOscDrift, pSubDcwDepth,
+        pFilterCutoff, pFilterReso, pFilterEnvAmount, pOutputGain, pLfo1Rate, pLfo1Depth,
+        pLfo1Phase, pNoiseLevel, pNoiseRouting, pOsc1PulseWidth, pOsc2PulseWidth, pOsc1Semitone,
+        pOsc1Fine, pOsc2Semitone, pOsc2Fine, pDriveGain, pDriveMix, pFilterEnabled,
+        pLfo1Shape, pLfo1Sync,
+        numParameters
+    };
+
+    enum Envelope
+    {
+        ampEnvelopeSettings,
+        filterEnvelopeSettings,
+        osc1DcwEnvelopeSettings,
+        osc2DcwEnvelopeSettings,
+        numEnvelopeSettings
+    };
+
+    struct MatrixBinding
+    {
+        std::atomic<float>* source = nullptr;
+        std::atomic<float>* destination = nullptr;
+        std::atomic<float>* amount = nullptr;
+        std::atomic<float>* curve = nullptr;
+    };
+
+    struct EnvelopeCache
+    {
+        std::array<std::atomic<float>*, 4> bindings {};
+        juce::ADSR::Parameters last;
+        bool valid = false;
+    };
+
+    //==============================================================================
+    // Parameter reading.
+    void bindParameters();
+    void bindMatrixParameters();
+    void bindEnvelopeParameters (const juce::String& prefix);
+    void updateSmoothedTargets();
+    void readMatrixSlots();
+    void updateEnvelopeRates();
+    void updateDiscreteParameters();
+    void applyNoteStartParameters();
+    void updateLfoRate (float rate, float divisionRate, float phaseDegrees);
+    void glideCoefficient();
+    void readLfoModes();
+    void setCutoffTarget (float hz);
+    void jumpSmoothersToTargets();
+
+    float read (Parameter p, float fallback = 0.0f) const noexcept;
+    int readIndex (Parameter p) const noexcept;
+    juce::ADSR::Parameters readEnvelope (Envelope e) const noexcept;
+    juce::ADSR::Parameters filterEnvelopeSettingsNow() const noexcept;
+    int targetNoteFor (int note) const noexcept;
+    void setOscillatorWaves();
+    void setSubWaves();
+
+    // Voice.
+    void renderChunk (juce::AudioBuffer<float>& buffer, int start, int count);
+    void renderVoice (float* upLeft, float* upRight, int count);
+    void resetPhases (float osc2StartPhase);
+    void finishPositionFade() noexcept;
+
+    //==============================================================================
     juce::AudioProcessorValueTreeState& apvts;
+
+    std::array<PdOscillator, 4> oscillators;
+    std::array<SubOscillator, 2> subOscillators;
+    std::array<DcBlocker, 2> voiceDcBlockers;
+    std::array<DriveShaper, 2> drives;
+    std::array<FilterModel, 2> filters;
+    std::array<DriveShaper, 2> altDrives;
+    std::array<FilterModel, 2> altFilters;
+    std::array<NoiseGenerator, 2> noise;
+    juce::ADSR ampEnvelope, filterEnvelope, dcw1Envelope, dcw2Envelope;
+    LfoState lfo;
+    juce::dsp::Oversampling<float> oversampler { 2, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false };
+    std::array<DcBlocker, 2> outputDcBlockers;
+
     double hostSampleRate = 44100.0;
+    // Double, so that a slow glide's tiny steps are not lost in the rounding of the note number.
+    double currentPitch = 0.0;
+    float targetPitch = 0.0f;
+    float glideCoeff = 1.0f;
+    float velocity = 1.0f;
+    float keyValue = 0.5f;
+    float velFilterFactor = 1.0f;
+    float velDriveFactor = 1.0f;
+
+    juce::Random driftRandom { 0x5A0D1234 };
+    float driftValue = 0.0f;
+    float driftTarget = 0.0f;
+    float driftCoeff = 1.0f;
+    int driftCounter = 0;
+    int driftHoldSamples = 1;
+
+    int drivePosition = 0, prevDrivePosition = 0;
+    int positionFadeCounter = 0, positionFadeSteps = 1;
+    int subRouting = 0, prevSubRouting = 0;
+    int routingFadeCounter = 0, routingFadeSteps = 1;
+    int fadeInCounter = 0, fadeInSteps = 1;
+
+    std::array<MatrixSlot, 4> matrixSlots {};
+    float lfoRateMod = 0.0f;
+    float lfoDepthMod = 0.0f;
+    float osc2PhaseMod = 0.0f;
+
+    juce::AudioBuffer<float> scratch;
+    std::vector<float> ampGainBuffer, noisePostLeft, noisePostRight;
+
+    // Bindings and smoothing.
+    std::array<std::atomic<float>*, numParameters> bindings {};
+    std::array<MatrixBinding, 4> matrixBindings {};
+    std::array<EnvelopeCache, numEnvelopeSettings> envelopes {};
+    std::array<LinearSmoother, numSmoothers> smoothers;
+    CutoffSmoother cutoffSmoother { 1.0f };
+    int rampLength = 0;
+    juce::NormalisableRange<float> lfoRateRange { 0.05f, 20.0f };
+
+    // Values read once per chunk.
+    int lfoShapeSetting = 0;
+    bool lfoSyncSetting = false;
+    int driveMode = 0;
+    int mixMode = 0;
+    int detuneMode = 0;
+    bool autoMakeup = false;
+    float subRatio = 0.5f;
+
+    /** Per-sample results kept while their inputs stay the same, so a held note with steady
+        settings costs no power functions and no filter coefficients. */
+    struct ControlCache
+    {
+        double pitch = -1.0;
+        float bend = 0.0f, f0 = 0.0f;
+        float detuneCents = 0.0f, width = 0.0f, detuneLeft = 1.0f, detuneRight = 1.0f;
+        float shaperDb = 0.0f, makeupSlope = 0.0f, driveAmount = 1.0f, makeup = 1.0f;
+        float cutoffOffset = 0.0f, cutoffRatio = 1.0f;
+        float cutoff = -1.0f;
+        float divisionRate = -1.0f, divisionBeats = 0.5f;
+    };
+
+    ControlCache controlCache;
 
     JUCE_DECLARE_NON_COPYABLE (SynthEngine)
 };

@@ -98,14 +98,15 @@ void VorlansAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         engine.releaseAll();
     }
 
-    // The host's tempo wins over the sync-tempo parameter; a missing or non-finite one does not count.
+    // The host's tempo wins over the sync-tempo parameter; a missing one, or one that is not a
+    // finite float (NaN, infinite, or too large for a float), does not count.
     float bpm = lfoSyncBpmValue != nullptr ? juce::jlimit (40.0f, 240.0f, lfoSyncBpmValue->load()) : 120.0f;
 
     if (auto* host = getPlayHead())
         if (const auto position = host->getPosition())
             if (const auto hostTempo = position->getBpm())
-                if (std::isfinite (*hostTempo))
-                    bpm = (float) *hostTempo;
+                if (const auto tempo = (float) *hostTempo; std::isfinite (tempo))
+                    bpm = tempo;
 
     engine.hostBpm.store (bpm);
 

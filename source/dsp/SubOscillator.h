@@ -1,0 +1,76 @@
+#pragma once
+
+#include "dsp/Crossfade.h"
+#include "dsp/PdWave.h"
+
+#include <algorithm>
+#include <cmath>
+
+/** The sub oscillator: a sine, or a phase-distortion wave with its own DCW, that follows the
+    voice's pitch a fixed interval away. A phase restart keeps the abandoned cycle running for
+    5 ms and fades it out along a smoothstep, v = (1 - w)·old + w·new with w = (3 - 2t)·t². */
+struct SubOscillator
+{
+    double rate = 44100.0;
+    float inverseRate = 1.0f / 44100.0f;
+    float phase = 0.0f;
+    float increment = 0.0f;
+    int mode = 0;
+    int wave = 0;
+    float dcw = 0.0f;
+    float waveGain = 1.0f;
+    int restartFadeSteps = 1;
+    int restartFadeCounter = 0;
+    float restartFadePhase = 0.0f;
+
+    void prepare (double newRate) noexcept
+    {
+        rate = newRate;
+        inverseRate = newRate > 0.0 ? (float) (1.0 / newRate) : 0.0f;
+        phase = 0.0f;
+        increment = 0.0f;
+        restartFadeSteps = fiveMillisecondSteps (newRate);
+        restartFadeCounter = 0;
+        restartFadePhase = 0.0f;
+    }
+
+    /** Starts a new cycle at phase 0 while the old one fades out. */
+    void restart() noexcept
+    {
+        restartFadePhase = phase;
+        restartFadeCounter = restartFadeSteps;
+        phase = 0.0f;
+    }
+
+    float valueAt (float p) const noexcept
+    {
+        return mode == 0 ? std::sin (pdwave_detail::twoPi * p)
+                         : pdWave (wave, p, dcw, 16.0f) * waveGain;
+    }
+
+    float tick() noexcept
+    {
+        float v = valueAt (phase);
+
+        if (restartFadeCounter > 0)
+        {
+            const float old = valueAt (restartFadePhase);
+            restartFadePhase += increment;
+            const float t = 1.0f - (float) restartFadeCounter / (float) restartFadeSteps;
+            const float w = (3.0f - 2.0f * t) * t * t;
+            v = (1.0f - w) * old + w * v;
+
+            if (restartFadePhase >= 1.0f)
+                restartFadePhase -= std::floor (restartFadePhase);
+
+            --restartFadeCounter;
+        }
+
+        phase += increment;
+
+        if (phase >= 1.0f)
+            phase -= std::floor (phase);
+
+        return v;
+    }
+};

@@ -1,0 +1,253 @@
+#include "support/AudioAnalysis.h"
+#include "support/VoiceRenderer.h"
+
+#include "shared/ModulationIndices.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace
+{
+constexpr double rate = 48000.0;
+constexpr int block = 64;
+constexpr double lengthMs = 1500.0;
+constexpr double measureFromMs = 250.0;
+
+/** What a run leaves to measure: the left channel after the second note, and slot 3's
+    published output sampled once per block. */
+struct Take
+{
+    std::vector<float> audio;
+    std::vector<float> slot3;
+    double slotRate;
+};
+
+using PatchSetup = std::function<void (VoiceRenderer&)>;
+using Metric = std::function<double (const Take&)>;
+
+/** Plays a note twice (the second note restarts the phases) with the mod wheel at full travel
+    routed by slot 2 to a destination with the given amount. */
+Take play (int destination, float amount, const PatchSetup& setup, int note)
+{
+    VoiceRenderer r (rate, block);
+    r.set ("mod1Source", 0.0f);
+    r.set ("mod2Source", (float) ModSource::ModWheel);
+    r.set ("mod2Dest", (float) destination);
+    r.set ("mod2Amount", amount);
+    setup (r);
+
+    Take take;
+    take.slotRate = rate / block;
+    r.afterBlock = [&] { take.slot3.push_back (r.processor.engine.slotOutputs[2].load()); };
+    r.at (0, juce::MidiMessage::controllerEvent (1, 1, 127));
+    r.noteOn (0, note);
+    r.noteOn (r.milliseconds (150), note);
+    r.render (r.milliseconds (lengthMs));
+
+    take.audio = analysis::slice (r.left, (size_t) r.milliseconds (measureFromMs), r.left.size());
+    take.slot3.erase (take.slot3.begin(), take.slot3.begin() + (long) (measureFromMs / 1000.0 * take.slotRate));
+    return take;
+}
+
+double level (const Take& t) { return analysis::rms (t.audio); }
+double pitch (const Take& t) { return analysis::zeroCrossingFrequency (t.audio, rate); }
+double brightness (const Take& t) { return analysis::brightness (t.audio); }
+double secondHarmonic (const Take& t) { return analysis::goertzel (t.audio, 880.0, rate) / analysis::goertzel (t.audio, 440.0, rate); }
+double lfoRate (const Take& t) { return analysis::zeroCrossingFrequency (t.slot3, t.slotRate); }
+double lfoSwing (const Take& t) { return analysis::peak (t.slot3) + 1.0e-4; }
+
+/** Largest pitch deviation from A4 over 50 ms windows, in cents, plus one cent. */
+double pitchWander (const Take& t)
+{
+    const size_t step = (size_t) (0.05 * rate);
+    double worst = 0.0;
+
+    for (size_t from = 0; from + step <= t.audio.size(); from += step)
+    {
+        const double f = analysis::zeroCrossingFrequency (analysis::slice (t.audio, from, step), rate);
+        worst = std::max (worst, std::abs (1200.0 * std::log2 (f / 440.0)));
+    }
+
+    return worst + 1.0;
+}
+
+void quietOscillatorOne (VoiceRenderer& r) { r.set ("osc1Level", -60.0f); }
+
+void oscillatorTwoAlone (VoiceRenderer& r)
+{
+    r.set ("osc1Level", -60.0f);
+    r.set ("osc2Level", 0.0f);
+}
+
+void lfoInSlotThree (VoiceRenderer& r)
+{
+    r.set ("mod3Source", (float) ModSource::Lfo1);
+    r.set ("mod3Dest", (float) ModDestination::Output);
+    r.set ("mod3Amount", 0.01f);
+}
+} // namespace
+
+TEST (ModulationMatrix, everyDestinationMovesWhatItNames)
+{
+    struct Row
+    {
+        int destination;
+        float amount;
+        PatchSetup setup;
+        Metric metric;
+        double low, high; // range of metric(modulated) / metric(unmodulated)
+        int note = 69;    // a low note where brightness is measured, for room above its partials
+    };
+
+    using D = ModDestination;
+    const double semitone = std::pow (2.0, 1.0 / 12.0);
+    const std::vector<Row> rows = {
+        { D::Cutoff, 1.0f, [] (VoiceRenderer& r) { r.set ("osc1DcwDepth", 1.0f); r.set ("filterCutoff", 150.0f); }, brightness, 1.5, 100.0, 45 },
+        { D::Drive, 1.0f, [] (VoiceRenderer&) {}, level, 0.0, 0.5 },
+        { D::Amp, -1.0f, [] (VoiceRenderer&) {}, level, 0.0, 0.01 },
+        { D::Osc1Dcw, 1.0f, [] (VoiceRenderer&) {}, brightness, 1.5, 100.0, 45 },
+        { D::Osc2Dcw, 1.0f, oscillatorTwoAlone, brightness, 1.5, 100.0, 45 },
+        { D::SubLevel, 1.0f, [] (VoiceRenderer& r) { quietOscillatorOne (r); r.set ("subLevel", -60.0f); }, level, 10.0, 1.0e4 },
+        { D::Pitch, 0.25f, [] (VoiceRenderer&) {}, pitch, 1.999, 2.001 },
+        { D::Osc1Level, -1.0f, [] (VoiceRenderer&) {}, level, 0.0, 0.01 },
+        { D::Osc2Level, 1.0f, quietOscillatorOne, level, 10.0, 1.0e4 },
+        { D::Osc2Detune, 1.0f, oscillatorTwoAlone, pitch, semitone - 0.001, semitone + 0.001 },
+        { D::Osc2DetuneHz, 1.0f, [] (VoiceRenderer& r) { oscillatorTwoAlone (r); r.set ("detuneMode", 1.0f); }, pitch, 459.9 / 440.0, 460.1 / 440.0 },
+        { D::Osc2Phase, 1.0f, [] (VoiceRenderer& r) { r.set ("osc2Level", 0.0f); }, level, 0.0, 0.01 },
+        { D::SubDcw, 1.0f, [] (VoiceRenderer& r) { quietOscillatorOne (r); r.set ("subLevel", 0.0f); r.set ("subMode", 1.0f); }, brightness, 1.5, 100.0, 45 },
+        { D::Resonance, 1.0f, [] (VoiceRenderer& r) { r.set ("osc1DcwDepth", 1.0f); r.set ("filterCutoff", 880.0f); }, secondHarmonic, 1.5, 1.0e3 },
+        { D::FilterEnv, 1.0f, [] (VoiceRenderer& r) { r.set ("osc1DcwDepth", 1.0f); r.set ("filterCutoff", 150.0f); r.set ("filterSustain", 1.0f); }, brightness, 1.5, 100.0, 45 },
+        { D::Drift, 1.0f, [] (VoiceRenderer&) {}, pitchWander, 3.0, 100.0 },
+        { D::Lfo1Rate, 0.5f, [] (VoiceRenderer& r) { lfoInSlotThree (r); r.set ("lfo1Depth", 1.0f); r.set ("lfo1Rate", 2.0f); }, lfoRate, 6.0 * 0.97, 6.0 * 1.03 },
+        { D::Lfo1Depth, 1.0f, lfoInSlotThree, lfoSwing, 50.0, 1.0e3 },
+        { D::Output, -0.5f, [] (VoiceRenderer&) {}, level, 0.2512 - 0.003, 0.2512 + 0.003 },
+        { D::NoiseLevel, 1.0f, [] (VoiceRenderer& r) { quietOscillatorOne (r); r.set ("noiseLevel", -60.0f); }, level, 10.0, 1.0e4 },
+        { D::Osc1Pw, 1.0f, [] (VoiceRenderer& r) { r.set ("osc1Wave", 8.0f); }, level, 0.0, 0.7 },
+        { D::Osc2Pw, 1.0f, [] (VoiceRenderer& r) { oscillatorTwoAlone (r); r.set ("osc2Wave", 8.0f); }, level, 0.0, 0.7 },
+    };
+
+    ASSERT_EQ (rows.size(), (size_t) ModDestination::count - 1);
+
+    for (const auto& row : rows)
+    {
+        const double without = row.metric (play (row.destination, 0.0f, row.setup, row.note));
+        const double with = row.metric (play (row.destination, row.amount, row.setup, row.note));
+        ASSERT_GT (without, 0.0) << "destination " << row.destination;
+        const double ratio = with / without;
+        EXPECT_GE (ratio, row.low) << "destination " << row.destination << ": " << without << " -> " << with;
+        EXPECT_LE (ratio, row.high) << "destination " << row.destination << ": " << without << " -> " << with;
+    }
+}
+
+TEST (ModulationMatrix, slotOutputsPublishAmountTimesTheCurvedSource)
+{
+    struct Row
+    {
+        int source;
+        float amount;
+        int curve;
+        int destination;
+        double expected;
+    };
+
+    const double wheel = 64.0 / 127.0;
+    const Row rows[] = {
+        { ModSource::ModWheel, 0.5f, 0, ModDestination::Cutoff, 0.5 * wheel },
+        { ModSource::ModWheel, -1.0f, 1, ModDestination::Cutoff, -wheel * wheel },
+        { ModSource::Velocity, 0.8f, 0, ModDestination::Amp, 0.8 * 100.0 / 127.0 },
+        { ModSource::Key, 1.0f, 0, ModDestination::Pitch, 69.0 / 127.0 },
+        { ModSource::Velocity, 0.0f, 0, ModDestination::Cutoff, 0.0 },  // no amount: skipped
+        { ModSource::Off, 1.0f, 0, ModDestination::Cutoff, 0.0 },       // no source: skipped
+        { ModSource::Velocity, 1.0f, 0, ModDestination::Off, 0.0 },     // no destination: skipped
+    };
+
+    for (const auto& row : rows)
+    {
+        VoiceRenderer r (rate, 512);
+        r.set ("mod1Source", 0.0f);
+        r.set ("mod4Source", (float) row.source);
+        r.set ("mod4Dest", (float) row.destination);
+        r.set ("mod4Amount", row.amount);
+        r.set ("matrix4Curve", (float) row.curve);
+        r.at (0, juce::MidiMessage::controllerEvent (1, 1, 64));
+        r.noteOn (0, row.destination == ModDestination::Pitch ? 69 : 57, 100);
+        r.render (r.milliseconds (50));
+        EXPECT_NEAR (r.processor.engine.slotOutputs[3].load(), row.expected, 1.0e-5)
+            << "source " << row.source << " amount " << row.amount << " curve " << row.curve;
+    }
+}
+
+TEST (ModulationMatrix, velocityToAmpFollowsTheAmountsSign)
+{
+    struct Row
+    {
+        float amount;
+        int velocity;
+        double expectedFactor;
+    };
+
+    // Velocity 127 reads 1; a factor of 1 is the unmodulated level.
+    const Row rows[] = {
+        { 0.5f, 127, 1.0 },
+        { -0.5f, 127, 0.5 },
+        { 1.0f, 32, 32.0 / 127.0 },
+        { -1.0f, 32, 1.0 - 32.0 / 127.0 },
+    };
+
+    const auto levelFor = [] (float amount, int velocity)
+    {
+        VoiceRenderer r (rate, 512);
+        r.set ("mod1Source", (float) ModSource::Velocity);
+        r.set ("mod1Dest", (float) ModDestination::Amp);
+        r.set ("mod1Amount", amount);
+        r.noteOn (0, 69, velocity);
+        r.render (r.milliseconds (300));
+        return analysis::rms (analysis::slice (r.left, (size_t) r.milliseconds (100), (size_t) r.milliseconds (200)));
+    };
+
+    const double unmodulated = levelFor (0.0f, 127);
+
+    for (const auto& row : rows)
+        EXPECT_NEAR (levelFor (row.amount, row.velocity) / unmodulated, row.expectedFactor, 0.005)
+            << "amount " << row.amount << " velocity " << row.velocity;
+}
+
+TEST (ModulationMatrix, syncedLfoPicksItsDivisionFromTheRateKnobAndTheTempo)
+{
+    struct Row
+    {
+        float rateKnob; // normalised travel
+        double bpm;
+        double expectedHz;
+    };
+
+    const Row rows[] = {
+        { 0.0f, 120.0, 0.5 },  // "1/1": one cycle per four beats
+        { 1.0f, 120.0, 16.0 }, // "1/32"
+        { 0.3f, 120.0, 2.0 },  // "1/4"
+        { 0.62f, 120.0, 6.0 }, // "1/12"
+        { 1.0f, 90.0, 12.0 },
+    };
+
+    for (const auto& row : rows)
+    {
+        VoiceRenderer r (rate, 32);
+        r.set ("mod1Source", 0.0f);
+        r.set ("lfoSyncBpm", (float) row.bpm);
+        r.set ("lfo1Sync", 1.0f);
+        r.setNormalised ("lfo1Rate", row.rateKnob);
+        r.set ("lfo1Depth", 1.0f);
+        r.set ("mod3Source", (float) ModSource::Lfo1);
+        r.set ("mod3Dest", (float) ModDestination::Output);
+        r.set ("mod3Amount", 0.01f);
+
+        std::vector<float> lfo;
+        r.afterBlock = [&] { lfo.push_back (r.processor.engine.slotOutputs[2].load()); };
+        r.noteOn (0, 57);
+        r.render (r.milliseconds (4200));
+
+        EXPECT_NEAR (analysis::zeroCrossingFrequency (lfo, rate / 32.0), row.expectedHz, row.expectedHz * 0.01)
+            << "knob " << row.rateKnob << " at " << row.bpm << " BPM";
+    }
+}

@@ -1,0 +1,451 @@
+#include "support/AudioAnalysis.h"
+#include "support/VoiceRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace
+{
+constexpr double rate = 48000.0;
+
+using PatchSetup = std::function<void (VoiceRenderer&)>;
+
+std::vector<float> window (const std::vector<float>& x, const VoiceRenderer& r, double fromMs, double lengthMs)
+{
+    return analysis::slice (x, (size_t) r.milliseconds (fromMs), (size_t) r.milliseconds (lengthMs));
+}
+
+/** Frequency of one channel in a window, measured by zero crossings. */
+double frequency (const std::vector<float>& x, const VoiceRenderer& r, double fromMs, double lengthMs)
+{
+    return analysis::zeroCrossingFrequency (window (x, r, fromMs, lengthMs), r.sampleRate);
+}
+
+double centsBetween (double f, double reference)
+{
+    return 1200.0 * std::log2 (f / reference);
+}
+
+double midiToHz (double note)
+{
+    return 440.0 * std::pow (2.0, (note - 69.0) / 12.0);
+}
+
+struct TestPlayHead : juce::AudioPlayHead
+{
+    juce::Optional<double> bpm;
+
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm (bpm);
+        return info;
+    }
+};
+} // namespace
+
+TEST (SynthVoice, rendersBitExactZerosWithoutASoundingNote)
+{
+    VoiceRenderer r (rate, 512);
+    r.at (100, juce::MidiMessage::pitchWheel (1, 12000));
+    r.at (200, juce::MidiMessage::controllerEvent (1, 1, 90));
+    r.at (300, juce::MidiMessage::channelPressureChange (1, 60));
+    r.noteOff (400, 60);
+    r.render (r.milliseconds (500));
+
+    for (size_t i = 0; i < r.left.size(); ++i)
+        ASSERT_TRUE (r.left[i] == 0.0f && r.right[i] == 0.0f) << "sample " << i;
+
+    // Once a released note's amp envelope has finished, the voice adds nothing at all.
+    r.noteOn (r.position, 60);
+    r.noteOff (r.position + r.milliseconds (100), 60);
+    r.render (r.milliseconds (1000));
+
+    for (size_t i = r.left.size() - (size_t) r.milliseconds (300); i < r.left.size(); ++i)
+        ASSERT_TRUE (r.left[i] == 0.0f && r.right[i] == 0.0f) << "sample " << i;
+}
+
+TEST (SynthVoice, aNoteStartsOnItsOwnSampleWithAFadeInFromSilence)
+{
+    VoiceRenderer r (rate, 512);
+    r.noteOn (300, 69);
+    r.render (r.milliseconds (100));
+
+    for (size_t i = 0; i < 300; ++i)
+        ASSERT_EQ (r.left[i], 0.0f) << "sample " << i;
+
+    // The 3 ms fade-in starts from zero on the note's sample and the voice is heard right after.
+    EXPECT_EQ (r.left[300], 0.0f);
+    EXPECT_EQ (r.right[300], 0.0f);
+    EXPECT_NE (r.left[301], 0.0f);
+    EXPECT_LT (analysis::peak (analysis::slice (r.left, 300, 48)), 0.1f);
+
+    // Default sound: a cosine at -6 dB output gain on each side.
+    EXPECT_NEAR (analysis::peak (window (r.left, r, 30.0, 50.0)), 0.5f, 0.01f);
+    EXPECT_NEAR (analysis::rms (window (r.left, r, 30.0, 50.0)), 0.5 / std::sqrt (2.0), 0.01);
+}
+
+TEST (SynthVoice, theSameMidiIntoTwoInstancesGivesBitIdenticalAudio)
+{
+    const auto play = []
+    {
+        auto r = std::make_unique<VoiceRenderer> (rate, 256);
+        r->set ("oscDrift", 0.7f);
+        r->set ("noiseLevel", -20.0f);
+        r->set ("noiseColour", 1.0f);
+        r->set ("noiseRouting", 0.5f);
+        r->set ("lfo1Shape", 3.0f);
+        r->set ("lfo1Depth", 1.0f);
+        r->set ("lfo1Rate", 7.0f);
+        r->set ("mod2Source", 5.0f);
+        r->set ("mod2Dest", 1.0f);
+        r->set ("mod2Amount", 0.3f);
+        r->set ("filterCutoff", 800.0f);
+        r->set ("osc1DcwDepth", 0.8f);
+
+        for (int n = 0; n < 6; ++n)
+        {
+            const long long t = r->milliseconds (130.0 * n);
+            r->noteOn (t, 40 + 5 * n, 30 + 15 * n);
+            r->at (t + 777, juce::MidiMessage::pitchWheel (1, 2000 * n));
+            r->at (t + 999, juce::MidiMessage::controllerEvent (1, 1, 20 * n));
+            r->noteOff (t + r->milliseconds (90), 40 + 5 * n);
+        }
+
+        r->render (r->milliseconds (1200));
+        return r;
+    };
+
+    const auto a = play();
+    const auto b = play();
+    ASSERT_EQ (a->left.size(), b->left.size());
+    EXPECT_GT (analysis::rms (a->left), 0.01);
+    EXPECT_TRUE (a->left == b->left);
+    EXPECT_TRUE (a->right == b->right);
+}
+
+TEST (SynthVoice, oneLargeBlockEqualsTheSameAudioInPreparedSizeBlocks)
+{
+    const auto play = [] (int block)
+    {
+        auto r = std::make_unique<VoiceRenderer> (44100.0, 512);
+        r->set ("osc1DcwDepth", 0.6f);
+        r->set ("filterCutoff", 1500.0f);
+        r->set ("filterReso", 0.5f);
+        r->set ("lfo1Depth", 0.5f);
+        r->set ("mod2Source", 5.0f);
+        r->set ("mod2Dest", 7.0f);
+        r->set ("mod2Amount", 0.01f);
+        r->set ("oscDrift", 0.4f);
+        r->noteOn (700, 45);
+        r->noteOn (3000, 52);
+        r->at (5000, juce::MidiMessage::pitchWheel (1, 10000));
+        r->noteOff (7000, 52);
+        r->render (12288, block);
+        return r;
+    };
+
+    const auto large = play (2048);
+    const auto prepared = play (512);
+    EXPECT_GT (analysis::rms (large->left), 0.01);
+    EXPECT_TRUE (large->left == prepared->left);
+    EXPECT_TRUE (large->right == prepared->right);
+}
+
+TEST (SynthVoice, pitchFollowsTheNoteOctaveTuningAndPitchWheel)
+{
+    struct Row
+    {
+        const char* name;
+        int note;
+        PatchSetup setup;
+        double expectedHz;
+    };
+
+    const std::vector<Row> rows = {
+        { "A4 with the default values", 69, [] (VoiceRenderer&) {}, 440.0 },
+        { "A3", 57, [] (VoiceRenderer&) {}, 220.0 },
+        { "octave -2", 69, [] (VoiceRenderer& r) { r.set ("octave", 0.0f); }, 110.0 },
+        { "octave +1", 69, [] (VoiceRenderer& r) { r.set ("octave", 3.0f); }, 880.0 },
+        { "octave +2 clamps at note 127", 120, [] (VoiceRenderer& r) { r.set ("octave", 4.0f); }, midiToHz (127.0) },
+        { "oscillator 1 up a fifth", 69, [] (VoiceRenderer& r) { r.set ("osc1Semitone", 7.0f); }, midiToHz (76.0) },
+        { "oscillator 1 fine +50 cents", 69, [] (VoiceRenderer& r) { r.set ("osc1Fine", 50.0f); }, midiToHz (69.5) },
+        { "pitch wheel down", 69, [] (VoiceRenderer& r) { r.at (0, juce::MidiMessage::pitchWheel (1, 0)); }, midiToHz (67.0) },
+        { "pitch wheel up", 69, [] (VoiceRenderer& r) { r.at (0, juce::MidiMessage::pitchWheel (1, 16383)); },
+          midiToHz (69.0 + 8191.0 / 4096.0) },
+    };
+
+    for (const auto& row : rows)
+    {
+        VoiceRenderer r (rate, 512);
+        row.setup (r);
+        r.noteOn (0, row.note);
+        r.render (r.milliseconds (600));
+        const double measured = frequency (r.left, r, 100.0, 500.0);
+        EXPECT_NEAR (centsBetween (measured, row.expectedHz), 0.0, 0.5) << row.name << ": " << measured << " Hz";
+        EXPECT_EQ (r.processor.engine.currentNote, row.note) << row.name;
+    }
+}
+
+TEST (SynthVoice, glideMovesFromTheSoundingNoteButANoteFromSilenceStartsAtItsPitch)
+{
+    for (const bool legato : { true, false })
+    {
+        VoiceRenderer r (rate, 512);
+        r.set ("glideTime", 0.2f);
+        r.set ("legato", legato ? 1.0f : 0.0f);
+        r.noteOn (0, 57);
+        r.noteOn (r.milliseconds (400), 69);
+        r.render (r.milliseconds (3000));
+
+        // From silence: no glide.
+        EXPECT_NEAR (centsBetween (frequency (r.left, r, 10.0, 40.0), 220.0), 0.0, 1.0);
+        // 60 ms into a 0.2 s glide the pitch is well between the two notes.
+        const double early = frequency (r.left, r, 430.0, 60.0);
+        EXPECT_GT (early, 250.0) << "legato " << legato;
+        EXPECT_LT (early, 400.0) << "legato " << legato;
+        // Twelve time constants on it has arrived (a float pitch would stall 3.7 cents short).
+        EXPECT_NEAR (centsBetween (frequency (r.left, r, 2700.0, 300.0), 440.0), 0.0, 0.1);
+    }
+}
+
+TEST (SynthVoice, legatoNotesLeaveTheEnvelopesRunning)
+{
+    struct Row
+    {
+        const char* name;
+        bool legatoParameter;
+        bool releaseTopNote; // else press a second note
+        bool expectRestart;
+    };
+
+    const Row rows[] = {
+        { "overlapping note, legato off", false, false, true },
+        { "overlapping note, legato on", true, false, false },
+        { "back to the held note below, legato off", false, true, false },
+        { "back to the held note below, legato on", true, true, false },
+    };
+
+    for (const auto& row : rows)
+    {
+        VoiceRenderer r (rate, 512);
+        r.set ("ampAttack", 0.001f);
+        r.set ("ampDecay", 0.05f);
+        r.set ("ampSustain", 0.2f);
+        r.set ("legato", row.legatoParameter ? 1.0f : 0.0f);
+
+        r.noteOn (0, 57);
+        if (row.releaseTopNote)
+        {
+            r.noteOn (r.milliseconds (10), 60);
+            r.noteOff (r.milliseconds (400), 60);
+        }
+        else
+        {
+            r.noteOn (r.milliseconds (400), 60);
+        }
+
+        r.render (r.milliseconds (600));
+
+        const double sustained = analysis::rms (window (r.left, r, 300.0, 100.0));
+        const double after = analysis::rms (window (r.left, r, 402.0, 15.0));
+        if (row.expectRestart)
+            EXPECT_GT (after / sustained, 2.0) << row.name;
+        else
+            EXPECT_NEAR (after / sustained, 1.0, 0.05) << row.name;
+        EXPECT_EQ (r.processor.engine.currentNote, row.releaseTopNote ? 57 : 60) << row.name;
+    }
+}
+
+TEST (SynthVoice, velocityScalesTheAmpThroughTheFirstMatrixSlot)
+{
+    const auto levelAt = [] (int velocity)
+    {
+        VoiceRenderer r (rate, 512);
+        r.set ("mod1Source", 1.0f);
+        r.set ("mod1Dest", 3.0f);
+        r.set ("mod1Amount", 0.5f);
+        r.noteOn (0, 69, velocity);
+        r.render (r.milliseconds (300));
+        return analysis::rms (window (r.left, r, 100.0, 200.0));
+    };
+
+    const double full = levelAt (127);
+
+    for (const int velocity : { 96, 64, 1 })
+    {
+        const double expected = 0.5 + 0.5 * velocity / 127.0;
+        EXPECT_NEAR (levelAt (velocity) / full, expected, 0.005) << "velocity " << velocity;
+    }
+}
+
+TEST (SynthVoice, stereoWidthSpreadsOscillatorTwoDetuneAcrossTheSides)
+{
+    struct Row
+    {
+        int detuneMode;
+        float detune;
+        float width;
+        double leftHz, rightHz;
+    };
+
+    const double f0 = 440.0;
+    const Row rows[] = {
+        { 0, 100.0f, 0.0f, midiToHz (70.0), midiToHz (70.0) },
+        { 0, 100.0f, 0.5f, midiToHz (70.0), f0 },
+        { 0, 100.0f, 1.0f, midiToHz (70.0), midiToHz (68.0) },
+        { 1, 5.0f, 1.0f, f0 + 5.0, f0 - 5.0 },
+        { 1, 5.0f, 0.0f, f0 + 5.0, f0 + 5.0 },
+    };
+
+    for (const auto& row : rows)
+    {
+        VoiceRenderer r (rate, 512);
+        r.set ("osc1Level", -60.0f);
+        r.set ("osc2Level", 0.0f);
+        r.set ("detuneMode", (float) row.detuneMode);
+        r.set (row.detuneMode == 0 ? "osc2Detune" : "osc2DetuneHz", row.detune);
+        r.set ("stereoWidth", row.width);
+        r.noteOn (0, 69);
+        r.render (r.milliseconds (700));
+
+        const auto where = "mode " + std::to_string (row.detuneMode) + " width " + std::to_string (row.width);
+        EXPECT_NEAR (centsBetween (frequency (r.left, r, 100.0, 600.0), row.leftHz), 0.0, 0.5) << where;
+        EXPECT_NEAR (centsBetween (frequency (r.right, r, 100.0, 600.0), row.rightHz), 0.0, 0.5) << where;
+    }
+}
+
+TEST (SynthVoice, aOneChannelBufferGetsBothSidesFoldedDown)
+{
+    const auto play = [] (int channels)
+    {
+        auto r = std::make_unique<VoiceRenderer> (rate, 512, channels);
+        r->set ("osc2Level", 0.0f);
+        r->set ("osc2Detune", 30.0f);
+        r->set ("stereoWidth", 1.0f);
+        r->set ("noiseLevel", -30.0f);
+        r->noteOn (10, 50);
+        r->render (r->milliseconds (200));
+        return r;
+    };
+
+    const auto stereo = play (2);
+    const auto mono = play (1);
+    ASSERT_EQ (stereo->left.size(), mono->left.size());
+    EXPECT_GT (analysis::rms (analysis::slice (stereo->left, 0, stereo->left.size())) , 0.1);
+    EXPECT_GT (analysis::rms (stereo->mono()) , 0.0);
+
+    for (size_t i = 0; i < mono->left.size(); ++i)
+        ASSERT_FLOAT_EQ (mono->left[i], (stereo->left[i] + stereo->right[i]) * 0.7071068f) << "sample " << i;
+}
+
+TEST (SynthVoice, reportsTheLatencyOfTheOversamplerToTheHost)
+{
+    for (const double sampleRate : { 44100.0, 48000.0, 96000.0 })
+    {
+        juce::dsp::Oversampling<float> reference (2, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false);
+        reference.initProcessing (512);
+
+        VoiceRenderer r (sampleRate, 512);
+        EXPECT_EQ (r.processor.getLatencySamples(), (int) reference.getLatencyInSamples()) << sampleRate;
+        EXPECT_GT (r.processor.getLatencySamples(), 0);
+    }
+}
+
+TEST (SynthVoice, switchedSettingsCrossfadeWithoutAStep)
+{
+    struct Row
+    {
+        const char* id;
+        float from, to;
+    };
+
+    const Row rows[] = {
+        { "drivePosition", 0.0f, 1.0f },
+        { "driveMode", 0.0f, 2.0f },
+        { "filterModel", 0.0f, 3.0f },
+        { "filterModel", 0.0f, 1.0f },
+        { "subRouting", 0.0f, 1.0f },
+        { "filterEnabled", 1.0f, 0.0f },
+        { "osc1Level", 0.0f, -30.0f },
+        { "filterCutoff", 6000.0f, 150.0f },
+        { "drive", 0.0f, 18.0f },
+    };
+
+    for (const auto& row : rows)
+    {
+        VoiceRenderer r (rate, 256);
+        r.set ("drive", 12.0f);
+        r.set ("driveMode", 1.0f);
+        r.set ("filterCutoff", 600.0f);
+        r.set ("filterReso", 0.7f);
+        r.set ("subLevel", -6.0f);
+        r.set ("subOctave", 2.0f);
+        r.set (row.id, row.from);
+        r.noteOn (0, 33);
+        r.render (r.milliseconds (400));
+        r.set (row.id, row.to);
+        r.render (r.milliseconds (300));
+
+        const auto steadyStep = std::max (analysis::largestStep (window (r.left, r, 250.0, 150.0)),
+                                          analysis::largestStep (window (r.left, r, 550.0, 150.0)));
+        const auto changeStep = analysis::largestStep (window (r.left, r, 399.0, 30.0));
+        // A fade adds its own slope; a switch would jump by the difference of the two sounds.
+        EXPECT_LT (changeStep, 3.0f * steadyStep) << row.id << " " << row.from << " -> " << row.to;
+    }
+}
+
+TEST (SynthVoice, autoMakeupFollowsTheDriveOnlyAsFarAsTheShaperGoes)
+{
+    // Drive at the top of its range; the mod wheel pushes it 24 dB further, which the shaper
+    // ignores, so the level must not change.
+    const auto play = [] (float modulation)
+    {
+        VoiceRenderer r (rate, 512);
+        r.set ("drive", 24.0f);
+        r.set ("driveAutoMakeup", 1.0f);
+        r.set ("mod2Source", 3.0f);
+        r.set ("mod2Dest", 2.0f);
+        r.set ("mod2Amount", modulation);
+        r.at (0, juce::MidiMessage::controllerEvent (1, 1, 127));
+        r.noteOn (0, 45);
+        r.render (r.milliseconds (300));
+        return analysis::rms (window (r.left, r, 100.0, 200.0));
+    };
+
+    const double unmodulated = play (0.0f);
+    EXPECT_GT (unmodulated, 0.05);
+    EXPECT_NEAR (play (1.0f) / unmodulated, 1.0, 1.0e-3);
+    EXPECT_NEAR (play (0.5f) / unmodulated, 1.0, 1.0e-3);
+}
+
+TEST (SynthVoice, aTempoThatIsNotAFiniteFloatOrNotPositiveSyncsTheLfoAt120)
+{
+    const auto play = [] (juce::Optional<double> tempo)
+    {
+        VoiceRenderer r (rate, 512);
+        TestPlayHead head;
+        head.bpm = tempo;
+        r.processor.setPlayHead (&head);
+        r.set ("lfoSyncBpm", 120.0f);
+        r.set ("lfo1Sync", 1.0f);
+        r.set ("lfo1Rate", 20.0f);
+        r.set ("lfo1Depth", 1.0f);
+        r.set ("mod2Source", 5.0f);
+        r.set ("mod2Dest", 7.0f);
+        r.set ("mod2Amount", 0.1f);
+        r.noteOn (0, 57);
+        r.render (r.milliseconds (300));
+        r.processor.setPlayHead (nullptr);
+        return r.left;
+    };
+
+    const auto reference = play ({});
+    ASSERT_TRUE (analysis::allFinite (reference));
+    EXPECT_FALSE (reference == play (90.0)) << "the host tempo is heard";
+
+    for (const double tempo : { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity(), 1.0e300, 0.0, -40.0 })
+        EXPECT_TRUE (play (tempo) == reference) << tempo;
+}

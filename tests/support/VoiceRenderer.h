@@ -1,0 +1,108 @@
+#pragma once
+
+#include "processor/VorlansAudioProcessor.h"
+
+#include <functional>
+#include <map>
+#include <vector>
+
+/** Plays a real processor like a host does: parameters by ID in real units, MIDI at absolute
+    sample times, audio rendered in blocks of a chosen size and collected per channel. */
+struct VoiceRenderer
+{
+    explicit VoiceRenderer (double rate = 48000.0, int preparedBlock = 512, int outputChannels = 2)
+        : sampleRate (rate), blockSize (preparedBlock), channels (outputChannels)
+    {
+        processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
+        processor.prepareToPlay (sampleRate, blockSize);
+    }
+
+    /** Sets a parameter to a value in its own units, as the host would. */
+    void set (const juce::String& id, float realValue)
+    {
+        auto* parameter = processor.apvts.getParameter (id);
+        jassert (parameter != nullptr);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (realValue));
+    }
+
+    void setNormalised (const juce::String& id, float normalised)
+    {
+        processor.apvts.getParameter (id)->setValueNotifyingHost (normalised);
+    }
+
+    /** Queues a MIDI message at an absolute sample time from the start of rendering. */
+    void at (long long sampleTime, const juce::MidiMessage& message)
+    {
+        events.emplace (sampleTime, message);
+    }
+
+    void noteOn (long long sampleTime, int note, int velocity = 127)
+    {
+        at (sampleTime, juce::MidiMessage::noteOn (1, note, (juce::uint8) velocity));
+    }
+
+    void noteOff (long long sampleTime, int note)
+    {
+        at (sampleTime, juce::MidiMessage::noteOff (1, note));
+    }
+
+    /** Renders the next samples in blocks of `block` (the prepared size by default). */
+    void render (long long numSamples, int block = 0)
+    {
+        block = block > 0 ? block : blockSize;
+        juce::AudioBuffer<float> buffer (channels, block);
+        left.reserve (left.size() + (size_t) numSamples);
+        right.reserve (right.size() + (size_t) numSamples);
+
+        for (long long done = 0; done < numSamples;)
+        {
+            const int n = (int) std::min<long long> (block, numSamples - done);
+            buffer.setSize (channels, n, false, false, true);
+
+            juce::MidiBuffer midi;
+            const long long blockStart = position;
+            auto it = events.lower_bound (blockStart);
+
+            while (it != events.end() && it->first < blockStart + n)
+            {
+                midi.addEvent (it->second, (int) (it->first - blockStart));
+                it = events.erase (it);
+            }
+
+            processor.processBlock (buffer, midi);
+
+            for (int i = 0; i < n; ++i)
+            {
+                left.push_back (buffer.getSample (0, i));
+                right.push_back (buffer.getSample (channels > 1 ? 1 : 0, i));
+            }
+
+            position += n;
+            done += n;
+
+            if (afterBlock)
+                afterBlock();
+        }
+    }
+
+    /** Sum of both channels. */
+    std::vector<float> mono() const
+    {
+        std::vector<float> m (left.size());
+        for (size_t i = 0; i < m.size(); ++i)
+            m[i] = left[i] + right[i];
+        return m;
+    }
+
+    long long milliseconds (double ms) const { return (long long) (ms * sampleRate / 1000.0); }
+
+    VorlansAudioProcessor processor;
+    double sampleRate;
+    int blockSize;
+    int channels;
+    std::multimap<long long, juce::MidiMessage> events;
+    long long position = 0;
+    std::vector<float> left, right;
+    /** Called after every rendered block, e.g. to sample what the engine publishes. */
+    std::function<void()> afterBlock;
+};
