@@ -1,0 +1,88 @@
+// The whole voice through the processor: one minute of a held note at 48 kHz in 512-sample
+// blocks per iteration. The "realtime_x" counter is how many times faster than real time
+// that minute renders on one core.
+
+#include "processor/VorlansAudioProcessor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+#include <utility>
+#include <vector>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+constexpr double secondsPerIteration = 60.0;
+
+using Patch = std::vector<std::pair<const char*, float>>;
+
+/** Resonant waves at full DCW, hard sync, drift, full width, sub at 0 dB, pink noise half
+    after the filter, fold drive at 24 dB with auto make-up, a resonant diode filter, a synced
+    sample-and-hold LFO and all four matrix slots busy. */
+const Patch heavyPatch = {
+    { "osc1Wave", 5.0f }, { "osc1DcwDepth", 1.0f }, { "osc2Wave", 9.0f }, { "osc2DcwDepth", 1.0f },
+    { "osc2Level", 0.0f }, { "osc2Detune", 7.0f }, { "syncOsc2", 1.0f }, { "oscDrift", 0.6f },
+    { "stereoWidth", 1.0f }, { "subLevel", 0.0f }, { "subMode", 1.0f }, { "subDcwDepth", 0.5f },
+    { "noiseLevel", -18.0f }, { "noiseColour", 1.0f }, { "noiseRouting", 0.5f },
+    { "drive", 24.0f }, { "driveMode", 2.0f }, { "driveAutoMakeup", 1.0f },
+    { "filterModel", 1.0f }, { "filterReso", 0.85f }, { "filterCutoff", 1200.0f }, { "filterEnvAmount", 24.0f },
+    { "lfo1Sync", 1.0f }, { "lfo1Shape", 3.0f }, { "lfo1Depth", 1.0f }, { "lfo1Rate", 5.0f },
+    { "mod1Source", 1.0f }, { "mod1Dest", 3.0f }, { "mod1Amount", 0.5f },
+    { "mod2Source", 5.0f }, { "mod2Dest", 1.0f }, { "mod2Amount", 0.3f },
+    { "mod3Source", 3.0f }, { "mod3Dest", 4.0f }, { "mod3Amount", -0.2f },
+    { "mod4Source", 7.0f }, { "mod4Dest", 17.0f }, { "mod4Amount", 0.2f }, { "matrix4Curve", 1.0f },
+};
+
+void renderHeldNote (benchmark::State& state, const Patch& patch, bool playNote)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    VorlansAudioProcessor processor;
+    processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
+    processor.prepareToPlay (sampleRate, blockSize);
+
+    for (const auto& [id, value] : patch)
+    {
+        auto* parameter = processor.apvts.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    }
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer none;
+    juce::MidiBuffer start;
+
+    if (playNote)
+    {
+        start.addEvent (juce::MidiMessage::noteOn (1, 36, (juce::uint8) 100), 0);
+        start.addEvent (juce::MidiMessage::controllerEvent (1, 1, 80), 0);
+    }
+
+    processor.processBlock (buffer, start);
+
+    const int blocks = (int) (secondsPerIteration * sampleRate / blockSize);
+    double cpuSeconds = 0.0;
+
+    for (auto _ : state)
+    {
+        const auto begin = std::clock();
+
+        for (int b = 0; b < blocks; ++b)
+            processor.processBlock (buffer, none);
+
+        cpuSeconds += (double) (std::clock() - begin) / CLOCKS_PER_SEC;
+        benchmark::DoNotOptimize (buffer.getReadPointer (0)[blockSize - 1]);
+    }
+
+    state.counters["realtime_x"] = secondsPerIteration * (double) state.iterations() / std::max (cpuSeconds, 1.0e-9);
+}
+
+void defaultPresetValues (benchmark::State& state) { renderHeldNote (state, {}, true); }
+void heavyPatchHeldNote (benchmark::State& state) { renderHeldNote (state, heavyPatch, true); }
+void noNote (benchmark::State& state) { renderHeldNote (state, {}, false); }
+} // namespace
+
+BENCHMARK (defaultPresetValues)->Unit (benchmark::kMillisecond);
+BENCHMARK (heavyPatchHeldNote)->Unit (benchmark::kMillisecond);
+BENCHMARK (noNote)->Unit (benchmark::kMillisecond);
