@@ -67,8 +67,7 @@ TEST (DriveShaper, CurvesHitTheirReferencePoints)
 
 TEST (DriveShaper, DiodeIsAsymmetric)
 {
-    // The weaker reverse branch shows where the solved diode voltage v = a x / 2 is small; two
-    // Newton steps from a large v move it by about the same amount either way.
+    // The weaker reverse branch shows most where the solved diode voltage v = a x / 2 is small.
     for (const float db : { 3.0f, 6.0f, 12.0f, 24.0f })
     {
         const auto shaper = makeShaper (1, amountForDb (db));
@@ -79,6 +78,25 @@ TEST (DriveShaper, DiodeIsAsymmetric)
             const float positive = std::abs (shaper.shape (1, x));
             const float negative = std::abs (shaper.shape (1, -x));
             EXPECT_GT (std::abs (positive - negative), 0.2f * std::max (positive, negative)) << db << " dB, v " << v;
+        }
+    }
+}
+
+TEST (DriveShaper, DiodeSolvesItsDiodePairAtEveryLevel)
+{
+    // y + 0.1 (exp (y / 26 mV) - 0.7 exp (-y / 26 mV)) = v, with the output 0.9 * 2 / a * y: the
+    // curve saturates instead of passing loud signals at 0.9 times their level.
+    for (const float db : { 1.0f, 6.0f, 12.0f, 24.0f })
+    {
+        const auto shaper = makeShaper (1, amountForDb (db));
+
+        for (const float x : { -10.0f, -2.0f, -1.0f, -0.3f, -0.05f, -0.01f, 0.0f, 0.01f, 0.05f, 0.3f, 1.0f, 2.0f, 10.0f })
+        {
+            const double v = 0.5 * shaper.amount * x;
+            const double y = shaper.shape (1, x) * shaper.amount / 1.8;
+            const double residual = y + 0.1 * (std::exp (y / 0.026) - 0.7 * std::exp (-y / 0.026)) - v;
+            EXPECT_NEAR (residual, 0.0, 1.0e-3 * std::max (1.0, std::abs (v))) << db << " dB, x " << x;
+            EXPECT_LT (std::abs (y), 0.25) << db << " dB, x " << x;
         }
     }
 }

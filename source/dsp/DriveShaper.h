@@ -55,8 +55,11 @@ struct DriveShaper
 
             case 1:
             {
+                // Newton from y = v only creeps by about 26 mV per step once v passes a few
+                // tenths (the exponent is clamped), which left the curve nearly linear. Starting
+                // from the dominant branch's own inverse puts both steps where they converge.
                 const float v = 0.5f * a * x;
-                float y = v;
+                float y = v >= 0.0f ? 0.026f * std::log1p (v * 10.0f) : -0.026f * std::log1p (v * -14.285714f);
 
                 for (int i = 0; i < 2; ++i)
                 {
