@@ -370,7 +370,7 @@ TEST (SynthVoice, switchedSettingsCrossfadeWithoutAStep)
         { "filterEnabled", 1.0f, 0.0f },
         { "osc1Level", 0.0f, -30.0f },
         { "filterCutoff", 6000.0f, 150.0f },
-        { "drive", 0.0f, 18.0f },
+        { "drive", 6.0f, 18.0f },
     };
 
     for (const auto& row : rows)
