@@ -105,6 +105,10 @@ TEST (EngineFuzz, randomPatchesAutomationAndMidiAlwaysGiveFiniteOutput)
             if (random.nextFloat() < 0.02f)
                 session.poisonRawValue (processor);
 
+            // Hosts may prepare again between blocks, even while a note sounds.
+            if (random.nextFloat() < 0.005f)
+                processor.prepareToPlay (rates[random.nextInt ((int) std::size (rates))], session.blockSize());
+
             auto midi = session.midiFor (n);
 
             // Keep a note sounding most of the time so the random patch is actually heard.

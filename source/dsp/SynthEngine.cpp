@@ -67,6 +67,10 @@ void SynthEngine::prepare (double sampleRate, int maximumBlockSize)
     for (auto* envelope : { &ampEnvelope, &filterEnvelope, &dcw1Envelope, &dcw2Envelope })
         envelope->setSampleRate (sr);
 
+    // A note still sounding gets its envelope times recomputed for the new rate at the next chunk.
+    for (auto& cache : envelopes)
+        cache.valid = false;
+
     lfo.rate = sr;
     lfo.inverseRate = sr > 0.0 ? (float) (1.0 / sr) : 0.0f;
     lfo.phase = 0.0f;
