@@ -1,18 +1,30 @@
 #include "support/AllocationCounter.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <new>
+
+// glibc's own allocator entry points, so the C allocation functions below can be replaced
+// and still reach it.
+extern "C" void* __libc_malloc (std::size_t);
+extern "C" void* __libc_calloc (std::size_t, std::size_t);
+extern "C" void* __libc_realloc (void*, std::size_t);
+extern "C" void* __libc_memalign (std::size_t, std::size_t);
 
 namespace
 {
 thread_local bool counting = false;
 thread_local std::size_t allocations = 0;
 
-void* allocate (std::size_t size)
+void noteAllocation()
 {
     if (counting)
         ++allocations;
+}
 
+void* allocate (std::size_t size)
+{
+    // Counted by malloc below.
     if (void* p = std::malloc (size == 0 ? 1 : size))
         return p;
 
@@ -21,13 +33,11 @@ void* allocate (std::size_t size)
 
 void* allocateAligned (std::size_t size, std::align_val_t alignment)
 {
-    if (counting)
-        ++allocations;
-
+    noteAllocation();
     const auto align = static_cast<std::size_t> (alignment);
     const auto rounded = (size + align - 1) / align * align;
 
-    if (void* p = std::aligned_alloc (align, rounded == 0 ? align : rounded))
+    if (void* p = __libc_memalign (align, rounded == 0 ? align : rounded))
         return p;
 
     throw std::bad_alloc();
@@ -50,13 +60,53 @@ std::size_t ScopedAllocationCounter::count() const
     return allocations;
 }
 
+// Replacements of the C allocation functions for the whole test binary: JUCE's own heap
+// blocks and MIDI messages allocate through them rather than through operator new.
+extern "C" void* malloc (std::size_t size) noexcept
+{
+    noteAllocation();
+    return __libc_malloc (size);
+}
+
+extern "C" void* calloc (std::size_t number, std::size_t size) noexcept
+{
+    noteAllocation();
+    return __libc_calloc (number, size);
+}
+
+extern "C" void* realloc (void* p, std::size_t size) noexcept
+{
+    noteAllocation();
+    return __libc_realloc (p, size);
+}
+
+extern "C" void* aligned_alloc (std::size_t alignment, std::size_t size) noexcept
+{
+    noteAllocation();
+    return __libc_memalign (alignment, size);
+}
+
+extern "C" int posix_memalign (void** result, std::size_t alignment, std::size_t size) noexcept
+{
+    if (alignment < sizeof (void*) || (alignment & (alignment - 1)) != 0)
+        return EINVAL;
+
+    noteAllocation();
+
+    if (void* p = __libc_memalign (alignment, size))
+    {
+        *result = p;
+        return 0;
+    }
+
+    return ENOMEM;
+}
+
 // Replacements of the global allocation functions for the whole test binary.
 void* operator new (std::size_t size) { return allocate (size); }
 void* operator new[] (std::size_t size) { return allocate (size); }
 void* operator new (std::size_t size, const std::nothrow_t&) noexcept
 {
-    if (counting)
-        ++allocations;
     return std::malloc (size == 0 ? 1 : size);
 }
 void* operator new[] (std::size_t size, const std::nothrow_t& tag) noexcept { return operator new (size, tag); }

@@ -2,7 +2,8 @@
 
 #include <cstddef>
 
-/** Counts heap allocations made by the current thread while an instance is alive. */
+/** Counts heap allocations (operator new and the C allocation functions) made by the current
+    thread while an instance is alive. */
 class ScopedAllocationCounter
 {
 public:
