@@ -25,6 +25,10 @@ TEST (RealtimeSafety, processBlockAllocatesNothingAfterWarmUp)
     }
     midi.addEvent (juce::MidiMessage::allNotesOff (1), 500);
 
+    // A long system-exclusive message, which a MIDI message object would copy to the heap.
+    const juce::uint8 sysex[32] = { 0x7e, 0x7f, 0x06, 0x01 };
+    midi.addEvent (juce::MidiMessage::createSysExMessage (sysex, (int) sizeof (sysex)), 505);
+
     juce::AudioBuffer<float> buffer (2, 512);
 
     for (int warmUp = 0; warmUp < 4; ++warmUp)

@@ -122,7 +122,10 @@ void VorlansAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
             cursor = position;
         }
 
-        handleMidiMessage (metadata.getMessage());
+        // Every message handled here is a channel message of at most three bytes; a longer
+        // one (system exclusive) would be copied to the heap just to be ignored.
+        if (metadata.numBytes <= 3)
+            handleMidiMessage (metadata.getMessage());
     }
 
     if (cursor < numSamples)
