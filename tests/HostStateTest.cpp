@@ -75,6 +75,20 @@ int countChildren (const juce::XmlElement& xml, const juce::String& tag)
         count += child != nullptr ? 1 : 0;
     return count;
 }
+
+/** Every parameter has its own PARAM element carrying its current value. */
+void expectEveryParameterWritten (VorlansAudioProcessor& processor, const juce::XmlElement& xml)
+{
+    for (auto* parameter : processor.parameterList)
+    {
+        const auto id = parameter->getParameterID();
+        const auto* element = xml.getChildByAttribute ("id", id);
+        ASSERT_NE (element, nullptr) << id;
+        EXPECT_TRUE (element->hasTagName ("PARAM")) << id;
+        ASSERT_TRUE (element->hasAttribute ("value")) << id;
+        EXPECT_FLOAT_EQ ((float) element->getDoubleAttribute ("value"), real (processor, id)) << id;
+    }
+}
 } // namespace
 
 //==============================================================================
@@ -530,12 +544,23 @@ TEST (PresetApplication, parameterStateXmlIsAPresetDocumentOfTheCurrentValues)
     EXPECT_EQ (xml->getNumChildElements(), 90);
     EXPECT_EQ (countChildren (*xml, "PARAM"), 90);
     EXPECT_FLOAT_EQ ((float) xml->getChildByAttribute ("id", "drive")->getDoubleAttribute ("value"), 4.5f);
+    expectEveryParameterWritten (processor, *xml);
 
     // A saved document applied to another instance reproduces every value.
     VorlansAudioProcessor other;
     other.applyPresetState (*xml);
     for (auto* parameter : processor.parameterList)
         EXPECT_FLOAT_EQ (real (other, parameter->getParameterID()), real (processor, parameter->getParameterID()));
+}
+
+TEST (PresetApplication, savedDocumentsCarryTheValueOfParametersTheAppliedDocumentLeftOut)
+{
+    VorlansAudioProcessor processor;
+    processor.applyPresetState (*document ({ { "drive", "6.0" } }));
+    processor.applyPresetState (*document ({ { "filterReso", "0.25" } }));
+
+    expectEveryParameterWritten (processor, *processor.getParameterStateXml());
+    expectEveryParameterWritten (processor, *xmlOf (save (processor)));
 }
 
 TEST (PresetApplication, aDocumentCarryingStateKeepsTheSavedStateSingleAndCurrent)

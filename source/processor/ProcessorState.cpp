@@ -38,6 +38,21 @@ void removeNonParameterParts (juce::ValueTree& tree)
             tree.removeChild (i, nullptr);
     }
 }
+
+/** JUCE writes a parameter's value into the tree only when the value changes, so the element
+    that a document left out (added without a value and set to the default) stays without one.
+    Saved documents carry every value, so write the current ones into such elements. */
+void writeMissingValues (juce::AudioProcessorValueTreeState& apvts, juce::ValueTree& state)
+{
+    for (auto child : state)
+    {
+        if (! child.hasType (paramType) || child.hasProperty (valueKey))
+            continue;
+
+        if (auto* raw = apvts.getRawParameterValue (child.getProperty (idKey).toString()))
+            child.setProperty (valueKey, raw->load(), nullptr);
+    }
+}
 } // namespace
 
 //==============================================================================
@@ -45,6 +60,7 @@ void VorlansAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = apvts.copyState();
     removeNonParameterParts (state);
+    writeMissingValues (apvts, state);
 
     juce::ValueTree midiLearn (midiLearnType);
 
@@ -160,7 +176,9 @@ void VorlansAudioProcessor::applyPresetState (const juce::XmlElement& document)
 
 std::unique_ptr<juce::XmlElement> VorlansAudioProcessor::getParameterStateXml()
 {
-    return apvts.copyState().createXml();
+    auto state = apvts.copyState();
+    writeMissingValues (apvts, state);
+    return state.createXml();
 }
 
 void VorlansAudioProcessor::loadDefaultPreset()
