@@ -24,26 +24,28 @@ foreach(entry IN LISTS VORLANS_FONTS)
 endforeach()
 
 # Factory presets in catalogue order; the list file fixes the order of the resource table.
-set(VORLANS_PRESET_FILES)
-if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/resources/presets/order.txt)
-    file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/resources/presets/order.txt preset_stems)
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/resources/presets/order.txt)
-    foreach(stem IN LISTS preset_stems)
-        list(APPEND VORLANS_PRESET_FILES ${CMAKE_CURRENT_SOURCE_DIR}/resources/presets/${stem}.xml)
-    endforeach()
+# A missing file would leave the deliverables without presets, manifest or icon: stop here.
+set(VORLANS_RESOURCE_DIR ${CMAKE_CURRENT_SOURCE_DIR}/resources)
+set(VORLANS_PRESET_ORDER ${VORLANS_RESOURCE_DIR}/presets/order.txt)
+if(NOT EXISTS ${VORLANS_PRESET_ORDER})
+    message(FATAL_ERROR "The factory preset list ${VORLANS_PRESET_ORDER} is missing")
 endif()
+file(STRINGS ${VORLANS_PRESET_ORDER} preset_stems)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VORLANS_PRESET_ORDER})
 
-set(VORLANS_OTHER_RESOURCES)
-foreach(file manifest.xml)
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/resources/${file})
-        list(APPEND VORLANS_OTHER_RESOURCES ${CMAKE_CURRENT_SOURCE_DIR}/resources/${file})
-    endif()
+set(VORLANS_PRESET_FILES)
+foreach(stem IN LISTS preset_stems)
+    list(APPEND VORLANS_PRESET_FILES ${VORLANS_RESOURCE_DIR}/presets/${stem}.xml)
 endforeach()
 
-set(VORLANS_ICON_FILES)
-if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/resources/icon_1024.png)
-    set(VORLANS_ICON_FILES ${CMAKE_CURRENT_SOURCE_DIR}/resources/icon_1024.png)
-endif()
+set(VORLANS_OTHER_RESOURCES ${VORLANS_RESOURCE_DIR}/manifest.xml)
+set(VORLANS_ICON_FILES ${VORLANS_RESOURCE_DIR}/icon_1024.png)
+
+foreach(file IN LISTS VORLANS_PRESET_FILES VORLANS_OTHER_RESOURCES VORLANS_ICON_FILES)
+    if(NOT EXISTS ${file})
+        message(FATAL_ERROR "Resource ${file} is missing")
+    endif()
+endforeach()
 
 juce_add_binary_data(VorlansResources
     NAMESPACE BinaryData
