@@ -1,4 +1,5 @@
 #include "support/ProcessorHarness.h"
+#include "support/TestPlayHead.h"
 
 #include <gtest/gtest.h>
 
@@ -183,17 +184,6 @@ TEST (BlockProcessing, clearsTheBufferAndToleratesOddBlocks)
 
 TEST (Tempo, hostTempoWinsUnclampedWhileTheParameterIsClamped)
 {
-    struct TestPlayHead : juce::AudioPlayHead
-    {
-        juce::Optional<double> bpm;
-        juce::Optional<PositionInfo> getPosition() const override
-        {
-            PositionInfo info;
-            info.setBpm (bpm);
-            return info;
-        }
-    };
-
     ProcessorHarness h;
     TestPlayHead playHead;
     h.processor.setPlayHead (&playHead);

@@ -1,4 +1,5 @@
 #include "support/AudioAnalysis.h"
+#include "support/TestPlayHead.h"
 #include "support/VoiceRenderer.h"
 
 #include <gtest/gtest.h>
@@ -31,18 +32,6 @@ double midiToHz (double note)
 {
     return 440.0 * std::pow (2.0, (note - 69.0) / 12.0);
 }
-
-struct TestPlayHead : juce::AudioPlayHead
-{
-    juce::Optional<double> bpm;
-
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm (bpm);
-        return info;
-    }
-};
 } // namespace
 
 TEST (SynthVoice, rendersBitExactZerosWithoutASoundingNote)
