@@ -1,5 +1,6 @@
 #include "presets/EmbeddedPresets.h"
 #include "presets/PresetCatalogue.h"
+#include "support/EmbeddedFaces.h"
 #include "support/LogCapture.h"
 
 #include "BinaryData.h"
@@ -115,17 +116,8 @@ TEST (EmbeddedResources, directArraysMatchTheLookupAndHoldRealFacesAndIcon)
     EXPECT_EQ (BinaryData::getNamedResource ("init_clean_xml", size), BinaryData::init_clean_xml);
     EXPECT_EQ (size, BinaryData::init_clean_xmlSize);
 
-    const std::pair<const char*, int> faces[] = {
-        { BinaryData::SohneBuch_otf, BinaryData::SohneBuch_otfSize },
-        { BinaryData::SohneBuchKursiv_otf, BinaryData::SohneBuchKursiv_otfSize },
-        { BinaryData::SohneHalbfett_otf, BinaryData::SohneHalbfett_otfSize },
-        { BinaryData::SohneFett_otf, BinaryData::SohneFett_otfSize },
-        { BinaryData::SohneBreitBuch_otf, BinaryData::SohneBreitBuch_otfSize },
-        { BinaryData::SohneBreitFett_otf, BinaryData::SohneBreitFett_otfSize },
-    };
-
-    for (const auto& [data, bytes] : faces)
-        EXPECT_NE (juce::Typeface::createSystemTypefaceFor (data, (size_t) bytes), nullptr);
+    for (const auto& face : embeddedFaces)
+        EXPECT_NE (juce::Typeface::createSystemTypefaceFor (face.data, (size_t) face.size), nullptr);
 
     const auto icon = juce::ImageFileFormat::loadFrom (BinaryData::icon_1024_png, (size_t) BinaryData::icon_1024_pngSize);
     EXPECT_EQ (icon.getWidth(), 1024);

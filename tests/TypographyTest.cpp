@@ -1,6 +1,5 @@
+#include "support/EmbeddedFaces.h"
 #include "ui/Typography.h"
-
-#include "BinaryData.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -38,21 +37,6 @@ juce::String utf8 (const char* text)
 {
     return juce::String (juce::CharPointer_UTF8 (text));
 }
-
-struct EmbeddedFace
-{
-    const char* data;
-    int size;
-};
-
-const EmbeddedFace embeddedFaces[] = {
-    { BinaryData::SohneBuch_otf, BinaryData::SohneBuch_otfSize },
-    { BinaryData::SohneBuchKursiv_otf, BinaryData::SohneBuchKursiv_otfSize },
-    { BinaryData::SohneHalbfett_otf, BinaryData::SohneHalbfett_otfSize },
-    { BinaryData::SohneFett_otf, BinaryData::SohneFett_otfSize },
-    { BinaryData::SohneBreitBuch_otf, BinaryData::SohneBreitBuch_otfSize },
-    { BinaryData::SohneBreitFett_otf, BinaryData::SohneBreitFett_otfSize },
-};
 
 /** Asks FreeType itself whether a face maps a character, since JUCE quietly draws
     missing glyphs from a system font. */
