@@ -588,39 +588,33 @@ TEST (PresetApplication, aDocumentCarryingStateKeepsTheSavedStateSingleAndCurren
 //==============================================================================
 TEST (PendingControllerValues, aRestoreBeforeTheTimerKeepsTheRestoredValue)
 {
-    ProcessorHarness h;
-    auto& p = h.processor;
-    auto* cutoff = p.apvts.getParameter ("filterCutoff");
-    setReal (p, "filterCutoff", 500.0f);
-    const auto blob = save (p);
+    // The learned controller moves the cutoff to 20 Hz; the blob then restores its own value.
+    struct Row { const char* name; float saved; };
+    const Row rows[] = {
+        { "restored value differs from the pending one", 500.0f },
+        { "restored value equals the pending one", 20.0f },
+    };
 
-    p.armMidiLearn ("filterCutoff");
-    h.send (cc (74, 0));
-    EXPECT_FLOAT_EQ (real (p, "filterCutoff"), 20.0f);
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        ProcessorHarness h;
+        auto& p = h.processor;
+        auto* cutoff = p.apvts.getParameter ("filterCutoff");
+        setReal (p, "filterCutoff", row.saved);
+        const auto blob = save (p);
+        setReal (p, "filterCutoff", 500.0f);
 
-    restore (p, blob);
-    ProcessorHarness::pumpMessages (150);
-    EXPECT_FLOAT_EQ (real (p, "filterCutoff"), 500.0f);
-    EXPECT_NEAR (cutoff->getValue(), cutoff->convertTo0to1 (500.0f), 1.0e-6f);
-    EXPECT_NEAR (xmlOf (save (p))->getChildByAttribute ("id", "filterCutoff")->getDoubleAttribute ("value"), 500.0, 1.0e-3);
-}
+        p.armMidiLearn ("filterCutoff");
+        h.send (cc (74, 0));
+        EXPECT_FLOAT_EQ (real (p, "filterCutoff"), 20.0f);
 
-TEST (PendingControllerValues, aRestoredValueEqualToThePendingOneStillReachesTheHost)
-{
-    ProcessorHarness h;
-    auto& p = h.processor;
-    auto* cutoff = p.apvts.getParameter ("filterCutoff");
-    setReal (p, "filterCutoff", 20.0f);
-    const auto blob = save (p);
-    setReal (p, "filterCutoff", 500.0f);
-
-    p.armMidiLearn ("filterCutoff");
-    h.send (cc (74, 0));
-    restore (p, blob);
-    ProcessorHarness::pumpMessages (150);
-
-    EXPECT_FLOAT_EQ (real (p, "filterCutoff"), 20.0f);
-    EXPECT_NEAR (cutoff->getValue(), 0.0f, 1.0e-6f);
+        restore (p, blob);
+        ProcessorHarness::pumpMessages (150);
+        EXPECT_FLOAT_EQ (real (p, "filterCutoff"), row.saved);
+        EXPECT_NEAR (cutoff->getValue(), cutoff->convertTo0to1 (row.saved), 1.0e-6f);
+        EXPECT_NEAR (xmlOf (save (p))->getChildByAttribute ("id", "filterCutoff")->getDoubleAttribute ("value"), row.saved, 1.0e-3);
+    }
 }
 
 TEST (PendingControllerValues, anAppliedPresetBeforeTheTimerKeepsThePresetValue)
