@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <set>
 
 namespace
@@ -166,7 +168,7 @@ TEST_F (ParameterLayoutTest, rangesAndDefaultsMatchTheTable)
 TEST_F (ParameterLayoutTest, kindsFollowTheTable)
 {
     const std::set<juce::String> bools { "syncOsc1", "syncOsc2", "driveAutoMakeup", "filterEnabled", "legato" };
-    const std::map<juce::String, const juce::StringArray*> choices {
+    std::map<juce::String, const juce::StringArray*> choices {
         { "osc1Wave", &ChoiceLists::waves }, { "osc2Wave", &ChoiceLists::waves }, { "subWave", &ChoiceLists::waves },
         { "mode", &ChoiceLists::oscMixModes }, { "phaseMode", &ChoiceLists::phaseModes },
         { "subMode", &ChoiceLists::subModes }, { "subOctave", &ChoiceLists::subOctaves },
@@ -176,10 +178,15 @@ TEST_F (ParameterLayoutTest, kindsFollowTheTable)
         { "noiseColour", &ChoiceLists::noiseColours }, { "subRouting", &ChoiceLists::subRoutings },
         { "lfo1Shape", &ChoiceLists::lfoShapes }, { "lfo1Sync", &ChoiceLists::lfoSyncModes },
         { "lfo1Retrig", &ChoiceLists::lfoRetrigModes },
-        { "mod1Source", &ChoiceLists::modSources }, { "mod1Dest", &ChoiceLists::modDestinations },
-        { "matrix1Curve", &ChoiceLists::curves }, { "mod4Source", &ChoiceLists::modSources },
-        { "mod4Dest", &ChoiceLists::modDestinations }, { "matrix4Curve", &ChoiceLists::curves },
     };
+
+    for (int slot = 1; slot <= 4; ++slot)
+    {
+        const juce::String n (slot);
+        choices["mod" + n + "Source"] = &ChoiceLists::modSources;
+        choices["mod" + n + "Dest"] = &ChoiceLists::modDestinations;
+        choices["matrix" + n + "Curve"] = &ChoiceLists::curves;
+    }
 
     for (auto* parameter : parameters)
     {
@@ -197,11 +204,46 @@ TEST_F (ParameterLayoutTest, kindsFollowTheTable)
             ASSERT_NE (choice, nullptr);
             EXPECT_EQ (choice->choices, *it->second);
         }
-        else if (! id.startsWith ("mod") && ! id.startsWith ("matrix"))
+        else
         {
             EXPECT_NE (dynamic_cast<juce::AudioParameterFloat*> (p), nullptr);
         }
     }
+}
+
+TEST_F (ParameterLayoutTest, everyFloatRangeHasItsStepAndSkew)
+{
+    const std::set<juce::String> stepped { "osc1Semitone", "osc1Fine", "osc2Semitone", "osc2Fine", "subSemitone", "subFine" };
+    const std::set<juce::String> logarithmic {
+        "osc1DcwAttack", "osc1DcwDecay", "osc1DcwRelease", "osc2DcwAttack", "osc2DcwDecay", "osc2DcwRelease",
+        "filterCutoff", "filterAttack", "filterDecay", "filterRelease", "ampAttack", "ampDecay", "ampRelease", "lfo1Rate",
+    };
+
+    int floats = 0;
+
+    for (auto* parameter : parameters)
+    {
+        auto* p = dynamic_cast<juce::AudioParameterFloat*> (parameter);
+
+        if (p == nullptr)
+            continue;
+
+        ++floats;
+        const auto id = p->getParameterID();
+        const auto& range = p->getNormalisableRange();
+        SCOPED_TRACE (id);
+        EXPECT_FALSE (range.symmetricSkew);
+        EXPECT_EQ (range.interval, stepped.count (id) != 0 ? 1.0f : 0.0f);
+
+        if (logarithmic.count (id) != 0)
+            EXPECT_NEAR (range.convertTo0to1 (std::sqrt (range.start * range.end)), 0.5f, 1e-5f);
+        else if (id == "glideTime")
+            EXPECT_FLOAT_EQ (range.skew, 0.4f);
+        else
+            EXPECT_EQ (range.skew, 1.0f);
+    }
+
+    EXPECT_EQ (floats, 55);
 }
 
 TEST (MakeSkewedRange, skewPutsTheGeometricMeanAtTheMiddle)
@@ -248,6 +290,70 @@ TEST_F (ParameterLayoutTest, steppedParametersSnapAndContinuousOnesDoNot)
     EXPECT_FLOAT_EQ (byId ("osc1Fine").convertFrom0to1 (byId ("osc1Fine").convertTo0to1 (-7.6f)), -8.0f);
     EXPECT_NEAR (byId ("osc2Detune").convertFrom0to1 (byId ("osc2Detune").convertTo0to1 (3.4f)), 3.4f, 1e-4f);
     EXPECT_NE (dynamic_cast<juce::AudioParameterFloat*> (&byId ("noiseRouting")), nullptr);
+}
+
+TEST (ChoiceListsTest, everyListHoldsItsItemsInOrder)
+{
+    struct Row { const char* name; const juce::StringArray& list; juce::StringArray items; };
+    const Row rows[] = {
+        { "waves", ChoiceLists::waves, { "saw", "square", "pulse", "sinepulse", "halfsine", "ressaw", "restriangle", "restrapezoid", "pwm", "respulse" } },
+        { "oscMixModes", ChoiceLists::oscMixModes, { "mix", "ring" } },
+        { "phaseModes", ChoiceLists::phaseModes, { "free", "first", "per" } },
+        { "subModes", ChoiceLists::subModes, { "sine", "pd" } },
+        { "subOctaves", ChoiceLists::subOctaves, { "-2", "-1", "0", "+1", "+2" } },
+        { "detuneModes", ChoiceLists::detuneModes, { "cents", "hz" } },
+        { "stereoModes", ChoiceLists::stereoModes, { "wide", "mono" } },
+        { "octaves", ChoiceLists::octaves, { "-2", "-1", "0", "+1", "+2" } },
+        { "driveModes", ChoiceLists::driveModes, { "soft", "diode", "fold" } },
+        { "filterModels", ChoiceLists::filterModels, { "ladder", "diode", "state", "phase" } },
+        { "noiseColours", ChoiceLists::noiseColours, { "white", "pink", "brown" } },
+        { "drivePositions", ChoiceLists::drivePositions, { "pre filter", "post filter" } },
+        { "subRoutings", ChoiceLists::subRoutings, { "pre drive", "post filter" } },
+        { "lfoShapes", ChoiceLists::lfoShapes, { "sine", "tri", "sqr", "s&h" } },
+        { "lfoSyncModes", ChoiceLists::lfoSyncModes, { "free", "sync" } },
+        { "lfoRetrigModes", ChoiceLists::lfoRetrigModes, { "free", "retrig" } },
+        { "curves", ChoiceLists::curves, { "lin", "exp" } },
+    };
+
+    for (const auto& row : rows)
+        EXPECT_EQ (row.list, row.items) << row.name;
+}
+
+TEST (ChoiceListsTest, matrixItemsSitAtTheirEnumeratorIndex)
+{
+    const std::pair<int, const char*> sources[] = {
+        { ModSource::Off, "off" }, { ModSource::Velocity, "velocity" }, { ModSource::Key, "key" },
+        { ModSource::ModWheel, "mod wheel" }, { ModSource::Aftertouch, "aftertouch" }, { ModSource::Lfo1, "lfo 1" },
+        { ModSource::DcwEnv1, "dcw env osc 1" }, { ModSource::DcwEnv2, "dcw env osc 2" },
+    };
+    const std::pair<int, const char*> destinations[] = {
+        { ModDestination::Off, "off" }, { ModDestination::Cutoff, "cutoff" }, { ModDestination::Drive, "drive" },
+        { ModDestination::Amp, "amp" }, { ModDestination::Osc1Dcw, "osc1 dcw" }, { ModDestination::Osc2Dcw, "osc2 dcw" },
+        { ModDestination::SubLevel, "sub level" }, { ModDestination::Pitch, "pitch" },
+        { ModDestination::Osc1Level, "osc1 level" }, { ModDestination::Osc2Level, "osc2 level" },
+        { ModDestination::Osc2Detune, "osc2 detune" }, { ModDestination::Osc2DetuneHz, "osc2 detune hz" },
+        { ModDestination::Osc2Phase, "osc2 phase" }, { ModDestination::SubDcw, "sub dcw" },
+        { ModDestination::Resonance, "resonance" }, { ModDestination::FilterEnv, "filter env" },
+        { ModDestination::Drift, "drift" }, { ModDestination::Lfo1Rate, "lfo1 rate" },
+        { ModDestination::Lfo1Depth, "lfo1 depth" }, { ModDestination::Output, "output" },
+        { ModDestination::NoiseLevel, "noise level" }, { ModDestination::Osc1Pw, "osc1 pw" },
+        { ModDestination::Osc2Pw, "osc2 pw" },
+    };
+
+    ASSERT_EQ (ChoiceLists::modSources.size(), (int) std::size (sources));
+    ASSERT_EQ (ChoiceLists::modDestinations.size(), (int) std::size (destinations));
+
+    for (size_t i = 0; i < std::size (sources); ++i)
+    {
+        EXPECT_EQ (sources[i].first, (int) i) << sources[i].second;
+        EXPECT_EQ (ChoiceLists::modSources[sources[i].first], sources[i].second);
+    }
+
+    for (size_t i = 0; i < std::size (destinations); ++i)
+    {
+        EXPECT_EQ (destinations[i].first, (int) i) << destinations[i].second;
+        EXPECT_EQ (ChoiceLists::modDestinations[destinations[i].first], destinations[i].second);
+    }
 }
 
 TEST (ChoiceListsTest, matrixListsFollowTheIndexTables)
