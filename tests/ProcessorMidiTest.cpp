@@ -160,6 +160,23 @@ TEST (PerformanceControllers, pitchWheelModWheelAndAftertouch)
     EXPECT_EQ (h.processor.heldCount, 0);
 }
 
+TEST (PerformanceControllers, numbersAboveOneHundredTwentySevenAreIgnored)
+{
+    ProcessorHarness h;
+    auto& p = h.processor;
+    h.send (on (60));
+    p.armMidiLearn ("drive");
+
+    h.send (juce::MidiMessage (0x90, 200, 100)); // note-on, note 200
+    h.send (juce::MidiMessage (0xb0, 200, 64));  // controller 200
+    EXPECT_EQ (heldNotes (p), std::vector<int> { 60 });
+    EXPECT_EQ (p.engine.currentNote, 60);
+    EXPECT_TRUE (p.isMidiLearnArmed ("drive"));
+
+    for (const auto& entry : p.ccToParam)
+        EXPECT_EQ (entry.load(), -1);
+}
+
 TEST (BlockProcessing, clearsTheBufferAndToleratesOddBlocks)
 {
     ProcessorHarness h;
@@ -175,6 +192,7 @@ TEST (BlockProcessing, clearsTheBufferAndToleratesOddBlocks)
     juce::MidiBuffer midi;
     midi.addEvent (on (60), 0);
     h.processor.processBlock (empty, midi);
+    EXPECT_EQ (h.processor.engine.currentNote, 60);
 
     juce::MidiBuffer late;
     late.addEvent (on (61), 100000);
@@ -210,14 +228,36 @@ TEST (Tempo, hostTempoWinsUnclampedWhileTheParameterIsClamped)
     setParameter (h.processor, "lfoSyncBpm", 77.0f);
     h.process();
     EXPECT_FLOAT_EQ (h.processor.engine.hostBpm.load(), 77.0f);
+
+    // The parameter's own value is clamped even where its raw value was written directly.
+    auto* raw = h.processor.apvts.getRawParameterValue ("lfoSyncBpm");
+    for (const auto& [written, expected] : { std::pair { 10.0f, 40.0f }, std::pair { 1000.0f, 240.0f } })
+    {
+        raw->store (written);
+        h.process();
+        EXPECT_FLOAT_EQ (h.processor.engine.hostBpm.load(), expected) << written;
+    }
 }
 
 TEST (CpuLoad, convergesWithTheBlockLengthAsFactor)
 {
-    ProcessorHarness h (48000.0, 480);
-    h.processor.cpuLoadPercent = 50.0f;
-    h.process();
-    // One 10 ms block moves the average 1 % of the way to the (near-zero) instant load.
-    EXPECT_NEAR (h.processor.cpuLoadPercent.load(), 49.5f, 0.5f);
-    EXPECT_LT (h.processor.cpuLoadPercent.load(), 50.0f);
+    // Starting far above any real load, one block moves the average by the factor k of the
+    // way to the (comparatively tiny) instant load: the result sits just above start * (1 - k).
+    struct Row { int blockSize; double k; };
+    const Row rows[] = {
+        { 480, 0.01 },     // 10 ms
+        { 48, 0.005 },     // 1 ms, clamped up to 0.005
+        { 48000, 0.5 },    // 1 s, clamped down to 0.5
+    };
+
+    for (const auto& row : rows)
+    {
+        ProcessorHarness h (48000.0, row.blockSize);
+        constexpr float start = 10000.0f;
+        h.processor.cpuLoadPercent = start;
+        h.process();
+        const double expected = start * (1.0 - row.k);
+        EXPECT_GE (h.processor.cpuLoadPercent.load(), expected - 0.01) << row.blockSize;
+        EXPECT_LT (h.processor.cpuLoadPercent.load(), expected + start * row.k * 0.05) << row.blockSize;
+    }
 }
