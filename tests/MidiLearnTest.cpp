@@ -25,6 +25,18 @@ juce::String savedValue (VorlansAudioProcessor& processor, const juce::String& i
     return {};
 }
 
+/** What a host hears: parameter changes reported through the processor's listeners. */
+struct HostListener : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float newValue) override
+    {
+        changes.emplace_back (index, newValue);
+    }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    std::vector<std::pair<int, float>> changes;
+};
+
 struct CountingListener : juce::AudioProcessorValueTreeState::Listener
 {
     void parameterChanged (const juce::String&, float newValue) override
@@ -69,9 +81,12 @@ TEST (MidiLearn, theNextControllerMapsAndItsValueReachesEngineHostListenersAndSt
 
     CountingListener listener;
     p.apvts.addParameterListener ("filterCutoff", &listener);
+    HostListener host;
+    p.addListener (&host);
 
     p.armMidiLearn ("filterCutoff");
     h.send (cc (74, 127));
+    EXPECT_TRUE (host.changes.empty()) << "the host is told on the message thread, not in the block";
     EXPECT_EQ (p.ccToParam[74].load(), 47);
     EXPECT_FALSE (p.isMidiLearnArmed ("filterCutoff"));
 
@@ -81,6 +96,9 @@ TEST (MidiLearn, theNextControllerMapsAndItsValueReachesEngineHostListenersAndSt
     // Within a timer tick the host, the tree's listeners and the saved state follow.
     h.pumpMessages (120);
     EXPECT_FLOAT_EQ (cutoff->getValue(), 1.0f);
+    ASSERT_EQ (host.changes.size(), 1u);
+    EXPECT_EQ (host.changes[0].first, 47);
+    EXPECT_FLOAT_EQ (host.changes[0].second, 1.0f);
     EXPECT_GE (listener.calls, 1);
     EXPECT_FLOAT_EQ (listener.last, 20000.0f);
     EXPECT_FLOAT_EQ (savedValue (p, "filterCutoff").getFloatValue(), 20000.0f);
@@ -92,7 +110,10 @@ TEST (MidiLearn, theNextControllerMapsAndItsValueReachesEngineHostListenersAndSt
     EXPECT_FLOAT_EQ (cutoff->getValue(), 0.0f);
     EXPECT_FLOAT_EQ (listener.last, 20.0f);
     EXPECT_FLOAT_EQ (savedValue (p, "filterCutoff").getFloatValue(), 20.0f);
+    ASSERT_EQ (host.changes.size(), 2u);
+    EXPECT_FLOAT_EQ (host.changes[1].second, 0.0f);
 
+    p.removeListener (&host);
     p.apvts.removeParameterListener ("filterCutoff", &listener);
 }
 
