@@ -114,7 +114,7 @@ TEST_F (HostedPlugin, playsMidiIntoFiniteStereoOutput)
     juce::MidiBuffer midi;
     midi.addEvent (juce::MidiMessage::noteOn (1, 45, (juce::uint8) 110), 10);
     midi.addEvent (juce::MidiMessage::pitchWheel (1, 12000), 100);
-    render (20, midi);
+    EXPECT_GT (render (20, midi), 0.01f);
 
     juce::AudioBuffer<float> empty (2, 0);
     juce::MidiBuffer none;
