@@ -3,17 +3,15 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdlib>
+#include <unistd.h>
 
 /** Points HOME at a fresh temporary folder for its lifetime, so the per-user folder (the
     settings file, user presets, themes) lies under it and the real one stays untouched. */
 struct TemporaryHome
 {
     TemporaryHome()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("vorlans-home", {}, false))
+        : folder (makeUniqueFolder())
     {
-        folder.createDirectory();
-
         if (const auto* previous = std::getenv ("HOME"))
         {
             hadHome = true;
@@ -31,6 +29,22 @@ struct TemporaryHome
             unsetenv ("HOME");
 
         folder.deleteRecursively();
+    }
+
+    /** A new folder that no other test process can be given: ctest runs the tests in
+        parallel processes, and a name merely free at the time of asking may be taken by
+        two of them, which then delete each other's settings. */
+    static juce::File makeUniqueFolder()
+    {
+        const auto temp = juce::File::getSpecialLocation (juce::File::tempDirectory);
+        auto pattern = temp.getChildFile ("vorlans-home-XXXXXX").getFullPathName().toStdString();
+
+        if (mkdtemp (pattern.data()) != nullptr)
+            return juce::File (pattern);
+
+        auto fallback = temp.getNonexistentChildFile ("vorlans-home", {}, false);
+        fallback.createDirectory();
+        return fallback;
     }
 
     /** Where the program keeps its files under this home. */
