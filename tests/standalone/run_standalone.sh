@@ -11,12 +11,42 @@ for tool in Xvfb xwininfo import convert; do
     command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 1; }
 done
 
-display=":$(( 90 + RANDOM % 400 ))"
-Xvfb "$display" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
+# A free display well away from :0, which JUCE falls back to when DISPLAY is unset: the
+# headless tests running beside this one must not find a server there. Xvfb writes the
+# number to fd 3 once it accepts clients; a number another run took makes it exit, and
+# another is tried.
 home=$(mktemp -d)
-trap 'kill "$app_pid" 2>/dev/null; kill "$xvfb_pid" 2>/dev/null; rm -rf "$home"' EXIT
-sleep 1
+app_pid=""
+xvfb_pid=""
+trap 'kill $app_pid $xvfb_pid 2>/dev/null; rm -rf "$home"' EXIT
+display=""
+
+for _ in $(seq 20); do
+    number=$(( 100 + RANDOM % 900 ))
+    [ -e "/tmp/.X$number-lock" ] && continue
+    rm -f "$home/display"
+    Xvfb ":$number" -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$home/display" >/dev/null 2>&1 &
+    xvfb_pid=$!
+
+    for _ in $(seq 100); do
+        [ -s "$home/display" ] && break
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+
+    if [ -s "$home/display" ]; then
+        display=":$number"
+        break
+    fi
+
+    kill "$xvfb_pid" 2>/dev/null
+    xvfb_pid=""
+done
+
+if [ -z "$display" ]; then
+    echo "Xvfb did not start"
+    exit 1
+fi
 
 HOME="$home" DISPLAY="$display" "$program" >"$artefacts/standalone.log" 2>&1 &
 app_pid=$!
