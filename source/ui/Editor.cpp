@@ -223,9 +223,10 @@ Editor::~Editor()
     matrix::revealInMatrixHook() = nullptr;
     matrix::destinationHoverHook() = nullptr;
     // The resize corner holds the constrainer: remove it before letting the constrainer go.
+    // The members then go in reverse order: the constrainer, the settings file (which writes
+    // any unsaved change), then the views and panels.
     setResizable (false, false);
     setConstrainer (nullptr);
-    settingsFile.reset();
 }
 
 //==============================================================================
