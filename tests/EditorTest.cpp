@@ -3,6 +3,7 @@
 
 #include "support/EditorFixture.h"
 #include "support/PixelChecks.h"
+#include "support/RepaintCounter.h"
 
 using vorlans::ui::Editor;
 using vorlans::ui::debugGridRequested;
@@ -88,6 +89,14 @@ TEST_F (EditorRoot, OpensOnTheSynthPageWithTheBrowserInFrontOfTheHeader)
     EXPECT_EQ (content.getParentComponent(), &e);
     EXPECT_LT (content.getIndexOfChildComponent (&e.header), content.getIndexOfChildComponent (e.browser.get()));
     EXPECT_LT (content.getIndexOfChildComponent (&e.footer), content.getIndexOfChildComponent (e.canvas.get()));
+
+    // From back to front as added; the side panels lie over the page and the browser.
+    const juce::Component* backToFront[] = { &e.header, &e.footer, e.canvas.get(), e.browser.get(),
+                                             &e.matrixSlideOut, &e.settingsPanel };
+    ASSERT_EQ (content.getNumChildComponents(), (int) std::size (backToFront));
+
+    for (int i = 0; i < content.getNumChildComponents(); ++i)
+        EXPECT_EQ (content.getChildComponent (i), backToFront[i]) << "child " << i;
 
     e.setViewMode (2);
     EXPECT_EQ (content.getIndexOfChildComponent (&e.settingsPanel), content.getNumChildComponents() - 1);
@@ -547,6 +556,21 @@ TEST_F (EditorRoot, HooksServeTheNewestEditorAndAreEmptiedOnClose)
     third.reset();
     editor.reset();
     EXPECT_FALSE (matrix::revealInMatrixHook() != nullptr);
+}
+
+TEST_F (EditorRoot, DestinationHoverRepaintsTheEditorOutsideTheMatrixView)
+{
+    auto& e = open();
+    e.setVisible (true);
+    auto& repaints = RepaintCounter::attach (e);
+
+    for (int view : { 0, 1, 2, 3 })
+    {
+        e.setViewMode (view);
+        repaints.count = 0;
+        matrix::destinationHoverHook() (5);
+        EXPECT_EQ (repaints.count, view == 3 ? 0 : 1) << "view " << view;
+    }
 }
 
 //==============================================================================
