@@ -34,11 +34,7 @@ juce::Image paintButton (vorlans::ui::LookAndFeel& lnf, juce::TextButton& button
 
 juce::Image snapshot (juce::Component& component)
 {
-    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
-    juce::Graphics g (image);
-    g.fillAll (juce::Colours::black);
-    component.paintEntireComponent (g, false);
-    return image;
+    return renderComponent (component, juce::Colours::black);
 }
 
 /** Brightest green channel in a small box: the chevron is drawn in light text colours. */

@@ -12,26 +12,9 @@ using namespace vorlans::ui::widgets;
 
 namespace
 {
-/** How many pixels of the area come close to the colour: text drawn in it. */
-int pixelsNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
-{
-    int count = 0;
-
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            if (pixelNear (image.getPixelAt (x, y), colour, 12))
-                ++count;
-
-    return count;
-}
-
 juce::Image render (juce::Component& component)
 {
-    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
-    juce::Graphics g (image);
-    g.fillAll (juce::Colours::black);
-    component.paintEntireComponent (g, false);
-    return image;
+    return renderComponent (component, juce::Colours::black);
 }
 } // namespace
 
@@ -93,9 +76,9 @@ TEST (SectionHeader, HeaderTitleIsSecondaryAndTheCardTitlePrimary)
     const auto titleImage = render (title);
     const juce::Rectangle<int> textArea (0, 0, 120, 44);
 
-    EXPECT_GT (pixelsNear (headerImage, textArea, Palette::text.secondary), 0);
-    EXPECT_EQ (pixelsNear (headerImage, textArea, Palette::text.primary), 0);
-    EXPECT_GT (pixelsNear (titleImage, textArea, Palette::text.primary), 0);
+    EXPECT_GT (pixelsNear (headerImage, textArea, Palette::text.secondary, 12), 0);
+    EXPECT_EQ (pixelsNear (headerImage, textArea, Palette::text.primary, 12), 0);
+    EXPECT_GT (pixelsNear (titleImage, textArea, Palette::text.primary, 12), 0);
 }
 
 TEST (SectionHeader, CardTitleLetsTheMouseThrough)

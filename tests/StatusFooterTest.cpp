@@ -11,17 +11,8 @@ using vorlans::ui::widgets::StatusFooter;
 
 namespace
 {
-int pixelsNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
-{
-    int count = 0;
-
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            if (pixelNear (image.getPixelAt (x, y), colour, 10))
-                ++count;
-
-    return count;
-}
+// Anti-aliased glyphs come close to their colour, not onto it.
+constexpr int textTolerance = 10;
 
 struct FooterFixture : ::testing::Test
 {
@@ -32,11 +23,7 @@ struct FooterFixture : ::testing::Test
 
     juce::Image render()
     {
-        juce::Image image (juce::Image::ARGB, footer.getWidth(), footer.getHeight(), true);
-        juce::Graphics g (image);
-        g.fillAll (Palette::bg.ground);
-        footer.paintEntireComponent (g, false);
-        return image;
+        return renderComponent (footer, Palette::bg.ground);
     }
 
     VorlansAudioProcessor processor;
@@ -103,8 +90,8 @@ TEST_F (FooterFixture, CpuLoadTurnsToTheWarningColourFromTwentyPercentUnrounded)
     {
         footer.setCpuLoad (row.percent);
         const auto image = render();
-        const auto warnPixels = pixelsNear (image, systemValue, Palette::semantic.warn);
-        const auto plainPixels = pixelsNear (image, systemValue, Palette::text.secondary);
+        const auto warnPixels = pixelsNear (image, systemValue, Palette::semantic.warn, textTolerance);
+        const auto plainPixels = pixelsNear (image, systemValue, Palette::text.secondary, textTolerance);
 
         if (row.warn)
         {
@@ -123,12 +110,12 @@ TEST_F (FooterFixture, VoiceCountIsLiveAboveZeroAndDisabledAtZero)
 {
     footer.setVoiceCount (1);
     auto image = render();
-    EXPECT_GT (pixelsNear (image, voiceValue, Palette::accent.live), 0);
+    EXPECT_GT (pixelsNear (image, voiceValue, Palette::accent.live, textTolerance), 0);
 
     footer.setVoiceCount (0);
     image = render();
-    EXPECT_EQ (pixelsNear (image, voiceValue, Palette::accent.live), 0);
-    EXPECT_GT (pixelsNear (image, voiceValue, Palette::text.disabled), 0);
+    EXPECT_EQ (pixelsNear (image, voiceValue, Palette::accent.live, textTolerance), 0);
+    EXPECT_GT (pixelsNear (image, voiceValue, Palette::text.disabled, textTolerance), 0);
 }
 
 TEST_F (FooterFixture, TopRuleIsTheHairline)
@@ -189,6 +176,6 @@ TEST_F (FooterFixture, ALongRoutingTextStaysInsideItsColumn)
 
     // Nothing of it reaches the gap between the routing and voice columns.
     const juce::Rectangle<int> gap (637, 30, 10, 44);
-    EXPECT_EQ (pixelsNear (image, gap, Palette::text.secondary), 0);
-    EXPECT_GT (pixelsNear (image, { 600, 30, 36, 44 }, Palette::text.secondary), 0) << "the text reaches the column's end";
+    EXPECT_EQ (pixelsNear (image, gap, Palette::text.secondary, textTolerance), 0);
+    EXPECT_GT (pixelsNear (image, { 600, 30, 36, 44 }, Palette::text.secondary, textTolerance), 0) << "the text reaches the column's end";
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_graphics/juce_graphics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +23,30 @@ inline ::testing::AssertionResult pixelNear (juce::Colour actual, juce::Colour e
 
     return ::testing::AssertionFailure() << "pixel " << actual.toDisplayString (true)
                                          << ", expected " << expected.toDisplayString (true);
+}
+
+/** How many pixels of the area lie within the tolerance of the colour: text or lines drawn in it. */
+inline int pixelsNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, int tolerance = 2)
+{
+    int count = 0;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (pixelNear (image.getPixelAt (x, y), colour, tolerance))
+                ++count;
+
+    return count;
+}
+
+/** The component and its children painted at their own size over an opaque background,
+    as they would show on screen, with no window needed. */
+inline juce::Image renderComponent (juce::Component& component, juce::Colour background)
+{
+    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
+    juce::Graphics g (image);
+    g.fillAll (background);
+    component.paintEntireComponent (g, false);
+    return image;
 }
 
 /** Writes a picture for people to look at under the build's artefact folder. */
