@@ -1,6 +1,7 @@
 #include "ui/widgets/SectionFrame.h"
 
 #include "shared/Palette.h"
+#include "ui/widgets/RepaintOnChange.h"
 
 namespace vorlans::ui::widgets
 {
@@ -36,20 +37,12 @@ SectionFrame::~SectionFrame() = default;
 
 void SectionFrame::setFillColour (juce::Colour colour)
 {
-    if (colour == fillColour)
-        return;
-
-    fillColour = colour;
-    repaint();
+    assignAndRepaint (*this, fillColour, colour);
 }
 
 void SectionFrame::setBorderColour (juce::Colour colour)
 {
-    if (colour == borderColour)
-        return;
-
-    borderColour = colour;
-    repaint();
+    assignAndRepaint (*this, borderColour, colour);
 }
 
 void SectionFrame::paint (juce::Graphics& g)

@@ -2,6 +2,7 @@
 
 #include "shared/Palette.h"
 #include "ui/Typography.h"
+#include "ui/widgets/RepaintOnChange.h"
 
 namespace vorlans::ui::widgets
 {
@@ -32,11 +33,7 @@ void SectionHeader::setStatusText (const juce::String& text)
 
 void SectionHeader::setVariant (int typeRole)
 {
-    if (typeRole == variant)
-        return;
-
-    variant = typeRole;
-    repaint();
+    assignAndRepaint (*this, variant, typeRole);
 }
 
 void SectionHeader::mouseMove (const juce::MouseEvent&)

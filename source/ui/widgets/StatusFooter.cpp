@@ -3,6 +3,7 @@
 #include "shared/Palette.h"
 #include "ui/ChipPainter.h"
 #include "ui/Typography.h"
+#include "ui/widgets/RepaintOnChange.h"
 
 #include <cmath>
 
@@ -66,38 +67,22 @@ StatusFooter::~StatusFooter() = default;
 
 void StatusFooter::setSampleRate (double hz)
 {
-    if (juce::approximatelyEqual (hz, sampleRate))
-        return;
-
-    sampleRate = hz;
-    repaint();
+    assignAndRepaint (*this, sampleRate, hz);
 }
 
 void StatusFooter::setVoiceCount (int count)
 {
-    if (count == voiceCount)
-        return;
-
-    voiceCount = count;
-    repaint();
+    assignAndRepaint (*this, voiceCount, count);
 }
 
 void StatusFooter::setCpuLoad (float percent)
 {
-    if (juce::approximatelyEqual (percent, cpuLoad))
-        return;
-
-    cpuLoad = percent;
-    repaint();
+    assignAndRepaint (*this, cpuLoad, percent);
 }
 
 void StatusFooter::setRoutingText (const juce::String& text)
 {
-    if (text == routingText)
-        return;
-
-    routingText = text;
-    repaint();
+    assignAndRepaint (*this, routingText, text);
 }
 
 void StatusFooter::setMatrixOpen (bool open)
