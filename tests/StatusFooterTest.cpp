@@ -179,3 +179,86 @@ TEST_F (FooterFixture, ALongRoutingTextStaysInsideItsColumn)
     EXPECT_EQ (pixelsNear (image, gap, Palette::text.secondary, textTolerance), 0);
     EXPECT_GT (pixelsNear (image, { 600, 30, 36, 44 }, Palette::text.secondary, textTolerance), 0) << "the text reaches the column's end";
 }
+
+namespace
+{
+/** The leftmost and rightmost columns of the area that hold pixels near the colour;
+    empty when there are none. */
+juce::Range<int> inkColumns (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, int tolerance)
+{
+    int first = -1, last = -1;
+
+    for (int x = area.getX(); x < area.getRight(); ++x)
+    {
+        if (pixelsNear (image, { x, area.getY(), 1, area.getHeight() }, colour, tolerance) == 0)
+            continue;
+
+        if (first < 0)
+            first = x;
+
+        last = x;
+    }
+
+    return first < 0 ? juce::Range<int>() : juce::Range<int> (first, last + 1);
+}
+} // namespace
+
+TEST_F (FooterFixture, CaptionsAndFixedTextsSitInTheirColumnsWithTheSectionsJustification)
+{
+    struct Row
+    {
+        const char* name;
+        juce::Rectangle<int> area; // where the text may stand
+        juce::Colour colour;
+        bool rightAligned;
+    };
+
+    // The caption row is 22 high from y 8, the value row 44 high from y 30, the
+    // sample-rate line 22 high from y 74; the columns stand on the 108-pixel pitch.
+    const Row rows[] = {
+        { "MOD MATRIX caption", { 0, 8, 204, 22 }, Palette::text.tertiary, false },
+        { "ROUTING caption", { 216, 8, 420, 22 }, Palette::text.tertiary, false },
+        { "VOICE caption", { 648, 8, 312, 22 }, Palette::text.tertiary, false },
+        { "SYSTEM caption", { 972, 8, 204, 22 }, Palette::text.tertiary, true },
+        { "STATUS caption", { 1188, 8, 96, 22 }, Palette::text.tertiary, true },
+        { "routing text", { 216, 30, 420, 44 }, Palette::text.secondary, false },
+        { "READY", { 1188, 30, 96, 44 }, Palette::text.tertiary, true },
+        { "sample rate", { 972, 74, 204, 22 }, Palette::text.tertiary, true },
+    };
+
+    // Three times the size, so the 9-pixel captions have strokes of their full colour.
+    constexpr int scale = 3;
+    const auto image = renderComponent (footer, Palette::bg.ground, (float) scale);
+
+    for (const auto& row : rows)
+    {
+        const auto area = row.area * scale;
+        const auto ink = inkColumns (image, area, row.colour, textTolerance);
+        ASSERT_FALSE (ink.isEmpty()) << row.name;
+
+        if (row.rightAligned)
+            EXPECT_GE (ink.getEnd(), area.getRight() - 3 * scale) << row.name;
+        else
+            EXPECT_LE (ink.getStart(), area.getX() + 3 * scale) << row.name;
+    }
+
+    // Only the five captions in the caption row: nothing in the gaps between the columns.
+    for (auto gap : { juce::Rectangle<int> (204, 8, 12, 22), juce::Rectangle<int> (636, 8, 12, 22),
+                      juce::Rectangle<int> (960, 8, 12, 22), juce::Rectangle<int> (1176, 8, 12, 22) })
+        EXPECT_EQ (pixelsNear (image, gap * scale, Palette::text.tertiary, textTolerance), 0) << gap.toString();
+}
+
+TEST_F (FooterFixture, MatrixButtonTextIsBrightWhileTheMatrixIsOpen)
+{
+    const juce::Rectangle<int> button { 0, 30, 204, 44 };
+
+    auto image = render();
+    EXPECT_GT (pixelsNear (image, button, Palette::text.secondary, textTolerance), 0);
+    EXPECT_EQ (pixelsNear (image, button, Palette::accent.primaryText, textTolerance), 0);
+
+    footer.setMatrixOpen (true);
+    image = render();
+    EXPECT_GT (pixelsNear (image, button, Palette::accent.primaryText, textTolerance), 0);
+    EXPECT_EQ (pixelsNear (image, button.withTrimmedTop (3), Palette::text.secondary, textTolerance), 0);
+    EXPECT_TRUE (pixelNear (image.getPixelAt (100, 31), Palette::control.value)) << "the active chip's value bar";
+}

@@ -38,13 +38,16 @@ inline int pixelsNear (const juce::Image& image, juce::Rectangle<int> area, juce
     return count;
 }
 
-/** The component and its children painted at their own size over an opaque background,
-    as they would show on screen, with no window needed. */
-inline juce::Image renderComponent (juce::Component& component, juce::Colour background)
+/** The component and its children painted over an opaque background, as they would show
+    on screen, with no window needed. A scale above 1 enlarges small text until its strokes
+    reach their full colour. */
+inline juce::Image renderComponent (juce::Component& component, juce::Colour background, float scale = 1.0f)
 {
-    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
+    juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) component.getWidth() * scale),
+                       juce::roundToInt ((float) component.getHeight() * scale), true);
     juce::Graphics g (image);
     g.fillAll (background);
+    g.addTransform (juce::AffineTransform::scale (scale));
     component.paintEntireComponent (g, false);
     return image;
 }
