@@ -110,3 +110,61 @@ TEST (SectionHeader, VariantRepaintsOnlyWhenItChangesWhileTextsAlwaysRepaint)
     header.setStatusText ("ON");
     EXPECT_EQ (repaints.count, 4);
 }
+
+TEST (SectionHeader, PaintsTheTitleLeftAndTheStatusRightEachInItsOwnArea)
+{
+    // A card title in the primary colour with a status in the secondary one, three times
+    // the size so that the strokes of the small status font reach their full colour.
+    constexpr int scale = 3;
+    constexpr int tolerance = 12;
+
+    SectionTitle title ("a title far too long to fit beside its status text");
+    title.setBounds (0, 0, 240, 44);
+    title.setStatusText ("bypassed");
+
+    const auto image = renderComponent (title, juce::Colours::black, (float) scale);
+    const auto titleArea = title.getTitleArea() * scale;
+    const auto statusArea = title.getStatusArea() * scale;
+    const auto whole = title.getLocalBounds() * scale;
+
+    EXPECT_GT (pixelsNear (image, titleArea, Palette::text.primary, tolerance), 0);
+    EXPECT_EQ (pixelsNear (image, whole.withLeft (titleArea.getRight()), Palette::text.primary, tolerance), 0)
+        << "the title stops at its area, cut with an ellipsis";
+
+    EXPECT_EQ (pixelsNear (image, statusArea, Palette::text.primary, tolerance), 0);
+
+    // The status alone (the title's anti-aliased edges pass through similar greys).
+    title.setTitle ({});
+    const auto statusImage = renderComponent (title, juce::Colours::black, (float) scale);
+    EXPECT_GT (pixelsNear (statusImage, statusArea, Palette::text.secondary, tolerance), 0);
+    EXPECT_EQ (pixelsNear (statusImage, whole.withRight (statusArea.getX()), Palette::text.secondary, tolerance), 0);
+    EXPECT_GT (pixelsNear (statusImage, statusArea.withLeft (statusArea.getRight() - 4 * scale), Palette::text.secondary,
+                           tolerance), 0)
+        << "right-aligned";
+
+    // The status is drawn in upper case, as it was measured.
+    title.setStatusText ("BYPASSED");
+    const auto upperImage = renderComponent (title, juce::Colours::black, (float) scale);
+
+    for (int y = 0; y < whole.getHeight(); ++y)
+        for (int x = 0; x < whole.getWidth(); ++x)
+            ASSERT_EQ (statusImage.getPixelAt (x, y), upperImage.getPixelAt (x, y)) << x << ", " << y;
+}
+
+TEST (SectionHeader, APlainHeaderShowsItsTitleInUpperCase)
+{
+    SectionHeader lower, upper;
+
+    for (auto* header : { &lower, &upper })
+        header->setBounds (0, 0, 200, 44);
+
+    lower.setTitle ("display");
+    upper.setTitle ("DISPLAY");
+
+    const auto a = render (lower);
+    const auto b = render (upper);
+
+    for (int y = 0; y < 44; ++y)
+        for (int x = 0; x < 200; ++x)
+            ASSERT_EQ (a.getPixelAt (x, y), b.getPixelAt (x, y)) << x << ", " << y;
+}
