@@ -1,5 +1,6 @@
 #include "dsp/DriveShaper.h"
 
+#include "support/FadeChecks.h"
 #include "support/SignalAnalysis.h"
 
 #include <gtest/gtest.h>
@@ -172,15 +173,25 @@ TEST (DriveShaper, CurveChangeCrossfadesWithoutAStep)
 
 TEST (DriveShaper, CrossfadeGainsAreEqualPower)
 {
-    // Two curves that both pass the signal: the cos/sin gains lift it by sqrt 2 at mid-fade.
-    auto shaper = makeShaper (8, 4.0f);
-    shaper.fadeSteps = 100;
-    shaper.changeMode (9);
+    struct Row
+    {
+        int from, to;
+        float fromOutput, toOutput;
+    };
 
-    for (int i = 0; i < 50; ++i)
-        shaper.process (1.0f);
+    // Fed 1 at a = 4: an unknown curve passes it, "soft" gives tanh(4) / 4. Two passing curves
+    // are lifted by sqrt 2 at mid-fade; the others show which side fades out along the cosine.
+    const float soft = std::tanh (4.0f) / 4.0f;
+    const Row rows[] = { { 8, 9, 1.0f, 1.0f }, { 8, 0, 1.0f, soft }, { 0, 8, soft, 1.0f } };
 
-    EXPECT_NEAR (shaper.process (1.0f), std::sqrt (2.0f), 1.0e-5f);
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (testing::Message() << "mode " << row.from << " -> " << row.to);
+        auto shaper = makeShaper (row.from, 4.0f);
+        shaper.fadeSteps = 100;
+        shaper.changeMode (row.to);
+        expectEqualPowerFade ([&] (float x) { return shaper.process (x); }, 100, row.fromOutput, row.toOutput);
+    }
 }
 
 TEST (DriveShaper, StaysFiniteForAnyFiniteInput)

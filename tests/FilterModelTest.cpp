@@ -1,5 +1,6 @@
 #include "dsp/FilterModel.h"
 
+#include "support/FadeChecks.h"
 #include "support/SignalAnalysis.h"
 
 #include <gtest/gtest.h>
@@ -216,16 +217,27 @@ TEST (FilterModel, ModelChangeCrossfadesWithoutAStep)
 
 TEST (FilterModel, CrossfadeGainsAreEqualPowerAndUnknownModelsPassTheSignal)
 {
-    auto filter = makeFilter (7, 1000.0f);
-    EXPECT_EQ (filter.process (0.25f), 0.25f);
+    EXPECT_EQ (makeFilter (7, 1000.0f).process (0.25f), 0.25f);
 
-    filter.fadeSteps = 100;
-    filter.changeModel (9);
+    struct Row
+    {
+        int from, to;
+        float fromOutput, toOutput;
+    };
 
-    for (int i = 0; i < 50; ++i)
-        filter.process (1.0f);
+    // Fed 1: an unknown model passes it; the ladder of a filter without a rate has g = 0 and
+    // gives 0. Two passing models are lifted by sqrt 2 at mid-fade; the others show which side
+    // fades out along the cosine.
+    const Row rows[] = { { 7, 9, 1.0f, 1.0f }, { 7, 0, 1.0f, 0.0f }, { 0, 7, 0.0f, 1.0f } };
 
-    EXPECT_NEAR (filter.process (1.0f), std::sqrt (2.0f), 1.0e-5f);
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (testing::Message() << "model " << row.from << " -> " << row.to);
+        auto filter = makeFilter (row.from, 1000.0f, 0.0f, 0.0);
+        filter.fadeSteps = 100;
+        filter.changeModel (row.to);
+        expectEqualPowerFade ([&] (float x) { return filter.process (x); }, 100, row.fromOutput, row.toOutput);
+    }
 }
 
 TEST (FilterModel, StaysFiniteForAnyFiniteInputCutoffResonanceAndRate)
