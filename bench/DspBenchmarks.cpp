@@ -25,6 +25,31 @@ void countSamples (benchmark::State& state)
                                                                                | benchmark::Counter::kInvert);
 }
 
+/** Times blocks of perSample (i), summed so nothing is optimised away; startBlock runs before
+    each block, e.g. to restart a crossfade. */
+template <typename PerSample, typename StartBlock>
+void timeBlocks (benchmark::State& state, PerSample&& perSample, StartBlock&& startBlock)
+{
+    for (auto _ : state)
+    {
+        startBlock();
+        float sum = 0.0f;
+
+        for (int i = 0; i < blockSize; ++i)
+            sum += perSample (i);
+
+        benchmark::DoNotOptimize (sum);
+    }
+
+    countSamples (state);
+}
+
+template <typename PerSample>
+void timeBlocks (benchmark::State& state, PerSample&& perSample)
+{
+    timeBlocks (state, perSample, [] {});
+}
+
 // A band-limited test input: two detuned sines, so the curves and filters see moving values.
 std::array<float, blockSize> makeInput()
 {
@@ -42,21 +67,13 @@ void pdWaveCost (benchmark::State& state)
     float phase = 0.0f;
     const float increment = 110.0f / (float) internalRate;
 
-    for (auto _ : state)
+    timeBlocks (state, [&] (int)
     {
-        float sum = 0.0f;
-
-        for (int i = 0; i < blockSize; ++i)
-        {
-            sum += pdWave (type, phase, 0.8f, 16.0f);
-            phase += increment;
-            phase -= std::floor (phase);
-        }
-
-        benchmark::DoNotOptimize (sum);
-    }
-
-    countSamples (state);
+        const float y = pdWave (type, phase, 0.8f, 16.0f);
+        phase += increment;
+        phase -= std::floor (phase);
+        return y;
+    });
 }
 
 void oscillatorTickCost (benchmark::State& state)
@@ -71,17 +88,7 @@ void oscillatorTickCost (benchmark::State& state)
     osc.dcwEnvelope.setParameters ({ 0.01f, 0.3f, 0.7f, 0.2f });
     osc.dcwEnvelope.noteOn();
 
-    for (auto _ : state)
-    {
-        float sum = 0.0f;
-
-        for (int i = 0; i < blockSize; ++i)
-            sum += osc.tick();
-
-        benchmark::DoNotOptimize (sum);
-    }
-
-    countSamples (state);
+    timeBlocks (state, [&] (int) { return osc.tick(); });
 }
 
 // Oscillator 2 hard-synced to oscillator 1, ticked in the engine's order: cost of the pair.
@@ -103,20 +110,11 @@ void syncedPairTickCost (benchmark::State& state)
     slave.syncMaster = &master;
     slave.syncEnabled = true;
 
-    for (auto _ : state)
+    timeBlocks (state, [&] (int)
     {
-        float sum = 0.0f;
-
-        for (int i = 0; i < blockSize; ++i)
-        {
-            sum += master.tick();
-            sum += slave.tick();
-        }
-
-        benchmark::DoNotOptimize (sum);
-    }
-
-    countSamples (state);
+        const float m = master.tick();
+        return m + slave.tick();
+    });
 }
 
 void driveCurveCost (benchmark::State& state)
@@ -127,17 +125,7 @@ void driveCurveCost (benchmark::State& state)
     shaper.amount = std::pow (10.0f, 12.0f / 20.0f);
     const auto input = makeInput();
 
-    for (auto _ : state)
-    {
-        float sum = 0.0f;
-
-        for (const float x : input)
-            sum += shaper.process (x);
-
-        benchmark::DoNotOptimize (sum);
-    }
-
-    countSamples (state);
+    timeBlocks (state, [&] (int i) { return shaper.process (input[(size_t) i]); });
 }
 
 void driveCrossfadeCost (benchmark::State& state)
@@ -147,20 +135,12 @@ void driveCrossfadeCost (benchmark::State& state)
     shaper.amount = std::pow (10.0f, 12.0f / 20.0f);
     const auto input = makeInput();
 
-    for (auto _ : state)
+    timeBlocks (state, [&] (int i) { return shaper.process (input[(size_t) i]); }, [&]
     {
         shaper.fadeCounter = shaper.fadeSteps;
         shaper.prevMode = 1;
         shaper.mode = 2;
-        float sum = 0.0f;
-
-        for (const float x : input)
-            sum += shaper.process (x);
-
-        benchmark::DoNotOptimize (sum);
-    }
-
-    countSamples (state);
+    });
 }
 
 FilterModel makeFilter (int model)
@@ -181,17 +161,7 @@ void filterProcessCost (benchmark::State& state)
     auto filter = makeFilter ((int) state.range (0));
     const auto input = makeInput();
 
-    for (auto _ : state)
-    {
-        float sum = 0.0f;
-
-        for (const float x : input)
-            sum += filter.process (x);
-
-        benchmark::DoNotOptimize (sum);
-    }
-
-    countSamples (state);
+    timeBlocks (state, [&] (int i) { return filter.process (input[(size_t) i]); });
 }
 
 void filterCoefficientCost (benchmark::State& state)
@@ -244,19 +214,11 @@ void filterCrossfadeCost (benchmark::State& state)
     auto filter = makeFilter (3);
     const auto input = makeInput();
 
-    for (auto _ : state)
+    timeBlocks (state, [&] (int i) { return filter.process (input[(size_t) i]); }, [&]
     {
         filter.prevModel = 0;
         filter.fadeCounter = filter.fadeSteps;
-        float sum = 0.0f;
-
-        for (const float x : input)
-            sum += filter.process (x);
-
-        benchmark::DoNotOptimize (sum);
-    }
-
-    countSamples (state);
+    });
 }
 
 void noiseCost (benchmark::State& state)
@@ -265,17 +227,7 @@ void noiseCost (benchmark::State& state)
     noise.prepare (44100.0, NoiseGenerator::leftSeed);
     noise.colour = (int) state.range (0);
 
-    for (auto _ : state)
-    {
-        float sum = 0.0f;
-
-        for (int i = 0; i < blockSize; ++i)
-            sum += noise.next();
-
-        benchmark::DoNotOptimize (sum);
-    }
-
-    countSamples (state);
+    timeBlocks (state, [&] (int) { return noise.next(); });
 }
 
 void dcBlockerCost (benchmark::State& state)
@@ -284,17 +236,7 @@ void dcBlockerCost (benchmark::State& state)
     blocker.prepare (internalRate, 15.0f);
     const auto input = makeInput();
 
-    for (auto _ : state)
-    {
-        float sum = 0.0f;
-
-        for (const float x : input)
-            sum += blocker.process (x);
-
-        benchmark::DoNotOptimize (sum);
-    }
-
-    countSamples (state);
+    timeBlocks (state, [&] (int i) { return blocker.process (input[(size_t) i]); });
 }
 
 void waveNames (benchmark::internal::Benchmark* b)
