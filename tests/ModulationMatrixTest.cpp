@@ -197,13 +197,7 @@ TEST (ModulationMatrix, velocityToAmpFollowsTheAmountsSign)
 
     const auto levelFor = [] (float amount, int velocity)
     {
-        VoiceRenderer r (rate, 512);
-        r.set ("mod1Source", (float) ModSource::Velocity);
-        r.set ("mod1Dest", (float) ModDestination::Amp);
-        r.set ("mod1Amount", amount);
-        r.noteOn (0, 69, velocity);
-        r.render (r.milliseconds (300));
-        return analysis::rms (analysis::slice (r.left, (size_t) r.milliseconds (100), (size_t) r.milliseconds (200)));
+        return heldNoteLevel ([amount] (VoiceRenderer& r) { r.route (1, ModSource::Velocity, ModDestination::Amp, amount); }, 69, velocity);
     };
 
     const double unmodulated = levelFor (0.0f, 127);

@@ -251,13 +251,7 @@ TEST (SynthVoice, velocityScalesTheAmpThroughTheFirstMatrixSlot)
 {
     const auto levelAt = [] (int velocity)
     {
-        VoiceRenderer r (rate, 512);
-        r.set ("mod1Source", 1.0f);
-        r.set ("mod1Dest", 3.0f);
-        r.set ("mod1Amount", 0.5f);
-        r.noteOn (0, 69, velocity);
-        r.render (r.milliseconds (300));
-        return analysis::rms (window (r.left, r, 100.0, 200.0));
+        return heldNoteLevel ([] (VoiceRenderer& r) { r.route (1, 1, 3, 0.5f); }, 69, velocity);
     };
 
     const double full = levelAt (127);
@@ -391,16 +385,13 @@ TEST (SynthVoice, autoMakeupFollowsTheDriveOnlyAsFarAsTheShaperGoes)
     // ignores, so the level must not change.
     const auto play = [] (float modulation)
     {
-        VoiceRenderer r (rate, 512);
-        r.set ("drive", 24.0f);
-        r.set ("driveAutoMakeup", 1.0f);
-        r.set ("mod2Source", 3.0f);
-        r.set ("mod2Dest", 2.0f);
-        r.set ("mod2Amount", modulation);
-        r.at (0, juce::MidiMessage::controllerEvent (1, 1, 127));
-        r.noteOn (0, 45);
-        r.render (r.milliseconds (300));
-        return analysis::rms (window (r.left, r, 100.0, 200.0));
+        return heldNoteLevel ([modulation] (VoiceRenderer& r)
+        {
+            r.set ("drive", 24.0f);
+            r.set ("driveAutoMakeup", 1.0f);
+            r.route (2, 3, 2, modulation);
+            r.at (0, juce::MidiMessage::controllerEvent (1, 1, 127));
+        }, 45);
     };
 
     const double unmodulated = play (0.0f);

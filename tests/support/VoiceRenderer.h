@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/VorlansAudioProcessor.h"
+#include "support/AudioAnalysis.h"
 
 #include <functional>
 #include <map>
@@ -23,6 +24,16 @@ struct VoiceRenderer
         auto* parameter = processor.apvts.getParameter (id);
         jassert (parameter != nullptr);
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (realValue));
+    }
+
+    /** Routes matrix slot 1..4 from a source to a destination (ModSource and ModDestination indices). */
+    void route (int slot, int source, int destination, float amount, int curve = 0)
+    {
+        const juce::String n (slot);
+        set ("mod" + n + "Source", (float) source);
+        set ("mod" + n + "Dest", (float) destination);
+        set ("mod" + n + "Amount", amount);
+        set ("matrix" + n + "Curve", (float) curve);
     }
 
     void setNormalised (const juce::String& id, float normalised)
@@ -106,3 +117,14 @@ struct VoiceRenderer
     /** Called after every rendered block, e.g. to sample what the engine publishes. */
     std::function<void()> afterBlock;
 };
+
+/** The level (left RMS, 100 to 300 ms in) of one note played from silence at 48 kHz after setup,
+    which may also queue MIDI at sample 0 ahead of the note. */
+inline double heldNoteLevel (const std::function<void (VoiceRenderer&)>& setup, int note = 69, int velocity = 127)
+{
+    VoiceRenderer r (48000.0, 512);
+    setup (r);
+    r.noteOn (0, note, velocity);
+    r.render (r.milliseconds (300));
+    return analysis::rms (analysis::slice (r.left, (size_t) r.milliseconds (100), (size_t) r.milliseconds (200)));
+}
