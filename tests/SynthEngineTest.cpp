@@ -429,3 +429,115 @@ TEST (SynthVoice, aTempoThatIsNotAFiniteFloatOrNotPositiveSyncsTheLfoAt120)
                                 -std::numeric_limits<double>::infinity(), 1.0e300, 0.0, -40.0 })
         EXPECT_TRUE (play (tempo) == reference) << tempo;
 }
+
+TEST (SynthVoice, phaseModeDecidesWhichNoteOnsRestartTheOscillators)
+{
+    struct Row
+    {
+        const char* name;
+        int phaseMode;
+        bool firstRestarts, secondRestarts;
+    };
+
+    const Row rows[] = { { "free", 0, false, false }, { "first", 1, true, false }, { "per", 2, true, true } };
+
+    // Oscillator 2 at oscillator 1's level, 1 Hz above it and started half a cycle away: right
+    // after a restart the two cancel; without one they sound where they have drifted to (in
+    // phase from prepare for the first note, a quarter cycle apart 250 ms later).
+    const auto levelAfter = [] (const VoiceRenderer& r, double noteMs) { return analysis::rms (window (r.left, r, noteMs + 8.0, 10.0)); };
+    const double single = 0.5 / std::sqrt (2.0); // one cosine at the default -6 dB output
+
+    for (const auto& row : rows)
+    {
+        VoiceRenderer r (rate, 512);
+        r.set ("phaseMode", (float) row.phaseMode);
+        r.set ("osc2Level", 0.0f);
+        r.set ("detuneMode", 1.0f);
+        r.set ("osc2DetuneHz", 1.0f);
+        r.set ("osc2PhaseOffset", 180.0f);
+        r.noteOn (0, 57);
+        r.noteOn (r.milliseconds (250), 57);
+        r.render (r.milliseconds (300));
+
+        const double first = levelAfter (r, 0.0) / single;
+        const double second = levelAfter (r, 250.0) / single;
+        EXPECT_TRUE (row.firstRestarts ? first < 0.1 : first > 1.9) << row.name << ": first note at " << first;
+        EXPECT_TRUE (row.secondRestarts ? second < 0.1 : std::abs (second - std::sqrt (2.0)) < 0.05)
+            << row.name << ": second note at " << second;
+    }
+}
+
+TEST (SynthVoice, autoMakeupRaisesTheDrivenLevelAlongEachCurvesSlope)
+{
+    struct Row
+    {
+        const char* name;
+        int mode;
+        float drive, velToDrive;
+        int velocity;
+        double expected; // level with auto make-up / level without
+    };
+
+    // With the drive fully mixed in, the make-up multiplies the shaper's output and nothing else.
+    const Row rows[] = {
+        { "soft at 12 dB", 0, 12.0f, 0.0f, 127, std::pow (10.0, 0.5 * 12.0 / 20.0) },
+        { "diode at 12 dB", 1, 12.0f, 0.0f, 127, std::pow (10.0, 0.55 * 12.0 / 20.0) },
+        { "fold at 12 dB", 2, 12.0f, 0.0f, 127, std::pow (10.0, 0.4 * 12.0 / 20.0) },
+        { "soft at 0.005 dB, below the make-up's threshold", 0, 0.005f, 0.0f, 127, 1.0 },
+        { "velocity 64 with full velocity to drive", 0, 12.0f, 1.0f, 64, std::pow (10.0, 0.5 * 12.0 * 64.0 / 127.0 / 20.0) },
+    };
+
+    for (const auto& row : rows)
+    {
+        const auto levelWith = [&row] (bool autoMakeup)
+        {
+            return heldNoteLevel ([&row, autoMakeup] (VoiceRenderer& r)
+            {
+                r.set ("drive", row.drive);
+                r.set ("driveMode", (float) row.mode);
+                r.set ("velToDrive", row.velToDrive);
+                r.set ("driveAutoMakeup", autoMakeup ? 1.0f : 0.0f);
+            }, 45, row.velocity);
+        };
+
+        EXPECT_NEAR (levelWith (true) / levelWith (false), row.expected, 1.0e-3 * row.expected) << row.name;
+    }
+}
+
+TEST (SynthVoice, lfoRestartsAtItsPhaseOffsetOnRetriggerOrPhaseRestart)
+{
+    struct Row
+    {
+        const char* name;
+        int retrigger, phaseMode;
+        double expectedAfterSecondNote;
+    };
+
+    // A 1 Hz sine LFO at +90 degrees, read as slot 3's output after each block of 32 samples. The
+    // second note comes half a cycle after the first.
+    const Row rows[] = {
+        { "retrigger, oscillators free", 1, 0, 1.0 },
+        { "no retrigger, oscillators free: runs on", 0, 0, -1.0 },
+        { "no retrigger, phases restarted per note", 0, 2, 1.0 },
+    };
+
+    for (const auto& row : rows)
+    {
+        VoiceRenderer r (rate, 32);
+        r.set ("lfo1Retrig", (float) row.retrigger);
+        r.set ("phaseMode", (float) row.phaseMode);
+        r.set ("lfo1Phase", 90.0f);
+        r.set ("lfo1Depth", 1.0f);
+        r.route (3, 5, 19, 0.01f);
+
+        std::vector<float> lfo;
+        r.afterBlock = [&] { lfo.push_back (r.processor.engine.slotOutputs[2].load() / 0.01f); };
+        r.noteOn (0, 57);
+        r.noteOn (r.milliseconds (500), 57);
+        r.render (r.milliseconds (600));
+
+        const size_t secondNoteBlock = (size_t) r.milliseconds (500) / 32;
+        EXPECT_NEAR (lfo[0], 1.0, 1.0e-3) << row.name;
+        EXPECT_NEAR (lfo[secondNoteBlock], row.expectedAfterSecondNote, 1.0e-3) << row.name;
+    }
+}
