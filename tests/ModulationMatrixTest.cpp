@@ -245,3 +245,42 @@ TEST (ModulationMatrix, syncedLfoPicksItsDivisionFromTheRateKnobAndTheTempo)
             << "knob " << row.rateKnob << " at " << row.bpm << " BPM";
     }
 }
+
+TEST (ModulationMatrix, levelOffsetsScaleInDecibelsAndMuteAtMinusNinety)
+{
+    struct Row
+    {
+        float wheelAmount, velocityAmount;
+        double expectedRatio, tolerance;
+    };
+
+    // Offsets on oscillator 1's level from the mod wheel (slot 2) and velocity (slot 3), both at
+    // full travel; slot 1 pushes oscillator 2 another 60 dB down, to 1e-6, and the sub is off, so
+    // oscillator 1 is heard alone. The ratio is to the level without offsets.
+    const Row rows[] = {
+        { -1.0f, 0.0f, 1.0e-3, 2.0e-5 },                       // -60 dB
+        { -1.0f, -0.4f, std::pow (10.0, -84.0 / 20.0), 3.0e-6 }, // -84 dB
+        { -1.0f, -0.5f, 0.0, 2.0e-6 },                         // -90 dB mutes (1e-6 of oscillator 2 is left)
+        { 0.5f, -0.5f, 1.0, 1.0e-9 },                          // offsets summing to exactly 0
+        { 0.1f, 0.0f, std::pow (10.0, 6.0 / 20.0), 2.0e-3 },     // +6 dB
+    };
+
+    const auto levelWith = [] (float wheelAmount, float velocityAmount)
+    {
+        return heldNoteLevel ([=] (VoiceRenderer& r)
+        {
+            r.set ("subLevel", -120.0f);
+            r.route (1, ModSource::ModWheel, ModDestination::Osc2Level, -1.0f);
+            r.route (2, ModSource::ModWheel, ModDestination::Osc1Level, wheelAmount);
+            r.route (3, ModSource::Velocity, ModDestination::Osc1Level, velocityAmount);
+            r.at (0, juce::MidiMessage::controllerEvent (1, 1, 127));
+        });
+    };
+
+    const double reference = levelWith (0.0f, 0.0f);
+    ASSERT_GT (reference, 0.1);
+
+    for (const auto& row : rows)
+        EXPECT_NEAR (levelWith (row.wheelAmount, row.velocityAmount) / reference, row.expectedRatio, row.tolerance)
+            << "wheel " << row.wheelAmount << ", velocity " << row.velocityAmount;
+}
