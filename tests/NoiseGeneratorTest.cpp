@@ -45,6 +45,34 @@ double octaveSlopeDb (int colour, double lowBand, double octaves)
 }
 } // namespace
 
+TEST (NoiseGenerator, WhiteIsTheXorshiftStateReadAsASignedFraction)
+{
+    struct Row
+    {
+        std::uint32_t seed;
+        float first, second, third;
+    };
+
+    // 32-bit xorshift (13, 17, 5), the state read as a signed integer times 2^-31.
+    const Row rows[] = {
+        { NoiseGenerator::leftSeed, -0.493656971f, 0.553264173f, -0.450051319f },
+        { NoiseGenerator::rightSeed, -0.121589820f, -0.118001510f, 0.065560026f },
+        { NoiseGenerator::constructionSeed, -0.792495587f, 0.499286111f, -0.527643877f },
+    };
+
+    for (const auto& row : rows)
+    {
+        auto noise = makeNoise (0, row.seed);
+        EXPECT_FLOAT_EQ (noise.next(), row.first) << std::hex << row.seed;
+        EXPECT_FLOAT_EQ (noise.next(), row.second) << std::hex << row.seed;
+        EXPECT_FLOAT_EQ (noise.next(), row.third) << std::hex << row.seed;
+    }
+
+    // A generator that was never prepared starts from the construction seed.
+    NoiseGenerator fresh;
+    EXPECT_FLOAT_EQ (fresh.next(), rows[2].first);
+}
+
 TEST (NoiseGenerator, FirstColouredSamplesFollowTheWhite)
 {
     for (const auto seed : { NoiseGenerator::leftSeed, NoiseGenerator::rightSeed })
