@@ -265,3 +265,108 @@ TEST (FilterModel, StaysFiniteForAnyFiniteInputCutoffResonanceAndRate)
         }
     }
 }
+
+namespace
+{
+/** The four models' equations with resonance, evaluated in double straight from their
+    definitions: G = g / (1 + g) and one trapezoidal stage v = (in - s) G, y = v + s, s = y + v. */
+std::vector<double> referenceModel (int model, double cutoff, double resonance, const std::vector<float>& input)
+{
+    const double rate = internalRate;
+    const double fc = std::min (std::max (cutoff, 20.0), 0.45 * rate);
+    const double g = std::tan (M_PI * fc / rate);
+    const double G = g / (1.0 + g);
+    double s[4] = {}, z[6] = {}, a[6] = {};
+    double low = 0.0, feedback = 0.0;
+
+    const double h = 0.5 * fc;
+    const double b = std::pow (2.0 * fc / std::max (1.0, h), 0.2);
+
+    for (int i = 0; i < 6; ++i)
+    {
+        const double t = std::tan (M_PI * std::min (std::max (std::pow (b, i) * h, 20.0), 0.45 * rate) / rate);
+        a[i] = (1.0 - t) / (1.0 + t);
+    }
+
+    const auto stages = [&] (double in)
+    {
+        for (double& state : s)
+        {
+            const double v = (in - state) * G;
+            in = v + state;
+            state = in + v;
+        }
+
+        return in;
+    };
+
+    std::vector<double> out;
+
+    for (const float xf : input)
+    {
+        const double x = xf;
+        const double sum = (G * G * G * s[0] + G * G * s[1] + G * s[2] + s[3]) / (1.0 + g);
+
+        switch (model)
+        {
+            case 0:
+            {
+                const double k = 3.95 * resonance;
+                out.push_back (stages ((1.0 + 0.5 * k) * x - k * std::tanh (sum)));
+                break;
+            }
+            case 1:
+            {
+                const double k = 4.2 * resonance;
+                const double f = sum >= 0.0 ? std::tanh (sum) : 0.85 * std::tanh (sum / 0.85);
+                const double y4 = stages (x - k * f);
+                low += (y4 - low) * (2.0 * M_PI * 30.0 / rate);
+                out.push_back ((y4 - 0.6 * low) * 0.95);
+                break;
+            }
+            case 2:
+                out.push_back (0.85 * stages (x - 0.95 * resonance * std::tanh (s[3])));
+                break;
+            default:
+            {
+                double u = x - 0.95 * resonance * feedback;
+
+                for (int i = 0; i < 6; ++i)
+                {
+                    const double y = z[i] - a[i] * u;
+                    z[i] = u + a[i] * y;
+                    u = y;
+                }
+
+                feedback = u;
+                out.push_back (0.5 * (u + x));
+                break;
+            }
+        }
+    }
+
+    return out;
+}
+} // namespace
+
+TEST (FilterModel, EveryModelFollowsItsEquationsWithResonance)
+{
+    // A loud, bright input that drives the feedback saturation of every model.
+    std::mt19937 random (3);
+    std::uniform_real_distribution<float> noise (-0.3f, 0.3f);
+    std::vector<float> input (3000);
+
+    for (size_t n = 0; n < input.size(); ++n)
+        input[n] = 1.5f * (float) std::sin (2.0 * M_PI * 110.0 * (double) n / internalRate) + noise (random);
+
+    for (const int model : { 0, 1, 2, 3 })
+        for (const float resonance : { 0.0f, 0.4f, 0.9f })
+        {
+            auto filter = makeFilter (model, 1500.0f, resonance);
+            const auto expected = referenceModel (model, 1500.0, resonance, input);
+
+            for (size_t n = 0; n < input.size(); ++n)
+                ASSERT_NEAR (filter.process (input[n]), expected[n], 2.0e-4)
+                    << "model " << model << " resonance " << resonance << " sample " << n;
+        }
+}
