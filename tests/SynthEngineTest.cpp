@@ -541,3 +541,40 @@ TEST (SynthVoice, lfoRestartsAtItsPhaseOffsetOnRetriggerOrPhaseRestart)
         EXPECT_NEAR (lfo[secondNoteBlock], row.expectedAfterSecondNote, 1.0e-3) << row.name;
     }
 }
+
+TEST (SynthVoice, subAndNoiseRoutedAfterTheFilterBypassIt)
+{
+    struct Row
+    {
+        const char* name;
+        const char* level;
+        const char* routing;
+        float before, after;
+    };
+
+    // Oscillator 1 down at -60 dB and the filter closed at 20 Hz: whatever passes the filter all
+    // but vanishes, whatever joins after it keeps its level.
+    const Row rows[] = {
+        { "sub", "subLevel", "subRouting", 0.0f, 1.0f },
+        { "noise", "noiseLevel", "noiseRouting", 0.0f, 1.0f },
+    };
+
+    for (const auto& row : rows)
+    {
+        const auto levelRouted = [&row] (float routing)
+        {
+            return heldNoteLevel ([&row, routing] (VoiceRenderer& r)
+            {
+                r.set ("osc1Level", -60.0f);
+                r.set ("filterCutoff", 20.0f);
+                r.set (row.level, 0.0f);
+                r.set (row.routing, routing);
+            });
+        };
+
+        const double filtered = levelRouted (row.before);
+        const double bypassed = levelRouted (row.after);
+        EXPECT_GT (bypassed, 0.1) << row.name;
+        EXPECT_LT (filtered, 0.01 * bypassed) << row.name;
+    }
+}
