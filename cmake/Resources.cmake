@@ -56,5 +56,9 @@ juce_add_binary_data(VorlansResources
         ${VORLANS_FONT_FILES}
         ${VORLANS_ICON_FILES})
 
-# The VST3 module is a shared object: the generated data must be position-independent.
-set_target_properties(VorlansResources PROPERTIES POSITION_INDEPENDENT_CODE TRUE)
+# The VST3 module is a shared object: the generated data must be position-independent, and
+# hidden so that it never binds to another module's resources in the same host process.
+set_target_properties(VorlansResources PROPERTIES
+    POSITION_INDEPENDENT_CODE TRUE
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN TRUE)

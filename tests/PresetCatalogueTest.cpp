@@ -145,6 +145,10 @@ TEST (EmbeddedPresets, loadsAPresetDocumentByFileName)
     const auto manifest = loadEmbeddedPresetXml ("manifest.xml");
     ASSERT_NE (manifest, nullptr);
     EXPECT_TRUE (manifest->hasTagName ("presetManifest"));
+
+    // Binary resources are not text: they give null instead of being read as broken UTF-8.
+    EXPECT_EQ (loadEmbeddedPresetXml ("icon_1024.png"), nullptr);
+    EXPECT_EQ (loadEmbeddedPresetXml ("Sohne-Fett.otf"), nullptr);
 }
 
 //==============================================================================
@@ -341,12 +345,14 @@ TEST (ManifestParsing, missingOrUnparsableManifestDataGivesAnEmptyCatalogue)
     struct Row { const char* name; const char* data; int size; const char* message; };
     const char garbage[] = "\x01\x02 not xml <<<";
     const char truncated[] = "<?xml version='1.0'?><presetManifest><category id=\"a\"";
+    const char badUtf8[] = "<presetManifest version=\"1\"><category id=\"\xff\xfe\"/></presetManifest>";
 
     const Row rows[] = {
         { "no data", nullptr, 0, "preset manifest: manifest_xml not embedded in BinaryData" },
         { "zero size", truncated, 0, "preset manifest: manifest_xml not embedded in BinaryData" },
         { "garbage", garbage, (int) sizeof (garbage) - 1, "preset manifest: failed to parse embedded manifest_xml" },
         { "truncated", truncated, (int) sizeof (truncated) - 1, "preset manifest: failed to parse embedded manifest_xml" },
+        { "invalid UTF-8", badUtf8, (int) sizeof (badUtf8) - 1, "preset manifest: failed to parse embedded manifest_xml" },
     };
 
     for (const auto& row : rows)

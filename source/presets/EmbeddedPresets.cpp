@@ -9,6 +9,14 @@ juce::String resourceNameForFile (const juce::String& fileName)
     return fileName.replaceCharacter ('.', '_');
 }
 
+std::unique_ptr<juce::XmlElement> parseEmbeddedXml (const char* data, int size)
+{
+    if (data == nullptr || size < 1 || ! juce::CharPointer_UTF8::isValidString (data, size))
+        return nullptr;
+
+    return juce::XmlDocument::parse (juce::String::fromUTF8 (data, size));
+}
+
 std::unique_ptr<juce::XmlElement> loadEmbeddedPresetXml (const juce::String& fileName)
 {
     if (fileName.isEmpty())
@@ -17,9 +25,6 @@ std::unique_ptr<juce::XmlElement> loadEmbeddedPresetXml (const juce::String& fil
     int size = 0;
     const auto* data = BinaryData::getNamedResource (resourceNameForFile (fileName).toRawUTF8(), size);
 
-    if (data == nullptr || size < 1)
-        return nullptr;
-
-    return juce::XmlDocument::parse (juce::String::fromUTF8 (data, size));
+    return parseEmbeddedXml (data, size);
 }
 } // namespace vorlans::presets

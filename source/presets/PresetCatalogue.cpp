@@ -106,7 +106,7 @@ Catalogue Catalogue::fromManifestData (const char* data, int size)
         return catalogue;
     }
 
-    const auto root = juce::XmlDocument::parse (juce::String::fromUTF8 (data, size));
+    const auto root = parseEmbeddedXml (data, size);
 
     if (root == nullptr)
     {
