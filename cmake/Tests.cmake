@@ -5,9 +5,9 @@
 find_package(GTest CONFIG REQUIRED)
 include(GoogleTest)
 
-file(GLOB VORLANS_TEST_SOURCES CONFIGURE_DEPENDS
-    ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cpp)
+# tests/ mirrors source/; the host and stand-alone tests build on their own below.
+file(GLOB_RECURSE VORLANS_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+list(FILTER VORLANS_TEST_SOURCES EXCLUDE REGEX "/tests/(host|standalone)/")
 
 add_executable(VorlansTests ${VORLANS_TEST_SOURCES})
 target_include_directories(VorlansTests PRIVATE

@@ -162,16 +162,33 @@ void VorlansAudioProcessor::replaceParameterState (juce::ValueTree tree)
     undoManager.clearUndoHistory();
 }
 
-void VorlansAudioProcessor::applyPresetState (const juce::XmlElement& document)
+bool VorlansAudioProcessor::applyPresetState (const juce::XmlElement& document)
 {
     auto tree = juce::ValueTree::fromXml (document);
 
     if (! tree.isValid() || ! tree.hasType (apvts.state.getType()))
-        return;
+        return false;
 
     migrateLegacyState (tree);
     replaceParameterState (tree);
     presetDirty.store (false);
+    return true;
+}
+
+juce::String VorlansAudioProcessor::factoryPresetSource (const juce::String& xmlFileName)
+{
+    return factorySourcePrefix + xmlFileName;
+}
+
+bool VorlansAudioProcessor::loadFactoryPreset (const juce::String& xmlFileName, const juce::String& displayName)
+{
+    const auto document = vorlans::presets::loadEmbeddedPresetXml (xmlFileName);
+
+    if (document == nullptr || ! applyPresetState (*document))
+        return false;
+
+    setPresetInfo (displayName, factoryPresetSource (xmlFileName));
+    return true;
 }
 
 std::unique_ptr<juce::XmlElement> VorlansAudioProcessor::getParameterStateXml()
@@ -188,14 +205,7 @@ void VorlansAudioProcessor::loadDefaultPreset()
     if (document == nullptr)
         return;
 
-    auto tree = juce::ValueTree::fromXml (*document);
-
-    if (tree.isValid() && tree.hasType (apvts.state.getType()))
-    {
-        migrateLegacyState (tree);
-        replaceParameterState (tree);
-        presetDirty.store (false);
-    }
+    applyPresetState (*document);
 
     juce::String displayName ("init clean");
     const auto catalogue = vorlans::presets::Catalogue::loadEmbedded();
@@ -203,7 +213,7 @@ void VorlansAudioProcessor::loadDefaultPreset()
     if (const auto* entry = catalogue.findByXml (defaultPresetFile); entry != nullptr && entry->displayName.isNotEmpty())
         displayName = entry->displayName;
 
-    setPresetInfo (displayName, "factory:" + defaultPresetFile);
+    setPresetInfo (displayName, factoryPresetSource (defaultPresetFile));
 }
 
 //==============================================================================

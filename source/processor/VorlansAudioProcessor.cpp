@@ -1,7 +1,5 @@
 #include "processor/VorlansAudioProcessor.h"
 
-#include "ui/Editor.h"
-
 namespace
 {
 constexpr int timerHz = 30;
@@ -64,11 +62,6 @@ int VorlansAudioProcessor::getCurrentProgram() { return 0; }
 void VorlansAudioProcessor::setCurrentProgram (int) {}
 const juce::String VorlansAudioProcessor::getProgramName (int) { return {}; }
 void VorlansAudioProcessor::changeProgramName (int, const juce::String&) {}
-
-juce::AudioProcessorEditor* VorlansAudioProcessor::createEditor()
-{
-    return new vorlans::ui::Editor (*this);
-}
 
 bool VorlansAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {

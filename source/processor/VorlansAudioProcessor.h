@@ -58,8 +58,16 @@ public:
     /** Sets name and source together and clears the dirty flag. */
     void setPresetInfo (const juce::String& name, const juce::String& source);
 
-    /** Replaces the parameter state with a preset document without marking it dirty. */
-    void applyPresetState (const juce::XmlElement& document);
+    /** Replaces the parameter state with a preset document without marking it dirty.
+        False, with nothing changed, when the document is not a parameter state. */
+    bool applyPresetState (const juce::XmlElement& document);
+    /** Applies the embedded factory preset and takes its identity; false, with parameters
+        and identity unchanged, when it is not compiled in or does not read as a preset. */
+    bool loadFactoryPreset (const juce::String& xmlFileName, const juce::String& displayName);
+
+    /** The preset source of a factory preset: the prefix and the resource's file name. */
+    static constexpr const char* factorySourcePrefix = "factory:";
+    static juce::String factoryPresetSource (const juce::String& xmlFileName);
     void loadDefaultPreset();
     /** The current parameter tree as a preset document. */
     std::unique_ptr<juce::XmlElement> getParameterStateXml();

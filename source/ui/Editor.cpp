@@ -1,12 +1,10 @@
 #include "ui/Editor.h"
 
-#include "presets/EmbeddedPresets.h"
 #include "shared/Palette.h"
-#include "ui/KnobRegistry.h"
-#include "ui/SettingsFile.h"
+#include "ui/wiring/MatrixHooks.h"
+#include "ui/wiring/RoutingSummary.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace vorlans::ui
 {
@@ -15,7 +13,6 @@ namespace
 constexpr int refreshHz = 20;
 constexpr int tooltipDelayMs = 500;
 constexpr double aspectRatio = 1.48;
-constexpr auto factoryPrefix = "factory:";
 
 const juce::Rectangle<int> headerBounds { 24, 24, 1284, 96 };
 const juce::Rectangle<int> footerBounds { 24, 780, 1284, 96 };
@@ -57,48 +54,6 @@ float snapDisplayScale (float scale)
     return best;
 }
 
-bool debugGridRequested (const char* variableName)
-{
-    const auto* value = variableName != nullptr ? std::getenv (variableName) : nullptr;
-
-    if (value == nullptr)
-        return false;
-
-    const auto text = juce::String (juce::CharPointer_UTF8 (value)).trim();
-
-    for (auto* accepted : { "1", "true", "yes", "on" })
-        if (text.equalsIgnoreCase (accepted))
-            return true;
-
-    return false;
-}
-
-namespace matrix
-{
-juce::String modulationCountText (VorlansAudioProcessor& processor)
-{
-    int active = 0;
-
-    for (int slot = 1; slot <= 4; ++slot)
-    {
-        const auto number = juce::String (slot);
-        auto* destination = dynamic_cast<juce::AudioParameterChoice*> (processor.apvts.getParameter ("mod" + number + "Dest"));
-        auto* source = dynamic_cast<juce::AudioParameterChoice*> (processor.apvts.getParameter ("mod" + number + "Source"));
-
-        if (destination != nullptr && source != nullptr && destination->getIndex() > 0 && source->getIndex() > 0)
-            ++active;
-    }
-
-    if (active == 0)
-        return "No modulations active";
-
-    if (active == 1)
-        return "1 modulation active";
-
-    return juce::String (active) + " modulations active";
-}
-} // namespace matrix
-
 //==============================================================================
 void Editor::SnapScaleConstrainer::checkBounds (juce::Rectangle<int>& bounds, const juce::Rectangle<int>& previousBounds,
                                                 const juce::Rectangle<int>& limits, bool isStretchingTop, bool isStretchingLeft,
@@ -123,6 +78,8 @@ Editor::Editor (VorlansAudioProcessor& p)
     : juce::AudioProcessorEditor (p),
       processor (p),
       catalogue (vorlans::presets::Catalogue::loadEmbedded()),
+      presetStepper (p, catalogue),
+      presetNumber (presetStepper.presetNumber),
       header (p),
       footer (p.apvts),
       matrixSlideOut (p)
@@ -150,11 +107,8 @@ Editor::Editor (VorlansAudioProcessor& p)
     };
     settingsPanel.onTooltipsChanged = [this] (bool on) { setShowTooltips (on); };
 
-    settingsFile = openSettingsFile();
-    displayScale = snapDisplayScale ((float) settingsFile->getDoubleValue ("displayScale", 1.0));
-    const auto storedTooltips = settingsFile->getBoolValue ("showTooltips", true);
-
-    setShowTooltips (storedTooltips);
+    displayScale = snapDisplayScale (settingsFile.storedDisplayScale());
+    setShowTooltips (settingsFile.storedShowTooltips());
     debugGridEnabled = debugGridRequested ("VORLANS_DEBUG_GRID");
 
     const auto smallest = scaledDesignSize (scaleTable.front());
@@ -184,7 +138,8 @@ Editor::Editor (VorlansAudioProcessor& p)
         syncPresetNumber (xmlFileName);
 
         const auto* entry = catalogue.findByXml (xmlFileName);
-        processor.setPresetInfo (entry != nullptr ? entry->displayName : juce::String(), factoryPrefix + xmlFileName);
+        processor.setPresetInfo (entry != nullptr ? entry->displayName : juce::String(),
+                                 VorlansAudioProcessor::factoryPresetSource (xmlFileName));
         refreshPresetDisplay();
     };
 
@@ -203,11 +158,7 @@ Editor::Editor (VorlansAudioProcessor& p)
             safeThis->repaint();
     };
 
-    const auto source = processor.getPresetSource();
-
-    if (source.startsWith (factoryPrefix))
-        syncPresetNumber (source.substring (juce::String (factoryPrefix).length()));
-
+    presetStepper.syncWithProcessor();
     refreshPresetDisplay();
 
     settingsPanel.setShowTooltips (showTooltips);
@@ -311,8 +262,7 @@ void Editor::stepDisplayScale (int direction)
 
 void Editor::saveDisplayScale()
 {
-    if (settingsFile != nullptr)
-        writeSetting (*settingsFile, "displayScale", (double) displayScale);
+    settingsFile.saveDisplayScale (displayScale);
 }
 
 void Editor::setShowTooltips (bool on)
@@ -324,8 +274,7 @@ void Editor::setShowTooltips (bool on)
     else
         tooltipWindow.reset();
 
-    if (settingsFile != nullptr)
-        writeSetting (*settingsFile, "showTooltips", on);
+    settingsFile.saveShowTooltips (on);
 
     settingsPanel.setShowTooltips (on);
 }
@@ -333,54 +282,19 @@ void Editor::setShowTooltips (bool on)
 //==============================================================================
 void Editor::loadPresetAt (int number)
 {
-    const auto entries = catalogue.allPresets();
-    const auto count = (int) entries.size();
-
-    if (count < 1)
-        return;
-
-    number = juce::jlimit (1, count, number);
-    const auto& entry = *entries[(size_t) (number - 1)];
-
-    // Only a preset that was applied changes the identity and the position; one that is
-    // not compiled in or does not read as a preset document leaves everything as it was.
-    if (! entry.available)
-        return;
-
-    const auto document = vorlans::presets::loadEmbeddedPresetXml (entry.xml);
-
-    if (document == nullptr || ! document->hasTagName (processor.apvts.state.getType().toString()))
-        return;
-
-    processor.applyPresetState (*document);
-    presetNumber = number;
-    processor.setPresetInfo (entry.displayName, factoryPrefix + entry.xml);
-    refreshPresetDisplay();
+    if (presetStepper.loadPresetAt (number))
+        refreshPresetDisplay();
 }
 
 void Editor::syncPresetNumber (const juce::String& xmlFileName)
 {
-    const auto entries = catalogue.allPresets();
-
-    for (size_t i = 0; i < entries.size(); ++i)
-    {
-        if (entries[i]->xml == xmlFileName)
-        {
-            presetNumber = (int) i + 1;
-            return;
-        }
-    }
+    presetStepper.syncPresetNumber (xmlFileName);
 }
 
 void Editor::refreshPresetDisplay()
 {
-    const auto entries = catalogue.allPresets();
-    header.setPresetPosition (presetNumber, juce::jmax (1, (int) entries.size()));
-
-    auto name = processor.getPresetName();
-
-    if (name.isEmpty() && presetNumber >= 1 && presetNumber <= (int) entries.size())
-        name = entries[(size_t) (presetNumber - 1)]->displayName;
+    header.setPresetPosition (presetNumber, presetStepper.presetCount());
+    auto name = presetStepper.currentDisplayName();
 
     // What is shown is what the timer compares against, so a load and an edit between two
     // ticks still bring the mark back.
@@ -405,49 +319,8 @@ void Editor::paintOverChildren (juce::Graphics& g)
 
 void Editor::drawDebugGrid (juce::Graphics& g)
 {
-    if (! debugGridEnabled)
-        return;
-
-    juce::Graphics::ScopedSaveState saved (g);
-    g.addTransform (juce::AffineTransform::scale (displayScale));
-
-    const juce::Rectangle<float> area (24.0f, 24.0f, 1284.0f, 852.0f);
-    g.setColour (Palette::grid.area.withAlpha (0.12f));
-    g.fillRect (area);
-
-    g.setFont (g.getCurrentFont().withHeight (10.0f));
-
-    // 108-pixel modules: 96-pixel cells, each split into 44-pixel quarters.
-    for (int row = 0; row < 8; ++row)
-    {
-        const auto y = 24.0f + 108.0f * (float) row;
-
-        for (int column = 0; column < 12; ++column)
-        {
-            const auto x = 24.0f + 108.0f * (float) column;
-
-            if (x >= 1320.0f)
-                break;
-
-            g.setColour (Palette::grid.subCell.withAlpha (0.36f));
-
-            for (auto [dx, dy] : { std::pair { 0.0f, 0.0f }, { 52.0f, 0.0f }, { 0.0f, 52.0f }, { 52.0f, 52.0f } })
-                g.drawRect (juce::Rectangle<float> (x + dx, y + dy, 44.0f, 44.0f), 1.0f);
-
-            g.setColour (Palette::grid.cell.withAlpha (0.54f));
-            g.drawRect (juce::Rectangle<float> (x, y, 96.0f, 96.0f), 2.0f);
-
-            if (row == 0)
-            {
-                g.setColour (Palette::grid.label.withAlpha (0.72f));
-                g.drawText (juce::String (column + 1), juce::Rectangle<float> (x, y, 96.0f, 22.0f),
-                            juce::Justification::centred, false);
-            }
-        }
-    }
-
-    g.setColour (Palette::grid.cell.withAlpha (0.70f));
-    g.drawRect (area, 2.0f);
+    if (debugGridEnabled)
+        paintDebugGrid (g, displayScale);
 }
 
 bool Editor::keyPressed (const juce::KeyPress& key)

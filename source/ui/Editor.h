@@ -2,13 +2,16 @@
 
 #include "presets/PresetCatalogue.h"
 #include "processor/VorlansAudioProcessor.h"
+#include "ui/DebugGrid.h"
+#include "ui/EditorSettings.h"
 #include "ui/Header.h"
-#include "ui/LookAndFeel.h"
+#include "ui/PresetStepper.h"
+#include "ui/look/LookAndFeel.h"
 #include "ui/views/BrowseView.h"
 #include "ui/views/SingleCanvasView.h"
-#include "ui/widgets/MatrixSlideOut.h"
-#include "ui/widgets/SettingsPanel.h"
-#include "ui/widgets/StatusFooter.h"
+#include "ui/widgets/matrix/MatrixSlideOut.h"
+#include "ui/widgets/panels/SettingsPanel.h"
+#include "ui/widgets/bars/StatusFooter.h"
 
 #include <array>
 #include <memory>
@@ -18,10 +21,6 @@ namespace vorlans::ui
 /** The display scale table entry nearest to the value; a tie goes to the smaller entry and
     a value that is not a number gives 0.75. */
 float snapDisplayScale (float scale);
-
-/** True when the environment variable holds "1", "true", "yes" or "on" in any letter case,
-    white space around it ignored. */
-bool debugGridRequested (const char* variableName);
 
 /** The plug-in editor. It lays the header, footer, synth page, browser and the two side
     panels out on a fixed 1332 x 900 design surface scaled as a whole, switches between
@@ -79,6 +78,9 @@ public:
     VorlansAudioProcessor& processor;
     LookAndFeel lookAndFeel;
     vorlans::presets::Catalogue catalogue;
+    PresetStepper presetStepper;
+    /** The stepper's position of the current preset. */
+    int& presetNumber;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
     juce::Component content;
     Header header;
@@ -88,13 +90,12 @@ public:
     std::unique_ptr<views::SingleCanvasView> canvas;
     std::unique_ptr<views::BrowseView> browser;
     int viewMode = 0;
-    int presetNumber = 1;
     bool lastPresetDirty = false;
     float displayScale = 1.0f;
     bool showTooltips = true;
     bool debugGridEnabled = false;
     juce::String themeName { "dark" };
-    std::unique_ptr<juce::PropertiesFile> settingsFile;
+    EditorSettings settingsFile;
     SnapScaleConstrainer constrainer;
 
 private:
@@ -107,10 +108,4 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Editor)
 };
 
-namespace matrix
-{
-/** The footer's routing summary: "No modulations active", "1 modulation active" or
-    "<n> modulations active", counting the slots with both a source and a destination. */
-juce::String modulationCountText (VorlansAudioProcessor& processor);
-} // namespace matrix
 } // namespace vorlans::ui

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "processor/VorlansAudioProcessor.h"
-#include "ui/widgets/PresetNavStrip.h"
+#include "ui/widgets/bars/PresetNavStrip.h"
 
 #include <functional>
 

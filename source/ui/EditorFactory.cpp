@@ -1,0 +1,8 @@
+#include "ui/Editor.h"
+
+// The processor's editor factory lives beside the editor, so the processor needs none of
+// the interface's headers.
+juce::AudioProcessorEditor* VorlansAudioProcessor::createEditor()
+{
+    return new vorlans::ui::Editor (*this);
+}

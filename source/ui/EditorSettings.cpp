@@ -1,0 +1,37 @@
+#include "ui/EditorSettings.h"
+
+#include "ui/wiring/SettingsFile.h"
+
+namespace vorlans::ui
+{
+EditorSettings::EditorSettings()
+    : file (openSettingsFile())
+{
+}
+
+float EditorSettings::storedDisplayScale() const
+{
+    return file != nullptr ? (float) file->getDoubleValue ("displayScale", 1.0) : 1.0f;
+}
+
+bool EditorSettings::storedShowTooltips() const
+{
+    return file == nullptr || file->getBoolValue ("showTooltips", true);
+}
+
+void EditorSettings::saveDisplayScale (float scale)
+{
+    write ("displayScale", (double) scale);
+}
+
+void EditorSettings::saveShowTooltips (bool on)
+{
+    write ("showTooltips", on);
+}
+
+void EditorSettings::write (const juce::String& key, const juce::var& value)
+{
+    if (file != nullptr)
+        writeSetting (*file, key, value);
+}
+} // namespace vorlans::ui

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <memory>
+
+namespace vorlans::ui
+{
+/** The editor's preferences in the per-user settings file: read once when an editor opens,
+    each change written at once. Other owners' keys in the same file are kept. */
+class EditorSettings
+{
+public:
+    EditorSettings();
+
+    /** The stored display scale as written (the editor snaps it); 1.0 when none is stored. */
+    float storedDisplayScale() const;
+    bool storedShowTooltips() const;
+
+    void saveDisplayScale (float scale);
+    void saveShowTooltips (bool on);
+
+    /** The file itself, for the owners of other keys; null only when it could not be opened. */
+    juce::PropertiesFile* getFile() const { return file.get(); }
+
+private:
+    void write (const juce::String& key, const juce::var& value);
+
+    std::unique_ptr<juce::PropertiesFile> file;
+};
+} // namespace vorlans::ui

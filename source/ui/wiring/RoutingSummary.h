@@ -1,0 +1,10 @@
+#pragma once
+
+#include "processor/VorlansAudioProcessor.h"
+
+namespace vorlans::ui::matrix
+{
+/** The footer's routing summary: "No modulations active", "1 modulation active" or
+    "<n> modulations active", counting the slots with both a source and a destination. */
+juce::String modulationCountText (VorlansAudioProcessor& processor);
+} // namespace vorlans::ui::matrix

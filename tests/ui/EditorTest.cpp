@@ -1,0 +1,701 @@
+#include "shared/Palette.h"
+#include "ui/wiring/MatrixHooks.h"
+#include "ui/wiring/RoutingSummary.h"
+
+#include "support/EditorFixture.h"
+#include "support/PixelChecks.h"
+#include "support/RepaintCounter.h"
+
+using vorlans::ui::Editor;
+using vorlans::ui::debugGridRequested;
+namespace matrix = vorlans::ui::matrix;
+
+namespace
+{
+const juce::KeyPress escape (juce::KeyPress::escapeKey);
+
+juce::KeyPress ctrl (juce::juce_wchar character, bool shift = false)
+{
+    const auto modifiers = juce::ModifierKeys::ctrlModifier | (shift ? juce::ModifierKeys::shiftModifier : 0);
+    return juce::KeyPress ((int) character, juce::ModifierKeys (modifiers), character);
+}
+
+/** The 1-based catalogue position of the preset with this XML file name; 0 when absent. */
+int positionOf (const Editor& e, const juce::String& xml)
+{
+    const auto entries = e.catalogue.allPresets();
+
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i]->xml == xml)
+            return (int) i + 1;
+
+    return 0;
+}
+
+const juce::String& headerName (Editor& e) { return e.header.presetNav.getPresetName(); }
+} // namespace
+
+struct EditorRoot : EditorFixture {};
+
+//==============================================================================
+TEST_F (EditorRoot, ViewsShowAndHideTheirPartsAtTheirBounds)
+{
+    struct Row
+    {
+        int mode;
+        bool canvas, canvasMatrix, browser, settings, slideOut, footer, footerMatrix;
+    };
+
+    const Row rows[] = {
+        { 1, false, false, true, false, false, false, false },
+        { 2, true, false, false, true, false, true, false },
+        { 3, true, true, false, false, true, true, true },
+        { 0, true, false, false, false, false, true, false },
+        { 3, true, true, false, false, true, true, true },
+        { 2, true, false, false, true, false, true, false },
+    };
+
+    auto& e = open();
+
+    for (const auto& row : rows)
+    {
+        e.setViewMode (row.mode);
+        EXPECT_EQ (e.viewMode, row.mode);
+        EXPECT_EQ (e.canvas->isVisible(), row.canvas) << row.mode;
+        EXPECT_EQ (e.canvas->isMatrixOpen(), row.canvasMatrix) << row.mode;
+        EXPECT_EQ (e.browser->isVisible(), row.browser) << row.mode;
+        EXPECT_EQ (e.settingsPanel.isVisible(), row.settings) << row.mode;
+        EXPECT_EQ (e.matrixSlideOut.isVisible(), row.slideOut) << row.mode;
+        EXPECT_EQ (e.footer.isVisible(), row.footer) << row.mode;
+        EXPECT_EQ (e.footer.isMatrixOpen(), row.footerMatrix) << row.mode;
+        EXPECT_TRUE (e.header.isVisible()) << row.mode;
+    }
+
+    EXPECT_EQ (e.header.getBounds(), juce::Rectangle<int> (24, 24, 1284, 96));
+    EXPECT_EQ (e.footer.getBounds(), juce::Rectangle<int> (24, 780, 1284, 96));
+    EXPECT_EQ (e.canvas->getBounds(), juce::Rectangle<int> (24, 132, 1284, 636));
+    EXPECT_EQ (e.browser->getBounds(), juce::Rectangle<int> (24, 0, 1284, 900));
+    EXPECT_EQ (e.settingsPanel.getBounds(), juce::Rectangle<int> (888, 132, 420, 636));
+    EXPECT_EQ (e.matrixSlideOut.getBounds(), juce::Rectangle<int> (24, 308, 1284, 460));
+}
+
+TEST_F (EditorRoot, OpensOnTheSynthPageWithTheBrowserInFrontOfTheHeader)
+{
+    auto& e = open();
+    EXPECT_EQ (e.viewMode, 0);
+    EXPECT_TRUE (e.canvas->isVisible());
+    EXPECT_FALSE (e.browser->isVisible());
+
+    auto& content = e.content;
+    EXPECT_EQ (content.getParentComponent(), &e);
+    EXPECT_LT (content.getIndexOfChildComponent (&e.header), content.getIndexOfChildComponent (e.browser.get()));
+    EXPECT_LT (content.getIndexOfChildComponent (&e.footer), content.getIndexOfChildComponent (e.canvas.get()));
+
+    // From back to front as added; the side panels lie over the page and the browser.
+    const juce::Component* backToFront[] = { &e.header, &e.footer, e.canvas.get(), e.browser.get(),
+                                             &e.matrixSlideOut, &e.settingsPanel };
+    ASSERT_EQ (content.getNumChildComponents(), (int) std::size (backToFront));
+
+    for (int i = 0; i < content.getNumChildComponents(); ++i)
+        EXPECT_EQ (content.getChildComponent (i), backToFront[i]) << "child " << i;
+
+    e.setViewMode (2);
+    EXPECT_EQ (content.getIndexOfChildComponent (&e.settingsPanel), content.getNumChildComponents() - 1);
+    e.setViewMode (3);
+    EXPECT_EQ (content.getIndexOfChildComponent (&e.matrixSlideOut), content.getNumChildComponents() - 1);
+}
+
+TEST_F (EditorRoot, SettingsViewPushesTheCurrentStateIntoThePanel)
+{
+    auto& e = open();
+    e.showTooltips = false;
+    e.displayScale = 1.25f;
+    e.themeName = "custom";
+    e.setViewMode (2);
+
+    EXPECT_FALSE (e.settingsPanel.getShowTooltips());
+    EXPECT_EQ (e.settingsPanel.getScale(), 1.25f);
+    EXPECT_EQ (e.settingsPanel.getSelectedTheme(), "custom");
+}
+
+TEST_F (EditorRoot, ViewActionsOfTheHeaderPanelsAndFooter)
+{
+    auto& e = open();
+
+    e.header.onBrowse();
+    EXPECT_EQ (e.viewMode, 1);
+    e.browser->onClose();
+    EXPECT_EQ (e.viewMode, 0);
+
+    e.header.presetNav.onBrowse();
+    EXPECT_EQ (e.viewMode, 1) << "the strip's browse button goes through the header";
+
+    e.header.onSettings();
+    EXPECT_EQ (e.viewMode, 2);
+    e.settingsPanel.onClose();
+    EXPECT_EQ (e.viewMode, 0);
+
+    // The footer's button opens the matrix from the settings view and then returns to the page.
+    e.setViewMode (2);
+    e.footer.getMatrixButton().onClick();
+    EXPECT_EQ (e.viewMode, 3);
+    EXPECT_TRUE (e.footer.isMatrixOpen());
+    e.footer.getMatrixButton().onClick();
+    EXPECT_EQ (e.viewMode, 0);
+    EXPECT_FALSE (e.footer.isMatrixOpen());
+
+    e.setViewMode (3);
+    e.matrixSlideOut.onClose();
+    EXPECT_EQ (e.viewMode, 0);
+
+    e.setViewMode (7);
+    EXPECT_EQ (e.viewMode, 0) << "no such view";
+}
+
+//==============================================================================
+TEST_F (EditorRoot, KeyboardShortcutsAndTheirLimits)
+{
+    struct Row
+    {
+        const char* name;
+        float scale;
+        int view;
+        juce::KeyPress key;
+        bool used;
+        float scaleAfter;
+        int viewAfter;
+        bool gridAfter;
+    };
+
+    const auto plain = [] (juce::juce_wchar c) { return juce::KeyPress ((int) c, juce::ModifierKeys(), c); };
+    const auto escapeWithCtrl = juce::KeyPress (juce::KeyPress::escapeKey, juce::ModifierKeys::ctrlModifier, 0);
+
+    const Row rows[] = {
+        { "escape in the synth page", 1.0f, 0, escape, false, 1.0f, 0, false },
+        { "ctrl escape in the synth page", 1.0f, 0, escapeWithCtrl, false, 1.0f, 0, false },
+        { "escape in the browser", 1.0f, 1, escape, true, 1.0f, 0, false },
+        { "escape in the settings", 1.0f, 2, escape, true, 1.0f, 0, false },
+        { "ctrl escape in the matrix", 1.0f, 3, escapeWithCtrl, true, 1.0f, 0, false },
+        { "ctrl = from 0.75", 0.75f, 0, ctrl ('='), true, 1.0f, 0, false },
+        { "ctrl + from 1.0", 1.0f, 0, ctrl ('+', true), true, 1.25f, 0, false },
+        { "ctrl + from 1.25", 1.25f, 2, ctrl ('+'), true, 1.5f, 2, false },
+        { "ctrl + at 1.5", 1.5f, 0, ctrl ('+'), true, 1.5f, 0, false },
+        { "ctrl - from 1.5", 1.5f, 0, ctrl ('-'), true, 1.25f, 0, false },
+        { "ctrl _ from 1.0", 1.0f, 0, ctrl ('_', true), true, 0.75f, 0, false },
+        { "ctrl - at 0.75", 0.75f, 0, ctrl ('-'), true, 0.75f, 0, false },
+        { "ctrl 0 from 1.5", 1.5f, 0, ctrl ('0'), true, 1.0f, 0, false },
+        { "ctrl 0 from 0.75", 0.75f, 3, ctrl ('0'), true, 1.0f, 3, false },
+        { "ctrl shift G", 1.0f, 0, ctrl ('G', true), true, 1.0f, 0, true },
+        { "ctrl shift g", 1.0f, 0, ctrl ('g', true), true, 1.0f, 0, true },
+        { "ctrl G without shift", 1.0f, 0, ctrl ('G'), false, 1.0f, 0, false },
+        { "plus without ctrl", 1.0f, 0, plain ('+'), false, 1.0f, 0, false },
+        { "zero without ctrl", 1.25f, 0, plain ('0'), false, 1.25f, 0, false },
+        { "ctrl with another key", 1.0f, 0, ctrl ('k'), false, 1.0f, 0, false },
+    };
+
+    for (const auto& row : rows)
+    {
+        auto& e = open();
+        e.setDisplayScale (row.scale);
+        e.setViewMode (row.view);
+
+        EXPECT_EQ (e.keyPressed (row.key), row.used) << row.name;
+        EXPECT_EQ (e.displayScale, row.scaleAfter) << row.name;
+        EXPECT_EQ (e.viewMode, row.viewAfter) << row.name;
+        EXPECT_EQ (e.debugGridEnabled, row.gridAfter) << row.name;
+
+        const auto size = Editor::scaledDesignSize (row.scaleAfter);
+        EXPECT_EQ (e.getWidth(), size.x) << row.name;
+        EXPECT_EQ (e.getHeight(), size.y) << row.name;
+        editor.reset();
+    }
+}
+
+TEST_F (EditorRoot, CtrlShiftGTogglesTheGridBackOff)
+{
+    auto& e = open();
+    EXPECT_TRUE (e.getWantsKeyboardFocus());
+    EXPECT_TRUE (e.keyPressed (ctrl ('G', true)));
+    EXPECT_TRUE (e.keyPressed (ctrl ('G', true)));
+    EXPECT_FALSE (e.debugGridEnabled);
+}
+
+//==============================================================================
+TEST (DebugGrid, EnvironmentFlagAcceptsFourWordsInAnyCase)
+{
+    struct Row
+    {
+        const char* value; // null: not set
+        bool requested;
+    };
+
+    const Row rows[] = {
+        { "1", true }, { "true", true }, { "TRUE", true }, { "yes", true }, { " YeS ", true },
+        { "on", true }, { "\tOn\n", true },
+        { nullptr, false }, { "", false }, { "2", false }, { "0", false }, { "no", false },
+        { "yess", false }, { "y e s", false }, { "off", false },
+    };
+
+    constexpr auto variable = "VORLANS_TEST_GRID_FLAG";
+
+    for (const auto& row : rows)
+    {
+        if (row.value != nullptr)
+            setenv (variable, row.value, 1);
+        else
+            unsetenv (variable);
+
+        EXPECT_EQ (debugGridRequested (variable), row.requested) << (row.value != nullptr ? row.value : "unset");
+    }
+
+    unsetenv (variable);
+    EXPECT_FALSE (debugGridRequested (nullptr));
+}
+
+TEST_F (EditorRoot, GridIsReadFromTheEnvironmentWhenTheEditorOpens)
+{
+    setenv ("VORLANS_DEBUG_GRID", " Yes ", 1);
+    EXPECT_TRUE (open().debugGridEnabled);
+    editor.reset();
+
+    setenv ("VORLANS_DEBUG_GRID", "2", 1);
+    auto& e = open();
+    EXPECT_FALSE (e.debugGridEnabled);
+
+    setenv ("VORLANS_DEBUG_GRID", "1", 1);
+    EXPECT_FALSE (e.debugGridEnabled) << "read once, when the editor opens";
+}
+
+TEST_F (EditorRoot, GridDrawsOverTheDesignSurfaceAtTheDisplayScale)
+{
+    auto& e = open();
+
+    for (auto scale : { 1.0f, 0.75f })
+    {
+        e.setDisplayScale (scale);
+        e.debugGridEnabled = false;
+        const auto plain = e.createComponentSnapshot (e.getLocalBounds());
+        e.debugGridEnabled = true;
+        const auto grid = e.createComponentSnapshot (e.getLocalBounds());
+
+        // The outer frame's left line at design x 24, halfway down, and the ground outside the margin.
+        const auto lineX = juce::roundToInt (24.5f * scale);
+        const auto midY = juce::roundToInt (450.0f * scale);
+        EXPECT_NE (grid.getPixelAt (lineX, midY), plain.getPixelAt (lineX, midY)) << scale;
+        EXPECT_TRUE (pixelNear (grid.getPixelAt (lineX, midY), composed (Palette::bg.ground,
+                                { Palette::grid.area.withAlpha (0.12f), Palette::grid.cell.withAlpha (0.70f) }), 6)) << scale;
+        EXPECT_EQ (grid.getPixelAt (5, midY), plain.getPixelAt (5, midY)) << scale;
+    }
+}
+
+//==============================================================================
+TEST_F (EditorRoot, RoutingSummaryCountsSlotsWithSourceAndDestination)
+{
+    using matrix::modulationCountText;
+
+    EXPECT_EQ (modulationCountText (processor()), "1 modulation active") << "the default preset: velocity to amp";
+
+    setChoice ("mod1Source", 0);
+    EXPECT_EQ (modulationCountText (processor()), "No modulations active");
+
+    setChoice ("mod2Source", 5);
+    EXPECT_EQ (modulationCountText (processor()), "No modulations active") << "a source without a destination";
+
+    setChoice ("mod2Dest", 1);
+    setChoice ("mod3Source", 2);
+    setChoice ("mod3Dest", 7);
+    setChoice ("mod4Source", 3);
+    setChoice ("mod4Dest", 22);
+    EXPECT_EQ (modulationCountText (processor()), "3 modulations active");
+
+    setChoice ("mod1Source", 1);
+    EXPECT_EQ (modulationCountText (processor()), "4 modulations active");
+}
+
+TEST_F (EditorRoot, TimerFeedsTheFooter)
+{
+    auto& e = open();
+    processor().cpuLoadPercent.store (12.5f);
+    setChoice ("mod1Source", 0);
+
+    e.timerCallback();
+    EXPECT_DOUBLE_EQ (e.footer.getSampleRate(), 48000.0);
+    EXPECT_EQ (e.footer.getVoiceCount(), 1);
+    EXPECT_FLOAT_EQ (e.footer.getCpuLoad(), 12.5f);
+    EXPECT_EQ (e.footer.getRoutingText(), "No modulations active");
+}
+
+TEST_F (EditorRoot, DirtyMarkAppearsAtTheNextTickAfterAnEditAndGoesWithALoad)
+{
+    auto& e = open();
+    EXPECT_EQ (headerName (e), "init clean");
+
+    edit ("filterCutoff", 0.2f);
+    EXPECT_EQ (headerName (e), "init clean") << "not before the timer runs";
+
+    ProcessorHarness::pumpMessages (150);
+    EXPECT_EQ (headerName (e), "init clean *");
+
+    e.header.onPreviousPreset();
+    EXPECT_EQ (headerName (e), "init clean");
+    e.timerCallback();
+    EXPECT_EQ (headerName (e), "init clean");
+}
+
+TEST_F (EditorRoot, AnEditRightAfterALoadStillShowsTheMark)
+{
+    auto& e = open();
+    edit ("filterCutoff", 0.2f);
+    e.timerCallback();
+    ASSERT_EQ (headerName (e), "init clean *");
+
+    // The load and the next edit fall between two ticks.
+    e.loadPresetAt (2);
+    edit ("filterCutoff", 0.7f);
+    e.timerCallback();
+    EXPECT_EQ (headerName (e), e.catalogue.allPresets()[1]->displayName + " *");
+}
+
+TEST_F (EditorRoot, RenamingKeepsTheDirtyFlag)
+{
+    auto& e = open();
+    edit ("filterCutoff", 0.3f);
+    e.timerCallback();
+
+    e.header.presetNav.onRename ("Deep Sub");
+    EXPECT_EQ (processor().getPresetName(), "Deep Sub");
+    EXPECT_TRUE (processor().presetDirty.load());
+    EXPECT_EQ (headerName (e), "Deep Sub *");
+}
+
+TEST_F (EditorRoot, AnEmptyPresetNameFallsBackToTheCatalogueEntryWithoutADirtyMarkOnNothing)
+{
+    auto& e = open();
+    processor().setPresetInfo ({}, {});
+    e.presetNumber = 3;
+    e.refreshPresetDisplay();
+    EXPECT_EQ (headerName (e), e.catalogue.allPresets()[2]->displayName);
+
+    e.presetNumber = 1000;
+    processor().presetDirty.store (true);
+    e.refreshPresetDisplay();
+    EXPECT_EQ (headerName (e), "") << "no name, so no mark";
+}
+
+//==============================================================================
+TEST_F (EditorRoot, StartsAtThePositionOfTheProcessorsFactoryPreset)
+{
+    {
+        auto& e = open();
+        EXPECT_EQ (e.presetNumber, positionOf (e, "init_clean.xml"));
+        EXPECT_EQ (e.header.presetNav.getPresetNumber(), e.presetNumber);
+        EXPECT_EQ (e.header.presetNav.getPresetCount(), e.catalogue.totalPresetCount());
+        EXPECT_EQ (e.header.presetNav.getPresetCount(), 64);
+        editor.reset();
+    }
+
+    processor().setPresetInfo ("murk line", "factory:murk_line.xml");
+    auto& e = open();
+    EXPECT_EQ (e.presetNumber, positionOf (e, "murk_line.xml"));
+    EXPECT_GT (e.presetNumber, 1);
+    editor.reset();
+
+    processor().setPresetInfo ("Mine", "user:/tmp/Mine.xml");
+    EXPECT_EQ (open().presetNumber, 1) << "a user preset leaves the first position";
+}
+
+TEST_F (EditorRoot, PreviousAndNextStepThroughTheCatalogueWithoutWrapping)
+{
+    auto& e = open();
+    const auto entries = e.catalogue.allPresets();
+    const auto count = (int) entries.size();
+
+    e.header.onNextPreset();
+    EXPECT_EQ (e.presetNumber, 2);
+    EXPECT_EQ (processor().getPresetName(), entries[1]->displayName);
+    EXPECT_EQ (processor().getPresetSource(), "factory:" + entries[1]->xml);
+    EXPECT_EQ (headerName (e), entries[1]->displayName);
+    EXPECT_EQ (e.header.presetNav.getPresetNumber(), 2);
+
+    // Previous at the first preset reloads it and discards its edits.
+    e.header.onPreviousPreset();
+    const auto cutoff = processor().apvts.getParameter ("filterCutoff")->getValue();
+    edit ("filterCutoff", cutoff > 0.5f ? 0.1f : 0.9f);
+    ASSERT_TRUE (processor().presetDirty.load());
+    e.header.onPreviousPreset();
+    EXPECT_EQ (e.presetNumber, 1);
+    EXPECT_FLOAT_EQ (processor().apvts.getParameter ("filterCutoff")->getValue(), cutoff);
+    EXPECT_FALSE (processor().presetDirty.load());
+
+    // Next at the last preset reloads the last.
+    e.loadPresetAt (count);
+    e.header.onNextPreset();
+    EXPECT_EQ (e.presetNumber, count);
+    EXPECT_EQ (processor().getPresetSource(), "factory:" + entries[(size_t) count - 1]->xml);
+
+    // Positions outside the catalogue are clamped.
+    e.loadPresetAt (-5);
+    EXPECT_EQ (e.presetNumber, 1);
+    e.loadPresetAt (count + 10);
+    EXPECT_EQ (e.presetNumber, count);
+}
+
+TEST_F (EditorRoot, AfterAUserPresetTheHeaderKeepsTheLastFactoryNumber)
+{
+    auto& e = open();
+    e.loadPresetAt (5);
+    processor().setPresetInfo ("Wobble", "user:/home/someone/Wobble.xml");
+    e.refreshPresetDisplay();
+
+    EXPECT_EQ (e.header.presetNav.getPresetNumber(), 5);
+    EXPECT_EQ (headerName (e), "Wobble");
+
+    e.header.onNextPreset();
+    EXPECT_EQ (e.presetNumber, 6);
+}
+
+TEST_F (EditorRoot, APresetThatCannotBeReadChangesNothing)
+{
+    struct Row
+    {
+        const char* name;
+        const char* xml;
+        bool available;
+    };
+
+    const Row rows[] = {
+        { "not compiled in", "missing_preset.xml", false },
+        { "resource missing", "missing_preset.xml", true },
+        { "not XML", "icon_1024.png", true },
+        { "XML but no preset document", "manifest.xml", true },
+    };
+
+    for (const auto& row : rows)
+    {
+        auto& e = open();
+        e.loadPresetAt (3);
+        const auto name = processor().getPresetName();
+        const auto source = processor().getPresetSource();
+        edit ("filterCutoff", 0.25f);
+        e.timerCallback();
+
+        auto& entry = e.catalogue.categories.front().presets[3];
+        entry.xml = row.xml;
+        entry.available = row.available;
+
+        e.header.onNextPreset();
+
+        EXPECT_EQ (e.presetNumber, 3) << row.name;
+        EXPECT_EQ (processor().getPresetName(), name) << row.name;
+        EXPECT_EQ (processor().getPresetSource(), source) << row.name;
+        EXPECT_TRUE (processor().presetDirty.load()) << row.name;
+        EXPECT_FLOAT_EQ (processor().apvts.getParameter ("filterCutoff")->getValue(), 0.25f) << row.name;
+        EXPECT_EQ (headerName (e), name + " *") << row.name;
+        editor.reset();
+    }
+}
+
+TEST_F (EditorRoot, AnEmptyCatalogueLeavesPreviousAndNextWithoutEffect)
+{
+    auto& e = open();
+    e.catalogue.categories.clear();
+    const auto source = processor().getPresetSource();
+
+    e.header.onNextPreset();
+    e.header.onPreviousPreset();
+    e.refreshPresetDisplay();
+
+    EXPECT_EQ (processor().getPresetSource(), source);
+    EXPECT_EQ (e.header.presetNav.getPresetNumber(), 1);
+    EXPECT_EQ (e.header.presetNav.getPresetCount(), 1);
+    EXPECT_EQ (headerName (e), processor().getPresetName());
+}
+
+TEST_F (EditorRoot, BrowserLoadSetsTheIdentityFromTheCatalogue)
+{
+    auto& e = open();
+    e.setViewMode (1);
+
+    edit ("filterCutoff", 0.4f);
+    e.browser->onPresetLoaded ("murk_line.xml");
+    EXPECT_EQ (e.presetNumber, positionOf (e, "murk_line.xml"));
+    EXPECT_EQ (processor().getPresetName(), "murk line");
+    EXPECT_EQ (processor().getPresetSource(), "factory:murk_line.xml");
+    EXPECT_FALSE (processor().presetDirty.load());
+    EXPECT_EQ (headerName (e), "murk line");
+
+    const auto number = e.presetNumber;
+    e.browser->onPresetLoaded ("unknown.xml");
+    EXPECT_EQ (e.presetNumber, number);
+    EXPECT_EQ (processor().getPresetName(), "");
+    EXPECT_EQ (processor().getPresetSource(), "factory:unknown.xml");
+}
+
+//==============================================================================
+TEST_F (EditorRoot, HooksServeTheNewestEditorAndAreEmptiedOnClose)
+{
+    auto& first = open();
+    ASSERT_TRUE (matrix::revealInMatrixHook() != nullptr);
+    ASSERT_TRUE (matrix::destinationHoverHook() != nullptr);
+
+    matrix::revealInMatrixHook() (4);
+    EXPECT_EQ (first.viewMode, 3);
+    matrix::destinationHoverHook() (4);
+    EXPECT_EQ (first.viewMode, 3);
+
+    first.setViewMode (0);
+    auto second = std::make_unique<Editor> (processor());
+    matrix::revealInMatrixHook() (1);
+    EXPECT_EQ (second->viewMode, 3);
+    EXPECT_EQ (first.viewMode, 0);
+
+    second.reset();
+    EXPECT_FALSE (matrix::revealInMatrixHook() != nullptr);
+    EXPECT_FALSE (matrix::destinationHoverHook() != nullptr);
+
+    auto third = std::make_unique<Editor> (processor());
+    third.reset();
+    editor.reset();
+    EXPECT_FALSE (matrix::revealInMatrixHook() != nullptr);
+}
+
+TEST_F (EditorRoot, DestinationHoverRepaintsTheEditorOutsideTheMatrixView)
+{
+    auto& e = open();
+    e.setVisible (true);
+    auto& repaints = RepaintCounter::attach (e);
+
+    for (int view : { 0, 1, 2, 3 })
+    {
+        e.setViewMode (view);
+        repaints.count = 0;
+        matrix::destinationHoverHook() (5);
+        EXPECT_EQ (repaints.count, view == 3 ? 0 : 1) << "view " << view;
+    }
+}
+
+//==============================================================================
+TEST_F (EditorRoot, FirstStartWritesTheTooltipChoiceAndShowsTooltips)
+{
+    ASSERT_FALSE (home.settingsFile().exists());
+    auto& e = open();
+
+    EXPECT_EQ (e.displayScale, 1.0f);
+    EXPECT_TRUE (e.showTooltips);
+    EXPECT_EQ (e.themeName, "dark");
+    EXPECT_TRUE (e.tooltipWindow != nullptr);
+    EXPECT_EQ (e.tooltipWindow->getParentComponent(), &e);
+    EXPECT_TRUE (home.settingsFile().existsAsFile());
+    EXPECT_EQ (home.storedSetting ("showTooltips"), "1");
+    EXPECT_TRUE (e.settingsPanel.getShowTooltips());
+    EXPECT_EQ (e.settingsPanel.getSelectedTheme(), "dark");
+}
+
+TEST_F (EditorRoot, StoredTooltipsOffMeansNoTooltipWindowUntilSwitchedOn)
+{
+    home.writeSettings ({ { "showTooltips", "0" }, { "fav_murk_line.xml", "1" } });
+    auto& e = open();
+    EXPECT_FALSE (e.showTooltips);
+    EXPECT_TRUE (e.tooltipWindow == nullptr);
+    EXPECT_FALSE (e.settingsPanel.getShowTooltips());
+
+    e.settingsPanel.onTooltipsChanged (true);
+    EXPECT_TRUE (e.tooltipWindow != nullptr);
+    EXPECT_EQ (home.storedSetting ("showTooltips"), "1");
+
+    e.settingsPanel.onTooltipsChanged (false);
+    EXPECT_TRUE (e.tooltipWindow == nullptr);
+    EXPECT_EQ (home.storedSetting ("showTooltips"), "0");
+    EXPECT_EQ (home.storedSetting ("fav_murk_line.xml"), "1") << "other owners' keys stay";
+}
+
+TEST_F (EditorRoot, TwoEditorsKeepEachOthersChoices)
+{
+    auto& first = open();
+    auto second = std::make_unique<Editor> (processor());
+
+    second->setDisplayScale (1.5f);
+    first.setShowTooltips (false);
+
+    EXPECT_EQ (home.storedSetting ("displayScale").getFloatValue(), 1.5f) << "not brought back to the first editor's value";
+    EXPECT_EQ (home.storedSetting ("showTooltips"), "0");
+}
+
+TEST_F (EditorRoot, ClosingWithPendingTimersAndTooltipsIsSafe)
+{
+    auto& e = open();
+    e.setViewMode (2);
+    ProcessorHarness::pumpMessages (200);
+    editor.reset();
+    ProcessorHarness::pumpMessages (50);
+    SUCCEED();
+}
+
+//==============================================================================
+TEST_F (EditorRoot, RendersEachViewOnTheGround)
+{
+    auto& e = open();
+
+    struct Row
+    {
+        int view;
+        bool grid;
+        const char* file;
+    };
+
+    const Row rows[] = {
+        { 0, false, "editor-synth.png" },
+        { 1, false, "editor-browse.png" },
+        { 2, false, "editor-settings.png" },
+        { 3, false, "editor-matrix.png" },
+        { 0, true, "editor-debug-grid.png" },
+    };
+
+    for (const auto& row : rows)
+    {
+        e.setViewMode (row.view);
+        e.debugGridEnabled = row.grid;
+        e.timerCallback();
+
+        const auto image = e.createComponentSnapshot (e.getLocalBounds());
+        writeArtefactPng (image, row.file);
+
+        ASSERT_EQ (image.getWidth(), 1332);
+        ASSERT_EQ (image.getHeight(), 900);
+        EXPECT_TRUE (pixelNear (image.getPixelAt (8, 8), Palette::bg.ground)) << row.file;
+
+        // The footer's top rule shows wherever the footer does.
+        const auto rule = image.getPixelAt (400, 780);
+
+        if (row.view == 1)
+        {
+            EXPECT_TRUE (pixelNear (rule, Palette::bg.ground)) << row.file;
+        }
+        else if (! row.grid)
+        {
+            EXPECT_TRUE (pixelNear (rule, Palette::border.hair)) << row.file;
+        }
+
+        if (row.view == 2)
+        {
+            EXPECT_TRUE (pixelNear (image.getPixelAt (1100, 400), Palette::bg.panel)) << row.file;
+        }
+
+        if (row.view == 3)
+        {
+            EXPECT_TRUE (pixelNear (image.getPixelAt (600, 500), Palette::bg.surface)) << row.file;
+        }
+    }
+}
+
+TEST_F (EditorRoot, RendersScaledAtThreeQuarters)
+{
+    home.writeSettings ({ { "displayScale", "0.75" } });
+    auto& e = open();
+    const auto image = e.createComponentSnapshot (e.getLocalBounds());
+
+    ASSERT_EQ (image.getWidth(), 999);
+    ASSERT_EQ (image.getHeight(), 675);
+    EXPECT_FALSE (pixelNear (image.getPixelAt (300, 585), Palette::bg.ground, 20)) << "footer rule at 780 x 0.75";
+    EXPECT_TRUE (pixelNear (image.getPixelAt (300, 595), Palette::bg.ground));
+}
