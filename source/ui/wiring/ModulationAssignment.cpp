@@ -1,0 +1,134 @@
+#include "ui/wiring/ModulationAssignment.h"
+
+#include "ui/wiring/ChoiceIndex.h"
+#include "ui/wiring/ModulationSources.h"
+
+#include <cmath>
+
+namespace vorlans::ui::matrix
+{
+namespace
+{
+constexpr int slotCount = 4;
+constexpr float newSlotAmount = 0.35f;
+
+juce::String slotParameterId (int slot, const char* part)
+{
+    return "mod" + juce::String (slot) + part;
+}
+
+/** The slot's choice index, or -1 when the parameter is missing or not a choice. */
+int slotChoice (juce::AudioProcessorValueTreeState& tree, int slot, const char* part)
+{
+    return getChoiceIndex (tree, slotParameterId (slot, part));
+}
+
+void setAmount (juce::RangedAudioParameter& amount, float value)
+{
+    amount.beginChangeGesture();
+    amount.setValueNotifyingHost (amount.convertTo0to1 (value));
+    amount.endChangeGesture();
+}
+} // namespace
+
+int findModulationSlot (VorlansAudioProcessor& processor, int destinationIndex)
+{
+    auto& tree = processor.apvts;
+
+    for (int slot = 1; slot <= slotCount; ++slot)
+    {
+        const auto destination = slotChoice (tree, slot, "Dest");
+        const auto source = slotChoice (tree, slot, "Source");
+
+        if (destination >= 0 && source >= 0 && destination == destinationIndex && source > 0)
+            return slot;
+    }
+
+    return 0;
+}
+
+bool assignModulation (juce::AudioProcessorValueTreeState& tree, int source, int destination)
+{
+    if (source <= 0 || destination <= 0)
+        return false;
+
+    // A slot already aimed at the destination takes the new source, even a cleared one.
+    for (int slot = 1; slot <= slotCount; ++slot)
+    {
+        if (slotChoice (tree, slot, "Dest") != destination)
+            continue;
+
+        setChoiceIndex (tree, slotParameterId (slot, "Source"), source);
+
+        if (auto* amount = tree.getParameter (slotParameterId (slot, "Amount")))
+            if (std::abs (amount->convertFrom0to1 (amount->getValue())) < 0.001f)
+                setAmount (*amount, newSlotAmount);
+
+        return true;
+    }
+
+    for (int slot = 1; slot <= slotCount; ++slot)
+    {
+        if (slotChoice (tree, slot, "Source") != 0)
+            continue;
+
+        setChoiceIndex (tree, slotParameterId (slot, "Source"), source);
+        setChoiceIndex (tree, slotParameterId (slot, "Dest"), destination);
+
+        if (auto* amount = tree.getParameter (slotParameterId (slot, "Amount")))
+            setAmount (*amount, newSlotAmount);
+
+        return true;
+    }
+
+    return false;
+}
+
+void removeModulation (VorlansAudioProcessor& processor, int destination)
+{
+    auto& tree = processor.apvts;
+
+    for (int slot = 1; slot <= slotCount; ++slot)
+    {
+        const auto slotDestination = slotChoice (tree, slot, "Dest");
+
+        if (slotDestination < 0 || slotDestination != destination)
+            continue;
+
+        setChoiceIndex (tree, slotParameterId (slot, "Source"), 0);
+
+        if (auto* amount = tree.getParameter (slotParameterId (slot, "Amount")))
+            setAmount (*amount, 0.0f);
+    }
+}
+
+juce::String modulationTooltip (VorlansAudioProcessor& processor, int destination)
+{
+    auto& tree = processor.apvts;
+
+    for (int slot = 1; slot <= slotCount; ++slot)
+    {
+        const auto slotDestination = slotChoice (tree, slot, "Dest");
+        const auto source = slotChoice (tree, slot, "Source");
+
+        if (slotDestination < 0 || source < 0 || slotDestination != destination || source < 1 || source >= ModSource::count)
+            continue;
+
+        const auto* raw = tree.getRawParameterValue (slotParameterId (slot, "Amount"));
+        const auto percent = juce::roundToInt ((raw != nullptr ? raw->load() : 0.0f) * 100.0f);
+
+        return "Modulating: " + modSourceDisplayNames()[source - 1] + juce::String (juce::CharPointer_UTF8 (" \xc2\xb7 "))
+             + (percent >= 0 ? "+" : "") + juce::String (percent) + " %";
+    }
+
+    return {};
+}
+
+juce::RangedAudioParameter* modAmountParameter (VorlansAudioProcessor& processor, int slot)
+{
+    if (slot < 1)
+        return nullptr;
+
+    return processor.apvts.getParameter (slotParameterId (slot, "Amount"));
+}
+} // namespace vorlans::ui::matrix

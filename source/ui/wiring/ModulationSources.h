@@ -1,0 +1,30 @@
+#pragma once
+
+#include "shared/ModulationIndices.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace vorlans::ui::matrix
+{
+/** The identifier a drag of this source carries ("velocity", "key", "modwheel",
+    "aftertouch", "lfo1", "dcw1Env", "dcw2Env" for 1 to 7); empty for 0 and out of range. */
+juce::String sourceIdentifier (int sourceIndex);
+
+/** The routing rows' short labels, "OFF", "VEL", "KEY", "MWHL", "AT", "LFO 1", "DCW 1",
+    "DCW 2", in source index order. Never changed. */
+extern const juce::StringArray ModSourceShortLabels;
+
+/** The knob menu's and the summary's names of sources 1 to 7; entry i - 1 names source i. */
+juce::StringArray modSourceDisplayNames();
+
+/** The palette colour of a source identifier (exact, case-sensitive); any other text gives
+    accent.primary. Read at call time, so a theme change shows at the next paint. */
+juce::Colour sourceColour (const juce::String& identifier);
+} // namespace vorlans::ui::matrix
+
+namespace vorlans::ui::widgets
+{
+/** The source index a drag description names: an int as it is, a source identifier by the
+    table (exact, case-sensitive), anything else 0. */
+int modulationSourceIndex (const juce::var& description);
+} // namespace vorlans::ui::widgets
