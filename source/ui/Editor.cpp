@@ -1,6 +1,7 @@
 #include "ui/Editor.h"
 
 #include "shared/Palette.h"
+#include "ui/widgets/matrix/KnobRegistry.h"
 #include "ui/wiring/MatrixHooks.h"
 #include "ui/wiring/RoutingSummary.h"
 
@@ -410,6 +411,7 @@ void Editor::resized()
 void Editor::timerCallback()
 {
     header.refreshTransport();
+    matrix::refreshKnobModulation (processor);
 
     footer.setSampleRate (processor.getSampleRate());
     footer.setVoiceCount (1);

@@ -24,8 +24,8 @@ float snapDisplayScale (float scale);
 
 /** The plug-in editor. It lays the header, footer, synth page, browser and the two side
     panels out on a fixed 1332 x 900 design surface scaled as a whole, switches between
-    the four views, answers the keyboard shortcuts, refreshes the footer and the preset
-    display 20 times a second and keeps the editor's preferences in the settings file.
+    the four views, answers the keyboard shortcuts, refreshes the footer, the preset
+    display and the wired knobs' modulation marks 20 times a second and keeps the editor's preferences in the settings file.
 
     Views: 0 synth page, 1 browser, 2 settings panel beside the page, 3 matrix slide-out
     over the page. */

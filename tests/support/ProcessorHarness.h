@@ -44,6 +44,13 @@ struct ProcessorHarness
                 juce::Thread::sleep (1);
     }
 
+    /** Runs the messages already waiting on the message thread (posted calls, deferred
+        deletions), then returns. */
+    static void drainMessages()
+    {
+        while (juce::dispatchNextMessageOnSystemQueue (true)) {}
+    }
+
     VorlansAudioProcessor processor;
     juce::AudioBuffer<float> buffer;
 };

@@ -1,0 +1,777 @@
+#include "ui/widgets/controls/KnobWidget.h"
+
+#include "shared/Palette.h"
+#include "ui/look/Typography.h"
+#include "ui/wiring/ModulationSources.h"
+#include "ui/wiring/ValueParsing.h"
+
+#include <cmath>
+
+namespace vorlans::ui::widgets
+{
+namespace
+{
+constexpr float pi = juce::MathConstants<float>::pi;
+constexpr float rotaryStart = 1.25f * pi;
+constexpr float rotaryEnd = 2.75f * pi;
+constexpr float rotarySpan = rotaryEnd - rotaryStart;
+constexpr float topCentre = 2.0f * pi;
+
+constexpr float textRowHeight = 22.0f;
+constexpr float ringGrabDistance = 5.0f;
+constexpr int pulseHz = 30;
+constexpr juce::uint32 flashMilliseconds = 1000;
+
+enum MenuItem
+{
+    midiLearnItem = 2,
+    resetItem = 3,
+    copyItem = 4,
+    pasteItem = 5,
+    enterValueItem = 6,
+    revealItem = 7,
+    removeModulationItem = 8,
+    firstSourceItem = 101
+};
+
+bool isSourceIndex (int source)
+{
+    return source >= ModSource::Velocity && source < ModSource::count;
+}
+
+float angleFor (float proportion)
+{
+    return rotaryStart + proportion * rotarySpan;
+}
+
+/** The point at a distance from the centre along a JUCE arc angle (clockwise from 12 o'clock). */
+juce::Point<float> pointOnCircle (float centreX, float centreY, float radius, float angle)
+{
+    return { centreX + radius * std::cos (angle - pi * 0.5f), centreY + radius * std::sin (angle - pi * 0.5f) };
+}
+
+void strokeArc (juce::Graphics& g, float centreX, float centreY, float radius, float from, float to, float thickness)
+{
+    if (juce::approximatelyEqual (from, to))
+        return;
+
+    juce::Path arc;
+    arc.addCentredArc (centreX, centreY, radius, radius, 0.0f, juce::jmin (from, to), juce::jmax (from, to), true);
+    g.strokePath (arc, juce::PathStrokeType (thickness));
+}
+} // namespace
+
+juce::String defaultKnobValueText (double value)
+{
+    return juce::String (value, 2);
+}
+
+//==============================================================================
+KnobWidget::PulseTimer::~PulseTimer()
+{
+    stopTimer();
+}
+
+void KnobWidget::PulseTimer::timerCallback()
+{
+    owner.pulsePhase += 1.0f / (float) pulseHz;
+
+    if (owner.pulsePhase > 1.0f)
+        owner.pulsePhase -= 1.0f;
+
+    owner.repaint();
+}
+
+//==============================================================================
+KnobWidget::SizeSpec KnobWidget::sizeSpecFor (int variant)
+{
+    switch (variant)
+    {
+        case 0: return { 52, 96, 52, 40, 30, 50 };
+        case 2: return { 64, 108, 64, 52, 42, 62 };
+        case 3: return { 96, 132, 88, 76, 62, 88 };
+        default: return { 56, 100, 56, 44, 34, 54 };
+    }
+}
+
+KnobWidget::KnobWidget (int variant, bool isBipolar, bool isModulated)
+    : juce::Slider (juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox),
+      sizeVariant (variant),
+      bipolar (isBipolar),
+      modulated (isModulated),
+      valueFormatter (defaultKnobValueText)
+{
+    setRotaryParameters (rotaryStart, rotaryEnd, true);
+    setWantsKeyboardFocus (true);
+    setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
+
+    const auto spec = sizeSpecFor (sizeVariant);
+    setSize (spec.width, spec.height);
+}
+
+KnobWidget::~KnobWidget()
+{
+    pulseTimer.stopTimer();
+    valueEditor.reset();
+}
+
+//==============================================================================
+void KnobWidget::setLabel (const juce::String& text)
+{
+    caption = text;
+    setTitle (text);
+    repaint();
+}
+
+void KnobWidget::setTooltipAndDescription (const juce::String& text)
+{
+    setTooltip (text);
+    setHelpText (text);
+}
+
+void KnobWidget::setValueFormatter (std::function<juce::String (double)> formatter)
+{
+    valueFormatter = formatter != nullptr ? std::move (formatter) : defaultKnobValueText;
+    repaint();
+}
+
+void KnobWidget::setMenuExtender (std::function<void (juce::PopupMenu&)> extender)
+{
+    menuExtender = std::move (extender);
+}
+
+void KnobWidget::setSnapToZero (bool enabled, double threshold)
+{
+    snapToZero = enabled;
+    snapThreshold = threshold > 0.0 ? threshold : 0.0;
+}
+
+void KnobWidget::setMidiLearnActive (bool active)
+{
+    midiLearnActive = active;
+
+    if (active)
+    {
+        pulseTimer.startTimerHz (pulseHz);
+    }
+    else
+    {
+        pulseTimer.stopTimer();
+        pulsePhase = 0.0f;
+    }
+
+    repaint();
+}
+
+void KnobWidget::setModulatable (bool shouldAccept)
+{
+    modulatable = shouldAccept;
+
+    if (! shouldAccept)
+        dropHighlight = false;
+
+    repaint();
+}
+
+void KnobWidget::setModulated (bool isTargeted)
+{
+    modulated = isTargeted;
+    repaint();
+}
+
+void KnobWidget::setLiveModulation (double position)
+{
+    liveModulation = std::isfinite (position) ? juce::jlimit (0.0, 1.0, position) : 0.5;
+    repaint();
+}
+
+void KnobWidget::setModulationSummary (std::function<juce::String()> summary, std::function<void()> remove)
+{
+    modulationSummary = std::move (summary);
+    removeModulation = std::move (remove);
+}
+
+void KnobWidget::setModulationAmountCallbacks (std::function<float()> get, std::function<void()> begin,
+                                               std::function<void (float)> set, std::function<void()> end)
+{
+    amountGet = std::move (get);
+    amountBegin = std::move (begin);
+    amountSet = std::move (set);
+    amountEnd = std::move (end);
+}
+
+void KnobWidget::setModulationSources (const juce::StringArray& names, std::function<void (int)> chosen)
+{
+    sourceNames = names;
+    sourceChosen = std::move (chosen);
+}
+
+void KnobWidget::setOnMidiLearn (std::function<void()> action)
+{
+    midiLearn = std::move (action);
+}
+
+void KnobWidget::setOnRevealInMatrix (std::function<void()> action)
+{
+    revealInMatrix = std::move (action);
+}
+
+void KnobWidget::setOnSourceDropped (std::function<bool (int)> action)
+{
+    sourceDropped = std::move (action);
+}
+
+void KnobWidget::startPulse()
+{
+    flashActive = true;
+    flashEnd = juce::Time::getMillisecondCounter() + flashMilliseconds;
+    repaint();
+}
+
+//==============================================================================
+KnobWidget::Geometry KnobWidget::geometry() const
+{
+    const auto spec = sizeSpecFor (sizeVariant);
+    const auto width = (float) getWidth();
+    const auto height = (float) getHeight();
+    const auto side = juce::jmin (width, height, (float) spec.box);
+    const auto scale = side / (float) spec.box;
+    const auto left = (width - side) * 0.5f;
+    const auto captionHeight = juce::jmin (height - side, textRowHeight);
+    const auto valueHeight = juce::jmin (height - side - captionHeight, textRowHeight);
+
+    return { left,
+             side,
+             left + side * 0.5f,
+             side * 0.5f,
+             scale * (float) spec.arc * 0.5f,
+             scale * (float) spec.cap,
+             scale * (float) spec.ring,
+             { 0.0f, side, width, captionHeight },
+             { 0.0f, side + captionHeight, width, valueHeight } };
+}
+
+bool KnobWidget::isOnRing (juce::Point<float> position) const
+{
+    const auto geo = geometry();
+    const auto distance = position.getDistanceFrom ({ geo.centreX, geo.centreY });
+    return std::abs (distance - geo.ringDiameter * 0.5f) <= ringGrabDistance;
+}
+
+//==============================================================================
+void KnobWidget::paint (juce::Graphics& g)
+{
+    paintKnob (g, hasKeyboardFocus (false));
+}
+
+void KnobWidget::paintKnob (juce::Graphics& g, bool focused)
+{
+    // The flash ends at the first repaint after its time; the editor's timer repaints often.
+    if (flashActive && juce::Time::getMillisecondCounter() > flashEnd)
+        flashActive = false;
+
+    const auto geo = geometry();
+    const auto cx = geo.centreX;
+    const auto cy = geo.centreY;
+    const auto tinted = dropHighlight || flashActive;
+
+    if (hover || dragging || tinted)
+    {
+        const auto size = juce::jmax (0.0f, geo.side - 4.0f);
+        const juce::Rectangle<float> halo (geo.left + 2.0f, 2.0f, size, size);
+        g.setColour (tinted ? Palette::overlay.accentTint : Palette::overlay.hover);
+        g.fillEllipse (halo);
+        g.setColour (tinted ? Palette::accent.modRing : Palette::border.hair.withAlpha (0.65f));
+        g.drawEllipse (halo, tinted ? 1.5f : 1.0f);
+    }
+
+    const auto ringRadius = geo.ringDiameter * 0.5f;
+
+    if (modulated || dropHighlight)
+    {
+        g.setColour (Palette::accent.modRing.withAlpha (dropHighlight ? 1.0f : 0.7f));
+        g.drawEllipse (cx - ringRadius, cy - ringRadius, geo.ringDiameter, geo.ringDiameter, dropHighlight ? 1.5f : 1.25f);
+    }
+
+    if (modulated)
+    {
+        if (amountGet != nullptr)
+        {
+            const auto amount = juce::jlimit (-1.0f, 1.0f, amountGet());
+            g.setColour (Palette::accent.modRing.withAlpha (editingAmount ? 1.0f : 0.72f));
+            strokeArc (g, cx, cy, ringRadius, topCentre, angleFor ((amount + 1.0f) * 0.5f), editingAmount ? 2.25f : 1.75f);
+        }
+
+        const auto dot = pointOnCircle (cx, cy, ringRadius, angleFor ((float) liveModulation));
+        g.setColour (Palette::accent.modRing);
+        g.fillEllipse (dot.x - 2.0f, dot.y - 2.0f, 4.0f, 4.0f);
+    }
+
+    g.setColour (Palette::control.border);
+    strokeArc (g, cx, cy, geo.arcRadius, rotaryStart, rotaryEnd, 1.5f);
+
+    const auto valueAngle = angleFor ((float) valueToProportionOfLength (getValue()));
+    auto arcColour = Palette::accent.primary;
+
+    if (! isEnabled())
+        arcColour = arcColour.withAlpha (0.5f);
+    else if (dragging)
+        arcColour = Palette::accent.live;
+    else if (hover)
+        arcColour = arcColour.brighter (0.1f);
+
+    if (midiLearnActive)
+        arcColour = arcColour.withMultipliedAlpha ((std::sin (2.0f * pi * pulsePhase) * 0.5f + 0.5f) * 0.5f + 0.5f);
+
+    g.setColour (arcColour);
+    strokeArc (g, cx, cy, geo.arcRadius, bipolar ? topCentre : rotaryStart, valueAngle, 1.5f);
+
+    const auto capRadius = geo.capDiameter * 0.5f;
+    const juce::Rectangle<float> cap (cx - capRadius, cy - capRadius, geo.capDiameter, geo.capDiameter);
+    g.setColour (hover || dragging ? Palette::control.fillActive : Palette::control.fill);
+    g.fillEllipse (cap);
+    g.setColour (Palette::control.border);
+    g.drawEllipse (cap, 0.5f);
+
+    if (bipolar)
+    {
+        g.setColour (Palette::text.tertiary);
+        g.fillRoundedRectangle (cx - 1.0f, cy - geo.arcRadius, 2.0f, 5.0f, 1.0f);
+    }
+
+    const auto pointerWidth = bipolar ? 3.0f : 5.0f;
+    const auto pointerHeight = bipolar ? 6.0f : 5.0f;
+    const auto pointerCentre = pointOnCircle (cx, cy, capRadius - pointerHeight * 0.5f, valueAngle);
+    g.setColour (Palette::control.text);
+    g.fillRoundedRectangle (pointerCentre.x - pointerWidth * 0.5f, pointerCentre.y - pointerHeight * 0.5f,
+                            pointerWidth, pointerHeight, 1.0f);
+
+    if (focused)
+    {
+        g.setColour (Palette::border.focus);
+        g.drawRoundedRectangle (geo.left - 2.0f, -2.0f, geo.side + 4.0f, geo.side + 4.0f, 4.0f, 2.0f);
+    }
+
+    if (caption.isNotEmpty())
+    {
+        const auto role = textWidthForRole (TypeRole::label, caption) > getWidth() ? (int) TypeRole::micro
+                                                                                   : (int) TypeRole::label;
+        g.setFont (fontForRole (role));
+        g.setColour (Palette::text.secondary);
+        g.drawText (roleText (role, caption), geo.captionRow.toNearestInt(), juce::Justification::centred, true);
+    }
+
+    const auto value = getValue();
+    const auto reference = bipolar ? 0.0 : getDoubleClickReturnValue();
+    g.setFont (fontForRole (TypeRole::value));
+    g.setColour (std::abs (value - reference) <= 1e-6 ? Palette::text.tertiary : Palette::text.primary);
+    g.drawText (valueFormatter (value), geo.valueRow.toNearestInt(), juce::Justification::centred, true);
+
+    if (! isEnabled())
+    {
+        g.setColour (Palette::overlay.disabled);
+        g.fillRoundedRectangle (getLocalBounds().toFloat(), 2.0f);
+    }
+}
+
+//==============================================================================
+void KnobWidget::mouseEnter (const juce::MouseEvent& e)
+{
+    hover = true;
+    repaint();
+    juce::Slider::mouseEnter (e);
+}
+
+void KnobWidget::mouseExit (const juce::MouseEvent& e)
+{
+    hover = false;
+    repaint();
+    juce::Slider::mouseExit (e);
+}
+
+void KnobWidget::mouseDown (const juce::MouseEvent& e)
+{
+    if (e.mods.isPopupMenu())
+    {
+        showContextMenu();
+        return;
+    }
+
+    if (e.mods.isAltDown())
+    {
+        setValueAsUserEdit (getDoubleClickReturnValue());
+        return;
+    }
+
+    if (valueEditor != nullptr)
+    {
+        valueDragInProgress = true;
+        juce::Slider::mouseDown (e);
+        return;
+    }
+
+    if (modulated && amountGet != nullptr && amountSet != nullptr && isOnRing (e.position))
+    {
+        dragging = true;
+        editingAmount = true;
+        amountAtPress = juce::jlimit (-1.0f, 1.0f, amountGet());
+        pressY = e.y;
+
+        if (amountBegin != nullptr)
+            amountBegin();
+
+        repaint();
+        return;
+    }
+
+    // Fine drags narrow the snap window; the drag itself stays JUCE's absolute rotary drag.
+    fineDrag = e.mods.isShiftDown();
+    setVelocityModeParameters (fineDrag ? 0.1 : 1.0, 1, 0.0, false, juce::ModifierKeys::ctrlAltCommandModifiers);
+    dragging = true;
+    valueDragInProgress = true;
+    repaint();
+    juce::Slider::mouseDown (e);
+}
+
+void KnobWidget::mouseDrag (const juce::MouseEvent& e)
+{
+    if (editingAmount)
+    {
+        const auto step = e.mods.isShiftDown() ? 0.0025f : 0.01f;
+        const auto amount = juce::jlimit (-1.0f, 1.0f, (float) (pressY - e.y) * step + amountAtPress);
+
+        if (amountSet != nullptr)
+            amountSet (amount);
+
+        repaint();
+        return;
+    }
+
+    fineDrag = e.mods.isShiftDown();
+    setVelocityModeParameters (fineDrag ? 0.1 : 1.0, 1, 0.0, false, juce::ModifierKeys::ctrlAltCommandModifiers);
+    juce::Slider::mouseDrag (e);
+}
+
+void KnobWidget::mouseUp (const juce::MouseEvent& e)
+{
+    dragging = false;
+
+    if (editingAmount)
+    {
+        editingAmount = false;
+
+        if (amountEnd != nullptr)
+            amountEnd();
+
+        repaint();
+        return;
+    }
+
+    repaint();
+    juce::Slider::mouseUp (e);
+    valueDragInProgress = false;
+}
+
+void KnobWidget::mouseDoubleClick (const juce::MouseEvent&)
+{
+    setValueAsUserEdit (getDoubleClickReturnValue());
+}
+
+void KnobWidget::setValueAsUserEdit (double newValue)
+{
+    // The second press of a double-click has opened the slider's drag gesture already;
+    // a gesture inside it would be a second, nested one for the host.
+    if (valueDragInProgress)
+    {
+        setValue (newValue, juce::sendNotificationSync);
+        return;
+    }
+
+    // The attachment begins and ends its parameter's gesture on the slider's drag messages.
+    const juce::Slider::ScopedDragNotification gesture (*this);
+    setValue (newValue, juce::sendNotificationSync);
+}
+
+//==============================================================================
+bool KnobWidget::keyPressed (const juce::KeyPress& key)
+{
+    const auto code = key.getKeyCode();
+
+    if (code == juce::KeyPress::returnKey || code == juce::KeyPress::spaceKey)
+    {
+        enterEditMode();
+        return true;
+    }
+
+    // The slider steps the value on unmodified arrow keys; each step is one gesture.
+    const auto isStep = code == juce::KeyPress::upKey || code == juce::KeyPress::downKey
+                     || code == juce::KeyPress::leftKey || code == juce::KeyPress::rightKey;
+
+    if (isStep && ! key.getModifiers().isAnyModifierKeyDown())
+    {
+        const juce::Slider::ScopedDragNotification gesture (*this);
+        return juce::Slider::keyPressed (key);
+    }
+
+    return juce::Slider::keyPressed (key);
+}
+
+void KnobWidget::focusGained (FocusChangeType)
+{
+    repaint();
+}
+
+void KnobWidget::focusLost (FocusChangeType)
+{
+    repaint();
+}
+
+void KnobWidget::resized()
+{
+    juce::Slider::resized();
+
+    if (valueEditor == nullptr)
+        return;
+
+    // The rows of an unscaled knob: the width does not narrow the square here.
+    const auto side = juce::jmin (getHeight(), sizeSpecFor (sizeVariant).box);
+    const auto top = side + juce::jmin (getHeight() - side, (int) textRowHeight);
+    const auto height = juce::jmax (0, juce::jmin (getHeight() - top, (int) textRowHeight));
+    valueEditor->setBounds (2, top, juce::jmax (0, getWidth() - 4), height);
+}
+
+double KnobWidget::snapValue (double attemptedValue, DragMode dragMode)
+{
+    if (snapToZero && dragMode != notDragging && getMinimum() < 0.0 && getMaximum() > 0.0)
+    {
+        const auto window = fineDrag ? snapThreshold / 5.0 : snapThreshold;
+
+        if (std::abs (attemptedValue) <= window)
+            return 0.0;
+    }
+
+    return juce::Slider::snapValue (attemptedValue, dragMode);
+}
+
+//==============================================================================
+void KnobWidget::enterEditMode()
+{
+    if (valueEditor != nullptr)
+        return;
+
+    valueEditor = std::make_unique<juce::TextEditor> (juce::String(), (juce::juce_wchar) 0);
+    auto& editor = *valueEditor;
+    editor.setFont (fontForRole (TypeRole::value));
+    editor.setColour (juce::TextEditor::backgroundColourId, Palette::control.fill);
+    editor.setColour (juce::TextEditor::textColourId, Palette::control.text);
+    editor.setColour (juce::TextEditor::outlineColourId, Palette::control.borderHover);
+    editor.setColour (juce::TextEditor::focusedOutlineColourId, Palette::border.focus);
+    editor.setColour (juce::TextEditor::highlightColourId, Palette::accent.primary.withAlpha (0.3f));
+    editor.setColour (juce::TextEditor::highlightedTextColourId, Palette::control.text);
+    editor.setColour (juce::CaretComponent::caretColourId, Palette::border.focus);
+    editor.setBorder ({ 1, 4, 1, 4 });
+    editor.setInputRestrictions (0, {});
+    editor.setText (juce::String (getValue(), 6), false);
+    editor.selectAll();
+    editor.setEscapeAndReturnKeysConsumed (true);
+
+    // The editor calls these from its own message handler: the knob may be gone by then.
+    juce::Component::SafePointer<KnobWidget> safeThis (this);
+    editor.onReturnKey = [safeThis] { if (safeThis != nullptr) safeThis->closeValueEditor (true); };
+    editor.onEscapeKey = [safeThis] { if (safeThis != nullptr) safeThis->closeValueEditor (false); };
+    editor.onFocusLost = [safeThis] { if (safeThis != nullptr) safeThis->closeValueEditor (true); };
+
+    addAndMakeVisible (editor);
+    resized();
+    editor.grabKeyboardFocus();
+    repaint();
+}
+
+void KnobWidget::closeValueEditor (bool commit)
+{
+    // Return is followed by the loss of focus: only the first of them counts.
+    if (valueEditor == nullptr || valueEditorClosing)
+        return;
+
+    valueEditorClosing = true;
+
+    if (commit)
+        if (const auto value = parseValueText (valueEditor->getText(), getMinimum(), getMaximum()))
+            setValueAsUserEdit (*value);
+
+    // This runs inside the editor's own callback: delete it once that has returned.
+    juce::Component::SafePointer<KnobWidget> safeThis (this);
+    juce::MessageManager::callAsync ([safeThis]
+    {
+        if (safeThis == nullptr)
+            return;
+
+        safeThis->valueEditor.reset();
+        safeThis->valueEditorClosing = false;
+        safeThis->repaint();
+    });
+}
+
+//==============================================================================
+juce::PopupMenu KnobWidget::createContextMenu()
+{
+    juce::PopupMenu menu;
+
+    if (! sourceNames.isEmpty() && sourceChosen != nullptr)
+    {
+        juce::PopupMenu sources;
+
+        for (int i = 0; i < sourceNames.size(); ++i)
+            sources.addItem (firstSourceItem + i, sourceNames[i], true, false);
+
+        const auto summary = modulationSummary != nullptr ? modulationSummary() : juce::String();
+        const juce::String modulateFrom (juce::CharPointer_UTF8 ("Modulate from \xe2\x96\xb8"));
+
+        if (summary.isNotEmpty())
+        {
+            menu.addSectionHeader (summary);
+            menu.addSubMenu (modulateFrom, sources);
+
+            if (removeModulation != nullptr)
+                menu.addItem (removeModulationItem, "Remove modulation");
+
+            menu.addSeparator();
+        }
+        else
+        {
+            menu.addSubMenu (modulateFrom, sources);
+        }
+    }
+
+    if (midiLearn != nullptr)
+        menu.addItem (midiLearnItem, midiLearnActive ? "Cancel MIDI learn" : "MIDI learn");
+
+    menu.addItem (resetItem, "Reset to default");
+    menu.addItem (copyItem, "Copy value");
+    menu.addItem (pasteItem, "Paste value");
+    menu.addItem (enterValueItem, "Enter value...");
+
+    if (revealInMatrix != nullptr)
+    {
+        menu.addSeparator();
+        menu.addItem (revealItem, "Reveal in matrix");
+    }
+
+    if (menuExtender != nullptr)
+    {
+        menu.addSeparator();
+        menuExtender (menu);
+    }
+
+    return menu;
+}
+
+std::function<void (int)> KnobWidget::contextMenuResultHandler()
+{
+    juce::Component::SafePointer<KnobWidget> safeThis (this);
+
+    return [safeThis] (int result)
+    {
+        if (safeThis != nullptr)
+            safeThis->handleMenuResult (result);
+    };
+}
+
+void KnobWidget::showContextMenu()
+{
+    createContextMenu().showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this),
+                                       contextMenuResultHandler());
+}
+
+void KnobWidget::handleMenuResult (int result)
+{
+    switch (result)
+    {
+        case midiLearnItem:
+            if (midiLearn != nullptr)
+                midiLearn();
+            return;
+
+        case resetItem:
+            setValueAsUserEdit (getDoubleClickReturnValue());
+            return;
+
+        case copyItem:
+            writeClipboard (juce::String (getValue()));
+            return;
+
+        case pasteItem:
+            if (const auto value = parseValueText (readClipboard(), getMinimum(), getMaximum()))
+                setValueAsUserEdit (*value);
+            return;
+
+        case enterValueItem:
+            enterEditMode();
+            return;
+
+        case revealItem:
+            if (revealInMatrix != nullptr)
+                revealInMatrix();
+            return;
+
+        case removeModulationItem:
+            if (removeModulation != nullptr)
+            {
+                removeModulation();
+                modulated = false;
+                repaint();
+            }
+            return;
+
+        default:
+            break;
+    }
+
+    if (result >= firstSourceItem && result < firstSourceItem + sourceNames.size() && sourceChosen != nullptr)
+    {
+        sourceChosen (result - firstSourceItem + 1);
+        modulated = true;
+        repaint();
+    }
+}
+
+juce::String KnobWidget::readClipboard() const
+{
+    return juce::SystemClipboard::getTextFromClipboard();
+}
+
+void KnobWidget::writeClipboard (const juce::String& text)
+{
+    juce::SystemClipboard::copyTextToClipboard (text);
+}
+
+//==============================================================================
+bool KnobWidget::isInterestedInDragSource (const SourceDetails& details)
+{
+    const auto source = modulationSourceIndex (details.description);
+    return modulatable && isSourceIndex (source);
+}
+
+void KnobWidget::itemDragEnter (const SourceDetails&)
+{
+    dropHighlight = true;
+    repaint();
+}
+
+void KnobWidget::itemDragExit (const SourceDetails&)
+{
+    dropHighlight = false;
+    repaint();
+}
+
+void KnobWidget::itemDropped (const SourceDetails& details)
+{
+    dropHighlight = false;
+    const auto source = modulationSourceIndex (details.description);
+
+    if (sourceDropped != nullptr && isSourceIndex (source) && sourceDropped (source))
+        modulated = true;
+
+    repaint();
+}
+} // namespace vorlans::ui::widgets

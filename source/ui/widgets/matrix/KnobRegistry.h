@@ -1,0 +1,37 @@
+#pragma once
+
+#include "processor/VorlansAudioProcessor.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <vector>
+
+namespace vorlans::ui::matrix
+{
+/** One wired knob: a weak reference to it (empty once the knob is deleted), the modulation
+    destination it controls, and the processor and parameter it was wired to. */
+struct KnobRegistryEntry
+{
+    juce::WeakReference<juce::Component> knob;
+    int destinationIndex = 0;
+    /** The processor whose matrix the knob shows; several instances share one registry. */
+    VorlansAudioProcessor* processor = nullptr;
+    /** The knob's parameter, which its MIDI-learn action arms. */
+    juce::String parameterID;
+};
+
+/** Every wired knob of every editor in the process, in the order they were first wired;
+    one entry per knob. Message thread only. */
+std::vector<KnobRegistryEntry>& knobRegistry();
+
+/** Removes the entries whose knob is gone or whose destination is below 1, keeping the
+    order of the rest. */
+void pruneKnobRegistry();
+
+/** The editor's 20 Hz refresh of the knobs wired to this processor: each is marked
+    modulated while a slot targets it or its live modulation is above 0.001, gets its live
+    position (the sum of the slot outputs on its destination, 0.5 for none), and loses its
+    MIDI-learn display once the processor is no longer armed for its parameter (it has
+    learned a controller, was cancelled, or another knob was armed). */
+void refreshKnobModulation (VorlansAudioProcessor& processor);
+} // namespace vorlans::ui::matrix

@@ -1,0 +1,103 @@
+#include "ui/widgets/matrix/KnobWiring.h"
+
+#include "ui/widgets/matrix/KnobRegistry.h"
+#include "ui/wiring/MatrixHooks.h"
+#include "ui/wiring/ModulationAssignment.h"
+#include "ui/wiring/ModulationSources.h"
+
+#include <algorithm>
+
+namespace vorlans::ui::matrix
+{
+namespace
+{
+void registerKnob (widgets::KnobWidget& knob, VorlansAudioProcessor& processor, const juce::String& parameterID,
+                   int destination)
+{
+    pruneKnobRegistry();
+
+    auto& registry = knobRegistry();
+    const auto existing = std::find_if (registry.begin(), registry.end(),
+                                        [&knob] (const KnobRegistryEntry& entry) { return entry.knob.get() == &knob; });
+
+    if (existing != registry.end())
+    {
+        existing->destinationIndex = destination;
+        existing->processor = &processor;
+        existing->parameterID = parameterID;
+        return;
+    }
+
+    registry.push_back ({ &knob, destination, &processor, parameterID });
+}
+
+/** The amount parameter of the first active slot on the destination, looked up afresh at
+    every call so an edit always reaches the slot that is first now. */
+juce::RangedAudioParameter* activeAmount (VorlansAudioProcessor& processor, int destination)
+{
+    return modAmountParameter (processor, findModulationSlot (processor, destination));
+}
+} // namespace
+
+void wireKnob (widgets::KnobWidget& knob, VorlansAudioProcessor& processor, const juce::String& parameterID,
+               int destination)
+{
+    registerKnob (knob, processor, parameterID, destination);
+
+    knob.setModulatable (true);
+    knob.setModulated (findModulationSlot (processor, destination) > 0);
+
+    auto& tree = processor.apvts;
+
+    knob.setOnSourceDropped ([&tree, destination] (int source) { return assignModulation (tree, source, destination); });
+
+    knob.setModulationSources (modSourceDisplayNames(),
+                               [&tree, destination] (int source) { assignModulation (tree, source, destination); });
+
+    knob.setModulationSummary ([&processor, destination] { return modulationTooltip (processor, destination); },
+                               [&processor, destination] { removeModulation (processor, destination); });
+
+    knob.setModulationAmountCallbacks (
+        [&processor, destination]
+        {
+            auto* amount = activeAmount (processor, destination);
+            return amount != nullptr ? amount->convertFrom0to1 (amount->getValue()) : 0.0f;
+        },
+        [&processor, destination]
+        {
+            if (auto* amount = activeAmount (processor, destination))
+                amount->beginChangeGesture();
+        },
+        [&processor, destination] (float value)
+        {
+            if (auto* amount = activeAmount (processor, destination))
+                amount->setValueNotifyingHost (amount->convertTo0to1 (juce::jlimit (-1.0f, 1.0f, value)));
+        },
+        [&processor, destination]
+        {
+            if (auto* amount = activeAmount (processor, destination))
+                amount->endChangeGesture();
+        });
+
+    auto* knobPointer = &knob;
+    knob.setOnMidiLearn ([&processor, knobPointer, parameterID]
+    {
+        if (processor.isMidiLearnArmed (parameterID))
+        {
+            processor.cancelMidiLearn();
+            knobPointer->setMidiLearnActive (false);
+        }
+        else
+        {
+            processor.armMidiLearn (parameterID);
+            knobPointer->setMidiLearnActive (true);
+        }
+    });
+
+    knob.setOnRevealInMatrix ([destination]
+    {
+        if (auto& hook = revealInMatrixHook())
+            hook (destination);
+    });
+}
+} // namespace vorlans::ui::matrix

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <optional>
+
+/** A mouse event on a component at a position in its own coordinates, as the desktop's main
+    mouse would deliver it; no window needed. The press position defaults to the event's. */
+inline juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<float> position,
+                                      juce::ModifierKeys modifiers = {}, int clicks = 1,
+                                      std::optional<juce::Point<float>> pressPosition = std::nullopt)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return { juce::Desktop::getInstance().getMainMouseSource(),
+             position,
+             modifiers,
+             juce::MouseInputSource::defaultPressure,
+             juce::MouseInputSource::defaultOrientation,
+             juce::MouseInputSource::defaultRotation,
+             juce::MouseInputSource::defaultTiltX,
+             juce::MouseInputSource::defaultTiltY,
+             &component,
+             &component,
+             now,
+             pressPosition.value_or (position),
+             now,
+             clicks,
+             false };
+}
+
+/** The left button held, with optional extra modifier flags. */
+inline juce::ModifierKeys leftButton (int extraFlags = 0)
+{
+    return juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | extraFlags);
+}
