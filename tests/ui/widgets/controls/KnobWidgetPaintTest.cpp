@@ -1,0 +1,227 @@
+#include "ui/widgets/controls/KnobWidget.h"
+
+#include "shared/Palette.h"
+
+#include "support/MouseEvents.h"
+#include "support/PixelChecks.h"
+#include "support/TestKnob.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+constexpr float renderScale = 4.0f;
+constexpr float pi = juce::MathConstants<float>::pi;
+
+/** A knob over a range with its default (the double-click return value) set, as the
+    attachment would leave it. */
+std::unique_ptr<TestKnob> makeKnob (int variant, bool bipolar, double minimum, double maximum, double defaultValue,
+                                    double value, const juce::String& caption)
+{
+    auto knob = std::make_unique<TestKnob> (variant, bipolar, false);
+    knob->setRange (minimum, maximum);
+    knob->setDoubleClickReturnValue (true, defaultValue);
+    knob->setValue (value, juce::dontSendNotification);
+    knob->setLabel (caption);
+    return knob;
+}
+
+/** The rendered pixel on the value arc's circle of a variant-1 knob (centre 28, 28, radius
+    22) at a JUCE angle, clockwise from 12 o'clock. */
+juce::Colour arcPixel (const juce::Image& image, float angle)
+{
+    const auto x = 28.0f + 22.0f * std::sin (angle);
+    const auto y = 28.0f - 22.0f * std::cos (angle);
+    return image.getPixelAt (juce::roundToInt (x * renderScale), juce::roundToInt (y * renderScale));
+}
+
+const juce::Rectangle<int> valueRow (0, juce::roundToInt (78 * renderScale), juce::roundToInt (56 * renderScale),
+                                     juce::roundToInt (22 * renderScale));
+} // namespace
+
+TEST (KnobWidgetPaint, BipolarKnobAtZeroDrawsNoValueArcAndAQuietValue)
+{
+    const struct
+    {
+        const char* name;
+        bool bipolar;
+        double value;
+        juce::Colour arcRightOfTop, arcLeftOfTop;
+        bool quietText;
+    } rows[] = {
+        { "bipolar at 0", true, 0.0, Palette::control.border, Palette::control.border, true },
+        { "bipolar at +6", true, 6.0, Palette::accent.primary, Palette::control.border, false },
+        { "bipolar at -6", true, -6.0, Palette::control.border, Palette::accent.primary, false },
+        { "unipolar at its default", false, -12.0, Palette::control.border, Palette::control.border, true },
+        { "unipolar at 0", false, 0.0, Palette::control.border, Palette::accent.primary, false },
+    };
+
+    for (const auto& row : rows)
+    {
+        auto knob = makeKnob (1, row.bipolar, -12.0, 12.0, -12.0, row.value, {});
+        const auto image = renderComponent (*knob, Palette::bg.surface, renderScale);
+
+        EXPECT_TRUE (pixelNear (arcPixel (image, 2.0f * pi + 0.4f), row.arcRightOfTop, 24)) << row.name << ", right of the top";
+        EXPECT_TRUE (pixelNear (arcPixel (image, 2.0f * pi - 0.4f), row.arcLeftOfTop, 24)) << row.name << ", left of the top";
+
+        const auto quiet = pixelsNear (image, valueRow, Palette::text.tertiary, 12);
+        const auto loud = pixelsNear (image, valueRow, Palette::text.primary, 12);
+        EXPECT_GT (row.quietText ? quiet : loud, 20) << row.name;
+        EXPECT_EQ (row.quietText ? loud : quiet, 0) << row.name;
+    }
+}
+
+TEST (KnobWidgetPaint, RingAmountArcAndLiveDotShowOnlyOnAModulatedKnob)
+{
+    for (bool modulated : { false, true })
+    {
+        auto knob = makeKnob (1, false, 0.0, 1.0, 0.0, 0.5, {});
+        float amount = 0.5f;
+        knob->setModulationAmountCallbacks ([&amount] { return amount; }, nullptr, nullptr, nullptr);
+        knob->setModulated (modulated);
+        knob->setLiveModulation (0.0);
+        const auto image = renderComponent (*knob, Palette::bg.surface, renderScale);
+
+        // Ring radius 27: the amount arc runs from the top clockwise to 3 o'clock for +0.5 of
+        // the 1.5 pi range; the live dot at 0 sits at 7 o'clock.
+        const auto ringPixel = [&image] (float angle)
+        {
+            return image.getPixelAt (juce::roundToInt ((28.0f + 27.0f * std::sin (angle)) * renderScale),
+                                     juce::roundToInt ((28.0f - 27.0f * std::cos (angle)) * renderScale));
+        };
+
+        const auto ringBlue = [] (juce::Colour c) { return c.getBlue() > 180 && c.getRed() < 140; };
+        EXPECT_EQ (ringBlue (ringPixel (2.0f * pi + 0.3f)), modulated) << "amount arc, modulated " << modulated;
+        EXPECT_EQ (ringBlue (ringPixel (1.25f * pi)), modulated) << "live dot, modulated " << modulated;
+    }
+}
+
+//==============================================================================
+namespace
+{
+/** Every state of the knob side by side, each captioned with its state. */
+class KnobSheet : public juce::Component
+{
+public:
+    KnobSheet()
+    {
+        auto percent = [] (double v) { return juce::String (juce::roundToInt (v * 100.0)) + "%"; };
+        auto decibels = [] (double v) { return (v > 0.0 ? "+" : "") + juce::String (v, 1) + " dB"; };
+
+        // Row 1: values.
+        add (makeKnob (1, false, 0.0, 1.0, 0.0, 0.62, "unipolar"), percent);
+        add (makeKnob (1, false, 0.0, 1.0, 0.0, 0.0, "default"), percent);
+        add (makeKnob (1, true, -12.0, 12.0, 0.0, 0.0, "bipolar 0"), decibels);
+        add (makeKnob (1, true, -12.0, 12.0, 0.0, 7.5, "bipolar +"), decibels);
+        add (makeKnob (1, true, -12.0, 12.0, 0.0, -9.0, "bipolar -"), decibels);
+        add (makeKnob (1, false, 0.0, 1.0, 0.0, 1.0, "full"), percent);
+        nextRow();
+
+        // Row 2: modulation.
+        auto& modulated = add (makeKnob (1, false, 0.0, 1.0, 0.0, 0.4, "modulated"), percent);
+        modulated.setModulationAmountCallbacks ([] { return 0.45f; }, nullptr, nullptr, nullptr);
+        modulated.setModulated (true);
+        modulated.setLiveModulation (0.75);
+
+        auto& negative = add (makeKnob (1, true, -1.0, 1.0, 0.0, 0.3, "mod -"), nullptr);
+        negative.setModulationAmountCallbacks ([] { return -0.6f; }, nullptr, nullptr, nullptr);
+        negative.setModulated (true);
+        negative.setLiveModulation (0.2);
+
+        auto& noAmount = add (makeKnob (1, false, 0.0, 1.0, 0.0, 0.5, "no amount"), percent);
+        noAmount.setModulated (true);
+        noAmount.setLiveModulation (0.5);
+
+        auto& drop = add (makeKnob (1, false, 0.0, 1.0, 0.0, 0.5, "drop"), percent);
+        drop.setModulatable (true);
+        drop.itemDragEnter ({ "lfo1", nullptr, { 0, 0 } });
+
+        auto& flash = add (makeKnob (1, false, 0.0, 1.0, 0.0, 0.5, "flash"), percent);
+        flash.startPulse();
+
+        auto& editing = add (makeKnob (1, false, 0.0, 1.0, 0.0, 0.5, "ring edit"), percent);
+        editing.setModulationAmountCallbacks ([] { return 0.3f; }, nullptr, [] (float) {}, nullptr);
+        editing.setModulated (true);
+        editing.setLiveModulation (0.6);
+        editing.mouseDown (mouseEventAt (editing, { 28.0f, 1.0f }, leftButton()));
+        nextRow();
+
+        // Row 3: interaction.
+        auto& learn = add (makeKnob (1, false, 0.0, 1.0, 0.0, 0.62, "learn"), percent);
+        learn.setMidiLearnActive (true);
+
+        auto& hover = add (makeKnob (1, false, 0.0, 1.0, 0.0, 0.62, "hover"), percent);
+        hover.mouseEnter (mouseEventAt (hover, { 28.0f, 28.0f }, {}));
+
+        auto& focus = add (makeKnob (1, false, 0.0, 1.0, 0.0, 0.62, "focus"), percent);
+        focus.showFocus = true;
+
+        auto& drag = add (makeKnob (1, false, 0.0, 1.0, 0.0, 0.62, "dragging"), percent);
+        drag.mouseDown (mouseEventAt (drag, { 28.0f, 28.0f }, leftButton()));
+
+        auto& disabled = add (makeKnob (1, false, 0.0, 1.0, 0.0, 0.62, "disabled"), percent);
+        disabled.setEnabled (false);
+
+        auto& entry = add (makeKnob (1, false, 0.0, 1.0, 0.0, 0.62, "entry"), percent);
+        entry.enterEditMode();
+        nextRow();
+
+        // Row 4: sizes and captions.
+        add (makeKnob (0, false, 0.0, 1.0, 0.0, 0.62, "size 0"), percent);
+        add (makeKnob (1, false, 0.0, 1.0, 0.0, 0.62, "cutoff"), percent);
+        add (makeKnob (1, false, 0.0, 1.0, 0.0, 0.62, "resonance"), percent);
+        add (makeKnob (1, false, 0.0, 1.0, 0.0, 0.62, "osc 2 detune hz"), percent);
+        add (makeKnob (2, false, 0.0, 1.0, 0.0, 0.62, "size 2"), percent);
+        add (makeKnob (3, true, -1.0, 1.0, 0.0, 0.62, "size 3"), nullptr);
+
+        setSize (margin + columns * cellWidth, margin + (row + 1) * cellHeight);
+    }
+
+    ~KnobSheet() override
+    {
+        for (auto* knob : knobs)
+            knob->setMidiLearnActive (false);
+    }
+
+    void paint (juce::Graphics& g) override
+    {
+        g.fillAll (Palette::bg.surface);
+    }
+
+    juce::OwnedArray<TestKnob> knobs;
+
+private:
+    static constexpr int margin = 12;
+    static constexpr int cellWidth = 108;
+    static constexpr int cellHeight = 144;
+    static constexpr int columns = 6;
+
+    TestKnob& add (std::unique_ptr<TestKnob> knob, std::function<juce::String (double)> formatter)
+    {
+        knob->setValueFormatter (std::move (formatter));
+        knob->setTopLeftPosition (margin + column * cellWidth + (cellWidth - knob->getWidth()) / 2,
+                                  margin + row * cellHeight);
+        addAndMakeVisible (*knob);
+        ++column;
+        return *knobs.add (knob.release());
+    }
+
+    void nextRow()
+    {
+        column = 0;
+        ++row;
+    }
+
+    int column = 0, row = 0;
+};
+} // namespace
+
+TEST (KnobWidgetPaint, SheetOfEveryStateRendersForReview)
+{
+    KnobSheet sheet;
+    const auto image = renderComponent (sheet, Palette::bg.surface, 2.0f);
+    const auto file = writeArtefactPng (image, "knob-sheet.png");
+    EXPECT_TRUE (file.existsAsFile()) << file.getFullPathName();
+}
