@@ -38,6 +38,27 @@ inline int pixelsNear (const juce::Image& image, juce::Rectangle<int> area, juce
     return count;
 }
 
+/** Whether the two images hold the same pixels throughout the area; the failure names the
+    first pixel that differs and how many do. */
+inline ::testing::AssertionResult samePixels (const juce::Image& actual, const juce::Image& expected,
+                                              juce::Rectangle<int> area)
+{
+    int differing = 0;
+    juce::Point<int> first;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (actual.getPixelAt (x, y) != expected.getPixelAt (x, y) && differing++ == 0)
+                first = { x, y };
+
+    if (differing == 0)
+        return ::testing::AssertionSuccess();
+
+    return ::testing::AssertionFailure() << differing << " pixels differ in " << area.toString() << ", first at "
+                                         << first.toString() << ": " << actual.getPixelAt (first.x, first.y).toDisplayString (true)
+                                         << ", expected " << expected.getPixelAt (first.x, first.y).toDisplayString (true);
+}
+
 /** The component and its children painted over an opaque background, as they would show
     on screen, with no window needed. A scale above 1 enlarges small text until its strokes
     reach their full colour. */

@@ -14,10 +14,16 @@ namespace
 {
 const juce::KeyPress escape (juce::KeyPress::escapeKey);
 
-juce::KeyPress ctrl (juce::juce_wchar character, bool shift = false)
+/** A key press with Ctrl, its key code and its character given apart. */
+juce::KeyPress ctrl (int keyCode, juce::juce_wchar character, bool shift)
 {
     const auto modifiers = juce::ModifierKeys::ctrlModifier | (shift ? juce::ModifierKeys::shiftModifier : 0);
-    return juce::KeyPress ((int) character, juce::ModifierKeys (modifiers), character);
+    return juce::KeyPress (keyCode, juce::ModifierKeys (modifiers), character);
+}
+
+juce::KeyPress ctrl (juce::juce_wchar character, bool shift = false)
+{
+    return ctrl ((int) character, character, shift);
 }
 
 /** The 1-based catalogue position of the preset with this XML file name; 0 when absent. */
@@ -191,6 +197,24 @@ TEST_F (EditorRoot, KeyboardShortcutsAndTheirLimits)
         { "plus without ctrl", 1.0f, 0, plain ('+'), false, 1.0f, 0, false },
         { "zero without ctrl", 1.25f, 0, plain ('0'), false, 1.25f, 0, false },
         { "ctrl with another key", 1.0f, 0, ctrl ('k'), false, 1.0f, 0, false },
+
+        // As the X11 back end delivers them (Ctrl with '=', '-' or '0', and Ctrl and Shift
+        // with '=' giving '+', come as the rows above): with Ctrl a letter or '_' types a
+        // control character and the key code is the key's symbol; keypad minus comes as the
+        // soft hyphen's code with a '-', keypad 0 without Num Lock as Insert with no character.
+        { "x11 ctrl shift - types _ as 0x1f", 1.0f, 0, ctrl ('_', 0x1f, true), true, 0.75f, 0, false },
+        { "x11 ctrl shift 0 types )", 1.5f, 0, ctrl (')', ')', true), false, 1.5f, 0, false },
+        { "x11 ctrl shift g types 0x07", 1.0f, 0, ctrl ('G', 0x07, true), true, 1.0f, 0, true },
+        { "x11 ctrl g types 0x07", 1.0f, 0, ctrl ('g', 0x07, false), false, 1.0f, 0, false },
+        { "x11 ctrl k types 0x0b", 1.0f, 0, ctrl ('k', 0x0b, false), false, 1.0f, 0, false },
+        { "x11 ctrl keypad -", 1.0f, 0, ctrl (0xad, '-', false), true, 0.75f, 0, false },
+        { "x11 ctrl keypad 0 without num lock", 1.5f, 0, ctrl (juce::KeyPress::insertKey, 0, false), false, 1.5f, 0, false },
+
+        // The keypad under its own key codes, with the characters it types.
+        { "ctrl keypad +", 1.0f, 0, ctrl (juce::KeyPress::numberPadAdd, '+', false), true, 1.25f, 0, false },
+        { "ctrl keypad -", 1.25f, 0, ctrl (juce::KeyPress::numberPadSubtract, '-', false), true, 1.0f, 0, false },
+        { "ctrl keypad 0", 0.75f, 0, ctrl (juce::KeyPress::numberPad0, '0', false), true, 1.0f, 0, false },
+        { "keypad + without ctrl", 1.0f, 0, juce::KeyPress (juce::KeyPress::numberPadAdd, {}, '+'), false, 1.0f, 0, false },
     };
 
     for (const auto& row : rows)
@@ -285,6 +309,56 @@ TEST_F (EditorRoot, GridDrawsOverTheDesignSurfaceAtTheDisplayScale)
         EXPECT_TRUE (pixelNear (grid.getPixelAt (lineX, midY), composed (Palette::bg.ground,
                                 { Palette::grid.area.withAlpha (0.12f), Palette::grid.cell.withAlpha (0.70f) }), 6)) << scale;
         EXPECT_EQ (grid.getPixelAt (5, midY), plain.getPixelAt (5, midY)) << scale;
+    }
+
+    // Inside the margin: each 108-pixel module holds a 96-pixel cell outlined 2 pixels wide,
+    // split into four 44-pixel quarters outlined 1 pixel wide with 8-pixel gutters between.
+    struct Point
+    {
+        const char* name;
+        int dx, dy; // from the module's top-left corner
+        const juce::Colour* line; // null: the area's tint alone
+    };
+
+    const auto cell = Palette::grid.cell.withAlpha (0.54f);
+    const auto quarter = Palette::grid.subCell.withAlpha (0.36f);
+
+    const Point points[] = {
+        { "inside the top-left quarter", 20, 20, nullptr },
+        { "top-left quarter's right line", 43, 20, &quarter },
+        { "gutter between the quarters", 47, 20, nullptr },
+        { "top-right quarter's left line", 52, 20, &quarter },
+        { "top-left quarter's bottom line", 20, 43, &quarter },
+        { "gutter below the top quarters", 20, 48, nullptr },
+        { "bottom-left quarter's top line", 20, 52, &quarter },
+        { "cell's left line, outer pixel", 0, 48, &cell },
+        { "cell's left line, inner pixel", 1, 48, &cell },
+        { "cell's right line, inner pixel", 94, 48, &cell },
+        { "cell's right line, outer pixel", 95, 48, &cell },
+        { "cell's bottom line", 48, 95, &cell },
+        { "gutter right of the cell", 100, 48, nullptr },
+        { "gutter below the cell", 48, 100, nullptr },
+    };
+
+    e.setDisplayScale (1.0f);
+    e.debugGridEnabled = false;
+    const auto plain = e.createComponentSnapshot (e.getLocalBounds());
+    e.debugGridEnabled = true;
+    const auto grid = e.createComponentSnapshot (e.getLocalBounds());
+    const auto tint = Palette::grid.area.withAlpha (0.12f);
+
+    for (auto [row, column] : { std::pair { 2, 3 }, { 6, 10 } })
+    {
+        const auto x0 = 24 + 108 * column, y0 = 24 + 108 * row;
+
+        for (const auto& point : points)
+        {
+            const auto x = x0 + point.dx, y = y0 + point.dy;
+            const auto under = plain.getPixelAt (x, y);
+            const auto expected = point.line != nullptr ? composed (under, { tint, *point.line }) : composed (under, { tint });
+            EXPECT_TRUE (pixelNear (grid.getPixelAt (x, y), expected, 3))
+                << point.name << " of the module in row " << row << ", column " << column;
+        }
     }
 }
 

@@ -1,12 +1,15 @@
 #include "shared/Palette.h"
+#include "ui/look/Typography.h"
 #include "ui/widgets/bars/StatusFooter.h"
 
+#include "support/ExpectedText.h"
 #include "support/PixelChecks.h"
 #include "support/ProcessorHarness.h"
 #include "support/RepaintCounter.h"
 
 #include <gtest/gtest.h>
 
+using vorlans::ui::TypeRole;
 using vorlans::ui::widgets::StatusFooter;
 
 namespace
@@ -171,8 +174,14 @@ TEST_F (FooterFixture, MatrixButtonFlipsTheFlagAndReportsEachClick)
 
 TEST_F (FooterFixture, ALongRoutingTextStaysInsideItsColumn)
 {
-    footer.setRoutingText (juce::String::repeatedString ("modulations active ", 12));
+    const auto text = juce::String::repeatedString ("modulations active ", 12);
+    footer.setRoutingText (text);
     const auto image = render();
+
+    const ExpectedText cut { text.toUpperCase(), TypeRole::section, Palette::text.secondary, { 216, 30, 420, 44 },
+                             juce::Justification::centredLeft };
+    EXPECT_TRUE (samePixels (image, renderExpectedText (cut, { 1284, 96 }, Palette::bg.ground), cut.area))
+        << "cut with an ellipsis";
 
     // Nothing of it reaches the gap between the routing and voice columns.
     const juce::Rectangle<int> gap (637, 30, 10, 44);
@@ -211,19 +220,21 @@ TEST_F (FooterFixture, CaptionsAndFixedTextsSitInTheirColumnsWithTheSectionsJust
         juce::Rectangle<int> area; // where the text may stand
         juce::Colour colour;
         bool rightAligned;
+        const char* shown;
+        int role;
     };
 
     // The caption row is 22 high from y 8, the value row 44 high from y 30, the
     // sample-rate line 22 high from y 74; the columns stand on the 108-pixel pitch.
     const Row rows[] = {
-        { "MOD MATRIX caption", { 0, 8, 204, 22 }, Palette::text.tertiary, false },
-        { "ROUTING caption", { 216, 8, 420, 22 }, Palette::text.tertiary, false },
-        { "VOICE caption", { 648, 8, 312, 22 }, Palette::text.tertiary, false },
-        { "SYSTEM caption", { 972, 8, 204, 22 }, Palette::text.tertiary, true },
-        { "STATUS caption", { 1188, 8, 96, 22 }, Palette::text.tertiary, true },
-        { "routing text", { 216, 30, 420, 44 }, Palette::text.secondary, false },
-        { "READY", { 1188, 30, 96, 44 }, Palette::text.tertiary, true },
-        { "sample rate", { 972, 74, 204, 22 }, Palette::text.tertiary, true },
+        { "MOD MATRIX caption", { 0, 8, 204, 22 }, Palette::text.tertiary, false, "MOD MATRIX", TypeRole::micro },
+        { "ROUTING caption", { 216, 8, 420, 22 }, Palette::text.tertiary, false, "ROUTING", TypeRole::micro },
+        { "VOICE caption", { 648, 8, 312, 22 }, Palette::text.tertiary, false, "VOICE", TypeRole::micro },
+        { "SYSTEM caption", { 972, 8, 204, 22 }, Palette::text.tertiary, true, "SYSTEM", TypeRole::micro },
+        { "STATUS caption", { 1188, 8, 96, 22 }, Palette::text.tertiary, true, "STATUS", TypeRole::micro },
+        { "routing text", { 216, 30, 420, 44 }, Palette::text.secondary, false, "LFO READY", TypeRole::section },
+        { "READY", { 1188, 30, 96, 44 }, Palette::text.tertiary, true, "READY", TypeRole::section },
+        { "sample rate", { 972, 74, 204, 22 }, Palette::text.tertiary, true, "48 kHz", TypeRole::micro },
     };
 
     // Three times the size, so the 9-pixel captions have strokes of their full colour.
@@ -240,6 +251,12 @@ TEST_F (FooterFixture, CaptionsAndFixedTextsSitInTheirColumnsWithTheSectionsJust
             EXPECT_GE (ink.getEnd(), area.getRight() - 3 * scale) << row.name;
         else
             EXPECT_LE (ink.getStart(), area.getX() + 3 * scale) << row.name;
+
+        // The words themselves, in their role: the column reads as the expected text alone.
+        const ExpectedText text { row.shown, row.role, row.colour, row.area,
+                                  row.rightAligned ? juce::Justification::centredRight : juce::Justification::centredLeft };
+        EXPECT_TRUE (samePixels (image, renderExpectedText (text, { 1284, 96 }, Palette::bg.ground, (float) scale), area))
+            << row.name;
     }
 
     // Only the five captions in the caption row: nothing in the gaps between the columns.

@@ -2,6 +2,7 @@
 #include "ui/look/Typography.h"
 #include "ui/widgets/frames/SectionHeader.h"
 
+#include "support/ExpectedText.h"
 #include "support/PixelChecks.h"
 #include "support/RepaintCounter.h"
 
@@ -79,6 +80,16 @@ TEST (SectionHeader, HeaderTitleIsSecondaryAndTheCardTitlePrimary)
     EXPECT_GT (pixelsNear (headerImage, textArea, Palette::text.secondary, 12), 0);
     EXPECT_EQ (pixelsNear (headerImage, textArea, Palette::text.primary, 12), 0);
     EXPECT_GT (pixelsNear (titleImage, textArea, Palette::text.primary, 12), 0);
+
+    // Each title in its own role: the header's in the section role, the card's in the heading role.
+    const ExpectedText headerText { "DISPLAY", TypeRole::section, Palette::text.secondary, header.getTitleArea(),
+                                    juce::Justification::centredLeft };
+    const ExpectedText cardText { "AMP ENV", TypeRole::heading, Palette::text.primary, title.getTitleArea(),
+                                  juce::Justification::centredLeft };
+    EXPECT_TRUE (samePixels (headerImage, renderExpectedText (headerText, { 200, 44 }, juce::Colours::black),
+                             header.getLocalBounds())) << "header title";
+    EXPECT_TRUE (samePixels (titleImage, renderExpectedText (cardText, { 200, 44 }, juce::Colours::black),
+                             title.getLocalBounds())) << "card title";
 }
 
 TEST (SectionHeader, CardTitleLetsTheMouseThrough)
@@ -129,7 +140,11 @@ TEST (SectionHeader, PaintsTheTitleLeftAndTheStatusRightEachInItsOwnArea)
 
     EXPECT_GT (pixelsNear (image, titleArea, Palette::text.primary, tolerance), 0);
     EXPECT_EQ (pixelsNear (image, whole.withLeft (titleArea.getRight()), Palette::text.primary, tolerance), 0)
-        << "the title stops at its area, cut with an ellipsis";
+        << "the title stops at its area";
+    const ExpectedText cut { "a title far too long to fit beside its status text", TypeRole::heading, Palette::text.primary,
+                             title.getTitleArea(), juce::Justification::centredLeft };
+    EXPECT_TRUE (samePixels (image, renderExpectedText (cut, { 240, 44 }, juce::Colours::black, (float) scale), titleArea))
+        << "cut with an ellipsis";
 
     EXPECT_EQ (pixelsNear (image, statusArea, Palette::text.primary, tolerance), 0);
 
