@@ -391,6 +391,8 @@ void KnobWidget::mouseExit (const juce::MouseEvent& e)
 
 void KnobWidget::mouseDown (const juce::MouseEvent& e)
 {
+    valueDragInProgress = false;
+
     if (e.mods.isPopupMenu())
     {
         showContextMenu();
@@ -424,9 +426,9 @@ void KnobWidget::mouseDown (const juce::MouseEvent& e)
         return;
     }
 
-    // Fine drags narrow the snap window; the drag itself stays JUCE's absolute rotary drag.
+    // Shift marks a fine drag, which narrows the snap-to-zero window.
     fineDrag = e.mods.isShiftDown();
-    setVelocityModeParameters (fineDrag ? 0.1 : 1.0, 1, 0.0, false, juce::ModifierKeys::ctrlAltCommandModifiers);
+    setFineDragParameters();
     dragging = true;
     valueDragInProgress = true;
     repaint();
@@ -448,7 +450,7 @@ void KnobWidget::mouseDrag (const juce::MouseEvent& e)
     }
 
     fineDrag = e.mods.isShiftDown();
-    setVelocityModeParameters (fineDrag ? 0.1 : 1.0, 1, 0.0, false, juce::ModifierKeys::ctrlAltCommandModifiers);
+    setFineDragParameters();
     juce::Slider::mouseDrag (e);
 }
 
@@ -470,6 +472,14 @@ void KnobWidget::mouseUp (const juce::MouseEvent& e)
     repaint();
     juce::Slider::mouseUp (e);
     valueDragInProgress = false;
+}
+
+void KnobWidget::setFineDragParameters()
+{
+    // Velocity dragging is never switched on (no key swaps to it), so these only take
+    // effect should it be; drags stay JUCE's absolute rotary drag.
+    const auto swapModifiers = (juce::ModifierKeys::Flags) (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::altModifier);
+    setVelocityModeParameters (fineDrag ? 0.1 : 1.0, 1, 0.0, false, swapModifiers);
 }
 
 void KnobWidget::mouseDoubleClick (const juce::MouseEvent&)

@@ -141,6 +141,7 @@ private:
     bool isOnRing (juce::Point<float> position) const;
     /** Sets the value as one change gesture, or inside the gesture of the press in progress. */
     void setValueAsUserEdit (double newValue);
+    void setFineDragParameters();
     void closeValueEditor (bool commit);
     void showContextMenu();
 

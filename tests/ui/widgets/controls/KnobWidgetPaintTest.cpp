@@ -2,6 +2,9 @@
 
 #include "shared/Palette.h"
 
+#include "ui/look/Typography.h"
+
+#include "support/ExpectedText.h"
 #include "support/MouseEvents.h"
 #include "support/PixelChecks.h"
 #include "support/TestKnob.h"
@@ -70,6 +73,38 @@ TEST (KnobWidgetPaint, BipolarKnobAtZeroDrawsNoValueArcAndAQuietValue)
         const auto loud = pixelsNear (image, valueRow, Palette::text.primary, 12);
         EXPECT_GT (row.quietText ? quiet : loud, 20) << row.name;
         EXPECT_EQ (row.quietText ? loud : quiet, 0) << row.name;
+    }
+}
+
+TEST (KnobWidgetPaint, CaptionAndValueTextSitInTheirRowsInTheirRoles)
+{
+    using vorlans::ui::TypeRole;
+
+    const struct
+    {
+        const char* caption;
+        double value;
+        ExpectedText captionText, valueText;
+    } rows[] = {
+        { "cutoff", 0.5,
+          { "CUTOFF", TypeRole::label, Palette::text.secondary, { 0, 56, 56, 22 }, juce::Justification::centred },
+          { "0.50", TypeRole::value, Palette::text.primary, { 0, 78, 56, 22 }, juce::Justification::centred } },
+        // Too wide for the label role: the micro role, and still cut with an ellipsis.
+        { "osc 2 detune hz", 0.0,
+          { "OSC 2 DETUNE HZ", TypeRole::micro, Palette::text.secondary, { 0, 56, 56, 22 }, juce::Justification::centred },
+          { "0.00", TypeRole::value, Palette::text.tertiary, { 0, 78, 56, 22 }, juce::Justification::centred } },
+    };
+
+    for (const auto& row : rows)
+    {
+        auto knob = makeKnob (1, false, 0.0, 1.0, 0.0, row.value, row.caption);
+        const auto image = renderComponent (*knob, Palette::bg.surface, 2.0f);
+
+        for (const auto* text : { &row.captionText, &row.valueText })
+        {
+            const auto expected = renderExpectedText (*text, { 56, 100 }, Palette::bg.surface, 2.0f);
+            EXPECT_TRUE (samePixels (image, expected, (text->area.toFloat() * 2.0f).toNearestInt())) << row.caption << ": " << text->shown;
+        }
     }
 }
 

@@ -92,18 +92,24 @@ protected:
         matrix::pruneKnobRegistry();
     }
 
+    /** The cutoff and drive knobs of one synth page, wired to the fixture's processor. */
+    void wireCutoffAndDrive()
+    {
+        matrix::wireKnob (cutoff, processor, "filterCutoff", 1);
+        matrix::wireKnob (drive, processor, "drive", 2);
+    }
+
     TemporaryHome home;
+    ProcessorHarness harness;
+    VorlansAudioProcessor& processor = harness.processor;
+    TestKnob cutoff { 1, false, false }, drive { 1, false, false };
 };
 } // namespace
 
 //==============================================================================
 TEST_F (KnobRegistry, ASlotOnTheDestinationMarksTheKnobEvenWithoutOutput)
 {
-    ProcessorHarness harness;
-    auto& processor = harness.processor;
-    TestKnob cutoff (1, false, false), drive (1, false, false);
-    matrix::wireKnob (cutoff, processor, "filterCutoff", 1);
-    matrix::wireKnob (drive, processor, "drive", 2);
+    wireCutoffAndDrive();
 
     setSlots (processor, { { 0, 0, 0.0f }, { 5, 1, 0.0f } });
     publishSlotOutputs (processor, { 0.0f, 0.0f, 0.0f, 0.0f });
@@ -135,9 +141,6 @@ TEST_F (KnobRegistry, LivePositionSumsTheSlotsOnADestination)
         { "a slot without source adds nothing", { { 0, 1, 0.5f } }, { 0.4f, 0, 0, 0 }, 0.5, false },
     };
 
-    ProcessorHarness harness;
-    auto& processor = harness.processor;
-    TestKnob cutoff (1, false, false);
     matrix::wireKnob (cutoff, processor, "filterCutoff", 1);
 
     for (const auto& row : rows)
@@ -162,7 +165,6 @@ TEST_F (KnobRegistry, LivePositionSumsTheSlotsOnADestination)
 
 TEST_F (KnobRegistry, PruningDropsDeletedKnobsAndKeepsTheOrder)
 {
-    ProcessorHarness harness;
     TestKnob first (1, false, false), third (1, false, false);
     auto second = std::make_unique<TestKnob> (1, false, false);
 
@@ -181,7 +183,6 @@ TEST_F (KnobRegistry, PruningDropsDeletedKnobsAndKeepsTheOrder)
 
 TEST_F (KnobRegistry, WiringAKnobAgainUpdatesItsOneEntry)
 {
-    ProcessorHarness harness;
     TestKnob knob (1, false, false);
     matrix::wireKnob (knob, harness.processor, "filterCutoff", 1);
     matrix::wireKnob (knob, harness.processor, "drive", 2);
@@ -239,9 +240,7 @@ TEST_F (KnobRegistry, RevealInMatrixOpensTheNewestEditorsMatrix)
 //==============================================================================
 TEST_F (KnobRegistry, LearnDisplayGoesOffOnceTheProcessorHasLearned)
 {
-    ProcessorHarness harness;
-    auto& processor = harness.processor;
-    TestKnob knob (1, false, false);
+    auto& knob = cutoff;
     matrix::wireKnob (knob, processor, "filterCutoff", 1);
 
     knob.handleMenuResult (2);
@@ -265,11 +264,7 @@ TEST_F (KnobRegistry, LearnDisplayGoesOffOnceTheProcessorHasLearned)
 
 TEST_F (KnobRegistry, ArmingAnotherKnobTurnsTheFirstKnobsLearnDisplayOff)
 {
-    ProcessorHarness harness;
-    auto& processor = harness.processor;
-    TestKnob cutoff (1, false, false), drive (1, false, false);
-    matrix::wireKnob (cutoff, processor, "filterCutoff", 1);
-    matrix::wireKnob (drive, processor, "drive", 2);
+    wireCutoffAndDrive();
 
     cutoff.handleMenuResult (2);
     drive.handleMenuResult (2);
