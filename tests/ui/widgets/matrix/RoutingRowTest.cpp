@@ -367,3 +367,69 @@ TEST_F (RoutingRowTest, ClearAndSourceButtonsCarryTheirTexts)
     EXPECT_EQ (row.getSourcePill().getHelpText(), "Choose the source for this modulation slot.");
     EXPECT_TRUE (row.getSourcePill().getWantsKeyboardFocus());
 }
+
+namespace
+{
+/** A processor whose tree lacks slot 1's source and amount and has a destination that is
+    not a choice. */
+struct BareProcessor : juce::AudioProcessor
+{
+    BareProcessor() : tree (*this, nullptr, "PARAMS", layout()) {}
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout layout()
+    {
+        juce::AudioProcessorValueTreeState::ParameterLayout l;
+        l.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "mod1Dest", 1 }, "dest", 0.0f, 22.0f, 1.0f));
+        l.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "matrix1Curve", 1 }, "curve", false));
+        return l;
+    }
+
+    const juce::String getName() const override { return "bare"; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+
+    juce::AudioProcessorValueTreeState tree;
+};
+} // namespace
+
+TEST (RoutingRowMissingParameters, LeaveTheirPartsInert)
+{
+    BareProcessor bare;
+    auto* dest = bare.tree.getParameter ("mod1Dest");
+    GestureRecorder recorder { dest };
+
+    TestRow row (bare.tree, 1);
+    row.setSize (1252, 88);
+    std::vector<int> heard;
+    row.onDestinationHover = [&heard] (int d) { heard.push_back (d); };
+
+    EXPECT_EQ (row.getSourcePill().getLabel(), "OFF");
+    EXPECT_TRUE (row.getSourcePill().isOff());
+    EXPECT_FALSE (row.getAmountBar().isVisible());
+
+    row.getSourcePill().triggerClick();
+    row.getClearButton().triggerClick();
+    ProcessorHarness::drainMessages();
+    row.reportDestination();
+
+    auto& bar = row.getAmountBar();
+    bar.mouseDown (mouseEventAt (bar, { 100, 22 }, leftButton()));
+    bar.mouseUp (mouseEventAt (bar, { 100, 22 }));
+
+    EXPECT_TRUE (row.shownMenus.empty());
+    EXPECT_TRUE (heard.empty()) << "a destination that is not a choice reports nothing";
+    EXPECT_TRUE (recorder.events.empty());
+}
