@@ -2,7 +2,8 @@
 # Drives the modulation matrix of the stand-alone program with a real pointer under a
 # virtual X display: the footer's MATRIX button opens the slide-out (slot 1 of the default
 # preset shows its velocity dot), the clear button of row 1 turns that slot off, and the
-# slide-out's close button returns to the synth page. Keeps a screenshot of each step.
+# source pill of row 2 opens the source menu, whose sixth item (LFO 1) the keys choose, and
+# the slide-out's close button returns to the synth page. Keeps a screenshot of each step.
 set -u
 program="$1"
 artefacts="$2"
@@ -73,6 +74,8 @@ matrix_button=(125 829)
 button_fill=(40 812)
 row1_dot=(125 420)
 row1_clear=(1254 420)
+row2_pill=(178 516)
+row2_dot=(125 516)
 close_button=(1270 346)
 
 click() {
@@ -113,6 +116,17 @@ cleared=$(pixel standalone-matrix-cleared.png "${row1_dot[@]}")
 
 if [ "$cleared" = "#F2F4E8" ]; then
     echo "row 1 still shows the velocity dot after its clear button"
+    exit 1
+fi
+
+click "${row2_pill[@]}"
+DISPLAY="$display" xdotool key Down Down Down Down Down Down Return
+sleep 1
+shot standalone-matrix-lfo.png
+lfo=$(pixel standalone-matrix-lfo.png "${row2_dot[@]}")
+
+if [ "$lfo" != "#C8F500" ]; then
+    echo "row 2 shows $lfo where the LFO 1 dot belongs after choosing it from the source menu"
     exit 1
 fi
 
