@@ -8,19 +8,6 @@
 
 namespace
 {
-/** Lookup order of SynthEngine::Parameter. */
-constexpr const char* parameterIds[] = {
-    "phaseMode", "mode", "detuneMode", "stereoWidth", "osc1Wave", "osc2Wave", "subWave", "subMode",
-    "subOctave", "subSemitone", "subFine", "syncOsc1", "syncOsc2", "driveMode", "drivePosition",
-    "driveAutoMakeup", "filterModel", "noiseColour", "subRouting", "velToFilterEnv", "velToDrive",
-    "osc2PhaseOffset", "lfo1Retrig", "glideTime", "octave", "osc1Level", "osc2Level", "subLevel",
-    "drive", "osc2Detune", "osc2DetuneHz", "osc1DcwDepth", "osc2DcwDepth", "oscDrift", "subDcwDepth",
-    "filterCutoff", "filterReso", "filterEnvAmount", "outputGain", "lfo1Rate", "lfo1Depth",
-    "lfo1Phase", "noiseLevel", "noiseRouting", "osc1PulseWidth", "osc2PulseWidth", "osc1Semitone",
-    "osc1Fine", "osc2Semitone", "osc2Fine", "driveGain", "driveMix", "filterEnabled",
-    "lfo1Shape", "lfo1Sync",
-};
-
 float finiteOr (float value, float fallback) noexcept
 {
     return std::isfinite (value) ? value : fallback;
@@ -64,13 +51,13 @@ bool sameSettings (const juce::ADSR::Parameters& a, const juce::ADSR::Parameters
 }
 } // namespace
 
-static_assert (std::size (parameterIds) == 55, "one ID per bound parameter");
-
 //==============================================================================
 void SynthEngine::bindParameters()
 {
-    for (size_t i = 0; i < bindings.size(); ++i)
-        bindings[i] = apvts.getRawParameterValue (parameterIds[i]);
+    static_assert (tableMatchesEnum(), "parameterTable must list every Parameter once, in enum order");
+
+    for (const auto& entry : parameterTable)
+        bindings[(size_t) entry.index] = apvts.getRawParameterValue (entry.id);
 }
 
 void SynthEngine::bindMatrixParameters()
