@@ -218,23 +218,34 @@ private:
         numEnvelopeSettings
     };
 
+    /** A parameter's raw value with the range it was declared with. Any writer can store any
+        float in the atomic, so every read is clamped to the range (a non-finite value reads as
+        the fallback); an unbound parameter reads as the fallback. */
+    struct Binding
+    {
+        std::atomic<float>* value = nullptr;
+        float low = 0.0f;
+        float high = 0.0f;
+
+        bool isBound() const noexcept { return value != nullptr; }
+        float load (float fallback) const noexcept;
+    };
+
     struct MatrixBinding
     {
-        std::atomic<float>* source = nullptr;
-        std::atomic<float>* destination = nullptr;
-        std::atomic<float>* amount = nullptr;
-        std::atomic<float>* curve = nullptr;
+        Binding source, destination, amount, curve;
     };
 
     struct EnvelopeCache
     {
-        std::array<std::atomic<float>*, 4> bindings {};
+        std::array<Binding, 4> bindings {};
         juce::ADSR::Parameters last;
         bool valid = false;
     };
 
     //==============================================================================
     // Parameter reading.
+    Binding bind (const juce::String& id) const;
     void bindParameters();
     void bindMatrixParameters();
     void bindEnvelopeParameters (const juce::String& prefix);
@@ -311,7 +322,7 @@ private:
     std::vector<float> ampGainBuffer, noisePostLeft, noisePostRight;
 
     // Bindings and smoothing.
-    std::array<std::atomic<float>*, numParameters> bindings {};
+    std::array<Binding, numParameters> bindings {};
     std::array<MatrixBinding, 4> matrixBindings {};
     std::array<EnvelopeCache, numEnvelopeSettings> envelopes {};
     std::array<LinearSmoother, numSmoothers> smoothers;
