@@ -11,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <thread>
 
 using vorlans::ui::widgets::ValueChip;
 
@@ -530,4 +531,41 @@ TEST (ValueChip, ACaptionThatDoesNotFitStacksOnATallChipAndIsDroppedOnALowOne)
     const auto wide = render (*bound.chip, 200, 44);
     EXPECT_GT (count (wide, 0, 44, Palette::text.secondary), 3) << "a wide chip shows caption and value side by side";
     EXPECT_EQ (count (wide, 0, 12, Palette::text.secondary), 0) << "on one line, vertically centred";
+}
+
+TEST (ValueChip, RebindingEndsTheOldDragAndMovesTheListener)
+{
+    BoundChip bound ("filterReso");
+    auto& tree = bound.harness.processor.apvts;
+    auto* gain = tree.getParameter ("outputGain");
+    GestureRecorder gainRecorder ({ gain });
+
+    press (*bound.chip, { 40.0f, 22.0f });
+    bound.chip->bindParameter (tree, "outputGain", "OUT");
+    EXPECT_EQ (bound.gestures(), "begin end") << "the old parameter's gesture is closed";
+
+    release (*bound.chip, { 40.0f, 22.0f });
+    EXPECT_EQ (gainRecorder.kindsFor ("outputGain"), "") << "the release ends nothing on the new one";
+
+    bound.parameter().setValueNotifyingHost (0.9f);
+    gain->setValueNotifyingHost (gain->convertTo0to1 (2.0f));
+    ProcessorHarness::drainMessages();
+    EXPECT_EQ (bound.chip->getTooltip(), "OUT: 2.0 dB");
+}
+
+TEST (ValueChip, ChangesFromAnotherThreadArriveAsAPostedRefresh)
+{
+    BoundChip bound ("outputGain", "OUT");
+    auto& parameter = bound.parameter();
+
+    std::thread automation ([&parameter]
+    {
+        for (int i = 0; i <= 100; ++i)
+            parameter.setValueNotifyingHost (parameter.convertTo0to1 (-60.0f + 0.6f * (float) i));
+    });
+    automation.join();
+
+    EXPECT_EQ (bound.chip->getTooltip(), utf8 ("OUT: \xe2\x88\x92" "6.0 dB")) << "nothing touched on the automation thread";
+    ProcessorHarness::drainMessages();
+    EXPECT_EQ (bound.chip->getTooltip(), "OUT: 0.0 dB");
 }
