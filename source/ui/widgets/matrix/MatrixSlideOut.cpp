@@ -2,6 +2,7 @@
 
 #include "shared/Palette.h"
 #include "ui/look/Typography.h"
+#include "ui/widgets/controls/CloseButtonStyle.h"
 #include "ui/widgets/controls/KnobWidget.h"
 #include "ui/widgets/matrix/KnobRegistry.h"
 #include "ui/wiring/MatrixHooks.h"
@@ -32,6 +33,7 @@ MatrixSlideOut::MatrixSlideOut (VorlansAudioProcessor& p)
     addAndMakeVisible (title);
 
     closeButton.setButtonText (juce::String (juce::CharPointer_UTF8 ("\xe2\x9c\x95")));
+    styleCloseButton (closeButton, Palette::text.secondary, Palette::text.primary);
     closeButton.setWantsKeyboardFocus (true);
     closeButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     closeButton.setTitle ("Close modulation matrix");

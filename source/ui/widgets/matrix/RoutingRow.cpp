@@ -3,6 +3,7 @@
 #include "shared/Palette.h"
 #include "ui/look/ChipPainter.h"
 #include "ui/look/Typography.h"
+#include "ui/widgets/controls/CloseButtonStyle.h"
 #include "ui/wiring/ChoiceIndex.h"
 #include "ui/wiring/ModulationSources.h"
 
@@ -146,6 +147,9 @@ RoutingRow::RoutingRow (juce::AudioProcessorValueTreeState& state, int slotNumbe
     sourcePill->onClick = [this] { showSourceMenu(); };
     addAndMakeVisible (*sourcePill);
 
+    destinationDropdown = std::make_unique<ChoiceDropdown> (tree, parameterId ("Dest"), "Modulation destination");
+    addAndMakeVisible (*destinationDropdown);
+
     amountBar.setActive (true);
     amountBar.onDragStart = [this]
     {
@@ -164,7 +168,35 @@ RoutingRow::RoutingRow (juce::AudioProcessorValueTreeState& state, int slotNumbe
     };
     addAndMakeVisible (amountBar);
 
+    if (auto* curve = dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter ("matrix" + slotText + "Curve")))
+    {
+        curveToggle = std::make_unique<SegToggle> (*curve, juce::StringArray { "LIN", "EXP" });
+
+        // The toggle sets its parameter without a gesture; in the matrix a click on the other
+        // cell is one user edit, so it becomes one gesture for the host.
+        for (int i = 0; i < curveToggle->getNumCells(); ++i)
+        {
+            auto& cell = curveToggle->getCell (i);
+            cell.onClick = [curve, i, click = cell.onClick]
+            {
+                const auto changes = curve->getIndex() != i;
+
+                if (changes)
+                    curve->beginChangeGesture();
+
+                if (click)
+                    click();
+
+                if (changes)
+                    curve->endChangeGesture();
+            };
+        }
+
+        addAndMakeVisible (*curveToggle);
+    }
+
     clearButton.setButtonText (juce::String (juce::CharPointer_UTF8 ("\xe2\x9c\x95")));
+    styleCloseButton (clearButton, Palette::text.secondary, Palette::text.primary);
     clearButton.setWantsKeyboardFocus (true);
     clearButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     clearButton.setTitle ("Clear modulation slot");
@@ -330,7 +362,8 @@ void RoutingRow::resized()
     const auto pill = takeFromLeft (pillWidth);
     sourcePill->setBounds (pill.getStart(), top, pill.getLength(), height);
     takeFromLeft (gap);
-    takeFromLeft (dropdownWidth);
+    const auto dropdown = takeFromLeft (dropdownWidth);
+    destinationDropdown->setBounds (dropdown.getStart(), top, dropdown.getLength(), height);
     takeFromLeft (gap);
 
     const auto controlTop = top + (height - controlHeight) / 2;
@@ -338,6 +371,12 @@ void RoutingRow::resized()
 
     clearButton.setBounds (takeFromRight (left, end, clearSize), controlTop, clearSize, controlHeight);
     end = juce::jmax (left, end - gap);
+
+    if (curveToggle != nullptr)
+    {
+        curveToggle->setBounds (takeFromRight (left, end, curveWidth), controlTop, curveWidth, controlHeight);
+        end = juce::jmax (left, end - gap);
+    }
 
     const auto room = juce::jmax (0, end - left);
     const auto barWidth = juce::jmax (room, minimumBarWidth);

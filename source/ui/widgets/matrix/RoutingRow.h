@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/controls/ChoiceDropdown.h"
+#include "ui/widgets/controls/SegToggle.h"
 #include "ui/widgets/matrix/BipolarBar.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -94,7 +96,10 @@ public:
 
     int getSlot() const noexcept { return slot; }
     SourcePill& getSourcePill() noexcept { return *sourcePill; }
+    ChoiceDropdown& getDestinationDropdown() noexcept { return *destinationDropdown; }
     BipolarBar& getAmountBar() noexcept { return amountBar; }
+    /** Null when the slot's curve parameter is missing or not a choice. */
+    SegToggle* getCurveToggle() noexcept { return curveToggle.get(); }
     juce::TextButton& getClearButton() noexcept { return clearButton; }
 
     void paint (juce::Graphics&) override;
@@ -115,7 +120,9 @@ private:
     const int slot;
     const juce::String slotText;
     std::unique_ptr<SourcePill> sourcePill;
+    std::unique_ptr<ChoiceDropdown> destinationDropdown;
     BipolarBar amountBar;
+    std::unique_ptr<SegToggle> curveToggle;
     juce::TextButton clearButton;
     std::unique_ptr<HoverRelay> hoverRelay;
     std::unique_ptr<ParamListener> sourceListener, amountListener;

@@ -79,6 +79,9 @@ TEST_F (MatrixSlideOutTest, TitleAndCloseButtonCarryTheirTexts)
     EXPECT_EQ (close.getTooltip(), "Close modulation matrix");
     EXPECT_EQ (close.getHelpText(), "Close the modulation matrix.");
     EXPECT_TRUE (close.getWantsKeyboardFocus());
+    EXPECT_EQ (close.findColour (juce::TextButton::textColourOffId), Palette::text.secondary);
+    EXPECT_EQ (close.findColour (juce::TextButton::textColourOnId), Palette::text.primary);
+    EXPECT_EQ (close.findColour (juce::TextButton::buttonColourId), juce::Colours::transparentBlack);
 }
 
 TEST_F (MatrixSlideOutTest, TheCloseButtonCallsOnCloseOncePerClick)

@@ -100,6 +100,13 @@ TEST_F (RoutingRowTest, AFreshSlotOneRowShowsVelocityAndHalfAmount)
     EXPECT_TRUE (row.getAmountBar().isActive());
     EXPECT_FLOAT_EQ (row.getAmountBar().getValue(), 0.5f);
     EXPECT_EQ (vorlans::ui::widgets::BipolarBar::valueText (row.getAmountBar().getValue()), "+50 %");
+    EXPECT_EQ (row.getDestinationDropdown().getComboBox().getText(), "AMP");
+    EXPECT_EQ (row.getDestinationDropdown().getComboBox().getNumItems(), 23);
+    ASSERT_NE (row.getCurveToggle(), nullptr);
+    EXPECT_TRUE (row.getCurveToggle()->getCell (0).getToggleState()) << "LIN";
+    EXPECT_FALSE (row.getCurveToggle()->getCell (1).getToggleState());
+    EXPECT_EQ (row.getCurveToggle()->getCell (0).getButtonText(), "LIN");
+    EXPECT_EQ (row.getCurveToggle()->getCell (1).getButtonText(), "EXP");
 
     row.setSize (1252, 88);
     const auto image = renderComponent (row, Palette::bg.ground);
@@ -169,6 +176,7 @@ TEST_F (RoutingRowTest, ChoosingOffHidesTheBarAndKeepsTheDestination)
     EXPECT_EQ (recorder.order(), juce::StringArray { "mod1Source" });
     EXPECT_EQ (valueOf ("mod1Source"), 0.0f);
     EXPECT_EQ (valueOf ("mod1Dest"), 3.0f);
+    EXPECT_EQ (row.getDestinationDropdown().getComboBox().getText(), "AMP");
     EXPECT_EQ (row.getSourcePill().getLabel(), "OFF");
     EXPECT_TRUE (row.getSourcePill().isOff());
     EXPECT_FALSE (row.getAmountBar().isVisible());
@@ -212,6 +220,7 @@ TEST_F (RoutingRowTest, ClearIsTwoGesturesAndKeepsDestinationAndCurve)
     EXPECT_EQ (valueOf ("mod2Amount"), 0.0f);
     EXPECT_EQ (valueOf ("mod2Dest"), 14.0f);
     EXPECT_EQ (valueOf ("matrix2Curve"), 1.0f);
+    EXPECT_EQ (row.getDestinationDropdown().getComboBox().getText(), "RESONANCE");
     EXPECT_EQ (row.getSourcePill().getLabel(), "OFF");
     EXPECT_FALSE (row.getAmountBar().isVisible());
 }
@@ -335,14 +344,14 @@ TEST_F (RoutingRowTest, LayoutAtTheSlideOutsWidthAndBeforeIt)
     struct Row
     {
         int width;
-        juce::Rectangle<int> pill, bar, clear;
+        juce::Rectangle<int> pill, dropdown, bar, curve, clear;
         int track;
     };
 
     const Row rows[] = {
-        { 1252, { 72, 16, 132, 56 }, { 396, 22, 788, 44 }, { 1192, 22, 44, 44 }, 692 },
+        { 1252, { 72, 16, 132, 56 }, { 212, 16, 176, 56 }, { 396, 22, 692, 44 }, { 1096, 22, 88, 44 }, { 1192, 22, 44, 44 }, 596 },
         // Less than 272 left: the bar keeps 272 and overlaps its neighbours equally.
-        { 704, { 72, 16, 132, 56 }, { 380, 22, 272, 44 }, { 644, 22, 44, 44 }, 176 },
+        { 704, { 72, 16, 132, 56 }, { 212, 16, 176, 56 }, { 332, 22, 272, 44 }, { 548, 22, 88, 44 }, { 644, 22, 44, 44 }, 176 },
     };
 
     for (const auto& r : rows)
@@ -350,10 +359,49 @@ TEST_F (RoutingRowTest, LayoutAtTheSlideOutsWidthAndBeforeIt)
         TestRow row (processor.apvts, 1);
         row.setSize (r.width, 88);
         EXPECT_EQ (row.getSourcePill().getBounds(), r.pill) << r.width;
-        EXPECT_EQ (row.getClearButton().getBounds(), r.clear) << r.width;
+        EXPECT_EQ (row.getDestinationDropdown().getBounds(), r.dropdown) << r.width;
         EXPECT_EQ (row.getAmountBar().getBounds(), r.bar) << r.width;
         EXPECT_EQ (row.getAmountBar().getTrackWidth(), r.track) << r.width;
+        ASSERT_NE (row.getCurveToggle(), nullptr);
+        EXPECT_EQ (row.getCurveToggle()->getBounds(), r.curve) << r.width;
+        EXPECT_EQ (row.getClearButton().getBounds(), r.clear) << r.width;
     }
+}
+
+TEST_F (RoutingRowTest, TheCurveToggleAndTheDropdownAreOneGestureEach)
+{
+    setSlot (1, 5, 1, 0.4f);
+    set ("matrix1Curve", 0.0f);
+    TestRow row (processor.apvts, 1);
+    auto* toggle = row.getCurveToggle();
+    ASSERT_NE (toggle, nullptr);
+    GestureRecorder recorder { &parameter ("matrix1Curve"), &parameter ("mod1Dest") };
+
+    toggle->getCell (1).triggerClick();
+    ProcessorHarness::drainMessages();
+    EXPECT_EQ (recorder.kindsFor ("matrix1Curve"), "begin set end");
+    EXPECT_EQ (valueOf ("matrix1Curve"), 1.0f);
+    EXPECT_TRUE (toggle->getCell (1).getToggleState());
+
+    recorder.events.clear();
+    toggle->getCell (1).triggerClick();
+    ProcessorHarness::drainMessages();
+    EXPECT_EQ (recorder.kindsFor ("matrix1Curve"), "") << "the cell already on changes nothing";
+
+    row.getDestinationDropdown().getComboBox().setSelectedId (15, juce::sendNotificationSync);
+    ProcessorHarness::drainMessages();
+    EXPECT_EQ (recorder.kindsFor ("mod1Dest"), "begin set end");
+    EXPECT_EQ (valueOf ("mod1Dest"), 14.0f);
+}
+
+TEST_F (RoutingRowTest, HostChangesMoveTheDropdownAndTheToggle)
+{
+    TestRow row (processor.apvts, 4);
+    set ("mod4Dest", 22.0f);
+    set ("matrix4Curve", 1.0f);
+    ProcessorHarness::drainMessages();
+    EXPECT_EQ (row.getDestinationDropdown().getComboBox().getText(), "OSC2 PW");
+    EXPECT_TRUE (row.getCurveToggle()->getCell (1).getToggleState());
 }
 
 TEST_F (RoutingRowTest, ClearAndSourceButtonsCarryTheirTexts)
@@ -363,6 +411,9 @@ TEST_F (RoutingRowTest, ClearAndSourceButtonsCarryTheirTexts)
     EXPECT_EQ (row.getClearButton().getTitle(), "Clear modulation slot");
     EXPECT_EQ (row.getClearButton().getTooltip(), "Clear modulation slot");
     EXPECT_EQ (row.getClearButton().getHelpText(), "Remove the source, destination, and amount from this slot.");
+    EXPECT_EQ (row.getClearButton().findColour (juce::TextButton::textColourOffId), Palette::text.secondary);
+    EXPECT_EQ (row.getClearButton().findColour (juce::TextButton::textColourOnId), Palette::text.primary);
+    EXPECT_EQ (row.getDestinationDropdown().getComboBox().getTitle(), "Modulation destination");
     EXPECT_EQ (row.getSourcePill().getTitle(), "Modulation source");
     EXPECT_EQ (row.getSourcePill().getHelpText(), "Choose the source for this modulation slot.");
     EXPECT_TRUE (row.getSourcePill().getWantsKeyboardFocus());
@@ -430,6 +481,8 @@ TEST (RoutingRowMissingParameters, LeaveTheirPartsInert)
     bar.mouseUp (mouseEventAt (bar, { 100, 22 }));
 
     EXPECT_TRUE (row.shownMenus.empty());
+    EXPECT_EQ (row.getCurveToggle(), nullptr) << "a curve that is not a choice has no toggle";
+    EXPECT_EQ (row.getAmountBar().getBounds().getRight(), 1236 - 44 - 8) << "the bar takes the toggle's room";
     EXPECT_TRUE (heard.empty()) << "a destination that is not a choice reports nothing";
     EXPECT_TRUE (recorder.events.empty());
 }
