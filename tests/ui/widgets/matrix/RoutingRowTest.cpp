@@ -202,6 +202,25 @@ TEST_F (RoutingRowTest, EachSourceItemIsOneGestureToItsIndex)
     }
 }
 
+TEST_F (RoutingRowTest, AMenuChoiceAnsweredAfterTheRowIsGoneWritesNothing)
+{
+    setSlot (2, 3, 6, 0.2f);
+    auto row = std::make_unique<TestRow> (processor.apvts, 2);
+    row->showSourceMenu();
+    ASSERT_EQ (row->shownMenus.size(), 1u);
+    const auto menu = row->shownMenus.front();
+    row.reset();
+
+    GestureRecorder recorder { &parameter ("mod2Source") };
+
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        if (it.getItem().action)
+            it.getItem().action();
+
+    EXPECT_TRUE (recorder.events.empty());
+    EXPECT_EQ (valueOf ("mod2Source"), 3.0f);
+}
+
 TEST_F (RoutingRowTest, ClearIsTwoGesturesAndKeepsDestinationAndCurve)
 {
     setSlot (2, 4, 14, -0.6f);
