@@ -100,28 +100,31 @@ xdotool mousemove "$dx" "$dy" mousedown 1 mousemove "$dx" $(( dy - 20 )) mousemo
 
 read -r lx ly < <(at $(( 216 + 52 + 26 )) $(( 216 + 30 )))
 xdotool mousemove "$lx" "$ly" mousedown 1 mousemove "$lx" $(( ly + 20 )) mousemove "$lx" $(( ly + 50 )) mouseup 1
-xdotool mousemove "$lx" "$ly" click --repeat 2 --delay 80 1
+xdotool mousemove "$lx" "$ly" click --repeat 2 1
 
 # The amp envelope's R knob: the last of four in the knob row under the graph.
 read -r rx ry < <(at $(( 540 + 16 + 8 + 264 - 33 )) $(( 324 + 62 + 146 + 30 )))
-xdotool mousemove "$rx" "$ry" click --repeat 2 --delay 80 1
+xdotool mousemove "$rx" "$ry" click --repeat 2 1
 
 import -window root "$artefacts/standalone-pointer.png" 2>/dev/null
 
 # JUCE's own title bar: the close button at its right end.
 xdotool mousemove $(( left + width - 14 )) $(( top + 12 )) click 1
 wait "$app_pid"
+status=$?
 app_pid=""
+[ "$status" -eq 0 ] || { echo "the program ended with status $status"; exit 1; }
 
-settings="$home/.config/Vorlans/Vorlans.settings"
-[ -f "$settings" ] || { echo "no settings file"; exit 1; }
-
-/usr/bin/python3 - "$settings" <<'PY'
-import struct, sys, xml.etree.ElementTree as ET
+# JUCE 7's wrapper keeps its keys in its own file beside the editor's folder; look in both.
+/usr/bin/python3 - "$home/.config/Vorlans.settings" "$home/.config/Vorlans/Vorlans.settings" <<'PY'
+import os, struct, sys, xml.etree.ElementTree as ET
 
 table = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+"
-root = ET.parse(sys.argv[1]).getroot()
-text = next((v.get("val") for v in root.iter("VALUE") if v.get("name") == "filterState"), None)
+text = None
+for path in sys.argv[1:]:
+    if text is None and os.path.isfile(path):
+        root = ET.parse(path).getroot()
+        text = next((v.get("val") for v in root.iter("VALUE") if v.get("name") == "filterState"), None)
 if not text:
     print("the wrapper saved no state"); sys.exit(1)
 

@@ -53,30 +53,33 @@ private:
     std::vector<Panel> panels;
     std::vector<std::unique_ptr<widgets::SectionFrame>> frames;
     std::vector<std::unique_ptr<widgets::SectionTitle>> titles;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PendingCard)
 };
 
 std::unique_ptr<juce::Component> pendingCard (SingleCanvasView::Card card)
 {
     const auto size = SingleCanvasView::cardBounds (card).withZeroOrigin();
     const juce::Rectangle<int> titleRow (20, 8, 164, 22);
+    std::vector<PendingCard::Panel> panels;
 
     switch (card)
     {
-        case SingleCanvasView::detune: return std::make_unique<PendingCard> (std::vector<PendingCard::Panel> { { size, "OSC LINK", titleRow } });
+        case SingleCanvasView::detune: panels = { { size, "OSC LINK", titleRow } }; break;
         case SingleCanvasView::subAndNoise:
-            return std::make_unique<PendingCard> (std::vector<PendingCard::Panel> {
-                { { 0, 0, 96, 312 }, "SUB", { 20, 8, 56, 22 } },
-                { { 108, 0, 96, 312 }, "NOISE", { 20, 8, 56, 22 } } });
-        case SingleCanvasView::filter: return std::make_unique<PendingCard> (std::vector<PendingCard::Panel> { { size, "FILTER", { 20, 8, 440, 22 } } });
-        case SingleCanvasView::drive: return std::make_unique<PendingCard> (std::vector<PendingCard::Panel> { { size, "DRIVE", { 20, 8, 116, 22 } } });
-        case SingleCanvasView::lfo: return std::make_unique<PendingCard> (std::vector<PendingCard::Panel> { { size, "LFO", titleRow } });
+            panels = { { { 0, 0, 96, 312 }, "SUB", { 20, 8, 56, 22 } }, { { 108, 0, 96, 312 }, "NOISE", { 20, 8, 56, 22 } } };
+            break;
+        // The bypassable cards keep the right end of their title row for the enable control.
+        case SingleCanvasView::filter: panels = { { size, "FILTER", { 20, 8, 440, 22 } } }; break;
+        case SingleCanvasView::drive: panels = { { size, "DRIVE", { 20, 8, 116, 22 } } }; break;
+        case SingleCanvasView::lfo: panels = { { size, "LFO", titleRow } }; break;
         case SingleCanvasView::oscillator1:
         case SingleCanvasView::oscillator2:
         case SingleCanvasView::ampEnvelope:
         case SingleCanvasView::cardCount: break;
     }
 
-    return std::make_unique<juce::Component>();
+    return std::make_unique<PendingCard> (std::move (panels));
 }
 } // namespace
 

@@ -18,18 +18,14 @@ constexpr int levelDestinationOsc1 = 8;
 constexpr int levelDestinationOsc2 = 9;
 } // namespace
 
-OscCard::WaveListener::WaveListener (OscCard& owner)
-    : card (&owner)
-{
-}
-
 void OscCard::WaveListener::parameterChanged (const juce::String&, float)
 {
-    juce::MessageManager::callAsync ([safe = card]
-    {
-        if (auto* owner = safe.getComponent())
-            owner->refreshWaveCells();
-    });
+    triggerAsyncUpdate();
+}
+
+void OscCard::WaveListener::handleAsyncUpdate()
+{
+    card.refreshWaveCells();
 }
 
 juce::String OscCard::levelText (double decibels)

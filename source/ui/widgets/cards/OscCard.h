@@ -47,16 +47,21 @@ public:
     void resized() override;
 
 private:
-    /** Follows the wave parameter from any thread by posting to the message thread. */
-    class WaveListener : public juce::AudioProcessorValueTreeState::Listener
+    /** Follows the wave parameter from any thread, the audio thread under host automation
+        included: it only triggers its own pre-allocated update, which refreshes the cells on
+        the message thread. */
+    class WaveListener : public juce::AudioProcessorValueTreeState::Listener,
+                         private juce::AsyncUpdater
     {
     public:
-        explicit WaveListener (OscCard& owner);
+        explicit WaveListener (OscCard& owner) : card (owner) {}
+        ~WaveListener() override { cancelPendingUpdate(); }
         void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     private:
-        // Made on the message thread; copies of it may be taken on any thread.
-        juce::Component::SafePointer<OscCard> card;
+        void handleAsyncUpdate() override;
+
+        OscCard& card;
     };
 
     void selectWave (int index);

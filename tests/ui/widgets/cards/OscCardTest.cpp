@@ -4,11 +4,14 @@
 #include "shared/Palette.h"
 #include "ui/widgets/matrix/KnobRegistry.h"
 
+#include "support/AllocationCounter.h"
 #include "support/GestureRecorder.h"
 #include "support/PixelChecks.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 using vorlans::ui::widgets::OscCard;
 using vorlans::ui::widgets::WaveCell;
@@ -110,6 +113,25 @@ TEST_F (OscCardTest, ACellClickSetsTheWaveAsOneGestureAndTheCellsFollowTheParame
     ProcessorHarness::drainMessages();
     EXPECT_EQ (selectedCell (card2), 8);
     EXPECT_EQ (selectedCell (card1), 0);
+}
+
+TEST_F (OscCardTest, AWaveChangeOnTheAudioThreadAllocatesNothingThereAndReachesTheCells)
+{
+    auto& wave = parameter ("osc1Wave");
+    const auto target = wave.convertTo0to1 (7.0f);
+    std::size_t allocations = 0;
+
+    std::thread automation ([&]
+    {
+        ScopedAllocationCounter counter;
+        wave.setValueNotifyingHost (target);
+        allocations = counter.count();
+    });
+    automation.join();
+
+    EXPECT_EQ (allocations, 0u);
+    ProcessorHarness::drainMessages();
+    EXPECT_EQ (selectedCell (card1), 7);
 }
 
 TEST_F (OscCardTest, ClickingTheSelectedCellSendsNothing)
