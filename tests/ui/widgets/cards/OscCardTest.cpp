@@ -167,7 +167,10 @@ TEST_F (OscCardTest, EveryKnobIsBoundToItsParameterBothWays)
         std::function<vorlans::ui::widgets::KnobWidget&(OscCard&)> knob;
     };
 
-    const auto envelopeKnob = [] (int i) { return [i] (OscCard& c) -> vorlans::ui::widgets::KnobWidget& { return c.getEnvelope().getKnobRow().getKnob (i); }; };
+    const auto envelopeKnob = [] (int i)
+    {
+        return [i] (OscCard& c) -> vorlans::ui::widgets::KnobWidget& { return c.getEnvelope().getKnobRow().getKnob (i); };
+    };
     const auto dcw = [] (OscCard& c) -> vorlans::ui::widgets::KnobWidget& { return c.getDcwKnob(); };
     const auto level = [] (OscCard& c) -> vorlans::ui::widgets::KnobWidget& { return c.getLevelKnob(); };
 
@@ -350,4 +353,24 @@ TEST (WaveCell, EveryIconIsOneStrokeFromItsFirstPoint)
             EXPECT_EQ (y, firstY[i]) << i;
         }
     }
+}
+
+TEST (OscCardMissing, ACardWithoutItsParametersStandsWithCellZeroSelectedAndNothingBound)
+{
+    ProcessorHarness harness;
+    OscCard card (harness.processor, 3);
+    card.setSize (420, 312);
+    ProcessorHarness::drainMessages();
+
+    EXPECT_EQ (card.getTitle().getTitle(), "OSC 3");
+    EXPECT_TRUE (card.getWaveCell (0).getToggleState());
+    EXPECT_EQ (card.getDisplay().getShownWave(), -1);
+
+    card.getWaveCell (4).triggerClick();
+    card.getDcwKnob().setValue (0.7, juce::sendNotificationSync);
+    EXPECT_EQ (harness.processor.apvts.getParameter ("osc1DcwDepth")->getValue(), 0.0f);
+    EXPECT_EQ (dynamic_cast<juce::AudioParameterChoice&> (*harness.processor.apvts.getParameter ("osc1Wave")).getIndex(), 0);
+
+    const auto image = renderComponent (card, Palette::bg.ground);
+    EXPECT_EQ (image.getWidth(), 420);
 }
