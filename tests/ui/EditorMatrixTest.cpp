@@ -169,3 +169,22 @@ TEST_F (EditorMatrix, RendersTheMatrixViewWithFourBusySlotsAndWithOneEmpty)
     const auto track = trackOfRow (4);
     EXPECT_TRUE (pixelNear (image.getPixelAt (track.x, track.y), Palette::bg.surface)) << "no bar on an empty slot";
 }
+
+TEST_F (EditorMatrix, HoveringARowPulsesThePagesKnobsOfItsDestinationOnly)
+{
+    auto& e = open();
+    setSlot (1, 1, 4, 0.5f);
+    e.setViewMode (3);
+
+    const auto onDestination = std::count_if (matrix::knobRegistry().begin(), matrix::knobRegistry().end(),
+                                              [this] (const auto& entry)
+                                              { return entry.processor == &processor() && entry.destinationIndex == 4 && entry.knob != nullptr; });
+    ASSERT_GT (onDestination, 0) << "the oscillator card wires its DCW depth knob";
+
+    e.matrixSlideOut.getRow (1).reportDestination();
+
+    for (const auto& entry : matrix::knobRegistry())
+        if (auto* knob = dynamic_cast<vorlans::ui::widgets::KnobWidget*> (entry.knob.get()))
+            EXPECT_EQ (knob->isFlashing(), entry.processor == &processor() && entry.destinationIndex == 4)
+                << knob->getLabel() << " on destination " << entry.destinationIndex;
+}
