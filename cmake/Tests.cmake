@@ -15,8 +15,12 @@ target_include_directories(VorlansTests PRIVATE
     ${CMAKE_CURRENT_SOURCE_DIR}/tests)
 target_compile_definitions(VorlansTests PRIVATE
     $<TARGET_PROPERTY:Vorlans,COMPILE_DEFINITIONS>
-    VORLANS_TEST_ARTEFACT_DIR="${CMAKE_CURRENT_BINARY_DIR}/test-artefacts")
+    VORLANS_TEST_ARTEFACT_DIR="${CMAKE_CURRENT_BINARY_DIR}/test-artefacts"
+    VORLANS_STANDALONE_FILE="$<TARGET_FILE:Vorlans_Standalone>"
+    VORLANS_VST3_MODULE="$<TARGET_FILE:Vorlans_VST3>")
 target_link_libraries(VorlansTests PRIVATE Vorlans VorlansResources GTest::gtest)
+# The tests look for the preset previews where the build places them.
+add_dependencies(VorlansTests VorlansPreviewImages)
 gtest_discover_tests(VorlansTests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 
 # The VST3 module as a host meets it.
