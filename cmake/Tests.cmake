@@ -48,3 +48,14 @@ add_test(NAME StandaloneStartsUnderXvfb
             $<TARGET_FILE:Vorlans_Standalone>
             ${CMAKE_CURRENT_BINARY_DIR}/test-artefacts)
 set_tests_properties(StandaloneStartsUnderXvfb PROPERTIES TIMEOUT 120)
+
+# The browser in a real window, driven with the pointer and keys under Xvfb.
+add_executable(VorlansBrowserKeys ${CMAKE_CURRENT_SOURCE_DIR}/tests/standalone/BrowserKeysApp.cpp)
+target_include_directories(VorlansBrowserKeys PRIVATE $<TARGET_PROPERTY:Vorlans,INCLUDE_DIRECTORIES>)
+target_compile_definitions(VorlansBrowserKeys PRIVATE $<TARGET_PROPERTY:Vorlans,COMPILE_DEFINITIONS>)
+target_link_libraries(VorlansBrowserKeys PRIVATE Vorlans VorlansResources)
+add_test(NAME BrowserKeysReachTheListAfterARowClick
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/standalone/browser_keys.sh
+            $<TARGET_FILE:VorlansBrowserKeys>
+            ${CMAKE_CURRENT_BINARY_DIR}/test-artefacts)
+set_tests_properties(BrowserKeysReachTheListAfterARowClick PROPERTIES TIMEOUT 120)
