@@ -932,3 +932,63 @@ TEST_F (Browser, SignatureRowsStayAboveTheButtons)
 
     EXPECT_EQ (v.getRows().size(), 3u);
 }
+
+TEST_F (Browser, ACatalogueWithoutCategoriesStillOffersAllWithAnEmptyList)
+{
+    catalogue = catalogueFrom ("<presetManifest version=\"1\"/>");
+    auto& v = open();
+
+    EXPECT_EQ (v.getCategoryNames(), juce::StringArray ("ALL"));
+    EXPECT_TRUE (v.getRows().empty());
+    EXPECT_EQ (v.getShownPreset(), nullptr);
+    EXPECT_TRUE (v.keyPressed (down));
+    click (loadButton());
+    click (sortButton());
+    EXPECT_TRUE (loaded.isEmpty());
+
+    const auto image = renderComponent (v, Palette::bg.ground);
+    EXPECT_GT (pixelsNear (image, { 204, 112, 660, 24 }, Palette::text.tertiary, 40), 20);
+}
+
+TEST_F (Browser, HoverFillsFollowThePointerAndLeaveWithIt)
+{
+    auto& v = open();
+    const auto hoverFill = composed (Palette::bg.ground, { Palette::overlay.hover });
+    const auto probe = [&] (int row) { return renderComponent (v, Palette::bg.ground).getPixelAt (204 + 30, (int) rowTop (row) + 10); };
+
+    list().mouseMove (mouseEventAt (list(), { 200.0f, rowTop (2) + 40.0f }));
+    EXPECT_TRUE (pixelNear (probe (2), hoverFill));
+
+    // The audition button of a hovered row lights up; the row keeps its fill.
+    list().mouseMove (mouseEventAt (list(), { 530.0f, rowTop (2) + 40.0f }));
+    auto image = renderComponent (v, Palette::bg.ground);
+    EXPECT_TRUE (pixelNear (image.getPixelAt (204 + 490, (int) rowTop (2) + 30), Palette::bg.surface2.brighter (0.1f)));
+    EXPECT_TRUE (pixelNear (image.getPixelAt (204 + 490, (int) rowTop (3) + 30), Palette::bg.surface2));
+    EXPECT_TRUE (pixelNear (image.getPixelAt (204 + 30, (int) rowTop (2) + 10), hoverFill));
+
+    list().mouseExit (mouseEventAt (list(), { 700.0f, 10.0f }));
+    EXPECT_TRUE (pixelNear (probe (2), Palette::bg.ground));
+
+    // The sidebar's hover goes the same way; the selected entry keeps its own fill.
+    sidebar().mouseMove (mouseEventAt (sidebar(), { 100.0f, 84.0f + 44.0f * 3.0f + 20.0f }));
+    EXPECT_TRUE (pixelNear (renderComponent (v, Palette::bg.ground).getPixelAt (170, 84 + 44 * 3 + 5), hoverFill));
+    sidebar().mouseExit (mouseEventAt (sidebar(), { 300.0f, 10.0f }));
+    EXPECT_TRUE (pixelNear (renderComponent (v, Palette::bg.ground).getPixelAt (170, 84 + 44 * 3 + 5), Palette::bg.ground));
+}
+
+TEST_F (Browser, TheStarIsFilledWhileThePresetIsAFavourite)
+{
+    open();
+    const auto centre = juce::Point<int> (864 + 352 + 22, 436 + 22);
+    const auto starPixels = [&]
+    {
+        return pixelsNear (renderComponent (*view, Palette::bg.ground), juce::Rectangle<int> (centre.x - 6, centre.y - 6, 12, 12),
+                           Palette::accent.primary, 40);
+    };
+
+    const auto outlined = starPixels();
+    click (favouriteButton());
+    EXPECT_GT (starPixels(), outlined + 40);
+    click (favouriteButton());
+    EXPECT_EQ (starPixels(), outlined);
+}
