@@ -909,6 +909,12 @@ public:
             return;
 
         const auto saved = std::move (beforeAudition);
+
+        // A state the host or the stand-alone loaded meanwhile brought its own identity:
+        // that state is the user's now, and the old sound must not replace it.
+        if (processor.getPresetName() != saved->name || processor.getPresetSource() != saved->source)
+            return;
+
         processor.applyPresetState (*saved->state);
         processor.setPresetInfo (saved->name, saved->source);
         processor.presetDirty.store (saved->dirty);

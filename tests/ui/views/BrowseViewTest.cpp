@@ -178,17 +178,20 @@ struct Browser : ::testing::Test
         return values;
     }
 
+    void edit (const juce::String& id, float normalisedValue)
+    {
+        auto* parameter = processor().apvts.getParameter (id);
+        ASSERT_NE (parameter, nullptr) << id;
+        parameter->beginChangeGesture();
+        parameter->setValueNotifyingHost (normalisedValue);
+        parameter->endChangeGesture();
+    }
+
     /** A user's own sound: edited away from the loaded preset, renamed and dirty. */
     void makeUserSound()
     {
         for (const auto& [id, value] : { std::pair { "filterCutoff", 0.123f }, { "osc1DcwDepth", 0.77f }, { "drive", 0.31f } })
-        {
-            auto* parameter = processor().apvts.getParameter (id);
-            ASSERT_NE (parameter, nullptr) << id;
-            parameter->beginChangeGesture();
-            parameter->setValueNotifyingHost (value);
-            parameter->endChangeGesture();
-        }
+            edit (id, value);
 
         processor().setPresetInfo ("my bass", "user:/somewhere/my bass.xml");
         processor().presetDirty.store (true);
@@ -991,4 +994,26 @@ TEST_F (Browser, TheStarIsFilledWhileThePresetIsAFavourite)
     EXPECT_GT (starPixels(), outlined + 40);
     click (favouriteButton());
     EXPECT_EQ (starPixels(), outlined);
+}
+
+TEST_F (Browser, AStateLoadedDuringAnAuditionIsKeptWhenTheAuditionEnds)
+{
+    open();
+    processor().setPresetInfo ("saved song", "user:/song.xml");
+    edit ("filterCutoff", 0.42f);
+    juce::MemoryBlock song;
+    processor().getStateInformation (song);
+    const auto songSound = sound();
+
+    makeUserSound();
+    clickAudition (3);
+
+    // The stand-alone's "Load a saved state..." or a host restoring its project.
+    processor().setStateInformation (song.getData(), (int) song.getSize());
+    ASSERT_EQ (sound(), songSound);
+
+    view->setVisible (false);
+    EXPECT_EQ (sound(), songSound);
+    EXPECT_EQ (processor().getPresetSource(), "user:/song.xml");
+    EXPECT_EQ (view->getAuditionRow(), -1);
 }
