@@ -135,8 +135,9 @@ TEST (PreviewLookup, NamesThatAreNotPlainFileNamesFindNothing)
 //==============================================================================
 namespace
 {
-/** Every manifest preview, found from the program file with a working directory that has none. */
-void expectEveryPreviewFoundFrom (const juce::File& programFile)
+/** Every manifest preview, found from the program file inside the folder that the build
+    placed them in, with a working directory that has none. */
+void expectEveryPreviewFoundFrom (const juce::File& programFile, const juce::File& placedIn)
 {
     FolderTree tree;
     const auto catalogue = vorlans::presets::Catalogue::loadEmbedded();
@@ -146,6 +147,7 @@ void expectEveryPreviewFoundFrom (const juce::File& programFile)
     {
         const auto file = findPreviewImage (preset->previewSrc, tree.levels[7], programFile);
         ASSERT_TRUE (file.existsAsFile()) << preset->previewSrc << " from " << programFile.getFullPathName();
+        EXPECT_TRUE (file.isAChildOf (placedIn)) << file.getFullPathName();
 
         const auto image = juce::ImageFileFormat::loadFrom (file);
         EXPECT_TRUE (image.isValid()) << preset->previewSrc;
@@ -158,12 +160,16 @@ void expectEveryPreviewFoundFrom (const juce::File& programFile)
 
 TEST (PreviewLookup, TheStandaloneProgramFindsEveryFactoryPreview)
 {
-    expectEveryPreviewFoundFrom (juce::File (VORLANS_STANDALONE_FILE));
+    const juce::File program (VORLANS_STANDALONE_FILE);
+    expectEveryPreviewFoundFrom (program, program.getParentDirectory());
 }
 
 TEST (PreviewLookup, TheVst3ModuleFindsEveryFactoryPreviewInsideItsBundle)
 {
-    expectEveryPreviewFoundFrom (juce::File (VORLANS_VST3_MODULE));
+    const juce::File module (VORLANS_VST3_MODULE);
+    const auto bundle = module.getParentDirectory().getParentDirectory().getParentDirectory();
+    ASSERT_TRUE (bundle.getFileName().endsWith (".vst3")) << bundle.getFullPathName();
+    expectEveryPreviewFoundFrom (module, bundle);
 }
 
 TEST (PreviewLookup, ACopiedVst3BundleStillFindsItsPreviews)
