@@ -1017,3 +1017,27 @@ TEST_F (Browser, AStateLoadedDuringAnAuditionIsKeptWhenTheAuditionEnds)
     EXPECT_EQ (processor().getPresetSource(), "user:/song.xml");
     EXPECT_EQ (view->getAuditionRow(), -1);
 }
+
+TEST_F (Browser, EveryFactoryPresetShowsItsPreviewAndLoads)
+{
+    // The tests run inside the build folder, below the source tree's presets/previews.
+    auto& v = open();
+    const auto rows = v.getRows();
+    ASSERT_EQ (rows.size(), 64u);
+
+    for (size_t row = 0; row < rows.size(); ++row)
+    {
+        EXPECT_EQ (v.getSelectedRow(), (int) row);
+        EXPECT_TRUE (v.isShowingPreviewImage()) << rows[row]->xml;
+
+        processor().presetDirty.store (true);
+        ASSERT_TRUE (v.keyPressed (returnKey));
+        EXPECT_EQ (loaded.size(), (int) row + 1);
+        EXPECT_EQ (loaded[(int) row], rows[row]->xml);
+        EXPECT_FALSE (processor().presetDirty.load()) << rows[row]->xml;
+
+        v.keyPressed (down);
+    }
+
+    EXPECT_EQ (closes, 64);
+}
