@@ -36,6 +36,9 @@ const juce::String allCategoryId ("__all__");
 const juce::String defaultCategoryId ("reese-jungle-dnb");
 const juce::String favouriteKeyPrefix ("fav_");
 
+juce::String sortTextAToZ() { return juce::String::fromUTF8 ("SORT \xc2\xb7 A\xe2\x86\x92Z"); }
+juce::String sortTextRecent() { return juce::String::fromUTF8 ("SORT \xc2\xb7 RECENT"); }
+
 void drawRoleText (juce::Graphics& g, int role, const juce::String& text, juce::Rectangle<int> area,
                    juce::Justification justification, juce::Colour colour)
 {
@@ -336,7 +339,7 @@ public:
     int scrollOffset = 0;
 
     SearchField search;
-    BrowserButton sortButton { 0, juce::String::fromUTF8 ("SORT \xc2\xb7 A\xe2\x86\x92Z") };
+    BrowserButton sortButton { 0, sortTextAToZ() };
 
     int numRows() const { return (int) rows.size(); }
 
@@ -731,8 +734,7 @@ public:
         list.onSort = [this]
         {
             sortAToZ = ! sortAToZ;
-            list.sortButton.setButtonText (sortAToZ ? juce::String::fromUTF8 ("SORT \xc2\xb7 A\xe2\x86\x92Z")
-                                                    : juce::String::fromUTF8 ("SORT \xc2\xb7 RECENT"));
+            list.sortButton.setButtonText (sortAToZ ? sortTextAToZ() : sortTextRecent());
             refreshList();
         };
         detail.onLoad = [this]
@@ -742,7 +744,7 @@ public:
         };
         detail.onFavourite = [this] { toggleFavourite(); };
 
-        list.sortButton.setButtonText (juce::String::fromUTF8 ("SORT \xc2\xb7 A\xe2\x86\x92Z"));
+        list.sortButton.setButtonText (sortTextAToZ());
         refreshList();
     }
 
