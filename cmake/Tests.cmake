@@ -59,3 +59,10 @@ add_test(NAME BrowserKeysReachTheListAfterARowClick
             $<TARGET_FILE:VorlansBrowserKeys>
             ${CMAKE_CURRENT_BINARY_DIR}/test-artefacts)
 set_tests_properties(BrowserKeysReachTheListAfterARowClick PROPERTIES TIMEOUT 120)
+
+# The synth page driven with a real pointer; the state the wrapper saves tells what moved.
+add_test(NAME StandaloneSynthPagePointer
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/standalone/synth_page_pointer.sh
+            $<TARGET_FILE:Vorlans_Standalone>
+            ${CMAKE_CURRENT_BINARY_DIR}/test-artefacts)
+set_tests_properties(StandaloneSynthPagePointer PROPERTIES TIMEOUT 120)
