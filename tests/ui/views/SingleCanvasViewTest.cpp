@@ -136,7 +136,8 @@ TEST_F (CanvasTest, ALargerPageShowsGroundAroundTheCardsAndTheDriveCardIsClipped
     page.setSize (1284, 636);
     image = renderComponent (page, juce::Colours::black);
     EXPECT_EQ (image.getHeight(), 636);
-    EXPECT_TRUE (pixelNear (image.getPixelAt (950, 635), Palette::bg.surface)) << "no lower edge at the page's edge";
+    // Left of the MODE field, which reaches the page's edge.
+    EXPECT_TRUE (pixelNear (image.getPixelAt (872, 635), Palette::bg.surface)) << "no lower edge at the page's edge";
     EXPECT_TRUE (pixelNear (image.getPixelAt (642, 318), Palette::bg.ground)) << "the gutter between the cards";
 }
 
