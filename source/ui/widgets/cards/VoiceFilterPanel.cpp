@@ -3,6 +3,8 @@
 #include "ui/look/ValueText.h"
 #include "ui/widgets/matrix/KnobWiring.h"
 
+#include <cmath>
+
 namespace vorlans::ui::widgets
 {
 namespace
@@ -28,7 +30,8 @@ std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>
 
 juce::String VoiceFilterPanel::cutoffText (double hertz)
 {
-    if (std::abs (hertz) < 1000.0)
+    // Decided on the rounded value, so 999.7 Hz reads "1.0 kHz" and never "1000 Hz".
+    if (std::abs (std::round (hertz)) < 1000.0)
         return juce::String (juce::roundToInt (hertz)) + " Hz";
 
     return juce::String (hertz / 1000.0, 1) + " kHz";

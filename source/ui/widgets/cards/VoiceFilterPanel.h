@@ -23,7 +23,7 @@ public:
     VoiceFilterPanel (juce::AudioProcessorValueTreeState& state, VorlansAudioProcessor& processor);
     ~VoiceFilterPanel() override;
 
-    /** "999 Hz" below 1 kHz, "1.0 kHz" from there. */
+    /** "999 Hz" below 1 kHz, "1.0 kHz" from there (the switch is made on the rounded value). */
     static juce::String cutoffText (double hertz);
     /** The resonance as a whole percentage, "35 %". */
     static juce::String resonanceText (double resonance);

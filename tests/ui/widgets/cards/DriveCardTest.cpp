@@ -4,6 +4,7 @@
 #include "ui/look/LookAndFeel.h"
 #include "ui/widgets/matrix/KnobRegistry.h"
 
+#include "support/BareParameterTree.h"
 #include "support/GestureRecorder.h"
 #include "support/MouseEvents.h"
 #include "support/PixelChecks.h"
@@ -183,4 +184,21 @@ TEST_F (DriveCardTest, RendersInSeveralSettings)
         writeArtefactPng (image, s.file);
         EXPECT_GT (pixelsNear (image, card.getThumbnail().getBounds(), Palette::accent.ember, 40), 40) << s.file;
     }
+}
+
+TEST (DriveCardMissing, ACardOnATreeWithoutItsParametersStandsWithNothingBound)
+{
+    ProcessorHarness harness;
+    BareParameterTree bare;
+    DriveCard card (bare.apvts, harness.processor);
+    card.setSize (204, 420);
+
+    EXPECT_EQ (card.getModeChoice().getComboBox().getNumItems(), 0);
+    card.getAmountKnob().setValue (0.7, juce::sendNotificationSync);
+    card.getMixKnob().setValue (0.2, juce::sendNotificationSync);
+    EXPECT_EQ (harness.processor.apvts.getParameter ("drive")->getValue(), 0.0f) << "the other tree is untouched";
+    EXPECT_EQ (harness.processor.apvts.getParameter ("driveMix")->getValue(), 1.0f);
+
+    const auto image = renderComponent (card, Palette::bg.ground);
+    EXPECT_EQ (image.getHeight(), 420);
 }

@@ -4,6 +4,7 @@
 #include "ui/look/LookAndFeel.h"
 #include "ui/widgets/matrix/KnobRegistry.h"
 
+#include "support/BareParameterTree.h"
 #include "support/MouseEvents.h"
 #include "support/PixelChecks.h"
 #include "support/ProcessorHarness.h"
@@ -149,7 +150,8 @@ TEST_F (FilterCardTest, KnobsShowTheirUnitsAndCarryTheirModulationDestinations)
     const Text texts[] = {
         { VoiceFilterPanel::cutoffText, 999.0, "999 Hz" },     { VoiceFilterPanel::cutoffText, 1000.0, "1.0 kHz" },
         { VoiceFilterPanel::cutoffText, 20.0, "20 Hz" },       { VoiceFilterPanel::cutoffText, 12345.0, "12.3 kHz" },
-        { VoiceFilterPanel::cutoffText, 20000.0, "20.0 kHz" }, { VoiceFilterPanel::resonanceText, 0.35, "35 %" },
+        { VoiceFilterPanel::cutoffText, 20000.0, "20.0 kHz" }, { VoiceFilterPanel::cutoffText, 999.4, "999 Hz" },
+        { VoiceFilterPanel::cutoffText, 999.7, "1.0 kHz" }, { VoiceFilterPanel::resonanceText, 0.35, "35 %" },
         { VoiceFilterPanel::resonanceText, 0.0, "0 %" },       { VoiceFilterPanel::resonanceText, 1.0, "100 %" },
         { VoiceFilterPanel::envelopeAmountText, 12.0, "+12.0 st" },
         { VoiceFilterPanel::envelopeAmountText, 0.0, "0.0 st" },
@@ -256,4 +258,25 @@ TEST_F (FilterCardTest, RendersInSeveralSettings)
         else
             EXPECT_EQ (curvePixels, 0) << "dimmed, " << s.file;
     }
+}
+
+TEST (FilterCardMissing, ACardOnATreeWithoutItsParametersStaysEnabledWithNothingBound)
+{
+    ProcessorHarness harness;
+    BareParameterTree bare;
+    VoiceFilterPanel card (bare.apvts, harness.processor);
+    card.setSize (528, 312);
+    ProcessorHarness::pumpMessages (100);
+
+    EXPECT_TRUE (card.isSectionEnabled());
+    EXPECT_TRUE (card.getEnableDot().isOn());
+    EXPECT_EQ (card.getModelChoice().getComboBox().getNumItems(), 0);
+
+    card.getCutoffKnob().setValue (0.7, juce::sendNotificationSync);
+    card.getEnvelopeAmountKnob().setValue (0.7, juce::sendNotificationSync);
+    EXPECT_EQ (harness.processor.apvts.getParameter ("filterCutoff")->getValue(), 1.0f) << "the other tree is untouched";
+    EXPECT_EQ (harness.processor.apvts.getParameter ("filterEnvAmount")->getValue(), 0.5f);
+
+    const auto image = renderComponent (card, Palette::bg.ground);
+    EXPECT_EQ (image.getWidth(), 528);
 }
