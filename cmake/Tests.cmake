@@ -44,3 +44,11 @@ add_test(NAME StandaloneStartsUnderXvfb
             $<TARGET_FILE:Vorlans_Standalone>
             ${CMAKE_CURRENT_BINARY_DIR}/test-artefacts)
 set_tests_properties(StandaloneStartsUnderXvfb PROPERTIES TIMEOUT 120)
+
+# The stand-alone program driven as a user would: keys right after opening, focus after a
+# click on empty space, and the settings file that the wrapper shares with the editor.
+add_test(NAME StandaloneSharesTheSettingsFileAndTakesTheKeyboard
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/standalone/shared_settings.sh
+            $<TARGET_FILE:Vorlans_Standalone>
+            ${CMAKE_CURRENT_BINARY_DIR}/test-artefacts)
+set_tests_properties(StandaloneSharesTheSettingsFileAndTakesTheKeyboard PROPERTIES TIMEOUT 180)
