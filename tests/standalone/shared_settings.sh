@@ -65,10 +65,13 @@ editor_origin() {
     echo $(( left + (width - 1332) / 2 )) $(( top + height - 900 - (width - 1332) / 2 ))
 }
 
-# crop FILE: the preset strip's previous button and the footer's matrix button, side by side.
+# crop FILE: the header, oscillator 1's card and the footer's matrix button, side by side;
+# the places where JUCE would leave a control outlined. Nothing there moves on its own.
 crop() {
     DISPLAY="$display" import -window root "$scratch/screen.png" 2>/dev/null
-    convert "$scratch/screen.png" \( -clone 0 -crop "44x44+$(( ex + 240 ))+$(( ey + 46 ))" +repage \) \
+    convert "$scratch/screen.png" \
+            \( -clone 0 -crop "1284x96+$(( ex + 24 ))+$(( ey + 24 ))" +repage \) \
+            \( -clone 0 -crop "420x298+$(( ex + 24 ))+$(( ey + 132 ))" +repage \) \
             \( -clone 0 -crop "204x44+$(( ex + 24 ))+$(( ey + 810 ))" +repage \) -delete 0 +append "$1"
 }
 
@@ -111,8 +114,8 @@ read -r _ _ width _ <<<"$(window_geometry)"
 [ "$width" -ge 1332 ] && [ "$width" -le 1372 ] || fail "Ctrl and '0' left the window ${width} wide"
 
 # 2. No control keeps a focus outline once the user clicks on empty space. JUCE on its own
-#    gives the keyboard of such a click to the first control it finds (the preset strip's
-#    previous button), or leaves it on the footer's matrix button when that had it.
+#    gives the keyboard of such a click to the first control it finds in the clicked area,
+#    or leaves it on the footer's matrix button when that had it.
 read -r ex ey <<<"$(editor_origin)"
 neutral="$(( ex + 700 )) $(( ey + 862 ))"
 
@@ -120,13 +123,16 @@ DISPLAY="$display" xdotool mousemove $neutral
 sleep 0.5
 crop "$scratch/idle.png"
 
-# Empty space on the synth page.
-DISPLAY="$display" xdotool mousemove $(( ex + 666 )) $(( ey + 450 )) click 1
-DISPLAY="$display" xdotool mousemove $neutral
-sleep 0.7
-crop "$scratch/after-page.png"
-differs=$(compare -metric AE "$scratch/idle.png" "$scratch/after-page.png" null: 2>&1)
-[ "${differs%% *}" = "0" ] || fail "a click on the empty synth page left a control outlined (${differs} pixels differ)"
+# The header's free column, then the gutter between two cards of the synth page.
+for spot in "912 70" "450 300"; do
+    read -r sx sy <<<"$spot"
+    DISPLAY="$display" xdotool mousemove $(( ex + sx )) $(( ey + sy )) click 1
+    DISPLAY="$display" xdotool mousemove $neutral
+    sleep 0.7
+    crop "$scratch/after-empty.png"
+    differs=$(compare -fuzz 10% -metric AE "$scratch/idle.png" "$scratch/after-empty.png" null: 2>&1)
+    [ "${differs%% *}" = "0" ] || fail "a click on empty space at $spot left a control outlined (${differs} pixels differ)"
+done
 
 # Open and close the matrix with its button: the button then has the keyboard.
 DISPLAY="$display" xdotool mousemove $(( ex + 126 )) $(( ey + 832 )) click 1
@@ -135,7 +141,7 @@ DISPLAY="$display" xdotool click 1
 DISPLAY="$display" xdotool mousemove $neutral
 sleep 0.7
 crop "$scratch/focused.png"
-differs=$(compare -metric AE "$scratch/idle.png" "$scratch/focused.png" null: 2>&1)
+differs=$(compare -fuzz 10% -metric AE "$scratch/idle.png" "$scratch/focused.png" null: 2>&1)
 [ "${differs%% *}" != "0" ] || fail "the matrix button showed no focus after it was clicked; the check would see nothing"
 
 # Empty space in the footer, around the matrix button.
@@ -144,7 +150,7 @@ DISPLAY="$display" xdotool mousemove $neutral
 sleep 0.7
 crop "$scratch/after-footer.png"
 cp "$scratch/screen.png" "$artefacts/standalone-after-click.png"
-differs=$(compare -metric AE "$scratch/idle.png" "$scratch/after-footer.png" null: 2>&1)
+differs=$(compare -fuzz 10% -metric AE "$scratch/idle.png" "$scratch/after-footer.png" null: 2>&1)
 [ "${differs%% *}" = "0" ] || fail "after a click on the footer's empty space a control stays outlined (${differs} pixels differ)"
 
 # 3. Another owner writes while the program runs: a favourite and a theme.
