@@ -74,3 +74,10 @@ add_test(NAME StandaloneSynthPagePointer
             $<TARGET_FILE:Vorlans_Standalone>
             ${CMAKE_CURRENT_BINARY_DIR}/test-artefacts)
 set_tests_properties(StandaloneSynthPagePointer PROPERTIES TIMEOUT 120)
+
+# User presets saved through the real preset menu and alert windows.
+add_test(NAME StandaloneSavesUserPresetsThroughItsDialogs
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/standalone/user_preset_dialogs.sh
+            $<TARGET_FILE:Vorlans_Standalone>
+            ${CMAKE_CURRENT_BINARY_DIR}/test-artefacts)
+set_tests_properties(StandaloneSavesUserPresetsThroughItsDialogs PROPERTIES TIMEOUT 120)

@@ -57,6 +57,20 @@ juce::String cutToUtf8Bytes (const juce::String& text, int maxBytes)
 
     return result;
 }
+
+/** The naming alert, whose keyboard goes on to the name field: JUCE's alert keeps it for
+    itself, so typed text went nowhere until the user clicked into the field. */
+class NameAlert : public juce::AlertWindow
+{
+public:
+    using juce::AlertWindow::AlertWindow;
+
+    void focusGained (FocusChangeType) override
+    {
+        if (auto* field = getTextEditor ("name"); field != nullptr && field->isShowing())
+            field->grabKeyboardFocus();
+    }
+};
 } // namespace
 
 juce::File userPresetFolder()
@@ -179,7 +193,7 @@ void PresetDialogs::chooseFileToLoad (const juce::File& folder, std::function<vo
 
 void PresetDialogs::askForName (const juce::String& initialName, std::function<void (juce::String)> answer)
 {
-    auto* window = new juce::AlertWindow ("Save preset", "Name your preset", juce::MessageBoxIconType::NoIcon, nullptr);
+    auto* window = new NameAlert ("Save preset", "Name your preset", juce::MessageBoxIconType::NoIcon, nullptr);
     window->addTextEditor ("name", initialName, "Preset name:", false);
     window->addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
     window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
@@ -190,6 +204,9 @@ void PresetDialogs::askForName (const juce::String& initialName, std::function<v
         const std::unique_ptr<juce::AlertWindow> owned (window);
         answer (result == 1 ? owned->getTextEditorContents ("name").trim() : juce::String());
     }), false);
+
+    if (auto* field = window->getTextEditor ("name"); field != nullptr && field->isShowing())
+        field->grabKeyboardFocus();
 }
 
 void PresetDialogs::confirmReplace (const juce::File& file, std::function<void (bool)> answer)
