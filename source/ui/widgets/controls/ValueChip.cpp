@@ -41,28 +41,6 @@ juce::Font fittedFont (juce::Font font, const juce::String& text, int width)
 } // namespace
 
 //==============================================================================
-ValueChip::ParamListener::ParamListener (ValueChip& owner) : chip (&owner) {}
-
-void ValueChip::ParamListener::parameterChanged (const juce::String&, float)
-{
-    // Called on whatever thread changed the parameter: only post, and only once per wait.
-    if (refreshPending.exchange (true))
-        return;
-
-    juce::MessageManager::callAsync ([safeChip = chip]
-    {
-        if (safeChip == nullptr)
-            return;
-
-        if (safeChip->listener != nullptr)
-            safeChip->listener->refreshPending = false;
-
-        safeChip->refresh();
-        safeChip->repaint();
-    });
-}
-
-//==============================================================================
 ValueChip::ValueChip()
 {
     setSize (chipWidth, chipHeight);
@@ -79,17 +57,10 @@ ValueChip::ValueChip (juce::AudioProcessorValueTreeState& state, const juce::Str
 
 ValueChip::~ValueChip()
 {
-    unregisterListener();
+    parameterRefresh.stopListening();
     // A chip removed in the middle of a drag still closes the host's gesture.
     endDrag();
     valueEditor.reset();
-}
-
-void ValueChip::unregisterListener()
-{
-    if (tree != nullptr && listener != nullptr)
-        for (const auto& id : listenedIds)
-            tree->removeParameterListener (id, listener.get());
 }
 
 //==============================================================================
@@ -98,27 +69,20 @@ void ValueChip::bindParameter (juce::AudioProcessorValueTreeState& state, const 
     // What belongs to the old parameter ends on it: the drag's gesture and a typed value.
     endDrag();
     closeValueEditor (true);
-    unregisterListener();
+    parameterRefresh.stopListening();
 
     tree = &state;
     parameterId = id;
     parameter = state.getParameter (id);
     caption = captionText;
-    listenedIds.clear();
-
-    if (listener == nullptr)
-        listener = std::make_unique<ParamListener> (*this);
 
     if (id.isNotEmpty())
     {
-        state.addParameterListener (id, listener.get());
-        listenedIds.add (id);
+        parameterRefresh.listenTo (state, id);
 
+        // The rate's text follows the sync switch too.
         if (id == "lfo1Rate")
-        {
-            state.addParameterListener ("lfo1Sync", listener.get());
-            listenedIds.add ("lfo1Sync");
-        }
+            parameterRefresh.listenTo (state, "lfo1Sync");
     }
 
     refresh();

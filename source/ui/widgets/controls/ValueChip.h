@@ -1,8 +1,9 @@
 #pragma once
 
+#include "ui/wiring/ParameterRefresh.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -72,23 +73,7 @@ protected:
     virtual bool showsFocus() const { return hasKeyboardFocus (false); }
 
 private:
-    /** Posts a refresh to the message thread for every change of a listened parameter. */
-    class ParamListener : public juce::AudioProcessorValueTreeState::Listener
-    {
-    public:
-        explicit ParamListener (ValueChip& owner);
-        void parameterChanged (const juce::String& parameterId, float newValue) override;
-
-        // Set while a refresh is waiting, so a burst of automation posts only one.
-        std::atomic<bool> refreshPending { false };
-
-    private:
-        // Made on the message thread; the tree's threads only copy it.
-        juce::Component::SafePointer<ValueChip> chip;
-    };
-
     void refresh();
-    void unregisterListener();
     /** Sets a normalised value as one change gesture, or inside the drag's open one. */
     void setAsUserEdit (float normalisedValue);
     void nudge (float delta);
@@ -105,8 +90,8 @@ private:
     juce::AudioProcessorValueTreeState* tree = nullptr;
     juce::String parameterId;
     juce::RangedAudioParameter* parameter = nullptr;
-    std::unique_ptr<ParamListener> listener;
-    juce::StringArray listenedIds;
+    // Changes from any thread, shown once the message thread gets to them.
+    ParameterRefresh parameterRefresh { [this] { refresh(); repaint(); } };
     std::function<juce::String (double)> formatter;
     std::unique_ptr<juce::TextEditor> valueEditor;
     // The editor has committed or cancelled and waits for its deferred removal.
