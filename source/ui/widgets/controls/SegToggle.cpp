@@ -74,7 +74,10 @@ void SegToggle::cellClicked (int index)
     if (index == parameter.getIndex())
         return;
 
+    // One gesture per click, so a host in touch mode records it.
+    parameter.beginChangeGesture();
     parameter.setValueNotifyingHost (parameter.convertTo0to1 ((float) index));
+    parameter.endChangeGesture();
 
     if (onChange != nullptr)
         onChange (index);

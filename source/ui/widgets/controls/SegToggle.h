@@ -12,9 +12,8 @@
 namespace vorlans::ui::widgets
 {
 /** A row of mutually exclusive segment cells, cell i standing for choice i of a choice
-    parameter. A click on another cell sets the parameter with host notification but
-    without a change gesture; the cells follow the parameter whoever changes it, on any
-    thread.
+    parameter. A click on another cell sets the parameter as one change gesture; the cells
+    follow the parameter whoever changes it, on any thread.
 
     Each toggle takes a radio group ID from one counter that starts at 1000, so the first
     toggle of a process gets 1001. Message thread only. */
