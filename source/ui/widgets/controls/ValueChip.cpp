@@ -41,7 +41,7 @@ juce::Font fittedFont (juce::Font font, const juce::String& text, int width)
 } // namespace
 
 //==============================================================================
-ValueChip::ValueChip()
+ValueChip::ValueChip() : HighlightingDropTarget (static_cast<juce::Component&> (*this))
 {
     setSize (chipWidth, chipHeight);
     setWantsKeyboardFocus (true);
@@ -60,7 +60,7 @@ ValueChip::~ValueChip()
     parameterRefresh.stopListening();
     // A chip removed in the middle of a drag still closes the host's gesture.
     endDrag();
-    valueEditor.reset();
+    valueEntry.remove();
 }
 
 //==============================================================================
@@ -68,7 +68,7 @@ void ValueChip::bindParameter (juce::AudioProcessorValueTreeState& state, const 
 {
     // What belongs to the old parameter ends on it: the drag's gesture and a typed value.
     endDrag();
-    closeValueEditor (true);
+    valueEntry.close (true);
     parameterRefresh.stopListening();
 
     tree = &state;
@@ -192,6 +192,7 @@ void ValueChip::paint (juce::Graphics& g)
     const auto bounds = getLocalBounds();
     const auto x = bounds.getX(), y = bounds.getY(), w = bounds.getWidth(), h = bounds.getHeight();
     const auto focused = showsFocus();
+    const auto dropHighlight = isDropHighlighted();
 
     drawChip (g, bounds.toFloat(), hover || dropHighlight, dragging, false, focused, isEnabled());
 
@@ -204,7 +205,7 @@ void ValueChip::paint (juce::Graphics& g)
                                 (float) juce::jmax (0, h - 1), 2.0f, 1.5f);
     }
 
-    if (valueEditor == nullptr || ! valueEditor->isVisible())
+    if (auto* editor = valueEntry.getEditor(); editor == nullptr || ! editor->isVisible())
     {
         const juce::Rectangle<int> content (x + 8, y, juce::jmax (0, w - 16), h);
         const auto value = getValueText();
@@ -466,27 +467,14 @@ void ValueChip::focusLost (FocusChangeType)
 
 void ValueChip::resized()
 {
-    if (valueEditor != nullptr)
-        valueEditor->setBounds (7, 4, juce::jmax (0, getWidth() - 14), juce::jmax (0, getHeight() - 8));
+    if (auto* editor = valueEntry.getEditor())
+        editor->setBounds (7, 4, juce::jmax (0, getWidth() - 14), juce::jmax (0, getHeight() - 8));
 }
 
 //==============================================================================
 void ValueChip::openValueEditor()
 {
-    valueEditor.reset();
-    valueEditorClosing = false;
-    ++valueEditorGeneration;
-
-    valueEditor = std::make_unique<juce::TextEditor> (juce::String(), (juce::juce_wchar) 0);
-    auto& editor = *valueEditor;
-    editor.setColour (juce::TextEditor::backgroundColourId, Palette::control.fill);
-    editor.setColour (juce::TextEditor::textColourId, Palette::control.text);
-    editor.setColour (juce::TextEditor::outlineColourId, Palette::control.borderHover);
-    editor.setColour (juce::TextEditor::focusedOutlineColourId, Palette::border.focus);
-    editor.setColour (juce::TextEditor::highlightColourId, Palette::accent.primary.withAlpha (0.3f));
-    editor.setColour (juce::TextEditor::highlightedTextColourId, Palette::control.text);
-    editor.setColour (juce::CaretComponent::caretColourId, Palette::border.focus);
-    editor.setFont (fontForRole (TypeRole::value));
+    auto& editor = valueEntry.open();
     editor.setMultiLine (false);
     editor.setJustification (juce::Justification::centredLeft);
     editor.setInputRestrictions (0, "0123456789.,+-eE kKhHzZmMsScCeEnNtTdDbB%");
@@ -496,54 +484,18 @@ void ValueChip::openValueEditor()
     editor.setText (parameter != nullptr ? juce::String (parameter->convertFrom0to1 (parameter->getValue()), 4)
                                          : juce::String(),
                     false);
-    editor.selectAll();
-    editor.setEscapeAndReturnKeysConsumed (true);
-
-    // The editor calls these from its own handlers, where it must not be deleted; the chip
-    // may be gone by then too.
-    juce::Component::SafePointer<ValueChip> safeThis (this);
-    editor.onReturnKey = [safeThis] { if (safeThis != nullptr) safeThis->closeValueEditor (true); };
-    editor.onEscapeKey = [safeThis] { if (safeThis != nullptr) safeThis->closeValueEditor (false); };
-    editor.onFocusLost = [safeThis] { if (safeThis != nullptr) safeThis->closeValueEditor (true); };
-
-    addAndMakeVisible (editor);
-    editor.toFront (false);
-    resized();
-    editor.grabKeyboardFocus();
-    repaint();
+    valueEntry.show();
 }
 
-void ValueChip::closeValueEditor (bool commit)
+void ValueChip::commitTypedText (const juce::String& text)
 {
-    // Return is followed by the loss of focus: only the first of them counts.
-    if (valueEditor == nullptr || valueEditorClosing)
+    if (parameter == nullptr)
         return;
 
-    valueEditorClosing = true;
+    const auto& range = parameter->getNormalisableRange();
 
-    if (commit && parameter != nullptr)
-    {
-        const auto& range = parameter->getNormalisableRange();
-
-        if (const auto value = parseValueText (valueEditor->getText().trim(), range.start, range.end))
-            setAsUserEdit (range.convertTo0to1 ((float) *value));
-    }
-
-    // Deleted once the editor's own callback has returned, and only if no newer editor
-    // has replaced it meanwhile.
-    juce::Component::SafePointer<ValueChip> safeThis (this);
-    const auto closing = valueEditorGeneration;
-    juce::MessageManager::callAsync ([safeThis, closing]
-    {
-        if (safeThis == nullptr || safeThis->valueEditorGeneration != closing)
-            return;
-
-        safeThis->valueEditor.reset();
-        safeThis->valueEditorClosing = false;
-        safeThis->repaint();
-    });
-
-    repaint();
+    if (const auto value = parseValueText (text.trim(), range.start, range.end))
+        setAsUserEdit (range.convertTo0to1 ((float) *value));
 }
 
 //==============================================================================
@@ -552,21 +504,9 @@ bool ValueChip::isInterestedInDragSource (const SourceDetails& details)
     return details.description.isString() && details.description.toString().isNotEmpty();
 }
 
-void ValueChip::itemDragEnter (const SourceDetails&)
-{
-    dropHighlight = true;
-    repaint();
-}
-
-void ValueChip::itemDragExit (const SourceDetails&)
-{
-    dropHighlight = false;
-    repaint();
-}
-
 void ValueChip::itemDropped (const SourceDetails& details)
 {
-    dropHighlight = false;
+    clearDropHighlight();
 
     if (details.description.isString())
     {
