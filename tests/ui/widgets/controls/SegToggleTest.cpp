@@ -47,7 +47,7 @@ struct CurveToggle
 };
 } // namespace
 
-TEST (SegToggle, CellsMirrorTheParameterAndAClickSetsItWithoutAGesture)
+TEST (SegToggle, CellsMirrorTheParameterAndAClickSetsItAsOneGesture)
 {
     CurveToggle curve;
     EXPECT_EQ (curve.cellStates(), "01");
@@ -63,9 +63,15 @@ TEST (SegToggle, CellsMirrorTheParameterAndAClickSetsItWithoutAGesture)
 
     curve.click (0);
     EXPECT_EQ (curve.parameter.getIndex(), 0);
-    EXPECT_EQ (curve.recorder.kindsFor ("matrix1Curve"), "set") << "host notification, no change gesture";
+    EXPECT_EQ (curve.recorder.kindsFor ("matrix1Curve"), "begin set end") << "one host gesture per click";
     EXPECT_EQ (changes, std::vector<int> { 0 });
     EXPECT_EQ (curve.cellStates(), "10");
+
+    curve.recorder.events.clear();
+    curve.click (1);
+    curve.click (0);
+    EXPECT_EQ (curve.recorder.kindsFor ("matrix1Curve"), "begin set end begin set end") << "each click its own gesture";
+    EXPECT_EQ (changes, (std::vector<int> { 0, 1, 0 }));
 }
 
 TEST (SegToggle, CellsFollowChangesMadeElsewhereOnceTheRefreshArrives)
