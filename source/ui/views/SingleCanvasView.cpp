@@ -60,22 +60,19 @@ private:
 std::unique_ptr<juce::Component> pendingCard (SingleCanvasView::Card card)
 {
     const auto size = SingleCanvasView::cardBounds (card).withZeroOrigin();
-    const juce::Rectangle<int> titleRow (20, 8, 164, 22);
     std::vector<PendingCard::Panel> panels;
 
     switch (card)
     {
-        case SingleCanvasView::detune: panels = { { size, "OSC LINK", titleRow } }; break;
-        case SingleCanvasView::subAndNoise:
-            panels = { { { 0, 0, 96, 312 }, "SUB", { 20, 8, 56, 22 } }, { { 108, 0, 96, 312 }, "NOISE", { 20, 8, 56, 22 } } };
-            break;
         // The bypassable cards keep the right end of their title row for the enable control.
         case SingleCanvasView::filter: panels = { { size, "FILTER", { 20, 8, 440, 22 } } }; break;
         case SingleCanvasView::drive: panels = { { size, "DRIVE", { 20, 8, 116, 22 } } }; break;
-        case SingleCanvasView::lfo: panels = { { size, "LFO", titleRow } }; break;
         case SingleCanvasView::oscillator1:
+        case SingleCanvasView::detune:
         case SingleCanvasView::oscillator2:
+        case SingleCanvasView::subAndNoise:
         case SingleCanvasView::ampEnvelope:
+        case SingleCanvasView::lfo:
         case SingleCanvasView::cardCount: break;
     }
 
@@ -88,12 +85,12 @@ SingleCanvasView::SingleCanvasView (VorlansAudioProcessor& p)
 {
     oscCard1 = std::make_unique<widgets::OscCard> (processor, 1);
     oscCard2 = std::make_unique<widgets::OscCard> (processor, 2);
-    detuneBar = pendingCard (detune);
-    sourceUtilityStrip = pendingCard (subAndNoise);
+    detuneBar = std::make_unique<widgets::DetuneBar> (processor.apvts);
+    sourceUtilityStrip = std::make_unique<widgets::SourceUtilityStrip> (processor);
     voiceFilterPanel = pendingCard (filter);
     ampEnvelopePanel = std::make_unique<widgets::AmpEnvelopePanel> (processor.apvts);
     driveCard = pendingCard (drive);
-    lfoCard = pendingCard (lfo);
+    lfoCard = std::make_unique<widgets::LfoCard> (processor.apvts, processor);
 
     for (int i = 0; i < cardCount; ++i)
         addAndMakeVisible (getCard ((Card) i));

@@ -11,9 +11,8 @@ int lastRadioGroupId = 1000;
 } // namespace
 
 //==============================================================================
-SegToggle::ParamListener::ParamListener (juce::AudioProcessorParameter& watched, SegToggle& owner,
-                                         std::function<void()> refresh)
-    : parameter (&watched), callback (std::move (refresh)), toggle (&owner)
+SegToggle::ParamListener::ParamListener (juce::AudioProcessorParameter& watched, std::function<void()> refresh)
+    : parameter (&watched), callback (std::move (refresh))
 {
     parameter->addListener (this);
 }
@@ -21,23 +20,17 @@ SegToggle::ParamListener::ParamListener (juce::AudioProcessorParameter& watched,
 SegToggle::ParamListener::~ParamListener()
 {
     parameter->removeListener (this);
+    cancelPendingUpdate();
 }
 
 void SegToggle::ParamListener::parameterValueChanged (int, float)
 {
-    if (refreshPending.exchange (true))
-        return;
+    triggerAsyncUpdate();
+}
 
-    juce::MessageManager::callAsync ([safeToggle = toggle, call = callback]
-    {
-        if (safeToggle == nullptr)
-            return;
-
-        if (safeToggle->listener != nullptr)
-            safeToggle->listener->refreshPending = false;
-
-        call();
-    });
+void SegToggle::ParamListener::handleAsyncUpdate()
+{
+    callback();
 }
 
 void SegToggle::ParamListener::parameterGestureChanged (int, bool) {}
@@ -60,7 +53,7 @@ SegToggle::SegToggle (juce::AudioParameterChoice& choiceParameter, juce::StringA
         cells.push_back (std::move (cell));
     }
 
-    listener = std::make_unique<ParamListener> (parameter, *this, [this] { refreshFromParameter(); });
+    listener = std::make_unique<ParamListener> (parameter, [this] { refreshFromParameter(); });
     refreshFromParameter();
     updateTotalWidth();
     setSize (totalWidth, toggleHeight);

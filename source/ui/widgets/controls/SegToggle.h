@@ -4,7 +4,6 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -41,20 +40,20 @@ public:
     void resized() override;
 
 private:
-    /** Posts the toggle's refresh to the message thread whenever the parameter changes. */
-    struct ParamListener : juce::AudioProcessorParameter::Listener
+    /** Refreshes the toggle on the message thread whenever the parameter changes. The
+        parameter's thread, the audio thread under host automation included, only triggers
+        the listener's own pre-allocated update; a burst of changes runs one refresh. */
+    struct ParamListener : juce::AudioProcessorParameter::Listener,
+                           private juce::AsyncUpdater
     {
-        ParamListener (juce::AudioProcessorParameter& parameter, SegToggle& owner, std::function<void()> callback);
+        ParamListener (juce::AudioProcessorParameter& parameter, std::function<void()> callback);
         ~ParamListener() override;
         void parameterValueChanged (int parameterIndex, float newValue) override;
         void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
+        void handleAsyncUpdate() override;
 
         juce::AudioProcessorParameter* parameter;
         std::function<void()> callback;
-        // Made on the message thread; the parameter's threads only copy it.
-        juce::Component::SafePointer<SegToggle> toggle;
-        // Set while a refresh is waiting, so a burst of automation posts only one.
-        std::atomic<bool> refreshPending { false };
     };
 
     void cellClicked (int index);
