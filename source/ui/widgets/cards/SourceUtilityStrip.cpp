@@ -80,6 +80,8 @@ SourceUtilityStrip::SourceUtilityStrip (VorlansAudioProcessor& processor)
     subLevelChip = std::make_unique<ValueChip> (state, "subLevel", "");
     subLevelChip->setFormatter ([] (double decibels) { return levelText (decibels, -120.0); });
     subLevelChip->setTooltip ("Sub oscillator level into the bass path.");
+    // The field is narrower than a chip: the value text needs the step arrows' room.
+    subLevelChip->setShowsValueBar (false);
     subLevelField = compactField ("LEVEL", subLevelChip.get());
     addAndMakeVisible (*subLevelField);
 
@@ -104,6 +106,7 @@ SourceUtilityStrip::SourceUtilityStrip (VorlansAudioProcessor& processor)
     noiseLevelChip = std::make_unique<ValueChip> (state, "noiseLevel", "");
     noiseLevelChip->setFormatter ([] (double decibels) { return levelText (decibels, -90.0); });
     noiseLevelChip->setTooltip ("Noise source level into the filter and amp envelope.");
+    noiseLevelChip->setShowsValueBar (false);
     noiseLevelField = compactField ("LEVEL", noiseLevelChip.get());
     addAndMakeVisible (*noiseLevelField);
 

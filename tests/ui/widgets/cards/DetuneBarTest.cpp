@@ -4,6 +4,7 @@
 #include "ui/widgets/cards/ChoiceSubmenu.h"
 
 #include "support/AllocationCounter.h"
+#include "support/EditorLook.h"
 #include "support/GestureRecorder.h"
 #include "support/PixelChecks.h"
 #include "support/ProcessorHarness.h"
@@ -399,6 +400,8 @@ TEST (ChoiceSubmenu, AddsNothingForAnIdThatNamesNoChoiceAndIgnoresItemsOfAOneIte
 TEST_F (DetuneBarTest, RendersInBothUnits)
 {
     bar.setSize (204, 312);
+    // The editor's own look, as the page shows the card.
+    EditorLook look { bar };
 
     struct Setting
     {

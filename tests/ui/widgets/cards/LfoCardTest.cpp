@@ -5,6 +5,7 @@
 #include "ui/widgets/matrix/KnobRegistry.h"
 #include "ui/wiring/ModulationSources.h"
 
+#include "support/EditorLook.h"
 #include "support/GestureRecorder.h"
 #include "support/MouseEvents.h"
 #include "support/PixelChecks.h"
@@ -393,6 +394,8 @@ TEST_F (LfoCardTest, IconsFollowTheirPathsInTheirBox)
 TEST_F (LfoCardTest, RendersInSeveralShapesDepthsAndModes)
 {
     card.setSize (204, 312);
+    // The editor's own look, as the page shows the card.
+    EditorLook look { card };
 
     struct Setting
     {

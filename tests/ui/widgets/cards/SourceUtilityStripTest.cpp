@@ -3,6 +3,7 @@
 #include "shared/Palette.h"
 
 #include "support/AllocationCounter.h"
+#include "support/EditorLook.h"
 #include "support/GestureRecorder.h"
 #include "support/MouseEvents.h"
 #include "support/PixelChecks.h"
@@ -287,6 +288,8 @@ TEST_F (SourceUtilityStripTest, ASubChangeOnTheAudioThreadAllocatesNothingThere)
 TEST_F (SourceUtilityStripTest, RendersInSeveralSettings)
 {
     strip.setSize (204, 312);
+    // The editor's own look, as the page shows the card.
+    EditorLook look { strip };
 
     struct Setting
     {
