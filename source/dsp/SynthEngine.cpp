@@ -115,6 +115,8 @@ void SynthEngine::prepare (double sampleRate, int maximumBlockSize)
         smoother.reset (rampLength);
 
     cutoffSmoother.reset (rampLength);
+    velocitySmoother.reset (rampLength);
+    velocitySmoother.setCurrentAndTargetValue (velocity);
 
     updateSmoothedTargets();
     readMatrixSlots();
@@ -153,8 +155,14 @@ void SynthEngine::noteOn (int note, float noteVelocity, bool legato)
 
     applyNoteStartParameters();
 
-    velFilterFactor = (velocity - 1.0f) * juce::jlimit (0.0f, 1.0f, read (pVelToFilterEnv)) + 1.0f;
-    velDriveFactor = (velocity - 1.0f) * juce::jlimit (0.0f, 1.0f, read (pVelToDrive)) + 1.0f;
+    velToFilterAmount = juce::jlimit (0.0f, 1.0f, read (pVelToFilterEnv));
+    velToDriveAmount = juce::jlimit (0.0f, 1.0f, read (pVelToDrive));
+
+    // A note from silence starts at its own velocity; over a sounding voice it ramps there.
+    if (wasIdle)
+        velocitySmoother.setCurrentAndTargetValue (velocity);
+    else
+        velocitySmoother.setTargetValue (velocity);
 
     glideCoefficient();
 
@@ -207,8 +215,14 @@ void SynthEngine::releaseAll()
 //==============================================================================
 void SynthEngine::render (juce::AudioBuffer<float>& buffer, int start, int count)
 {
-    if (! ampEnvelope.isActive() || count <= 0)
+    if (count <= 0)
         return;
+
+    if (! ampEnvelope.isActive())
+    {
+        renderOutputTail (buffer, start, count);
+        return;
+    }
 
     const int chunk = scratch.getNumSamples();
 
@@ -221,8 +235,14 @@ void SynthEngine::render (juce::AudioBuffer<float>& buffer, int start, int count
 
 void SynthEngine::renderChunk (juce::AudioBuffer<float>& buffer, int start, int count)
 {
-    if (! ampEnvelope.isActive() || count <= 0)
+    if (count <= 0)
         return;
+
+    if (! ampEnvelope.isActive())
+    {
+        renderOutputTail (buffer, start, count);
+        return;
+    }
 
     updateSmoothedTargets();
     readMatrixSlots();
@@ -297,4 +317,41 @@ void SynthEngine::renderChunk (juce::AudioBuffer<float>& buffer, int start, int 
 
     for (int s = filterAttackSmoother; s <= filterReleaseSmoother; ++s)
         smoothers[(size_t) s].skip (count);
+}
+
+void SynthEngine::renderOutputTail (juce::AudioBuffer<float>& buffer, int start, int count)
+{
+    // When the amp envelope ends, the output DC blockers still hold the tail of the offset they
+    // were removing. It decays here, so the sound ends without a step and the next note starts
+    // from a clean state; below -140 dBFS it ends at exactly zero.
+    const auto settled = [] (const DcBlocker& b) { return b.x1 == 0.0f && b.y1 == 0.0f; };
+
+    if (settled (outputDcBlockers[0]) && settled (outputDcBlockers[1]))
+        return;
+
+    const int numChannels = buffer.getNumChannels();
+    float* out0 = numChannels > 0 ? buffer.getWritePointer (0, start) : nullptr;
+    float* out1 = numChannels > 1 ? buffer.getWritePointer (1, start) : nullptr;
+
+    for (int i = 0; i < count; ++i)
+    {
+        const float l = outputDcBlockers[0].process (0.0f);
+        const float r = outputDcBlockers[1].process (0.0f);
+
+        if (out1 != nullptr)
+        {
+            out0[i] += l;
+            out1[i] += r;
+        }
+        else if (out0 != nullptr)
+        {
+            out0[i] += (l + r) * 0.7071068f;
+        }
+    }
+
+    constexpr float silence = 1.0e-7f;
+
+    if (std::abs (outputDcBlockers[0].y1) < silence && std::abs (outputDcBlockers[1].y1) < silence)
+        for (auto& blocker : outputDcBlockers)
+            blocker.x1 = blocker.y1 = 0.0f;
 }

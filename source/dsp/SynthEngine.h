@@ -5,6 +5,7 @@
 
 #include "dsp/DcBlocker.h"
 #include "dsp/DriveShaper.h"
+#include "dsp/AdsrEnvelope.h"
 #include "dsp/FilterModel.h"
 #include "dsp/NoiseGenerator.h"
 #include "dsp/PdOscillator.h"
@@ -270,6 +271,7 @@ private:
 
     // Voice.
     void renderChunk (juce::AudioBuffer<float>& buffer, int start, int count);
+    void renderOutputTail (juce::AudioBuffer<float>& buffer, int start, int count);
     void renderVoice (float* upLeft, float* upRight, int count);
     void resetPhases (float osc2StartPhase);
     void finishPositionFade() noexcept;
@@ -285,7 +287,7 @@ private:
     std::array<DriveShaper, 2> altDrives;
     std::array<FilterModel, 2> altFilters;
     std::array<NoiseGenerator, 2> noise;
-    juce::ADSR ampEnvelope, filterEnvelope, dcw1Envelope, dcw2Envelope;
+    AdsrEnvelope ampEnvelope, filterEnvelope, dcw1Envelope, dcw2Envelope;
     LfoState lfo;
     juce::dsp::Oversampling<float> oversampler { 2, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false };
     std::array<DcBlocker, 2> outputDcBlockers;
@@ -299,6 +301,11 @@ private:
     float keyValue = 0.5f;
     float velFilterFactor = 1.0f;
     float velDriveFactor = 1.0f;
+    // A new velocity reaches the gain, the matrix and the velocity amounts through a 5 ms ramp,
+    // so a note over a sounding tail or a legato step does not step the level.
+    LinearSmoother velocitySmoother;
+    float velToFilterAmount = 0.0f;
+    float velToDriveAmount = 0.0f;
 
     juce::Random driftRandom { 0x5A0D1234 };
     float driftValue = 0.0f;

@@ -348,10 +348,7 @@ void SynthEngine::applyNoteStartParameters()
 
     for (auto* chain : { &drives, &altDrives })
         for (auto& drive : *chain)
-        {
-            drive.mode = drive.prevMode = driveMode;
-            drive.fadeCounter = 0;
-        }
+            drive.startWithoutFade (driveMode);
 
     for (auto* chain : { &filters, &altFilters })
         for (auto& filter : *chain)

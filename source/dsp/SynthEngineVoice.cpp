@@ -54,7 +54,7 @@ inline void setResonance (FilterModel& filter, float res) noexcept
 {
     filter.ladder.k = 3.95f * res;
     filter.diode.k = 4.2f * res;
-    filter.state.k = 0.95f * res;
+    filter.state.k = 2.5f * res;
     filter.phase.k = 0.95f * res;
 }
 
@@ -88,6 +88,9 @@ void SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
         const float pressure = smoothers[aftertouchSmoother].getNextValue();
         const float dcw1Env = dcw1Envelope.getNextSample();
         const float dcw2Env = dcw2Envelope.getNextSample();
+        const float noteVelocity = velocitySmoother.getNextValue();
+        velFilterFactor = (noteVelocity - 1.0f) * velToFilterAmount + 1.0f;
+        velDriveFactor = (noteVelocity - 1.0f) * velToDriveAmount + 1.0f;
 
         const float rate = smoothers[lfoRateSmoother].getNextValue();
         const float phaseDegrees = smoothers[lfoPhaseSmoother].getNextValue();
@@ -118,7 +121,7 @@ void SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
         }
 
         // Modulation matrix
-        const float sources[ModSource::count] = { 0.0f, velocity, keyValue, wheel, pressure,
+        const float sources[ModSource::count] = { 0.0f, noteVelocity, keyValue, wheel, pressure,
                                                   lfoWave * depth, dcw1Env, dcw2Env };
         float sum[ModDestination::count] = {};
         float ampFactor = 1.0f;
