@@ -90,6 +90,10 @@ LfoCard::LfoCard (juce::AudioProcessorValueTreeState& tree, VorlansAudioProcesso
     title = std::make_unique<SectionTitle> ("LFO");
     addAndMakeVisible (*title);
 
+    sourceChip = std::make_unique<SourceChip> ("lfo1", "LFO");
+    sourceChip->setValueTreeState (&state);
+    addAndMakeVisible (*sourceChip);
+
     preview = std::make_unique<LfoPreviewStrip> (state);
     addAndMakeVisible (*preview);
 
@@ -143,6 +147,7 @@ LfoCard::~LfoCard()
     modeChoice.reset();
     shapeToggle.reset();
     preview.reset();
+    sourceChip.reset();
     title.reset();
 }
 
@@ -188,5 +193,7 @@ void LfoCard::resized()
 
     if (shapeToggle != nullptr)
         shapeToggle->setBounds (108, 216, 96, 44);
+
+    sourceChip->setBounds (124, 268, 64, 36);
 }
 } // namespace vorlans::ui::widgets

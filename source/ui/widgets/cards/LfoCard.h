@@ -8,13 +8,14 @@
 #include "ui/widgets/frames/KnobRow.h"
 #include "ui/widgets/frames/SectionFrame.h"
 #include "ui/widgets/frames/SectionHeader.h"
+#include "ui/widgets/matrix/SourceChip.h"
 
 #include <memory>
 
 namespace vorlans::ui::widgets
 {
 /** The synth page's "LFO" card: the shape cells, the free or synced mode, the RATE and
-    DEPTH knobs and the live preview, which also takes drags for rate and depth. In sync
+    DEPTH knobs, the source chip that assigns the LFO to a destination and the live preview, which also takes drags for rate and depth. In sync
     mode the RATE knob reads as a tempo division; its parameter keeps its value in hertz. */
 class LfoCard : public SectionFrame,
                 public juce::AudioProcessorValueTreeState::Listener,
@@ -39,6 +40,7 @@ public:
     juce::String rateText (double hertz) const;
 
     SectionTitle& getTitle() { return *title; }
+    SourceChip& getSourceChip() { return *sourceChip; }
     LfoPreviewStrip& getPreview() { return *preview; }
     /** Null without an "lfo1Shape" choice. */
     SegToggle* getShapeToggle() { return shapeToggle.get(); }
@@ -56,6 +58,7 @@ private:
 
     juce::AudioProcessorValueTreeState& state;
     std::unique_ptr<SectionTitle> title;
+    std::unique_ptr<SourceChip> sourceChip;
     std::unique_ptr<LfoPreviewStrip> preview;
     std::unique_ptr<SegToggle> shapeToggle;
     std::unique_ptr<HeaderChoice> modeChoice;

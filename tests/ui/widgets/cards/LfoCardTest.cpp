@@ -68,6 +68,7 @@ TEST_F (LfoCardTest, PlacesEveryChildAtItsFixedRectangle)
         { "preview", &card.getPreview(), { 16, 62, 172, 126 } },
         { "knob row", &card.getKnobRow(), { 8, 216, 88, 88 } },
         { "shape", card.getShapeToggle(), { 108, 216, 96, 44 } },
+        { "source chip", &card.getSourceChip(), { 124, 268, 64, 36 } },
     };
 
     for (const auto& r : rows)
@@ -79,6 +80,8 @@ TEST_F (LfoCardTest, PlacesEveryChildAtItsFixedRectangle)
     }
 
     EXPECT_EQ (card.getTitle().getTitle(), "LFO");
+    EXPECT_EQ (card.getSourceChip().getIdentifier(), "lfo1");
+    EXPECT_EQ (card.getSourceChip().getLabel(), "LFO");
 
     card.setSize (204, 420);
     EXPECT_EQ (card.getKnobRow().getBounds(), juce::Rectangle<int> (8, 216, 88, 96));
@@ -436,4 +439,32 @@ TEST_F (LfoCardTest, RendersInSeveralShapesDepthsAndModes)
         else
             EXPECT_EQ (pixelsNear (image, previewArea, lfoColour, 20), 0) << s.file;
     }
+}
+
+namespace
+{
+/** Reaches the chip's menu answer as the shown menu would deliver it. */
+struct ChipMenu : vorlans::ui::widgets::SourceChip
+{
+    static std::function<void (int)> handlerOf (SourceChip& chip)
+    {
+        return (chip.*(&ChipMenu::assignMenuResultHandler))();
+    }
+};
+} // namespace
+
+TEST_F (LfoCardTest, TheSourceChipAssignsTheLfoThroughTheCardsTree)
+{
+    const auto& first = vorlans::ui::widgets::SourceChip::assignTable[0];
+    ChipMenu::handlerOf (card.getSourceChip()) (first.itemId);
+
+    // Source 5 is the LFO; the slot rules pick the slot.
+    int slots = 0;
+
+    for (int slot = 1; slot <= 4; ++slot)
+        if (juce::roundToInt (value ("mod" + juce::String (slot) + "Source")) == 5
+            && juce::roundToInt (value ("mod" + juce::String (slot) + "Dest")) == first.destination)
+            ++slots;
+
+    EXPECT_EQ (slots, 1);
 }
