@@ -1,9 +1,16 @@
 #pragma once
 
+#include "dsp/Crossfade.h"
 #include "dsp/TanhRounded.h"
 
 #include <algorithm>
 #include <cmath>
+
+/** The drive curve codes, the "driveMode" choice indices. */
+namespace DriveCurve
+{
+enum : int { soft = 0, diode = 1, fold = 2 };
+}
 
 /** One channel of drive with three curves, at input gain `amount` (1 = bypass):
     0 "soft" tanh(a x) / a; 1 "diode", an asymmetric diode pair (26 mV, reverse branch 0.7 as
@@ -116,11 +123,10 @@ private:
     BypassState bypassState = BypassState::undecided;
     int bypassFadeCounter = 0;
 
-    /** cos(t pi/2) old + sin(t pi/2) fresh, t the share of the fade already run. */
     float equalPower (float old, float fresh, int counter) const noexcept
     {
-        const float angle = (1.0f - (float) counter / (float) fadeSteps) * 1.5707964f;
-        return std::cos (angle) * old + std::sin (angle) * fresh;
+        const auto gains = equalPowerGains (counter, fadeSteps);
+        return gains.fadeOut * old + gains.fadeIn * fresh;
     }
 
     /** One curve's output for x at amount a (above the bypass); reads prevInput. */
@@ -128,10 +134,10 @@ private:
     {
         switch (m)
         {
-            case 0:
+            case DriveCurve::soft:
                 return tanhRounded (a * x) / a;
 
-            case 1:
+            case DriveCurve::diode:
             {
                 // Newton from y = v only creeps by about 26 mV per step once v passes a few
                 // tenths (the exponent is clamped), which left the curve nearly linear. Starting
@@ -149,7 +155,7 @@ private:
                 return 0.9f * 2.0f / std::max (a, 1.0f) * y * diodeRestSlope;
             }
 
-            case 2:
+            case DriveCurve::fold:
             {
                 // The mean of sin over the step from the previous input: the antiderivative's
                 // difference quotient, or its limit for a tiny step.

@@ -1,10 +1,17 @@
 #pragma once
 
+#include "dsp/Crossfade.h"
 #include "dsp/TanhRounded.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+
+/** The filter model codes, the "filterModel" choice indices. */
+namespace FilterKind
+{
+enum : int { ladder = 0, diode = 1, state = 2, phase = 3 };
+}
 
 /** One channel of filter holding four complete models, each with its own rate, coefficients and
     state, so a model not in use keeps its state until it is used again:
@@ -104,13 +111,12 @@ struct FilterModel
         if (fadeCounter < 1)
             return processModel (model, x);
 
-        const float t = 1.0f - (float) fadeCounter / (float) fadeSteps;
+        const auto gains = equalPowerGains (fadeCounter, fadeSteps);
         const float fresh = processModel (model, x);
         const float old = processModel (prevModel, x);
         --fadeCounter;
 
-        const float angle = t * 1.5707964f;
-        return std::cos (angle) * old + std::sin (angle) * fresh;
+        return gains.fadeOut * old + gains.fadeIn * fresh;
     }
 
     /** Runs one model on x and returns its output; an unknown model passes x. */
@@ -118,7 +124,7 @@ struct FilterModel
     {
         switch (m)
         {
-            case 0:
+            case FilterKind::ladder:
             {
                 auto& f = ladder;
                 const float inv = 1.0f / (1.0f + f.g);
@@ -128,7 +134,7 @@ struct FilterModel
                 return stage (stage (stage (stage (in, f.s1, G), f.s2, G), f.s3, G), f.s4, G);
             }
 
-            case 1:
+            case FilterKind::diode:
             {
                 auto& f = diode;
                 const float inv = 1.0f / (1.0f + f.g);
@@ -140,7 +146,7 @@ struct FilterModel
                 return (y4 - 0.6f * f.low) * 0.95f;
             }
 
-            case 2:
+            case FilterKind::state:
             {
                 // Fed back through the last state alone, a sample late and at most 0.95 strong,
                 // the cascade never peaked and lost 7 dB of passband. The feedback is now the
@@ -161,7 +167,7 @@ struct FilterModel
                 return 0.85f * stage (stage (stage (stage (in, f.s1, G), f.s2, G), f.s3, G), f.s4, G);
             }
 
-            case 3:
+            case FilterKind::phase:
             {
                 auto& f = phase;
                 float u = x - f.k * f.feedback;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/AdsrEnvelope.h"
+#include "dsp/Crossfade.h"
 #include "dsp/PdWave.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -135,8 +136,7 @@ struct PdOscillator
         {
             const float old = rawWave (restartFadePhase, restartFadeDcw) * waveGain;
             restartFadePhase = wrap (restartFadePhase + increment);
-            const float t = 1.0f - (float) restartFadeCounter / (float) restartFadeSteps;
-            const float w = (3.0f - 2.0f * t) * t * t;
+            const float w = smoothstepWeight (restartFadeCounter, restartFadeSteps);
             y = (1.0f - w) * old + w * y;
             --restartFadeCounter;
         }

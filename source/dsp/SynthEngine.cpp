@@ -71,14 +71,7 @@ void SynthEngine::prepare (double sampleRate, int maximumBlockSize)
     for (auto& cache : envelopes)
         cache.valid = false;
 
-    lfo.rate = sr;
-    lfo.inverseRate = sr > 0.0 ? (float) (1.0 / sr) : 0.0f;
-    lfo.phase = 0.0f;
-    lfo.heldValue = 0.0f;
-    lfo.increment = (lfo.tempoSync ? (lfo.divisionBeats > 0.0f ? lfo.tempo / 60.0f / lfo.divisionBeats : 0.0f)
-                                   : lfo.freeRate)
-                    * lfo.inverseRate;
-    lfo.random.setSeed (0x10F010F);
+    lfo.prepare (sr);
 
     const int blockLength = std::max (maximumBlockSize, 64);
     oversampler.initProcessing ((size_t) blockLength);
@@ -175,13 +168,7 @@ void SynthEngine::noteOn (int note, float noteVelocity, bool legato)
             resetPhases (osc2StartPhase);
 
         if (readIndex (pLfo1Retrig) == 1)
-        {
-            lfo.phase = 0.0f;
-            lfo.heldValue = 0.0f;
-
-            if (lfo.shape == 3)
-                lfo.heldValue = 2.0f * lfo.random.nextFloat() - 1.0f;
-        }
+            lfo.restart();
     }
 
     if (wasIdle)
@@ -296,8 +283,7 @@ void SynthEngine::renderChunk (juce::AudioBuffer<float>& buffer, int start, int 
 
         if (fadeInCounter > 0)
         {
-            const float t = 1.0f - (float) fadeInCounter / (float) fadeInSteps;
-            g *= (3.0f - 2.0f * t) * t * t;
+            g *= smoothstepWeight (fadeInCounter, fadeInSteps);
             --fadeInCounter;
         }
 

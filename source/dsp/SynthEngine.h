@@ -7,6 +7,7 @@
 #include "dsp/DriveShaper.h"
 #include "dsp/AdsrEnvelope.h"
 #include "dsp/FilterModel.h"
+#include "dsp/LfoState.h"
 #include "dsp/NoiseGenerator.h"
 #include "dsp/PdOscillator.h"
 #include "dsp/SubOscillator.h"
@@ -15,6 +16,12 @@
 #include <atomic>
 #include <iterator>
 #include <vector>
+
+/** How the two oscillators combine, the "mode" choice indices. */
+namespace MixMode
+{
+enum : int { mix = 0, ring = 1 };
+}
 
 /** The monophonic phase-distortion voice. Reads its parameters from the tree's raw
     values, runs its control layer once per host sample and the oscillators, drive and
@@ -45,22 +52,8 @@ public:
     std::array<std::atomic<float>, 4> slotOutputs {};
 
     //==============================================================================
-    /** The LFO: phase in cycles, advanced once per host sample. */
-    struct LfoState
-    {
-        double rate = 44100.0;
-        float inverseRate = 1.0f / 44100.0f;
-        float phase = 0.0f;
-        float increment = 0.0f;
-        float freeRate = 1.0f;
-        float tempo = 120.0f;
-        float phaseOffset = 0.0f;
-        float heldValue = 0.0f;
-        int shape = 0;
-        float divisionBeats = 0.5f;
-        bool tempoSync = false;
-        juce::Random random { 0xC0FFEE };
-    };
+    /** The LFO, a block of its own (dsp/LfoState.h). */
+    using LfoState = ::LfoState;
 
     /** One row of the modulation matrix as read at the start of a chunk. */
     struct MatrixSlot
