@@ -8,44 +8,12 @@ program="$1"
 artefacts="$2"
 mkdir -p "$artefacts"
 
-for tool in Xvfb xdotool import; do
-    command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 1; }
-done
-
-home=$(mktemp -d)
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/virtual_display.sh"
+require_tools Xvfb xdotool import
+start_session
+home="$scratch"
 report="$home/report.txt"
-app_pid=""
-xvfb_pid=""
-trap 'kill $app_pid $xvfb_pid 2>/dev/null; rm -rf "$home"' EXIT
-display=""
-
-# A free display well away from :0 (see run_standalone.sh).
-for _ in $(seq 20); do
-    number=$(( 100 + RANDOM % 900 ))
-    [ -e "/tmp/.X$number-lock" ] && continue
-    rm -f "$home/display"
-    Xvfb ":$number" -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$home/display" >/dev/null 2>&1 &
-    xvfb_pid=$!
-
-    for _ in $(seq 100); do
-        [ -s "$home/display" ] && break
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-
-    if [ -s "$home/display" ]; then
-        display=":$number"
-        break
-    fi
-
-    kill "$xvfb_pid" 2>/dev/null
-    xvfb_pid=""
-done
-
-if [ -z "$display" ]; then
-    echo "Xvfb did not start"
-    exit 1
-fi
 
 HOME="$home" DISPLAY="$display" "$program" "$report" >"$artefacts/browser-keys.log" 2>&1 &
 app_pid=$!
@@ -90,7 +58,7 @@ sleep 0.3
 DISPLAY="$display" xdotool key Return
 sleep 1
 
-DISPLAY="$display" import -window root "$artefacts/browser-keys.png" 2>/dev/null
+screenshot "$artefacts/browser-keys.png"
 take
 view=$(field view)
 source=$(field source)

@@ -9,40 +9,11 @@ program="$1"
 artefacts="$2"
 mkdir -p "$artefacts"
 
-for tool in Xvfb xwininfo xdotool import convert; do
-    command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 1; }
-done
-
-home=$(mktemp -d)
-app_pid=""
-xvfb_pid=""
-trap 'kill $app_pid $xvfb_pid 2>/dev/null; rm -rf "$home"' EXIT
-display=""
-
-# A free display well away from :0 (see run_standalone.sh).
-for _ in $(seq 20); do
-    number=$(( 100 + RANDOM % 900 ))
-    [ -e "/tmp/.X$number-lock" ] && continue
-    rm -f "$home/display"
-    Xvfb ":$number" -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$home/display" >/dev/null 2>&1 &
-    xvfb_pid=$!
-
-    for _ in $(seq 100); do
-        [ -s "$home/display" ] && break
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-
-    if [ -s "$home/display" ]; then
-        display=":$number"
-        break
-    fi
-
-    kill "$xvfb_pid" 2>/dev/null
-    xvfb_pid=""
-done
-
-[ -n "$display" ] || { echo "Xvfb did not start"; exit 1; }
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/virtual_display.sh"
+require_tools Xvfb xwininfo xdotool import convert
+start_session
+home="$scratch"
 
 HOME="$home" DISPLAY="$display" "$program" >"$artefacts/standalone-matrix.log" 2>&1 &
 app_pid=$!
@@ -53,20 +24,8 @@ if ! kill -0 "$app_pid" 2>/dev/null; then
     exit 1
 fi
 
-window=$(DISPLAY="$display" xwininfo -root -tree 2>/dev/null | awk '/"Vorlans": \(/ { print $1; exit }')
-[ -n "$window" ] || { echo "no window named Vorlans"; exit 1; }
-info=$(DISPLAY="$display" xwininfo -id "$window" 2>/dev/null)
-
-field() { awk -F: -v name="$1" '$1 ~ name { gsub(/ /, "", $2); print $2; exit }' <<<"$info"; }
-width=$(field "^  Width")
-height=$(field "^  Height")
-left=$(field "Absolute upper-left X")
-top=$(field "Absolute upper-left Y")
-
-# The editor fills the window below its title bar, inside an even frame.
-frame=$(( (width - 1332) / 2 ))
-ex=$(( left + frame ))
-ey=$(( top + height - 900 - frame ))
+[ -n "$(window_geometry)" ] || { echo "no window named Vorlans"; exit 1; }
+read -r ex ey <<<"$(editor_origin)"
 
 # Design coordinates at scale 1: the footer's MATRIX button, row 1's source dot and clear
 # button, the slide-out's close button.
@@ -84,21 +43,21 @@ click() {
 }
 
 shot() {
-    DISPLAY="$display" import -window root "$artefacts/$1" 2>/dev/null
+    screenshot "$artefacts/$1"
 }
 
-pixel() {
-    convert "$artefacts/$1" -crop "1x1+$(( ex + $2 ))+$(( ey + $3 ))" -depth 8 txt:- \
-        | grep -o '#[0-9A-Fa-f]\{6\}' | head -n 1
+# design_pixel FILE X Y: the colour at a design point of a screenshot in the artefacts.
+design_pixel() {
+    pixel "$artefacts/$1" $(( ex + $2 )) $(( ey + $3 ))
 }
 
 shot standalone-matrix-closed.png
-closed_button=$(pixel standalone-matrix-closed.png "${button_fill[@]}")
+closed_button=$(design_pixel standalone-matrix-closed.png "${button_fill[@]}")
 
 click "${matrix_button[@]}"
 shot standalone-matrix-open.png
-open_button=$(pixel standalone-matrix-open.png "${button_fill[@]}")
-dot=$(pixel standalone-matrix-open.png "${row1_dot[@]}")
+open_button=$(design_pixel standalone-matrix-open.png "${button_fill[@]}")
+dot=$(design_pixel standalone-matrix-open.png "${row1_dot[@]}")
 
 if [ "$open_button" = "$closed_button" ]; then
     echo "the MATRIX button did not turn on ($open_button)"
@@ -112,7 +71,7 @@ fi
 
 click "${row1_clear[@]}"
 shot standalone-matrix-cleared.png
-cleared=$(pixel standalone-matrix-cleared.png "${row1_dot[@]}")
+cleared=$(design_pixel standalone-matrix-cleared.png "${row1_dot[@]}")
 
 if [ "$cleared" = "#F2F4E8" ]; then
     echo "row 1 still shows the velocity dot after its clear button"
@@ -123,7 +82,7 @@ click "${row2_pill[@]}"
 DISPLAY="$display" xdotool key Down Down Down Down Down Down Return
 sleep 1
 shot standalone-matrix-lfo.png
-lfo=$(pixel standalone-matrix-lfo.png "${row2_dot[@]}")
+lfo=$(design_pixel standalone-matrix-lfo.png "${row2_dot[@]}")
 
 if [ "$lfo" != "#C8F500" ]; then
     echo "row 2 shows $lfo where the LFO 1 dot belongs after choosing it from the source menu"
@@ -132,7 +91,7 @@ fi
 
 click "${close_button[@]}"
 shot standalone-matrix-reclosed.png
-reclosed_button=$(pixel standalone-matrix-reclosed.png "${button_fill[@]}")
+reclosed_button=$(design_pixel standalone-matrix-reclosed.png "${button_fill[@]}")
 
 if [ "$reclosed_button" != "$closed_button" ]; then
     echo "the close button left the MATRIX button on ($reclosed_button)"

@@ -7,46 +7,11 @@ program="$1"
 artefacts="$2"
 mkdir -p "$artefacts"
 
-for tool in Xvfb xwininfo import convert; do
-    command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 1; }
-done
-
-# A free display well away from :0, which JUCE falls back to when DISPLAY is unset: the
-# headless tests running beside this one must not find a server there. Xvfb writes the
-# number to fd 3 once it accepts clients; a number another run took makes it exit, and
-# another is tried.
-home=$(mktemp -d)
-app_pid=""
-xvfb_pid=""
-trap 'kill $app_pid $xvfb_pid 2>/dev/null; rm -rf "$home"' EXIT
-display=""
-
-for _ in $(seq 20); do
-    number=$(( 100 + RANDOM % 900 ))
-    [ -e "/tmp/.X$number-lock" ] && continue
-    rm -f "$home/display"
-    Xvfb ":$number" -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$home/display" >/dev/null 2>&1 &
-    xvfb_pid=$!
-
-    for _ in $(seq 100); do
-        [ -s "$home/display" ] && break
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-
-    if [ -s "$home/display" ]; then
-        display=":$number"
-        break
-    fi
-
-    kill "$xvfb_pid" 2>/dev/null
-    xvfb_pid=""
-done
-
-if [ -z "$display" ]; then
-    echo "Xvfb did not start"
-    exit 1
-fi
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/virtual_display.sh"
+require_tools Xvfb xwininfo import convert
+start_session
+home="$scratch"
 
 HOME="$home" DISPLAY="$display" "$program" >"$artefacts/standalone.log" 2>&1 &
 app_pid=$!
@@ -59,16 +24,8 @@ if ! kill -0 "$app_pid" 2>/dev/null; then
     exit 1
 fi
 
-DISPLAY="$display" import -window root "$artefacts/standalone.png" 2>/dev/null
-window=$(DISPLAY="$display" xwininfo -root -tree 2>/dev/null | awk '/"Vorlans": \(/ { print $1; exit }')
-info=$( [ -n "$window" ] && DISPLAY="$display" xwininfo -id "$window" 2>/dev/null)
-
-field() { awk -F: -v name="$1" '$1 ~ name { gsub(/ /, "", $2); print $2; exit }' <<<"$info"; }
-width=$(field "^  Width")
-height=$(field "^  Height")
-left=$(field "Absolute upper-left X")
-top=$(field "Absolute upper-left Y")
-state=$(field "Map State")
+screenshot "$artefacts/standalone.png"
+read -r left top width height state <<<"$(window_geometry)"
 
 kill "$app_pid"
 wait "$app_pid" 2>/dev/null
@@ -84,8 +41,7 @@ if [ "$width" -lt 1332 ] || [ "$width" -gt 1372 ] || [ "$height" -lt 900 ] || [ 
     exit 1
 fi
 
-middle=$(convert "$artefacts/standalone.png" -crop "1x1+$(( left + width / 2 ))+$(( top + height / 2 ))" -depth 8 txt:- \
-         | grep -o '#[0-9A-Fa-f]\{6\}' | head -n 1)
+middle=$(pixel "$artefacts/standalone.png" $(( left + width / 2 )) $(( top + height / 2 )))
 
 if [ "$middle" != "#0B0B0A" ]; then
     echo "the middle of the window shows $middle, not the editor's ground colour"

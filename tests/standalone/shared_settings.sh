@@ -11,16 +11,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/virtual_display.sh"
 mkdir -p "$artefacts"
 
-for tool in Xvfb xwininfo xdotool import compare /usr/bin/python3; do
-    command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 1; }
-done
-
-scratch=$(mktemp -d)
+require_tools Xvfb xwininfo xdotool import compare /usr/bin/python3
+start_session
 home="$scratch/home"
 settings="$home/.config/Vorlans/Vorlans.settings"
-app_pid=""
-xvfb_pid=""
-trap 'kill $app_pid $xvfb_pid 2>/dev/null; rm -rf "$scratch"' EXIT
 
 fail() {
     echo "$1"
@@ -59,16 +53,10 @@ tree.write(path, encoding="UTF-8", xml_declaration=True)
 EOF
 }
 
-# The editor's origin on screen: the window adds a frame around it and a title bar above.
-editor_origin() {
-    read -r left top width height <<<"$(window_geometry)"
-    echo $(( left + (width - 1332) / 2 )) $(( top + height - 900 - (width - 1332) / 2 ))
-}
-
 # crop FILE: the header, oscillator 1's card and the footer's matrix button, side by side;
 # the places where JUCE would leave a control outlined. Nothing there moves on its own.
 crop() {
-    DISPLAY="$display" import -window root "$scratch/screen.png" 2>/dev/null
+    screenshot "$scratch/screen.png"
     convert "$scratch/screen.png" \
             \( -clone 0 -crop "1284x96+$(( ex + 24 ))+$(( ey + 24 ))" +repage \) \
             \( -clone 0 -crop "420x298+$(( ex + 24 ))+$(( ey + 132 ))" +repage \) \
@@ -85,18 +73,10 @@ cat >"$settings" <<'EOF'
 </PROPERTIES>
 EOF
 
-start_virtual_display "$scratch" || fail "Xvfb did not start"
-
 HOME="$home" XDG_CONFIG_HOME="$home/.config" DISPLAY="$display" "$program" >"$artefacts/standalone-settings.log" 2>&1 &
 app_pid=$!
 
-for _ in $(seq 300); do
-    [ -n "$(window_geometry)" ] && break
-    kill -0 "$app_pid" 2>/dev/null || fail "the stand-alone program exited early"
-    sleep 0.1
-done
-
-[ -n "$(window_geometry)" ] || fail "no window named Vorlans appeared"
+wait_for_window || fail "the stand-alone program exited early or showed no window named Vorlans"
 # A user's first key comes a moment after the window shows.
 sleep 1.5
 read -r _ _ width _ <<<"$(window_geometry)"
@@ -157,8 +137,7 @@ differs=$(compare -fuzz 10% -metric AE "$scratch/idle.png" "$scratch/after-foote
 other_owner_writes "fav_late_bass.xml" "1" "themeName" "light"
 
 # 4. The user closes the window with its close button; the wrapper saves at exit.
-read -r left top width _ <<<"$(window_geometry)"
-DISPLAY="$display" xdotool mousemove $(( left + width - 22 )) $(( top + 16 )) click 1
+click_close_button
 
 for _ in $(seq 200); do
     kill -0 "$app_pid" 2>/dev/null || break

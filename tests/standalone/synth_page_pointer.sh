@@ -11,41 +11,11 @@ program="$1"
 artefacts="$2"
 mkdir -p "$artefacts"
 
-for tool in Xvfb xwininfo xdotool import; do
-    command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 1; }
-done
-
-home=$(mktemp -d)
-app_pid=""
-xvfb_pid=""
-trap 'kill $app_pid $xvfb_pid 2>/dev/null; rm -rf "$home"' EXIT
-display=""
-
-# A free display far from :0 (see run_standalone.sh): Xvfb writes its number to fd 3 once
-# it accepts clients.
-for _ in $(seq 20); do
-    number=$(( 100 + RANDOM % 900 ))
-    [ -e "/tmp/.X$number-lock" ] && continue
-    rm -f "$home/display"
-    Xvfb ":$number" -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$home/display" >/dev/null 2>&1 &
-    xvfb_pid=$!
-
-    for _ in $(seq 100); do
-        [ -s "$home/display" ] && break
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-
-    if [ -s "$home/display" ]; then
-        display=":$number"
-        break
-    fi
-
-    kill "$xvfb_pid" 2>/dev/null
-    xvfb_pid=""
-done
-
-[ -n "$display" ] || { echo "Xvfb did not start"; exit 1; }
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/virtual_display.sh"
+require_tools Xvfb xwininfo xdotool import
+start_session
+home="$scratch"
 export DISPLAY="$display"
 
 HOME="$home" "$program" >"$artefacts/standalone-pointer.log" 2>&1 &
@@ -56,20 +26,8 @@ sleep 10
 
 kill -0 "$app_pid" 2>/dev/null || { echo "the stand-alone program exited early"; exit 1; }
 
-window=$(xwininfo -root -tree 2>/dev/null | awk '/"Vorlans": \(/ { print $1; exit }')
-[ -n "$window" ] || { echo "no window named Vorlans"; exit 1; }
-info=$(xwininfo -id "$window")
-field() { awk -F: -v name="$1" '$1 ~ name { gsub(/ /, "", $2); print $2; exit }' <<<"$info"; }
-width=$(field "^  Width")
-height=$(field "^  Height")
-left=$(field "Absolute upper-left X")
-top=$(field "Absolute upper-left Y")
-
-# The editor (1332 x 900) sits at the bottom of the window inside an even frame, below
-# the title bar.
-frame=$(( (width - 1332) / 2 ))
-ex=$(( left + frame ))
-ey=$(( top + height - 900 - frame ))
+[ -n "$(window_geometry)" ] || { echo "no window named Vorlans"; exit 1; }
+read -r ex ey <<<"$(editor_origin)"
 
 # Points in the editor's design pixels (scale 1.0): the synth page starts at 24, 132.
 at() { echo $(( ex + 24 + $1 )) $(( ey + 132 + $2 )); }
@@ -129,10 +87,9 @@ xdotool mousemove "$ax" "$ay" click --repeat 2 1
 read -r tx ty < <(at $(( 864 + 16 + 86 )) $(( 324 + 46 + 17 )))
 xdotool mousemove "$tx" "$ty" mousedown 1 mousemove "$tx" $(( ty - 20 )) mousemove "$tx" $(( ty - 40 )) mouseup 1
 
-import -window root "$artefacts/standalone-pointer.png" 2>/dev/null
+screenshot "$artefacts/standalone-pointer.png"
 
-# JUCE's own title bar: the close button at its right end.
-xdotool mousemove $(( left + width - 14 )) $(( top + 12 )) click 1
+click_close_button
 wait "$app_pid"
 status=$?
 app_pid=""

@@ -11,20 +11,14 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/virtual_display.sh"
 mkdir -p "$artefacts"
 
-for tool in Xvfb xwininfo xdotool import /usr/bin/python3; do
-    command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 1; }
-done
-
-scratch=$(mktemp -d)
+require_tools Xvfb xwininfo xdotool import /usr/bin/python3
+start_session
 home="$scratch/home"
 users="$home/.config/Vorlans/User"
-app_pid=""
-xvfb_pid=""
-trap 'kill $app_pid $xvfb_pid 2>/dev/null; rm -rf "$scratch"' EXIT
 
 fail() {
     echo "$1"
-    DISPLAY="$display" import -window root "$artefacts/user-preset-dialogs-failed.png" 2>/dev/null
+    screenshot "$artefacts/user-preset-dialogs-failed.png"
     ls -la "$users" 2>/dev/null
     exit 1
 }
@@ -53,22 +47,13 @@ save_as() {
 }
 
 mkdir -p "$home"
-start_virtual_display "$scratch" || fail "Xvfb did not start"
 
 HOME="$home" XDG_CONFIG_HOME="$home/.config" DISPLAY="$display" "$program" >"$artefacts/user-preset-dialogs.log" 2>&1 &
 app_pid=$!
 
-for _ in $(seq 300); do
-    [ -n "$(window_geometry)" ] && break
-    kill -0 "$app_pid" 2>/dev/null || fail "the stand-alone program exited early"
-    sleep 0.1
-done
-
-[ -n "$(window_geometry)" ] || fail "no window named Vorlans appeared"
+wait_for_window || fail "the stand-alone program exited early or showed no window named Vorlans"
 sleep 1.5
-read -r left top width height <<<"$(window_geometry)"
-ex=$(( left + (width - 1332) / 2 ))
-ey=$(( top + height - 900 - (width - 1332) / 2 ))
+read -r ex ey <<<"$(editor_origin)"
 
 # A name typed at once replaces the offered one.
 save_as
@@ -97,7 +82,7 @@ for _ in $(seq 50); do
 done
 
 window_named "Save preset" || fail "no question before replacing the file of another preset"
-DISPLAY="$display" import -window root "$artefacts/user-preset-replace-question.png" 2>/dev/null
+screenshot "$artefacts/user-preset-replace-question.png"
 DISPLAY="$display" xdotool key Escape
 sleep 1
 

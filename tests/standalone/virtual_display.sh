@@ -1,8 +1,19 @@
-# Sourced by the stand-alone tests: starts Xvfb on a free display and sets $display and
-# $xvfb_pid. A free display lies well away from :0, which JUCE falls back to when DISPLAY is
-# unset: the headless tests running beside this one must not find a server there. Xvfb
-# writes the number to fd 3 once it accepts clients; a number another run took makes it
-# exit, and another is tried.
+# Sourced by the stand-alone tests: the virtual X display, the program's window on it, and
+# the screenshots and clicks the tests share. Functions read and set $display, $xvfb_pid,
+# $app_pid and $scratch.
+
+# require_tools TOOL...: ends the test when a tool is missing.
+require_tools() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { echo "$tool is not installed"; exit 1; }
+    done
+}
+
+# Starts Xvfb on a free display and sets $display and $xvfb_pid. A free display lies well
+# away from :0, which JUCE falls back to when DISPLAY is unset: the headless tests running
+# beside this one must not find a server there. Xvfb writes the number to fd 3 once it
+# accepts clients; a number another run took makes it exit, and another is tried.
 start_virtual_display() {
     local scratch="$1" number
     display=""
@@ -33,10 +44,25 @@ start_virtual_display() {
     return 1
 }
 
-# Prints "left top width height" of the top-level window named Vorlans, nothing when none.
+# start_session: a scratch folder ($scratch) and a virtual display, both gone at exit with
+# the program the test started ($app_pid). Ends the test when Xvfb does not start.
+start_session() {
+    scratch=$(mktemp -d)
+    app_pid=""
+    xvfb_pid=""
+    trap 'kill $app_pid $xvfb_pid 2>/dev/null; rm -rf "$scratch"' EXIT
+    start_virtual_display "$scratch" || { echo "Xvfb did not start"; exit 1; }
+}
+
+# Prints the id of the top-level window named Vorlans, nothing when none.
+window_id() {
+    DISPLAY="$display" xwininfo -root -tree 2>/dev/null | awk '/"Vorlans": \(/ { print $1; exit }'
+}
+
+# Prints "left top width height state" of the window named Vorlans, nothing when none.
 window_geometry() {
     local window info
-    window=$(DISPLAY="$display" xwininfo -root -tree 2>/dev/null | awk '/"Vorlans": \(/ { print $1; exit }')
+    window=$(window_id)
     [ -n "$window" ] || return 0
     info=$(DISPLAY="$display" xwininfo -id "$window" 2>/dev/null)
     awk -F: '
@@ -44,5 +70,42 @@ window_geometry() {
         /Absolute upper-left Y/ { gsub(/ /, "", $2); top = $2 }
         /^  Width/ { gsub(/ /, "", $2); width = $2 }
         /^  Height/ { gsub(/ /, "", $2); height = $2 }
-        END { if (width != "") print left, top, width, height }' <<<"$info"
+        /Map State/ { gsub(/ /, "", $2); state = $2 }
+        END { if (width != "") print left, top, width, height, state }' <<<"$info"
+}
+
+# wait_for_window: waits up to 30 s for the window; fails at once when the program exits.
+wait_for_window() {
+    for _ in $(seq 300); do
+        [ -n "$(window_geometry)" ] && return 0
+        kill -0 "$app_pid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+
+    [ -n "$(window_geometry)" ]
+}
+
+# Prints the editor's origin on screen: the editor (1332 x 900 at scale 1) sits at the
+# bottom of the window inside an even frame, below the title bar.
+editor_origin() {
+    local left top width height
+    read -r left top width height _ <<<"$(window_geometry)"
+    echo $(( left + (width - 1332) / 2 )) $(( top + height - 900 - (width - 1332) / 2 ))
+}
+
+# screenshot FILE: the whole screen.
+screenshot() {
+    DISPLAY="$display" import -window root "$1" 2>/dev/null
+}
+
+# pixel FILE X Y: the colour of one screen point of a screenshot, as #RRGGBB.
+pixel() {
+    convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | grep -o '#[0-9A-Fa-f]\{6\}' | head -n 1
+}
+
+# click_close_button: JUCE's own title bar has its close button at the right end.
+click_close_button() {
+    local left top width
+    read -r left top width _ <<<"$(window_geometry)"
+    DISPLAY="$display" xdotool mousemove $(( left + width - 22 )) $(( top + 16 )) click 1
 }
