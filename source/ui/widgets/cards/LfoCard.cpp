@@ -1,6 +1,7 @@
 #include "ui/widgets/cards/LfoCard.h"
 
 #include "dsp/SyncDivisionTable.h"
+#include "ui/look/Polyline.h"
 #include "ui/widgets/cards/WaveCell.h"
 #include "ui/widgets/matrix/KnobWiring.h"
 
@@ -14,24 +15,6 @@ const juce::String syncId ("lfo1Sync");
 constexpr int rateDestination = 17;
 constexpr int depthDestination = 18;
 const juce::Rectangle<float> iconBox (0.0f, 0.0f, 28.0f, 9.0f);
-
-juce::Path polyline (std::initializer_list<juce::Point<float>> points)
-{
-    juce::Path path;
-    auto first = true;
-
-    for (const auto& point : points)
-    {
-        if (first)
-            path.startNewSubPath (point);
-        else
-            path.lineTo (point);
-
-        first = false;
-    }
-
-    return path;
-}
 
 /** Binds the knob to its parameter and wires it to the matrix; an unknown ID leaves the
     knob unbound rather than attaching to a null parameter. */

@@ -3,6 +3,7 @@
 #include "dsp/PdWave.h"
 #include "shared/Palette.h"
 #include "ui/look/ChipPainter.h"
+#include "ui/look/Polyline.h"
 
 #include <array>
 
@@ -12,24 +13,6 @@ namespace
 {
 constexpr float iconWidth = 28.0f;
 constexpr float iconHeight = 9.0f;
-
-juce::Path polyline (std::initializer_list<juce::Point<float>> points)
-{
-    juce::Path path;
-    bool first = true;
-
-    for (const auto& point : points)
-    {
-        if (first)
-            path.startNewSubPath (point);
-        else
-            path.lineTo (point);
-
-        first = false;
-    }
-
-    return path;
-}
 
 // The resonant waves are drawn from the wave function itself, at a lower resonance ratio
 // than the engine's so that the ringing stays legible at icon size.
