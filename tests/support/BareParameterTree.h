@@ -2,13 +2,18 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-/** A processor whose parameter tree holds one unrelated parameter: for widgets that must
-    stand without the parameters they look for. */
+/** A processor whose parameter tree holds one unrelated parameter, or only the few given:
+    for widgets that must stand without the parameters they look for. */
 struct BareParameterTree : juce::AudioProcessor
 {
     BareParameterTree()
         : apvts (*this, nullptr, "BARE",
                  { std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "unrelated", 1 }, "unrelated", 0.0f, 1.0f, 0.5f) })
+    {
+    }
+
+    explicit BareParameterTree (juce::AudioProcessorValueTreeState::ParameterLayout layout)
+        : apvts (*this, nullptr, "BARE", std::move (layout))
     {
     }
 

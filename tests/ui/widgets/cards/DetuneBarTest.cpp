@@ -4,6 +4,7 @@
 #include "ui/widgets/cards/ChoiceSubmenu.h"
 
 #include "support/AllocationCounter.h"
+#include "support/BareParameterTree.h"
 #include "support/EditorLook.h"
 #include "support/GestureRecorder.h"
 #include "support/PixelChecks.h"
@@ -434,44 +435,20 @@ TEST_F (DetuneBarTest, RendersInBothUnits)
 
 namespace
 {
-/** A processor whose tree lacks the unit choice. */
-struct BareProcessor : juce::AudioProcessor
+/** The two detune parameters without the unit choice. */
+juce::AudioProcessorValueTreeState::ParameterLayout detuneOnlyLayout()
 {
-    BareProcessor() : state (*this, nullptr, "PARAMS", layout()) {}
-
-    static juce::AudioProcessorValueTreeState::ParameterLayout layout()
-    {
-        juce::AudioProcessorValueTreeState::ParameterLayout l;
-        l.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "osc2Detune", 1 }, "osc 2 detune", -100.0f, 100.0f, 0.0f));
-        l.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "osc2DetuneHz", 1 }, "osc 2 detune hz", -20.0f, 20.0f, 0.0f));
-        return l;
-    }
-
-    const juce::String getName() const override { return "bare"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    juce::AudioProcessorValueTreeState state;
-};
+    juce::AudioProcessorValueTreeState::ParameterLayout l;
+    l.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "osc2Detune", 1 }, "osc 2 detune", -100.0f, 100.0f, 0.0f));
+    l.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "osc2DetuneHz", 1 }, "osc 2 detune hz", -20.0f, 20.0f, 0.0f));
+    return l;
+}
 } // namespace
 
 TEST (DetuneBarMissing, WithoutTheUnitChoiceTheKnobEditsCentsAndTheUnitFieldIsLeftOut)
 {
-    BareProcessor bare;
-    DetuneBar bar (bare.state);
+    BareParameterTree bare (detuneOnlyLayout());
+    DetuneBar bar (bare.apvts);
     bar.setSize (204, 312);
 
     EXPECT_EQ (bar.getUnitToggle(), nullptr);
@@ -480,9 +457,9 @@ TEST (DetuneBarMissing, WithoutTheUnitChoiceTheKnobEditsCentsAndTheUnitFieldIsLe
     EXPECT_FALSE (bar.getPhaseModeDropdown().isAttached());
 
     bar.getDetuneKnob().setValue (25.0, juce::sendNotificationSync);
-    EXPECT_NEAR (bare.state.getParameter ("osc2Detune")->getValue(), 0.625f, 1.0e-4f);
+    EXPECT_NEAR (bare.apvts.getParameter ("osc2Detune")->getValue(), 0.625f, 1.0e-4f);
 
     bar.syncDetuneBinding (true);
-    EXPECT_EQ (bare.state.getParameter ("osc2DetuneHz")->getValue(), 0.5f) << "nothing to convert without a unit change";
+    EXPECT_EQ (bare.apvts.getParameter ("osc2DetuneHz")->getValue(), 0.5f) << "nothing to convert without a unit change";
     EXPECT_EQ (renderComponent (bar, Palette::bg.ground).getWidth(), 204);
 }
