@@ -100,15 +100,11 @@ Editor::Editor (VorlansAudioProcessor& p)
     matrixSlideOut.onClose = [this] { setViewMode (0); };
 
     content.addChildComponent (settingsPanel);
-    settingsPanel.onClose = [this] { setViewMode (0); };
-    settingsPanel.onScaleChanged = [this] (float scale)
-    {
-        setDisplayScale (scale);
-        settingsPanel.setScale (displayScale);
-    };
-    settingsPanel.onTooltipsChanged = [this] (bool on) { setShowTooltips (on); };
+    connectSettingsPanel();
 
     displayScale = snapDisplayScale (settingsFile.storedDisplayScale());
+    applyStoredTheme();
+    joinOpenEditors();
     setShowTooltips (settingsFile.storedShowTooltips());
     debugGridEnabled = debugGridRequested ("VORLANS_DEBUG_GRID");
 
@@ -171,6 +167,7 @@ Editor::Editor (VorlansAudioProcessor& p)
 
 Editor::~Editor()
 {
+    leaveOpenEditors();
     setLookAndFeel (nullptr);
     matrix::revealInMatrixHook() = nullptr;
     matrix::destinationHoverHook() = nullptr;
