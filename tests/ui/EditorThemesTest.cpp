@@ -429,6 +429,11 @@ TEST_F (EditorThemes, RendersTheEditorInADarkAndALightThemeAndTheSettingsPanel)
         }
     }
 
+    // The panel as it answers a refused import.
+    e.loadThemeFile (home.folder.getChildFile ("absent.json"));
     const auto panel = renderComponent (e.settingsPanel, Palette::bg.ground, 2.0f);
     writeArtefactPng (panel, "settings-panel.png");
+
+    const auto messageArea = e.settingsPanel.themeMessageLabel.getBounds() * 2;
+    EXPECT_GT (pixelsNear (panel, messageArea, Palette::semantic.error, 24), 20) << "the message shows in the error colour";
 }
