@@ -3,6 +3,7 @@
 #include "shared/Palette.h"
 #include "ui/look/ColourThemes.h"
 #include "ui/look/Typography.h"
+#include "ui/widgets/controls/CloseButtonStyle.h"
 
 namespace vorlans::ui::widgets
 {
@@ -28,15 +29,6 @@ void styleTextButton (juce::TextButton& button)
     button.setColour (juce::TextButton::textColourOffId, Palette::control.text);
     button.setColour (juce::TextButton::textColourOnId, Palette::control.text);
     button.setColour (juce::ComboBox::outlineColourId, Palette::control.border);
-}
-
-void styleCloseColours (juce::TextButton& button, juce::Colour textOff, juce::Colour textOn)
-{
-    button.setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
-    button.setColour (juce::TextButton::buttonOnColourId, juce::Colours::transparentBlack);
-    button.setColour (juce::TextButton::textColourOffId, textOff);
-    button.setColour (juce::TextButton::textColourOnId, textOn);
-    button.setColour (juce::ComboBox::outlineColourId, juce::Colours::transparentBlack);
 }
 
 void setUpClickable (juce::Button& button, const juce::String& title, const juce::String& tooltip)
@@ -210,8 +202,8 @@ void SettingsPanel::applyPaletteColours()
                         themeMessageIsProblem ? Palette::semantic.error : Palette::text.secondary);
     themeMessageLabel.setJustificationType (juce::Justification::topRight);
 
-    styleCloseColours (closeButton, Palette::text.secondary, Palette::text.primary);
-    styleCloseColours (themesFolderButton, Palette::text.secondary, Palette::text.primary);
+    styleCloseButton (closeButton, Palette::text.secondary, Palette::text.primary);
+    styleCloseButton (themesFolderButton, Palette::text.secondary, Palette::text.primary);
     styleTextButton (importThemeButton);
     styleTextButton (revealUserPresetsButton);
 
