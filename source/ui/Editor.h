@@ -127,7 +127,7 @@ private:
     void leaveOpenEditors();
     /** After a theme reached the process-wide palette: every open editor takes its id,
         recolours its children and repaints. */
-    void showThemeInOpenEditors (bool includingThis);
+    void showThemeInOpenEditors();
     void stepDisplayScale (int direction);
 
     // The last size the editor was corrected from; a host that keeps that size is left alone.

@@ -32,6 +32,34 @@ std::array<juce::Colour, Palette::numThemable> paletteSnapshot()
     return colours;
 }
 
+/** Gives the colours that labels and section frames keep to themselves the values their
+    palette entries have now, where they hold an entry's value from before. Unlike
+    recolourChildren it keeps each widget's own choice of entry. */
+void carryStoredColours (juce::Component& component, const std::array<juce::Colour, Palette::numThemable>& before)
+{
+    auto carried = [&before] (juce::Colour colour)
+    {
+        for (size_t i = 0; i < before.size(); ++i)
+            if (before[i] == colour)
+                return *Palette::themable[i].colour;
+
+        return colour;
+    };
+
+    if (auto* label = dynamic_cast<juce::Label*> (&component))
+        if (label->isColourSpecified (juce::Label::textColourId))
+            label->setColour (juce::Label::textColourId, carried (label->findColour (juce::Label::textColourId)));
+
+    if (auto* frame = dynamic_cast<widgets::SectionFrame*> (&component))
+    {
+        frame->setFillColour (carried (frame->getFillColour()));
+        frame->setBorderColour (carried (frame->getBorderColour()));
+    }
+
+    for (auto* child : component.getChildren())
+        carryStoredColours (*child, before);
+}
+
 juce::String rejectedColoursText (int count)
 {
     return "Imported; " + juce::String (count) + (count == 1 ? " invalid colour keeps" : " invalid colours keep")
@@ -64,9 +92,22 @@ void Editor::applyStoredTheme()
         }
     }
 
-    // Editors already open were drawn in the colours this one found.
-    if (before != paletteSnapshot())
-        showThemeInOpenEditors (false);
+    if (before == paletteSnapshot())
+        return;
+
+    // This editor's children, and any editor already open, were built in the colours
+    // found before.
+    auto editors = openEditors();
+    editors.addIfNotAlreadyThere (this);
+
+    for (auto* editor : editors)
+    {
+        editor->themeName = themeName;
+        editor->settingsPanel.setSelectedTheme (themeName);
+        carryStoredColours (editor->content, before);
+        editor->settingsPanel.applyPaletteColours();
+        editor->repaint();
+    }
 }
 
 void Editor::selectTheme (const juce::String& id)
@@ -78,7 +119,7 @@ void Editor::selectTheme (const juce::String& id)
 
     saveThemeSelection (! ok ? juce::String ("dark") : id == "untitled" ? juce::String ("velvetReactor") : id, {});
     settingsPanel.setThemeMessage ({}, false);
-    showThemeInOpenEditors (true);
+    showThemeInOpenEditors();
 }
 
 void Editor::chooseThemeJson()
@@ -135,7 +176,7 @@ bool Editor::loadThemeFile (const juce::File& file)
     // exactly this palette.
     saveThemeSelection ("custom", paletteThemeJson());
     settingsPanel.setThemeMessage (rejected > 0 ? rejectedColoursText (rejected) : juce::String(), rejected > 0);
-    showThemeInOpenEditors (true);
+    showThemeInOpenEditors();
     return true;
 }
 
@@ -165,13 +206,10 @@ void Editor::recolourChildren (juce::Component& component)
         recolourChildren (*child);
 }
 
-void Editor::showThemeInOpenEditors (bool includingThis)
+void Editor::showThemeInOpenEditors()
 {
     for (auto* editor : openEditors())
     {
-        if (editor == this && ! includingThis)
-            continue;
-
         if (editor != this)
         {
             editor->themeName = themeName;

@@ -7,6 +7,8 @@
 #include "support/EditorFixture.h"
 #include "support/PixelChecks.h"
 
+#include <functional>
+
 using vorlans::ui::Editor;
 using namespace vorlans::ui;
 
@@ -105,6 +107,95 @@ TEST_F (EditorThemes, TheStoredThemeIsAppliedAtStartByTheStartUpRule)
 
         editor.reset();
     }
+}
+
+namespace
+{
+/** Every colour that labels and section frames keep to themselves, with where it is. */
+void collectStoredColours (juce::Component& component, std::vector<std::pair<juce::String, juce::Colour>>& found)
+{
+    if (auto* label = dynamic_cast<juce::Label*> (&component))
+        if (label->isColourSpecified (juce::Label::textColourId))
+            found.emplace_back ("label '" + label->getText() + "'", label->findColour (juce::Label::textColourId));
+
+    if (auto* frame = dynamic_cast<vorlans::ui::widgets::SectionFrame*> (&component))
+    {
+        found.emplace_back ("frame fill", frame->getFillColour());
+        found.emplace_back ("frame border", frame->getBorderColour());
+    }
+
+    for (auto* child : component.getChildren())
+        collectStoredColours (*child, found);
+}
+
+/** The stored colours that belong to the first theme's palette but not to the second's. */
+std::vector<juce::String> leftOverColours (Editor& e, const char* previousTheme, const char* currentTheme)
+{
+    const auto& themes = builtInThemes();
+    const auto& previous = themes[(size_t) builtInThemePosition (previousTheme) - 1];
+    const auto& current = themes[(size_t) builtInThemePosition (currentTheme) - 1];
+
+    auto inTheme = [] (const ThemeRecord& theme, juce::Colour colour)
+    {
+        for (size_t i = 0; i < theme.colours.size(); ++i)
+            if (theme.colourAt (i) == colour)
+                return true;
+
+        return false;
+    };
+
+    std::vector<std::pair<juce::String, juce::Colour>> found;
+    collectStoredColours (e.content, found);
+    std::vector<juce::String> leftOver;
+
+    for (const auto& [where, colour] : found)
+        if (inTheme (previous, colour) && ! inTheme (current, colour))
+            leftOver.push_back (where + " " + colour.toDisplayString (false));
+
+    return leftOver;
+}
+} // namespace
+
+TEST_F (EditorThemes, AnEditorOpeningInAStoredThemeBuildsItsPageInThatThemesColours)
+{
+    applyBuiltInTheme ("dark");
+    home.writeSettings ({ { "themeName", "palvoEraDay" } });
+    auto& e = open();
+
+    int frames = 0;
+    std::function<void (juce::Component&)> countFrames = [&] (juce::Component& c)
+    {
+        if (auto* frame = dynamic_cast<vorlans::ui::widgets::SectionFrame*> (&c))
+        {
+            ++frames;
+            EXPECT_EQ (frame->getFillColour(), Palette::bg.surface);
+        }
+
+        for (auto* child : c.getChildren())
+            countFrames (*child);
+    };
+
+    countFrames (e.content);
+    EXPECT_GT (frames, 0) << "the page has its cards";
+    EXPECT_EQ (leftOverColours (e, "dark", "palvoEraDay"), std::vector<juce::String>());
+
+    e.timerCallback();
+    const auto image = e.createComponentSnapshot (e.getLocalBounds());
+    writeArtefactPng (image, "editor-theme-light-at-start.png");
+    EXPECT_TRUE (pixelNear (image.getPixelAt (8, 8), juce::Colour (0xffe5dac0)));
+}
+
+TEST_F (EditorThemes, AnEditorOpeningInAnotherThemeRecoloursTheOnesAlreadyOpen)
+{
+    applyBuiltInTheme ("dark");
+    auto& first = open();
+    home.writeSettings ({ { "themeName", "vaporDaydream" } });
+
+    auto second = openAnother();
+
+    EXPECT_EQ (first.themeName, "vaporDaydream");
+    EXPECT_EQ (shownTheme (first), "Vapor Daydream");
+    EXPECT_EQ (leftOverColours (first, "dark", "vaporDaydream"), std::vector<juce::String>());
 }
 
 TEST_F (EditorThemes, ChoosingFromTheListAppliesSavesAndSurvivesARestart)
