@@ -15,8 +15,12 @@ target_include_directories(VorlansTests PRIVATE
     ${CMAKE_CURRENT_SOURCE_DIR}/tests)
 target_compile_definitions(VorlansTests PRIVATE
     $<TARGET_PROPERTY:Vorlans,COMPILE_DEFINITIONS>
-    VORLANS_TEST_ARTEFACT_DIR="${CMAKE_CURRENT_BINARY_DIR}/test-artefacts")
+    VORLANS_TEST_ARTEFACT_DIR="${CMAKE_CURRENT_BINARY_DIR}/test-artefacts"
+    VORLANS_STANDALONE_FILE="$<TARGET_FILE:Vorlans_Standalone>"
+    VORLANS_VST3_MODULE="$<TARGET_FILE:Vorlans_VST3>")
 target_link_libraries(VorlansTests PRIVATE Vorlans VorlansResources GTest::gtest)
+# The tests look for the preset previews where the build places them.
+add_dependencies(VorlansTests VorlansPreviewImages)
 gtest_discover_tests(VorlansTests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 
 # The VST3 module as a host meets it.
@@ -44,6 +48,17 @@ add_test(NAME StandaloneStartsUnderXvfb
             $<TARGET_FILE:Vorlans_Standalone>
             ${CMAKE_CURRENT_BINARY_DIR}/test-artefacts)
 set_tests_properties(StandaloneStartsUnderXvfb PROPERTIES TIMEOUT 120)
+
+# The browser in a real window, driven with the pointer and keys under Xvfb.
+add_executable(VorlansBrowserKeys ${CMAKE_CURRENT_SOURCE_DIR}/tests/standalone/BrowserKeysApp.cpp)
+target_include_directories(VorlansBrowserKeys PRIVATE $<TARGET_PROPERTY:Vorlans,INCLUDE_DIRECTORIES>)
+target_compile_definitions(VorlansBrowserKeys PRIVATE $<TARGET_PROPERTY:Vorlans,COMPILE_DEFINITIONS>)
+target_link_libraries(VorlansBrowserKeys PRIVATE Vorlans VorlansResources)
+add_test(NAME BrowserKeysReachTheListAfterARowClick
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/standalone/browser_keys.sh
+            $<TARGET_FILE:VorlansBrowserKeys>
+            ${CMAKE_CURRENT_BINARY_DIR}/test-artefacts)
+set_tests_properties(BrowserKeysReachTheListAfterARowClick PROPERTIES TIMEOUT 120)
 
 # The synth page driven with a real pointer; the state the wrapper saves tells what moved.
 add_test(NAME StandaloneSynthPagePointer

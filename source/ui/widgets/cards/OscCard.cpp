@@ -106,6 +106,17 @@ OscCard::OscCard (VorlansAudioProcessor& processor, int n)
     knobRow->setKnobs ({ dcwKnob.get(), levelKnob.get() });
     addAndMakeVisible (*knobRow);
 
+    const auto name = "OSC " + juce::String (oscillator);
+    semiChip = std::make_unique<ValueChip> (state, prefix + "Semitone", "SEMI");
+    semiChip->setTooltip (name + " coarse pitch in semitones.");
+    semiChip->setShowsValueBar (false);
+    addAndMakeVisible (*semiChip);
+
+    fineChip = std::make_unique<ValueChip> (state, prefix + "Fine", "FINE");
+    fineChip->setTooltip (name + " fine pitch in cents.");
+    fineChip->setShowsValueBar (false);
+    addAndMakeVisible (*fineChip);
+
     waveListener = std::make_unique<WaveListener> (*this);
     state.addParameterListener (prefix + "Wave", waveListener.get());
 
@@ -117,6 +128,8 @@ OscCard::~OscCard()
     state.removeParameterListener (prefix + "Wave", waveListener.get());
     levelAttachment.reset();
     dcwAttachment.reset();
+    fineChip.reset();
+    semiChip.reset();
     knobRow.reset();
     levelKnob.reset();
     dcwKnob.reset();
@@ -171,5 +184,7 @@ void OscCard::resized()
         cells[(size_t) i]->setBounds (16 + 36 * (i % 5), 232 + 32 * (i / 5), 28, 24);
 
     knobRow->setBounds (216, 216, 105, 96);
+    semiChip->setBounds (333, 216, 41, 96);
+    fineChip->setBounds (378, 216, 42, 96);
 }
 } // namespace vorlans::ui::widgets

@@ -3,6 +3,7 @@
 #include "processor/VorlansAudioProcessor.h"
 #include "ui/widgets/cards/WaveCell.h"
 #include "ui/widgets/controls/KnobWidget.h"
+#include "ui/widgets/controls/ValueChip.h"
 #include "ui/widgets/displays/AdsrEnvelopeEditor.h"
 #include "ui/widgets/displays/DcwVisualiser.h"
 #include "ui/widgets/frames/KnobRow.h"
@@ -39,6 +40,8 @@ public:
     KnobWidget& getDcwKnob() { return *dcwKnob; }
     KnobWidget& getLevelKnob() { return *levelKnob; }
     KnobRow& getKnobRow() { return *knobRow; }
+    ValueChip& getSemitoneChip() { return *semiChip; }
+    ValueChip& getFineChip() { return *fineChip; }
 
     /** The level knob's text: "−∞ dB" at -90 dB and below, else "−12.0 dB". */
     static juce::String levelText (double decibels);
@@ -78,6 +81,8 @@ private:
     std::unique_ptr<KnobWidget> dcwKnob;
     std::unique_ptr<KnobWidget> levelKnob;
     std::unique_ptr<KnobRow> knobRow;
+    std::unique_ptr<ValueChip> semiChip;
+    std::unique_ptr<ValueChip> fineChip;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> dcwAttachment;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> levelAttachment;
 

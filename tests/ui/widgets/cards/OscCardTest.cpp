@@ -6,6 +6,7 @@
 
 #include "support/AllocationCounter.h"
 #include "support/GestureRecorder.h"
+#include "support/MouseEvents.h"
 #include "support/PixelChecks.h"
 #include "support/ProcessorHarness.h"
 
@@ -79,6 +80,8 @@ TEST_F (OscCardTest, PlacesEveryChildAtItsFixedRectangle)
         { "cell 5", &card1.getWaveCell (5), { 16, 264, 28, 24 } },
         { "cell 7", &card1.getWaveCell (7), { 88, 264, 28, 24 } },
         { "cell 9", &card1.getWaveCell (9), { 160, 264, 28, 24 } },
+        { "SEMI chip", &card1.getSemitoneChip(), { 333, 216, 41, 96 } },
+        { "FINE chip", &card1.getFineChip(), { 378, 216, 42, 96 } },
     };
 
     for (const auto& r : rows)
@@ -197,6 +200,48 @@ TEST_F (OscCardTest, EveryKnobIsBoundToItsParameterBothWays)
         p.setValueNotifyingHost (0.8f);
         ProcessorHarness::drainMessages();
         EXPECT_NEAR (knob.getValue(), p.convertFrom0to1 (0.8f), 1.0e-3) << r.parameterId;
+    }
+}
+
+TEST_F (OscCardTest, EveryChipIsBoundToItsParameterBothWays)
+{
+    struct Row
+    {
+        int oscillator;
+        bool semitone;
+        const char* parameterId;
+        const char* caption;
+        const char* tooltip;
+    };
+
+    const Row rows[] = {
+        { 1, true, "osc1Semitone", "SEMI", "OSC 1 coarse pitch in semitones." },
+        { 1, false, "osc1Fine", "FINE", "OSC 1 fine pitch in cents." },
+        { 2, true, "osc2Semitone", "SEMI", "OSC 2 coarse pitch in semitones." },
+        { 2, false, "osc2Fine", "FINE", "OSC 2 fine pitch in cents." },
+    };
+
+    for (const auto& r : rows)
+    {
+        auto& c = card (r.oscillator);
+        auto& chip = r.semitone ? c.getSemitoneChip() : c.getFineChip();
+        auto& p = parameter (r.parameterId);
+
+        EXPECT_EQ (chip.getParameter(), &p) << r.parameterId;
+        EXPECT_EQ (chip.getCaption(), r.caption);
+        EXPECT_EQ (chip.getTooltip(), r.tooltip);
+        EXPECT_FALSE (chip.showsValueBar());
+
+        // A drag of 50 px up moves a quarter of the range: from the centre to three quarters.
+        const juce::Point<float> from (20.0f, 48.0f);
+        chip.mouseDown (mouseEventAt (chip, from, leftButton()));
+        chip.mouseDrag (mouseEventAt (chip, from.translated (0.0f, -50.0f), leftButton(), 1, from));
+        chip.mouseUp (mouseEventAt (chip, from.translated (0.0f, -50.0f), leftButton(), 1, from));
+        EXPECT_NEAR (p.getValue(), 0.75f, 1.0e-4f) << r.parameterId;
+
+        p.setValueNotifyingHost (p.convertTo0to1 (r.semitone ? -7.0f : -20.0f));
+        ProcessorHarness::drainMessages();
+        EXPECT_TRUE (chip.getValueText().contains (r.semitone ? "7" : "20")) << r.parameterId << ": " << chip.getValueText();
     }
 }
 

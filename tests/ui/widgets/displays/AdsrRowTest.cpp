@@ -462,3 +462,30 @@ TEST (AdsrRowPaint, AnEmptyGraphAreaDrawsOnlyTheInsetBox)
     EXPECT_EQ (pixelsNear (image, image.getBounds(), Palette::accent.primary, 30), 0);
     EXPECT_TRUE (pixelNear (image.getPixelAt (8, 20), Palette::bg.panel));
 }
+
+TEST (AdsrRowPaint, AKnobRowDrawsNothingItselfAndBelowFortyFourPixelsACompactGraphWithoutABox)
+{
+    ProcessorHarness harness;
+    AdsrRow row (harness.processor.apvts, "ampAttack", "ampDecay", "ampSustain", "ampRelease");
+    row.setShowGraph (false);
+    row.poll();
+
+    const auto paintRowOnly = [&row]
+    {
+        juce::Image image (juce::Image::ARGB, row.getWidth(), row.getHeight(), true);
+        juce::Graphics g (image);
+        row.paint (g);
+        return image;
+    };
+
+    row.setSize (280, 60);
+    auto image = paintRowOnly();
+    EXPECT_EQ (pixelsNear (image, image.getBounds(), juce::Colours::transparentBlack, 0), 280 * 60);
+    EXPECT_TRUE (row.getKnobStrip().isVisible());
+
+    row.setSize (280, 40);
+    image = paintRowOnly();
+    EXPECT_FALSE (row.getKnobStrip().isVisible());
+    EXPECT_GT (pixelsNear (image, image.getBounds(), Palette::accent.primary, 40), 50) << "the compact graph";
+    EXPECT_EQ (pixelsNear (image, image.getBounds(), Palette::bg.panel, 0), 0) << "no inset box behind it";
+}
