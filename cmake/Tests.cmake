@@ -49,6 +49,13 @@ add_test(NAME StandaloneStartsUnderXvfb
             ${CMAKE_CURRENT_BINARY_DIR}/test-artefacts)
 set_tests_properties(StandaloneStartsUnderXvfb PROPERTIES TIMEOUT 120)
 
+# The matrix view driven with a real pointer in the stand-alone program.
+add_test(NAME StandaloneMatrixUnderXvfb
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/standalone/run_matrix_standalone.sh
+            $<TARGET_FILE:Vorlans_Standalone>
+            ${CMAKE_CURRENT_BINARY_DIR}/test-artefacts)
+set_tests_properties(StandaloneMatrixUnderXvfb PROPERTIES TIMEOUT 120)
+
 # The browser in a real window, driven with the pointer and keys under Xvfb.
 add_executable(VorlansBrowserKeys ${CMAKE_CURRENT_SOURCE_DIR}/tests/standalone/BrowserKeysApp.cpp)
 target_include_directories(VorlansBrowserKeys PRIVATE $<TARGET_PROPERTY:Vorlans,INCLUDE_DIRECTORIES>)
