@@ -73,3 +73,14 @@ add_test(NAME StandaloneSynthPagePointer
             $<TARGET_FILE:Vorlans_Standalone>
             ${CMAKE_CURRENT_BINARY_DIR}/test-artefacts)
 set_tests_properties(StandaloneSynthPagePointer PROPERTIES TIMEOUT 120)
+
+# Renders every factory preset: the phrase report (peak, RMS, worst click) runs with the tests;
+# scripts/render_presets.sh renders into a folder and compares two such folders.
+add_executable(VorlansRender ${CMAKE_CURRENT_SOURCE_DIR}/tools/RenderPresets.cpp)
+target_include_directories(VorlansRender PRIVATE
+    $<TARGET_PROPERTY:Vorlans,INCLUDE_DIRECTORIES>
+    ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+target_compile_definitions(VorlansRender PRIVATE $<TARGET_PROPERTY:Vorlans,COMPILE_DEFINITIONS>)
+target_link_libraries(VorlansRender PRIVATE Vorlans VorlansResources)
+add_test(NAME PresetPhraseReport COMMAND VorlansRender --report)
+set_tests_properties(PresetPhraseReport PROPERTIES TIMEOUT 300)
