@@ -8,7 +8,6 @@
 #include "ui/look/ColourThemes.h"
 #include "ui/look/ThemeDocument.h"
 #include "ui/widgets/frames/SectionFrame.h"
-#include "ui/wiring/SettingsFile.h"
 
 namespace vorlans::ui
 {
@@ -231,13 +230,7 @@ void Editor::connectSettingsPanel()
         settingsPanel.setScale (displayScale);
     };
     settingsPanel.onTooltipsChanged = [this] (bool on) { setShowTooltips (on); };
-    settingsPanel.onRevealUserPresets = []
-    {
-        // Stands in for the editor's user-preset folder action until that lands here.
-        const auto folder = programDataFolder().getChildFile ("User");
-        folder.createDirectory();
-        folder.revealToUser();
-    };
+    settingsPanel.onRevealUserPresets = [this] { revealUserPresetFolder(); };
     settingsPanel.onThemeSelected = [this] (juce::String id) { selectTheme (id); };
     settingsPanel.onImportTheme = [this] { chooseThemeJson(); };
     settingsPanel.onRevealThemes = [this] { revealThemesFolder(); };

@@ -69,12 +69,11 @@ std::unique_ptr<juce::Component> pendingCard (SingleCanvasView::Card card)
         case SingleCanvasView::subAndNoise:
             panels = { { { 0, 0, 96, 312 }, "SUB", { 20, 8, 56, 22 } }, { { 108, 0, 96, 312 }, "NOISE", { 20, 8, 56, 22 } } };
             break;
-        // The bypassable cards keep the right end of their title row for the enable control.
-        case SingleCanvasView::filter: panels = { { size, "FILTER", { 20, 8, 440, 22 } } }; break;
-        case SingleCanvasView::drive: panels = { { size, "DRIVE", { 20, 8, 116, 22 } } }; break;
         case SingleCanvasView::lfo: panels = { { size, "LFO", titleRow } }; break;
         case SingleCanvasView::oscillator1:
         case SingleCanvasView::oscillator2:
+        case SingleCanvasView::filter:
+        case SingleCanvasView::drive:
         case SingleCanvasView::ampEnvelope:
         case SingleCanvasView::cardCount: break;
     }
@@ -90,9 +89,9 @@ SingleCanvasView::SingleCanvasView (VorlansAudioProcessor& p)
     oscCard2 = std::make_unique<widgets::OscCard> (processor, 2);
     detuneBar = pendingCard (detune);
     sourceUtilityStrip = pendingCard (subAndNoise);
-    voiceFilterPanel = pendingCard (filter);
+    voiceFilterPanel = std::make_unique<widgets::VoiceFilterPanel> (processor.apvts, processor);
     ampEnvelopePanel = std::make_unique<widgets::AmpEnvelopePanel> (processor.apvts);
-    driveCard = pendingCard (drive);
+    driveCard = std::make_unique<widgets::DriveCard> (processor.apvts, processor);
     lfoCard = pendingCard (lfo);
 
     for (int i = 0; i < cardCount; ++i)

@@ -2,7 +2,9 @@
 
 #include "processor/VorlansAudioProcessor.h"
 #include "ui/widgets/cards/AmpEnvelopePanel.h"
+#include "ui/widgets/cards/DriveCard.h"
 #include "ui/widgets/cards/OscCard.h"
+#include "ui/widgets/cards/VoiceFilterPanel.h"
 
 #include <array>
 
@@ -37,6 +39,8 @@ public:
     juce::Component& getCard (Card card);
     widgets::OscCard& getOscCard (int oscillator) { return oscillator == 2 ? *oscCard2 : *oscCard1; }
     widgets::AmpEnvelopePanel& getAmpEnvelopePanel() { return *ampEnvelopePanel; }
+    widgets::VoiceFilterPanel& getVoiceFilterPanel() { return *voiceFilterPanel; }
+    widgets::DriveCard& getDriveCard() { return *driveCard; }
 
     /** A card's place relative to the page's origin. */
     static juce::Rectangle<int> cardBounds (Card card);
@@ -51,9 +55,9 @@ private:
     // Cards still to come stand as their frames and titles.
     std::unique_ptr<juce::Component> detuneBar;
     std::unique_ptr<juce::Component> sourceUtilityStrip;
-    std::unique_ptr<juce::Component> voiceFilterPanel;
+    std::unique_ptr<widgets::VoiceFilterPanel> voiceFilterPanel;
     std::unique_ptr<widgets::AmpEnvelopePanel> ampEnvelopePanel;
-    std::unique_ptr<juce::Component> driveCard;
+    std::unique_ptr<widgets::DriveCard> driveCard;
     std::unique_ptr<juce::Component> lfoCard;
     bool matrixOpen = false;
 

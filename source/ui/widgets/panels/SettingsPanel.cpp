@@ -102,13 +102,10 @@ SettingsPanel::SettingsPanel()
     closeButton.setHelpText ("Close the settings panel.");
     closeButton.onClick = [this] { if (onClose) onClose(); };
 
-    static constexpr const char* scaleTexts[] { "75%", "100%", "125%", "150%" };
-
     for (size_t i = 0; i < scaleButtons.size(); ++i)
     {
         auto& button = scaleButtons[i];
         const auto text = juce::String (juce::roundToInt (scales[i] * 100.0f)) + "% editor scale";
-        button.setButtonText (scaleTexts[i]);
         setUpClickable (button, text, text);
         button.setRadioGroupId (scaleRadioGroup);
         // The buttons follow setScale, not the click.

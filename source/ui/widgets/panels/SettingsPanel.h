@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/widgets/controls/TabButton.h"
 #include "ui/widgets/frames/SectionHeader.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -62,9 +63,9 @@ public:
     SectionHeader displayHeader;
     juce::Label scaleLabel;
     juce::Label tooltipsLabel;
-    std::array<juce::TextButton, 4> scaleButtons;
-    juce::TextButton tooltipsOnButton { "ON" };
-    juce::TextButton tooltipsOffButton { "OFF" };
+    std::array<TabButton, 4> scaleButtons { TabButton ("75%"), TabButton ("100%"), TabButton ("125%"), TabButton ("150%") };
+    TabButton tooltipsOnButton { "ON" };
+    TabButton tooltipsOffButton { "OFF" };
     SectionHeader appearanceHeader;
     juce::Label themeLabel;
     juce::Label themeMessageLabel;
