@@ -119,7 +119,13 @@ TEST (SegToggle, AChangeOnTheAudioThreadAllocatesNothingThereAndReachesTheCells)
 
     EXPECT_EQ (allocations, 0u);
     EXPECT_TRUE (toggle.getCell (0).getToggleState()) << "the refresh waits for the message thread";
-    ProcessorHarness::drainMessages();
+
+    // The message thread picks the change up within a frame or so.
+    const auto deadline = juce::Time::getMillisecondCounter() + 2000;
+
+    while (! toggle.getCell (1).getToggleState() && juce::Time::getMillisecondCounter() < deadline)
+        ProcessorHarness::pumpMessages (5);
+
     EXPECT_TRUE (toggle.getCell (1).getToggleState());
 }
 
