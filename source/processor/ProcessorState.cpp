@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -199,17 +200,33 @@ juce::ValueTree VorlansAudioProcessor::parameterTreeFor (const juce::XmlElement&
 {
     // Only PARAM elements name parameters: another child carrying a parameter's ID must not
     // capture it. The first element of each ID counts, and its first "value".
-    juce::ValueTree requested (stateType);
+    std::vector<const juce::XmlElement*> chosen (parameterList.size(), nullptr);
+    const juce::XmlElement* driveEnabled = nullptr;
 
     for (const auto* element : document.getChildWithTagNameIterator (paramType.toString()))
     {
         const auto id = element->getStringAttribute (idKey);
 
-        if ((id != legacyDriveEnabledId && findParameterIndex (id) < 0) || findStateChild (requested, id).isValid())
+        if (const int index = findParameterIndex (id); index >= 0)
+        {
+            if (chosen[(size_t) index] == nullptr)
+                chosen[(size_t) index] = element;
+        }
+        else if (id == legacyDriveEnabledId && driveEnabled == nullptr)
+        {
+            driveEnabled = element;
+        }
+    }
+
+    juce::ValueTree requested (stateType);
+
+    for (const auto* element : chosen)
+    {
+        if (element == nullptr)
             continue;
 
         juce::ValueTree param (paramType);
-        param.setProperty (idKey, id, nullptr);
+        param.setProperty (idKey, element->getStringAttribute (idKey), nullptr);
 
         if (element->hasAttribute (valueKey.toString()))
             param.setProperty (valueKey, element->getStringAttribute (valueKey), nullptr);
@@ -217,26 +234,40 @@ juce::ValueTree VorlansAudioProcessor::parameterTreeFor (const juce::XmlElement&
         requested.appendChild (param, nullptr);
     }
 
+    if (driveEnabled != nullptr)
+    {
+        juce::ValueTree param (paramType);
+        param.setProperty (idKey, legacyDriveEnabledId, nullptr);
+        param.setProperty (valueKey, driveEnabled->getStringAttribute (valueKey), nullptr);
+        requested.appendChild (param, nullptr);
+    }
+
     migrateLegacyState (requested);
 
     // Every parameter gets its element with the value it will play, so what a later save
     // writes is what was applied.
+    std::vector<juce::var> values (parameterList.size());
+
+    for (const auto& child : requested)
+        if (const int index = findParameterIndex (child.getProperty (idKey).toString()); index >= 0 && child.hasProperty (valueKey))
+            values[(size_t) index] = child.getProperty (valueKey);
+
     juce::ValueTree tree (stateType);
 
-    for (const auto* parameter : parameterList)
+    for (size_t i = 0; i < parameterList.size(); ++i)
     {
+        const auto* parameter = parameterList[i];
+
         if (parameter == nullptr)
             continue;
 
-        const auto id = parameter->getParameterID();
-        const auto element = findStateChild (requested, id);
-        float value = element.hasProperty (valueKey) ? (float) element.getProperty (valueKey) : defaultRealValue (*parameter);
+        float value = values[i].isVoid() ? defaultRealValue (*parameter) : (float) values[i];
 
         if (! std::isfinite (value))
             value = defaultRealValue (*parameter);
 
         juce::ValueTree param (paramType);
-        param.setProperty (idKey, id, nullptr);
+        param.setProperty (idKey, parameter->getParameterID(), nullptr);
         param.setProperty (valueKey, playedValue (*parameter, value), nullptr);
         tree.appendChild (param, nullptr);
     }
