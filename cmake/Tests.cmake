@@ -51,3 +51,10 @@ add_test(NAME StandaloneStartsUnderXvfb
             $<TARGET_FILE:Vorlans_Standalone>
             ${CMAKE_CURRENT_BINARY_DIR}/test-artefacts)
 set_tests_properties(StandaloneStartsUnderXvfb PROPERTIES TIMEOUT 120)
+
+# The synth page driven with a real pointer; the state the wrapper saves tells what moved.
+add_test(NAME StandaloneSynthPagePointer
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/standalone/synth_page_pointer.sh
+            $<TARGET_FILE:Vorlans_Standalone>
+            ${CMAKE_CURRENT_BINARY_DIR}/test-artefacts)
+set_tests_properties(StandaloneSynthPagePointer PROPERTIES TIMEOUT 120)

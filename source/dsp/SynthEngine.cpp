@@ -133,7 +133,7 @@ int SynthEngine::getLatencySamples() const
 //==============================================================================
 int SynthEngine::targetNoteFor (int note) const noexcept
 {
-    const int shift = bindings[pOctave] != nullptr ? (readIndex (pOctave) - 2) * 12 : 0;
+    const int shift = bindings[pOctave].isBound() ? (readIndex (pOctave) - 2) * 12 : 0;
     return juce::jlimit (0, 127, note + shift);
 }
 

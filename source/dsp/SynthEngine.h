@@ -12,6 +12,7 @@
 
 #include <array>
 #include <atomic>
+#include <iterator>
 #include <vector>
 
 /** The monophonic phase-distortion voice. Reads its parameters from the tree's raw
@@ -115,7 +116,7 @@ public:
 
 private:
     //==============================================================================
-    /** The single parameters the engine binds, in lookup order. */
+    /** The single parameters the engine binds; parameterTable below gives each one's ID. */
     enum Parameter
     {
         pPhaseMode, pMode, pDetuneMode, pStereoWidth, pOsc1Wave, pOsc2Wave, pSubWave, pSubMode,
@@ -125,10 +126,88 @@ private:
         pDrive, pOsc2Detune, pOsc2DetuneHz, pOsc1DcwDepth, pOsc2DcwDepth, pOscDrift, pSubDcwDepth,
         pFilterCutoff, pFilterReso, pFilterEnvAmount, pOutputGain, pLfo1Rate, pLfo1Depth,
         pLfo1Phase, pNoiseLevel, pNoiseRouting, pOsc1PulseWidth, pOsc2PulseWidth, pOsc1Semitone,
-        pOsc1Fine, pOsc2Semitone, pOsc2Fine, pDriveGain, pDriveMix, pFilterEnabled,
-        pLfo1Shape, pLfo1Sync,
+        pOsc1Fine, pOsc2Semitone, pOsc2Fine, pDriveGain, pDriveMix, pFilterEnabled, pLfo1Shape,
+        pLfo1Sync,
         numParameters
     };
+
+    struct ParameterEntry
+    {
+        Parameter index;
+        const char* id;
+    };
+
+    /** Every Parameter with its ID, in enum order; checked at compile time (tableMatchesEnum). */
+    static constexpr ParameterEntry parameterTable[] = {
+        { pPhaseMode, "phaseMode" },
+        { pMode, "mode" },
+        { pDetuneMode, "detuneMode" },
+        { pStereoWidth, "stereoWidth" },
+        { pOsc1Wave, "osc1Wave" },
+        { pOsc2Wave, "osc2Wave" },
+        { pSubWave, "subWave" },
+        { pSubMode, "subMode" },
+        { pSubOctave, "subOctave" },
+        { pSubSemitone, "subSemitone" },
+        { pSubFine, "subFine" },
+        { pSyncOsc1, "syncOsc1" },
+        { pSyncOsc2, "syncOsc2" },
+        { pDriveMode, "driveMode" },
+        { pDrivePosition, "drivePosition" },
+        { pDriveAutoMakeup, "driveAutoMakeup" },
+        { pFilterModel, "filterModel" },
+        { pNoiseColour, "noiseColour" },
+        { pSubRouting, "subRouting" },
+        { pVelToFilterEnv, "velToFilterEnv" },
+        { pVelToDrive, "velToDrive" },
+        { pOsc2PhaseOffset, "osc2PhaseOffset" },
+        { pLfo1Retrig, "lfo1Retrig" },
+        { pGlideTime, "glideTime" },
+        { pOctave, "octave" },
+        { pOsc1Level, "osc1Level" },
+        { pOsc2Level, "osc2Level" },
+        { pSubLevel, "subLevel" },
+        { pDrive, "drive" },
+        { pOsc2Detune, "osc2Detune" },
+        { pOsc2DetuneHz, "osc2DetuneHz" },
+        { pOsc1DcwDepth, "osc1DcwDepth" },
+        { pOsc2DcwDepth, "osc2DcwDepth" },
+        { pOscDrift, "oscDrift" },
+        { pSubDcwDepth, "subDcwDepth" },
+        { pFilterCutoff, "filterCutoff" },
+        { pFilterReso, "filterReso" },
+        { pFilterEnvAmount, "filterEnvAmount" },
+        { pOutputGain, "outputGain" },
+        { pLfo1Rate, "lfo1Rate" },
+        { pLfo1Depth, "lfo1Depth" },
+        { pLfo1Phase, "lfo1Phase" },
+        { pNoiseLevel, "noiseLevel" },
+        { pNoiseRouting, "noiseRouting" },
+        { pOsc1PulseWidth, "osc1PulseWidth" },
+        { pOsc2PulseWidth, "osc2PulseWidth" },
+        { pOsc1Semitone, "osc1Semitone" },
+        { pOsc1Fine, "osc1Fine" },
+        { pOsc2Semitone, "osc2Semitone" },
+        { pOsc2Fine, "osc2Fine" },
+        { pDriveGain, "driveGain" },
+        { pDriveMix, "driveMix" },
+        { pFilterEnabled, "filterEnabled" },
+        { pLfo1Shape, "lfo1Shape" },
+        { pLfo1Sync, "lfo1Sync" },
+    };
+
+    /** True when the table has one entry per Parameter, each at its own index and with an ID. */
+    static constexpr bool tableMatchesEnum() noexcept
+    {
+        if (std::size (parameterTable) != (size_t) numParameters)
+            return false;
+
+        for (size_t i = 0; i < std::size (parameterTable); ++i)
+            if ((size_t) parameterTable[i].index != i || parameterTable[i].id == nullptr || parameterTable[i].id[0] == 0)
+                return false;
+
+        return true;
+    }
 
     enum Envelope
     {
@@ -139,23 +218,34 @@ private:
         numEnvelopeSettings
     };
 
+    /** A parameter's raw value with the range it was declared with. Any writer can store any
+        float in the atomic, so every read is clamped to the range (a non-finite value reads as
+        the fallback); an unbound parameter reads as the fallback. */
+    struct Binding
+    {
+        std::atomic<float>* value = nullptr;
+        float low = 0.0f;
+        float high = 0.0f;
+
+        bool isBound() const noexcept { return value != nullptr; }
+        float load (float fallback) const noexcept;
+    };
+
     struct MatrixBinding
     {
-        std::atomic<float>* source = nullptr;
-        std::atomic<float>* destination = nullptr;
-        std::atomic<float>* amount = nullptr;
-        std::atomic<float>* curve = nullptr;
+        Binding source, destination, amount, curve;
     };
 
     struct EnvelopeCache
     {
-        std::array<std::atomic<float>*, 4> bindings {};
+        std::array<Binding, 4> bindings {};
         juce::ADSR::Parameters last;
         bool valid = false;
     };
 
     //==============================================================================
     // Parameter reading.
+    Binding bind (const juce::String& id) const;
     void bindParameters();
     void bindMatrixParameters();
     void bindEnvelopeParameters (const juce::String& prefix);
@@ -232,7 +322,7 @@ private:
     std::vector<float> ampGainBuffer, noisePostLeft, noisePostRight;
 
     // Bindings and smoothing.
-    std::array<std::atomic<float>*, numParameters> bindings {};
+    std::array<Binding, numParameters> bindings {};
     std::array<MatrixBinding, 4> matrixBindings {};
     std::array<EnvelopeCache, numEnvelopeSettings> envelopes {};
     std::array<LinearSmoother, numSmoothers> smoothers;

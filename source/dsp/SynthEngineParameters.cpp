@@ -8,27 +8,9 @@
 
 namespace
 {
-/** Lookup order of SynthEngine::Parameter. */
-constexpr const char* parameterIds[] = {
-    "phaseMode", "mode", "detuneMode", "stereoWidth", "osc1Wave", "osc2Wave", "subWave", "subMode",
-    "subOctave", "subSemitone", "subFine", "syncOsc1", "syncOsc2", "driveMode", "drivePosition",
-    "driveAutoMakeup", "filterModel", "noiseColour", "subRouting", "velToFilterEnv", "velToDrive",
-    "osc2PhaseOffset", "lfo1Retrig", "glideTime", "octave", "osc1Level", "osc2Level", "subLevel",
-    "drive", "osc2Detune", "osc2DetuneHz", "osc1DcwDepth", "osc2DcwDepth", "oscDrift", "subDcwDepth",
-    "filterCutoff", "filterReso", "filterEnvAmount", "outputGain", "lfo1Rate", "lfo1Depth",
-    "lfo1Phase", "noiseLevel", "noiseRouting", "osc1PulseWidth", "osc2PulseWidth", "osc1Semitone",
-    "osc1Fine", "osc2Semitone", "osc2Fine", "driveGain", "driveMix", "filterEnabled",
-    "lfo1Shape", "lfo1Sync",
-};
-
 float finiteOr (float value, float fallback) noexcept
 {
     return std::isfinite (value) ? value : fallback;
-}
-
-float loadOr (const std::atomic<float>* value, float fallback) noexcept
-{
-    return value != nullptr ? finiteOr (value->load (std::memory_order_relaxed), fallback) : fallback;
 }
 
 /** A choice index read as float and truncated, kept within int range whatever the value. */
@@ -64,13 +46,37 @@ bool sameSettings (const juce::ADSR::Parameters& a, const juce::ADSR::Parameters
 }
 } // namespace
 
-static_assert (std::size (parameterIds) == 55, "one ID per bound parameter");
-
 //==============================================================================
+float SynthEngine::Binding::load (float fallback) const noexcept
+{
+    if (value == nullptr)
+        return fallback;
+
+    return juce::jlimit (low, high, finiteOr (value->load (std::memory_order_relaxed), fallback));
+}
+
+SynthEngine::Binding SynthEngine::bind (const juce::String& id) const
+{
+    Binding binding;
+    auto* parameter = apvts.getParameter (id);
+    binding.value = parameter != nullptr ? apvts.getRawParameterValue (id) : nullptr;
+
+    if (binding.value != nullptr)
+    {
+        const auto& range = parameter->getNormalisableRange();
+        binding.low = std::min (range.start, range.end);
+        binding.high = std::max (range.start, range.end);
+    }
+
+    return binding;
+}
+
 void SynthEngine::bindParameters()
 {
-    for (size_t i = 0; i < bindings.size(); ++i)
-        bindings[i] = apvts.getRawParameterValue (parameterIds[i]);
+    static_assert (tableMatchesEnum(), "parameterTable must list every Parameter once, in enum order");
+
+    for (const auto& entry : parameterTable)
+        bindings[(size_t) entry.index] = bind (entry.id);
 }
 
 void SynthEngine::bindMatrixParameters()
@@ -79,10 +85,10 @@ void SynthEngine::bindMatrixParameters()
     {
         const juce::String n (slot + 1);
         auto& binding = matrixBindings[(size_t) slot];
-        binding.source = apvts.getRawParameterValue ("mod" + n + "Source");
-        binding.destination = apvts.getRawParameterValue ("mod" + n + "Dest");
-        binding.amount = apvts.getRawParameterValue ("mod" + n + "Amount");
-        binding.curve = apvts.getRawParameterValue ("matrix" + n + "Curve");
+        binding.source = bind ("mod" + n + "Source");
+        binding.destination = bind ("mod" + n + "Dest");
+        binding.amount = bind ("mod" + n + "Amount");
+        binding.curve = bind ("matrix" + n + "Curve");
     }
 }
 
@@ -97,12 +103,12 @@ void SynthEngine::bindEnvelopeParameters (const juce::String& prefix)
     int i = 0;
 
     for (const auto* stage : { "Attack", "Decay", "Sustain", "Release" })
-        cache.bindings[(size_t) i++] = apvts.getRawParameterValue (prefix + stage);
+        cache.bindings[(size_t) i++] = bind (prefix + stage);
 }
 
 float SynthEngine::read (Parameter p, float fallback) const noexcept
 {
-    return loadOr (bindings[(size_t) p], fallback);
+    return bindings[(size_t) p].load (fallback);
 }
 
 int SynthEngine::readIndex (Parameter p) const noexcept
@@ -146,10 +152,10 @@ void SynthEngine::updateSmoothedTargets()
     set (driveMakeupSmoother, decibelsToGain (read (pDriveGain), -90.0f));
 
     const auto& filterBindings = envelopes[filterEnvelopeSettings].bindings;
-    set (filterAttackSmoother, juce::jlimit (0.0f, 4.0f, loadOr (filterBindings[0], 0.005f)));
-    set (filterDecaySmoother, juce::jlimit (0.0f, 4.0f, loadOr (filterBindings[1], 0.5f)));
-    set (filterSustainSmoother, juce::jlimit (0.0f, 1.0f, loadOr (filterBindings[2], 0.6f)));
-    set (filterReleaseSmoother, juce::jlimit (0.0f, 4.0f, loadOr (filterBindings[3], 0.3f)));
+    set (filterAttackSmoother, juce::jlimit (0.0f, 4.0f, filterBindings[0].load (0.005f)));
+    set (filterDecaySmoother, juce::jlimit (0.0f, 4.0f, filterBindings[1].load (0.5f)));
+    set (filterSustainSmoother, juce::jlimit (0.0f, 1.0f, filterBindings[2].load (0.6f)));
+    set (filterReleaseSmoother, juce::jlimit (0.0f, 4.0f, filterBindings[3].load (0.3f)));
 
     set (driveMixSmoother, clamped (pDriveMix, 0.0f, 1.0f));
     set (filterOnSmoother, read (pFilterEnabled) > 0.5f ? 1.0f : 0.0f);
@@ -179,10 +185,10 @@ void SynthEngine::readMatrixSlots()
     {
         const auto& binding = matrixBindings[n];
         auto& slot = matrixSlots[n];
-        slot.source = toIndex (loadOr (binding.source, 0.0f));
-        slot.destination = toIndex (loadOr (binding.destination, 0.0f));
-        slot.amount = juce::jlimit (-1.0f, 1.0f, loadOr (binding.amount, 0.0f));
-        slot.curve = toIndex (loadOr (binding.curve, 0.0f));
+        slot.source = toIndex (binding.source.load (0.0f));
+        slot.destination = toIndex (binding.destination.load (0.0f));
+        slot.amount = juce::jlimit (-1.0f, 1.0f, binding.amount.load (0.0f));
+        slot.curve = toIndex (binding.curve.load (0.0f));
     }
 }
 
@@ -190,7 +196,7 @@ void SynthEngine::readMatrixSlots()
 juce::ADSR::Parameters SynthEngine::readEnvelope (Envelope e) const noexcept
 {
     const auto& b = envelopes[(size_t) e].bindings;
-    return { loadOr (b[0], 0.0f), loadOr (b[1], 0.0f), loadOr (b[2], 0.0f), loadOr (b[3], 0.0f) };
+    return { b[0].load (0.0f), b[1].load (0.0f), b[2].load (0.0f), b[3].load (0.0f) };
 }
 
 juce::ADSR::Parameters SynthEngine::filterEnvelopeSettingsNow() const noexcept

@@ -74,6 +74,8 @@ public:
     float getPulsePhase() const noexcept { return pulsePhase; }
     double getLiveModulation() const noexcept { return liveModulation; }
     const juce::String& getLabel() const noexcept { return caption; }
+    /** The value row's text for the current value. */
+    juce::String getValueText() const { return valueFormatter (getValue()); }
     /** The inline value entry while it is open, else null. */
     juce::TextEditor* getValueEditor() const noexcept { return valueEditor.get(); }
 

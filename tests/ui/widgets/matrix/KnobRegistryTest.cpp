@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace vorlans::ui;
 
 namespace
@@ -79,6 +81,19 @@ std::vector<juce::Component*> liveEntries()
     for (const auto& entry : matrix::knobRegistry())
         if (entry.knob != nullptr)
             knobs.push_back (entry.knob.get());
+
+    return knobs;
+}
+
+/** The live entries among the given knobs, in registry order; the editors' own cards wire
+    knobs of their own beside them. */
+std::vector<juce::Component*> liveEntriesAmong (std::initializer_list<juce::Component*> candidates)
+{
+    std::vector<juce::Component*> knobs;
+
+    for (auto* knob : liveEntries())
+        if (std::find (candidates.begin(), candidates.end(), knob) != candidates.end())
+            knobs.push_back (knob);
 
     return knobs;
 }
@@ -197,7 +212,7 @@ TEST_F (KnobRegistry, TwoEditorsEachMarkOnlyTheirOwnKnobsAndClosingOneKeepsTheOt
 {
     auto older = std::make_unique<WiredEditor>();
     auto newer = std::make_unique<WiredEditor>();
-    ASSERT_EQ (liveEntries().size(), 4u);
+    ASSERT_EQ (liveEntriesAmong ({ &older->cutoff, &older->resonance, &newer->cutoff, &newer->resonance }).size(), 4u);
 
     // Only the newer instance modulates its cutoff; both timers run, in either order.
     setSlots (older->processor(), {});
@@ -216,11 +231,15 @@ TEST_F (KnobRegistry, TwoEditorsEachMarkOnlyTheirOwnKnobsAndClosingOneKeepsTheOt
 
     auto* olderCutoff = &older->cutoff;
     auto* olderResonance = &older->resonance;
+    auto* newerProcessor = &newer->processor();
     newer.reset();
     older->editor.timerCallback();
 
-    EXPECT_EQ (liveEntries(), (std::vector<juce::Component*> { olderCutoff, olderResonance }));
-    EXPECT_EQ (matrix::knobRegistry().size(), 2u) << "the timer pruned the closed editor's knobs";
+    EXPECT_EQ (liveEntriesAmong ({ olderCutoff, olderResonance }), (std::vector<juce::Component*> { olderCutoff, olderResonance }));
+    EXPECT_EQ (matrix::knobRegistry().size(), liveEntries().size()) << "the timer pruned the closed editor's knobs";
+
+    for (const auto& entry : matrix::knobRegistry())
+        EXPECT_NE (entry.processor, newerProcessor) << entry.parameterID;
 
     setSlots (older->processor(), { { 3, 14, 0.2f } });
     older->editor.timerCallback();

@@ -1,0 +1,190 @@
+#include "ui/widgets/cards/OscCard.h"
+
+#include "shared/Palette.h"
+#include "ui/look/Typography.h"
+#include "ui/look/ValueText.h"
+#include "ui/widgets/matrix/KnobWiring.h"
+
+namespace vorlans::ui::widgets
+{
+namespace
+{
+// Every card's cells form a radio group of their own, across all editors of the process.
+int radioGroupCounter = 4000;
+
+constexpr int dcwDestinationOsc1 = 4;
+constexpr int dcwDestinationOsc2 = 5;
+constexpr int levelDestinationOsc1 = 8;
+constexpr int levelDestinationOsc2 = 9;
+
+/** Binds the knob to its parameter and wires it to the matrix; an unknown ID leaves the
+    knob unbound rather than attaching to a null parameter. */
+std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>
+    attachAndWire (VorlansAudioProcessor& processor, KnobWidget& knob, const juce::String& parameterID, int destination)
+{
+    if (processor.apvts.getParameter (parameterID) == nullptr)
+        return {};
+
+    auto attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (processor.apvts, parameterID, knob);
+    matrix::wireKnob (knob, processor, parameterID, destination);
+    return attachment;
+}
+} // namespace
+
+void OscCard::WaveListener::parameterChanged (const juce::String&, float)
+{
+    triggerAsyncUpdate();
+}
+
+void OscCard::WaveListener::handleAsyncUpdate()
+{
+    card.refreshWaveCells();
+}
+
+juce::String OscCard::levelText (double decibels)
+{
+    if (decibels <= -90.0)
+        return juce::String (juce::CharPointer_UTF8 ("\xe2\x88\x92\xe2\x88\x9e dB"));
+
+    return formatSignedNumber (decibels, 1, false, true, false) + " dB";
+}
+
+OscCard::OscCard (VorlansAudioProcessor& processor, int n)
+    : state (processor.apvts),
+      oscillator (n),
+      prefix ("osc" + juce::String (n))
+{
+    radioGroupId = ++radioGroupCounter;
+
+    title = std::make_unique<SectionTitle> ("OSC " + juce::String (oscillator));
+    addAndMakeVisible (*title);
+
+    display = std::make_unique<DcwVisualiser> (state, oscillator);
+    addAndMakeVisible (*display);
+
+    for (int i = 0; i < waveCount; ++i)
+    {
+        auto& cell = cells[(size_t) i];
+        cell = std::make_unique<WaveCell> (i);
+        cell->setRadioGroupId (radioGroupId, juce::sendNotification);
+        cell->setClickingTogglesState (true);
+        // The radio group also "clicks" the cell it turns off; only the one turned on selects.
+        cell->onClick = [this, i]
+        {
+            if (cells[(size_t) i]->getToggleState())
+                selectWave (i);
+        };
+        addAndMakeVisible (*cell);
+    }
+
+    envelope = std::make_unique<AdsrEnvelopeEditor> (state, prefix + "DcwAttack", prefix + "DcwDecay",
+                                                     prefix + "DcwSustain", prefix + "DcwRelease");
+    envelope->setGraphHeightRange (30, 54);
+    envelope->setKnobLabels ("A", "D", "S", "R");
+    addAndMakeVisible (*envelope);
+
+    const auto firstOscillator = oscillator == 1;
+
+    dcwKnob = std::make_unique<KnobWidget> (0, false, false);
+    dcwKnob->setLabel ("DCW");
+    dcwKnob->setValueFormatter ([] (double depth) { return juce::String (juce::roundToInt (depth * 100.0)) + "%"; });
+    dcwKnob->setTooltipAndDescription ("Phase distortion amount for this oscillator.");
+
+    dcwAttachment = attachAndWire (processor, *dcwKnob, prefix + "DcwDepth",
+                                   firstOscillator ? dcwDestinationOsc1 : dcwDestinationOsc2);
+
+    levelKnob = std::make_unique<KnobWidget> (0, false, false);
+    levelKnob->setLabel ("LEVEL");
+    levelKnob->setValueFormatter (levelText);
+    levelKnob->setSnapToZero (true, 0.5);
+    levelKnob->setTooltipAndDescription ("Oscillator level into the main filter.");
+
+    levelAttachment = attachAndWire (processor, *levelKnob, prefix + "Level",
+                                     firstOscillator ? levelDestinationOsc1 : levelDestinationOsc2);
+
+    knobRow = std::make_unique<KnobRow> (0);
+    knobRow->setKnobs ({ dcwKnob.get(), levelKnob.get() });
+    addAndMakeVisible (*knobRow);
+
+    const auto name = "OSC " + juce::String (oscillator);
+    semiChip = std::make_unique<ValueChip> (state, prefix + "Semitone", "SEMI");
+    semiChip->setTooltip (name + " coarse pitch in semitones.");
+    semiChip->setShowsValueBar (false);
+    addAndMakeVisible (*semiChip);
+
+    fineChip = std::make_unique<ValueChip> (state, prefix + "Fine", "FINE");
+    fineChip->setTooltip (name + " fine pitch in cents.");
+    fineChip->setShowsValueBar (false);
+    addAndMakeVisible (*fineChip);
+
+    waveListener = std::make_unique<WaveListener> (*this);
+    state.addParameterListener (prefix + "Wave", waveListener.get());
+
+    refreshWaveCells();
+}
+
+OscCard::~OscCard()
+{
+    state.removeParameterListener (prefix + "Wave", waveListener.get());
+    levelAttachment.reset();
+    dcwAttachment.reset();
+    fineChip.reset();
+    semiChip.reset();
+    knobRow.reset();
+    levelKnob.reset();
+    dcwKnob.reset();
+    envelope.reset();
+    waveListener.reset();
+
+    for (auto& cell : cells)
+        cell.reset();
+
+    title.reset();
+    display.reset();
+}
+
+void OscCard::selectWave (int index)
+{
+    auto* wave = dynamic_cast<juce::AudioParameterChoice*> (state.getParameter (prefix + "Wave"));
+
+    if (wave == nullptr || wave->getIndex() == index)
+        return;
+
+    wave->beginChangeGesture();
+    wave->setValueNotifyingHost (wave->convertTo0to1 ((float) index));
+    wave->endChangeGesture();
+}
+
+void OscCard::refreshWaveCells()
+{
+    const auto* wave = dynamic_cast<juce::AudioParameterChoice*> (state.getParameter (prefix + "Wave"));
+    const auto current = wave != nullptr ? wave->getIndex() : 0;
+
+    for (int i = 0; i < waveCount; ++i)
+        cells[(size_t) i]->setToggleState (i == current, juce::dontSendNotification);
+}
+
+void OscCard::paint (juce::Graphics& g)
+{
+    SectionFrame::paint (g);
+
+    g.setColour (Palette::text.secondary);
+    g.setFont (fontForRole (TypeRole::micro));
+    g.drawText (roleText (TypeRole::micro, "DCW ENV"), juce::Rectangle<int> (236, 8, 164, 22),
+                juce::Justification::centredLeft, true);
+}
+
+void OscCard::resized()
+{
+    title->setBounds (20, 8, 164, 22);
+    display->setBounds (16, 62, 172, 126);
+    envelope->setBounds (232, 62, 172, 126);
+
+    for (int i = 0; i < waveCount; ++i)
+        cells[(size_t) i]->setBounds (16 + 36 * (i % 5), 232 + 32 * (i / 5), 28, 24);
+
+    knobRow->setBounds (216, 216, 105, 96);
+    semiChip->setBounds (333, 216, 41, 96);
+    fineChip->setBounds (378, 216, 42, 96);
+}
+} // namespace vorlans::ui::widgets

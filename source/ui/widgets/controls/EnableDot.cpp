@@ -1,0 +1,92 @@
+#include "ui/widgets/controls/EnableDot.h"
+
+#include "shared/Palette.h"
+
+namespace vorlans::ui::widgets
+{
+namespace
+{
+constexpr float dotSize = 13.0f;
+constexpr float haloSize = 21.0f;
+} // namespace
+
+EnableDot::EnableDot (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId,
+                      const juce::String& title, const juce::String& description, int timerHz)
+    : parameter (dynamic_cast<juce::AudioParameterBool*> (state.getParameter (parameterId)))
+{
+    setWantsKeyboardFocus (true);
+    setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    setTitle (title);
+    setHelpText (description);
+    startTimerHz (timerHz);
+}
+
+EnableDot::~EnableDot()
+{
+    stopTimer();
+}
+
+juce::Rectangle<int> EnableDot::headerBounds (int right, int top, int inset)
+{
+    return { right - inset - 28, top, 28, 22 };
+}
+
+bool EnableDot::isOn() const
+{
+    return parameter == nullptr || parameter->get();
+}
+
+void EnableDot::toggle()
+{
+    if (parameter == nullptr)
+        return;
+
+    parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost (isOn() ? 0.0f : 1.0f);
+    parameter->endChangeGesture();
+    repaint();
+}
+
+void EnableDot::mouseDown (const juce::MouseEvent&)
+{
+    toggle();
+}
+
+bool EnableDot::keyPressed (const juce::KeyPress& key)
+{
+    const auto code = key.getKeyCode();
+
+    if (code != juce::KeyPress::spaceKey && code != juce::KeyPress::returnKey)
+        return false;
+
+    toggle();
+    return true;
+}
+
+void EnableDot::timerCallback()
+{
+    const auto on = isOn();
+
+    if (on == shownState)
+        return;
+
+    shownState = on;
+    repaint();
+}
+
+void EnableDot::paint (juce::Graphics& g)
+{
+    const auto on = isOn();
+    const auto bounds = getLocalBounds().toFloat();
+    const auto dx = (bounds.getWidth() - dotSize) * 0.5f + bounds.getX();
+    const auto dy = (bounds.getHeight() - dotSize) * 0.5f + bounds.getY();
+    const juce::Rectangle<float> halo (dx - 4.0f, dy - 4.0f, haloSize, haloSize);
+
+    g.setColour (on ? Palette::accent.primary.withAlpha (0.18f) : Palette::bg.surface2);
+    g.fillEllipse (halo);
+    g.setColour (on ? Palette::accent.primary : Palette::text.disabled);
+    g.fillEllipse (dx, dy, dotSize, dotSize);
+    g.setColour (on ? Palette::accent.primary : Palette::border.hair);
+    g.drawEllipse (halo, 1.0f);
+}
+} // namespace vorlans::ui::widgets

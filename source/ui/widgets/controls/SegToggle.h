@@ -1,0 +1,74 @@
+#pragma once
+
+#include "ui/widgets/controls/SegCell.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace vorlans::ui::widgets
+{
+/** A row of mutually exclusive segment cells, cell i standing for choice i of a choice
+    parameter. A click on another cell sets the parameter with host notification but
+    without a change gesture; the cells follow the parameter whoever changes it.
+
+    Each toggle takes a radio group ID from one counter that starts at 1000, so the first
+    toggle of a process gets 1001. Message thread only. */
+class SegToggle : public juce::Component
+{
+public:
+    SegToggle (juce::AudioParameterChoice& parameter, juce::StringArray labels);
+    ~SegToggle() override;
+
+    /** Called with the new choice index after a click changed the parameter. */
+    std::function<void (int)> onChange;
+
+    /** The pixels between cells; the toggle's width becomes the cells' ideal widths plus
+        the gaps. */
+    void setGap (int gap);
+    int getGap() const noexcept { return gap; }
+    /** Turns on the cell of the parameter's current index, the others off. */
+    void refreshFromParameter();
+
+    int getNumCells() const noexcept { return (int) cells.size(); }
+    SegCell& getCell (int index) { return *cells[(size_t) index]; }
+    int getRadioGroupId() const noexcept { return radioGroupId; }
+    int getTotalWidth() const noexcept { return totalWidth; }
+
+    void resized() override;
+
+private:
+    /** Posts the toggle's refresh to the message thread whenever the parameter changes. */
+    struct ParamListener : juce::AudioProcessorParameter::Listener
+    {
+        ParamListener (juce::AudioProcessorParameter& parameter, SegToggle& owner, std::function<void()> callback);
+        ~ParamListener() override;
+        void parameterValueChanged (int parameterIndex, float newValue) override;
+        void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
+
+        juce::AudioProcessorParameter* parameter;
+        std::function<void()> callback;
+        // Made on the message thread; the parameter's threads only copy it.
+        juce::Component::SafePointer<SegToggle> toggle;
+        // Set while a refresh is waiting, so a burst of automation posts only one.
+        std::atomic<bool> refreshPending { false };
+    };
+
+    void cellClicked (int index);
+    void updateTotalWidth();
+
+    juce::AudioParameterChoice& parameter;
+    std::vector<std::unique_ptr<SegCell>> cells;
+    std::vector<int> cellWidths;
+    int gap = 0;
+    int totalWidth = 0;
+    int radioGroupId = 0;
+    // Declared last: it unregisters before the cells go.
+    std::unique_ptr<ParamListener> listener;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SegToggle)
+};
+} // namespace vorlans::ui::widgets

@@ -1,0 +1,627 @@
+#include "ui/widgets/controls/ValueChip.h"
+
+#include "dsp/SyncDivisionTable.h"
+#include "shared/Palette.h"
+#include "ui/look/ChipPainter.h"
+#include "ui/look/Typography.h"
+#include "ui/widgets/controls/ParameterValueText.h"
+#include "ui/wiring/ModulationSources.h"
+#include "ui/wiring/ValueParsing.h"
+
+#include <cmath>
+
+namespace vorlans::ui::widgets
+{
+namespace
+{
+constexpr float dragPixels = 200.0f;
+constexpr float fineDragPixels = 2000.0f;
+constexpr float wheelScale = 0.01f;
+constexpr float keyStep = 0.01f;
+constexpr float fineKeyStep = 0.001f;
+constexpr int chipWidth = 87;
+constexpr int chipHeight = 44;
+constexpr int captionRowHeight = 22;
+constexpr float minimumValueFontHeight = 8.0f;
+
+int stringWidth (const juce::Font& font, const juce::String& text)
+{
+    return font.getStringWidth (text);
+}
+
+/** Shrinks the font in half-pixel steps until the text fits the width or the font reaches
+    its smallest size. */
+juce::Font fittedFont (juce::Font font, const juce::String& text, int width)
+{
+    while (stringWidth (font, text) > width && font.getHeight() > minimumValueFontHeight)
+        font.setHeight (font.getHeight() - 0.5f);
+
+    return font;
+}
+} // namespace
+
+//==============================================================================
+ValueChip::ParamListener::ParamListener (ValueChip& owner) : chip (&owner) {}
+
+void ValueChip::ParamListener::parameterChanged (const juce::String&, float)
+{
+    // Called on whatever thread changed the parameter: only post, and only once per wait.
+    if (refreshPending.exchange (true))
+        return;
+
+    juce::MessageManager::callAsync ([safeChip = chip]
+    {
+        if (safeChip == nullptr)
+            return;
+
+        if (safeChip->listener != nullptr)
+            safeChip->listener->refreshPending = false;
+
+        safeChip->refresh();
+        safeChip->repaint();
+    });
+}
+
+//==============================================================================
+ValueChip::ValueChip()
+{
+    setSize (chipWidth, chipHeight);
+    setWantsKeyboardFocus (true);
+    setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
+    setHelpText ("Drag vertically, use arrow keys, or double-click to type a value.");
+}
+
+ValueChip::ValueChip (juce::AudioProcessorValueTreeState& state, const juce::String& id, const juce::String& captionText)
+    : ValueChip()
+{
+    bindParameter (state, id, captionText);
+}
+
+ValueChip::~ValueChip()
+{
+    unregisterListener();
+    // A chip removed in the middle of a drag still closes the host's gesture.
+    endDrag();
+    valueEditor.reset();
+}
+
+void ValueChip::unregisterListener()
+{
+    if (tree != nullptr && listener != nullptr)
+        for (const auto& id : listenedIds)
+            tree->removeParameterListener (id, listener.get());
+}
+
+//==============================================================================
+void ValueChip::bindParameter (juce::AudioProcessorValueTreeState& state, const juce::String& id, const juce::String& captionText)
+{
+    // What belongs to the old parameter ends on it: the drag's gesture and a typed value.
+    endDrag();
+    closeValueEditor (true);
+    unregisterListener();
+
+    tree = &state;
+    parameterId = id;
+    parameter = state.getParameter (id);
+    caption = captionText;
+    listenedIds.clear();
+
+    if (listener == nullptr)
+        listener = std::make_unique<ParamListener> (*this);
+
+    if (id.isNotEmpty())
+    {
+        state.addParameterListener (id, listener.get());
+        listenedIds.add (id);
+
+        if (id == "lfo1Rate")
+        {
+            state.addParameterListener ("lfo1Sync", listener.get());
+            listenedIds.add ("lfo1Sync");
+        }
+    }
+
+    refresh();
+    repaint();
+}
+
+void ValueChip::setLabel (const juce::String& text)
+{
+    accessibleName = text;
+    refresh();
+    repaint();
+}
+
+void ValueChip::setShowsValueBar (bool shows)
+{
+    if (valueBar == shows)
+        return;
+
+    valueBar = shows;
+    repaint();
+}
+
+void ValueChip::setFormatter (std::function<juce::String (double)> newFormatter)
+{
+    formatter = std::move (newFormatter);
+    refresh();
+    repaint();
+}
+
+//==============================================================================
+juce::String ValueChip::getChipName() const
+{
+    if (accessibleName.isNotEmpty())
+        return accessibleName;
+
+    if (caption.isNotEmpty())
+        return caption;
+
+    if (parameter != nullptr)
+        return parameter->getName (64);
+
+    return parameterId;
+}
+
+void ValueChip::refresh()
+{
+    const auto name = getChipName();
+    const auto value = getValueText();
+    setTitle (name);
+    setDescription (value);
+    setTooltip (name.isEmpty() ? value : name + ": " + value);
+}
+
+bool ValueChip::isBoolParameter() const
+{
+    return dynamic_cast<juce::AudioParameterBool*> (parameter) != nullptr;
+}
+
+bool ValueChip::isChoiceParameter() const
+{
+    return dynamic_cast<juce::AudioParameterChoice*> (parameter) != nullptr;
+}
+
+juce::String ValueChip::getValueText() const
+{
+    if (parameter == nullptr)
+        return {};
+
+    const auto normalised = parameter->getValue();
+    const auto plain = (double) parameter->convertFrom0to1 (normalised);
+
+    if (formatter != nullptr)
+        return formatter (plain);
+
+    if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (parameter))
+        return choice->getCurrentChoiceName().toUpperCase();
+
+    if (isBoolParameter())
+        return normalised >= 0.5f ? "ON" : "OFF";
+
+    if (parameterId == "lfo1Rate" && tree != nullptr)
+        if (auto* sync = dynamic_cast<juce::AudioParameterChoice*> (tree->getParameter ("lfo1Sync")))
+            if (sync->getIndex() == 1)
+                return SyncDivisionTable::at (juce::roundToInt (juce::jlimit (0.0f, 1.0f, normalised) * 9.0f)).label;
+
+    const auto text = formatParameterValue (parameterId, plain);
+
+    if (text.isNotEmpty())
+        return text;
+
+    const auto own = parameter->getCurrentValueAsText();
+
+    if (own.isEmpty() || own.containsOnly ("0123456789-.eE "))
+        return juce::String (plain, 2);
+
+    return own;
+}
+
+//==============================================================================
+bool ValueChip::drawsStepArrows() const
+{
+    return valueBar && parameter != nullptr && ! isBoolParameter() && ! isChoiceParameter();
+}
+
+void ValueChip::paint (juce::Graphics& g)
+{
+    const auto bounds = getLocalBounds();
+    const auto x = bounds.getX(), y = bounds.getY(), w = bounds.getWidth(), h = bounds.getHeight();
+    const auto focused = showsFocus();
+
+    drawChip (g, bounds.toFloat(), hover || dropHighlight, dragging, false, focused, isEnabled());
+
+    if (dropHighlight)
+    {
+        g.setColour (Palette::overlay.accentTint);
+        g.fillRoundedRectangle (bounds.toFloat(), 2.0f);
+        g.setColour (Palette::accent.modRing);
+        g.drawRoundedRectangle ((float) x + 0.5f, (float) y + 0.5f, (float) juce::jmax (0, w - 1),
+                                (float) juce::jmax (0, h - 1), 2.0f, 1.5f);
+    }
+
+    if (valueEditor == nullptr || ! valueEditor->isVisible())
+    {
+        const juce::Rectangle<int> content (x + 8, y, juce::jmax (0, w - 16), h);
+        const auto value = getValueText();
+        const auto captionText = roleText (TypeRole::label, caption);
+
+        auto captionFont = fontForRole (TypeRole::label);
+        captionFont.setExtraKerningFactor (0.12f);
+        auto valueFont = fontForRole (TypeRole::value);
+
+        auto textWidth = content.getWidth();
+        const auto arrows = drawsStepArrows() && content.getWidth() > 14;
+
+        if (arrows)
+        {
+            const auto column = juce::jmin (content.getWidth(), 10);
+            const auto gap = juce::jmin (content.getWidth() - column, 4);
+            textWidth = content.getWidth() - column - gap;
+
+            const auto cx = (float) (content.getRight() - column + column / 2);
+            const auto cy = (float) (content.getY() + content.getHeight() / 2);
+            const auto alpha = hover || dragging || focused ? 0.86f : 0.56f;
+            g.setColour (Palette::text.tertiary.withAlpha (alpha));
+
+            juce::Path up, down;
+            up.addTriangle (cx, cy - 5.0f, cx + 3.0f, cy - 1.0f, cx - 3.0f, cy - 1.0f);
+            down.addTriangle (cx, cy + 5.0f, cx + 3.0f, cy + 1.0f, cx - 3.0f, cy + 1.0f);
+            g.fillPath (up);
+            g.fillPath (down);
+        }
+
+        const auto captionWidth = caption.isEmpty() ? 0 : textWidthForRole (TypeRole::label, caption);
+        const auto valueWidth = stringWidth (valueFont, value);
+        const auto valueColour = isEnabled() ? Palette::control.text : Palette::text.disabled;
+
+        if (caption.isNotEmpty() && valueWidth + 8 + captionWidth <= textWidth)
+        {
+            const auto captionColumn = juce::jmin (captionWidth + 8, textWidth);
+            g.setFont (captionFont);
+            g.setColour (Palette::text.secondary);
+            g.drawText (captionText, content.getX(), content.getY(), captionColumn, content.getHeight(),
+                        juce::Justification::centredLeft, true);
+
+            g.setFont (valueFont);
+            g.setColour (valueColour);
+            g.drawText (value, content.getX() + captionColumn, content.getY(), textWidth - captionColumn,
+                        content.getHeight(), juce::Justification::centredLeft, true);
+        }
+        else if (caption.isNotEmpty() && h >= 44)
+        {
+            const auto rowHeight = juce::jmin (h, captionRowHeight);
+            auto microFont = fontForRole (TypeRole::micro);
+            microFont.setExtraKerningFactor (0.12f);
+            g.setFont (microFont);
+            g.setColour (Palette::text.secondary);
+            g.drawText (caption.toUpperCase(), x + 4, y, juce::jmax (0, w - 8), rowHeight,
+                        juce::Justification::centredLeft, true);
+
+            auto area = juce::Rectangle<int> (x + 4, y + rowHeight, juce::jmax (0, w - 8), h - rowHeight);
+
+            if (arrows && area.getWidth() > 14)
+                area.setWidth (area.getWidth() - 14);
+
+            g.setFont (fittedFont (valueFont, value, area.getWidth()));
+            g.setColour (valueColour);
+            g.drawText (value, area, juce::Justification::centred, true);
+        }
+        else
+        {
+            g.setFont (fittedFont (valueFont, value, textWidth));
+            g.setColour (valueColour);
+            g.drawText (value, content.getX(), content.getY(), textWidth, content.getHeight(),
+                        juce::Justification::centredLeft, true);
+        }
+    }
+
+    if (droppedSource.isNotEmpty())
+    {
+        g.setColour (droppedSourceColour);
+        g.fillRect ((float) x + 2.0f, (float) (y + h) - 2.0f, (float) juce::jmax (0, w - 4), 2.0f);
+    }
+}
+
+//==============================================================================
+void ValueChip::setAsUserEdit (float normalisedValue)
+{
+    if (parameter == nullptr || ! std::isfinite (normalisedValue))
+        return;
+
+    const auto value = juce::jlimit (0.0f, 1.0f, normalisedValue);
+
+    // Inside a drag the host already sees an open gesture; a second one would nest.
+    if (dragging)
+    {
+        parameter->setValueNotifyingHost (value);
+        return;
+    }
+
+    parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost (value);
+    parameter->endChangeGesture();
+}
+
+void ValueChip::nudge (float delta)
+{
+    if (parameter != nullptr)
+        setAsUserEdit (parameter->getValue() + delta);
+}
+
+void ValueChip::toggle()
+{
+    if (parameter != nullptr)
+        setAsUserEdit (parameter->getValue() >= 0.5f ? 0.0f : 1.0f);
+}
+
+void ValueChip::endDrag()
+{
+    if (! dragging)
+        return;
+
+    dragging = false;
+
+    if (parameter != nullptr)
+        parameter->endChangeGesture();
+}
+
+//==============================================================================
+void ValueChip::mouseEnter (const juce::MouseEvent&)
+{
+    hover = true;
+    repaint();
+}
+
+void ValueChip::mouseExit (const juce::MouseEvent&)
+{
+    hover = false;
+    repaint();
+}
+
+void ValueChip::mouseDown (const juce::MouseEvent& e)
+{
+    if (parameter == nullptr)
+        return;
+
+    if (e.mods.isAltDown())
+    {
+        setAsUserEdit (parameter->getDefaultValue());
+    }
+    else if (isBoolParameter())
+    {
+        grabKeyboardFocus();
+        toggle();
+    }
+    else
+    {
+        grabKeyboardFocus();
+
+        // A second button pressed during a drag restarts it inside the same gesture.
+        if (! dragging)
+            parameter->beginChangeGesture();
+
+        dragging = true;
+        dragStart = e.getPosition();
+        dragStartValue = parameter->getValue();
+    }
+
+    repaint();
+}
+
+void ValueChip::mouseDrag (const juce::MouseEvent& e)
+{
+    if (! dragging || parameter == nullptr)
+        return;
+
+    const auto pixels = e.mods.isShiftDown() ? fineDragPixels : dragPixels;
+    const auto value = dragStartValue + (float) (dragStart.y - e.getPosition().y) / pixels;
+    parameter->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, value));
+}
+
+void ValueChip::mouseUp (const juce::MouseEvent&)
+{
+    if (! dragging)
+        return;
+
+    endDrag();
+    repaint();
+}
+
+void ValueChip::mouseDoubleClick (const juce::MouseEvent&)
+{
+    if (parameter != nullptr)
+        openValueEditor();
+}
+
+void ValueChip::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
+{
+    if (parameter == nullptr)
+        return;
+
+    nudge (wheel.deltaY * wheelScale);
+    repaint();
+}
+
+//==============================================================================
+bool ValueChip::keyPressed (const juce::KeyPress& key)
+{
+    if (parameter == nullptr)
+        return false;
+
+    const auto code = key.getKeyCode();
+
+    if (code == juce::KeyPress::spaceKey && isBoolParameter())
+    {
+        toggle();
+        repaint();
+        return true;
+    }
+
+    if (code == juce::KeyPress::spaceKey || code == juce::KeyPress::returnKey)
+    {
+        openValueEditor();
+        return true;
+    }
+
+    int direction = 0;
+
+    if (code == juce::KeyPress::upKey || code == juce::KeyPress::rightKey)
+        direction = 1;
+    else if (code == juce::KeyPress::downKey || code == juce::KeyPress::leftKey)
+        direction = -1;
+    else
+        return false;
+
+    if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (parameter))
+    {
+        const auto current = choice->getIndex();
+        const auto next = juce::jlimit (0, juce::jmax (0, choice->choices.size() - 1), current + direction);
+
+        if (next != current)
+            setAsUserEdit (choice->convertTo0to1 ((float) next));
+    }
+    else
+    {
+        nudge ((float) direction * (key.getModifiers().isShiftDown() ? fineKeyStep : keyStep));
+    }
+
+    repaint();
+    return true;
+}
+
+void ValueChip::focusGained (FocusChangeType)
+{
+    repaint();
+}
+
+void ValueChip::focusLost (FocusChangeType)
+{
+    repaint();
+}
+
+void ValueChip::resized()
+{
+    if (valueEditor != nullptr)
+        valueEditor->setBounds (7, 4, juce::jmax (0, getWidth() - 14), juce::jmax (0, getHeight() - 8));
+}
+
+//==============================================================================
+void ValueChip::openValueEditor()
+{
+    valueEditor.reset();
+    valueEditorClosing = false;
+    ++valueEditorGeneration;
+
+    valueEditor = std::make_unique<juce::TextEditor> (juce::String(), (juce::juce_wchar) 0);
+    auto& editor = *valueEditor;
+    editor.setColour (juce::TextEditor::backgroundColourId, Palette::control.fill);
+    editor.setColour (juce::TextEditor::textColourId, Palette::control.text);
+    editor.setColour (juce::TextEditor::outlineColourId, Palette::control.borderHover);
+    editor.setColour (juce::TextEditor::focusedOutlineColourId, Palette::border.focus);
+    editor.setColour (juce::TextEditor::highlightColourId, Palette::accent.primary.withAlpha (0.3f));
+    editor.setColour (juce::TextEditor::highlightedTextColourId, Palette::control.text);
+    editor.setColour (juce::CaretComponent::caretColourId, Palette::border.focus);
+    editor.setFont (fontForRole (TypeRole::value));
+    editor.setMultiLine (false);
+    editor.setJustification (juce::Justification::centredLeft);
+    editor.setInputRestrictions (0, "0123456789.,+-eE kKhHzZmMsScCeEnNtTdDbB%");
+    editor.setTitle (getChipName() + " value");
+    editor.setHelpText ("Type a numeric value. Units such as ms, s, dB, Hz, kHz, and % are accepted.");
+    editor.setBorder ({ 1, 8, 1, 8 });
+    editor.setText (parameter != nullptr ? juce::String (parameter->convertFrom0to1 (parameter->getValue()), 4)
+                                         : juce::String(),
+                    false);
+    editor.selectAll();
+    editor.setEscapeAndReturnKeysConsumed (true);
+
+    // The editor calls these from its own handlers, where it must not be deleted; the chip
+    // may be gone by then too.
+    juce::Component::SafePointer<ValueChip> safeThis (this);
+    editor.onReturnKey = [safeThis] { if (safeThis != nullptr) safeThis->closeValueEditor (true); };
+    editor.onEscapeKey = [safeThis] { if (safeThis != nullptr) safeThis->closeValueEditor (false); };
+    editor.onFocusLost = [safeThis] { if (safeThis != nullptr) safeThis->closeValueEditor (true); };
+
+    addAndMakeVisible (editor);
+    editor.toFront (false);
+    resized();
+    editor.grabKeyboardFocus();
+    repaint();
+}
+
+void ValueChip::closeValueEditor (bool commit)
+{
+    // Return is followed by the loss of focus: only the first of them counts.
+    if (valueEditor == nullptr || valueEditorClosing)
+        return;
+
+    valueEditorClosing = true;
+
+    if (commit && parameter != nullptr)
+    {
+        const auto& range = parameter->getNormalisableRange();
+
+        if (const auto value = parseValueText (valueEditor->getText().trim(), range.start, range.end))
+            setAsUserEdit (range.convertTo0to1 ((float) *value));
+    }
+
+    // Deleted once the editor's own callback has returned, and only if no newer editor
+    // has replaced it meanwhile.
+    juce::Component::SafePointer<ValueChip> safeThis (this);
+    const auto closing = valueEditorGeneration;
+    juce::MessageManager::callAsync ([safeThis, closing]
+    {
+        if (safeThis == nullptr || safeThis->valueEditorGeneration != closing)
+            return;
+
+        safeThis->valueEditor.reset();
+        safeThis->valueEditorClosing = false;
+        safeThis->repaint();
+    });
+
+    repaint();
+}
+
+//==============================================================================
+bool ValueChip::isInterestedInDragSource (const SourceDetails& details)
+{
+    return details.description.isString() && details.description.toString().isNotEmpty();
+}
+
+void ValueChip::itemDragEnter (const SourceDetails&)
+{
+    dropHighlight = true;
+    repaint();
+}
+
+void ValueChip::itemDragExit (const SourceDetails&)
+{
+    dropHighlight = false;
+    repaint();
+}
+
+void ValueChip::itemDropped (const SourceDetails& details)
+{
+    dropHighlight = false;
+
+    if (details.description.isString())
+    {
+        const auto identifier = details.description.toString();
+        const auto source = modulationSourceIndex (identifier);
+        const auto destination = modulationDestinationFor (parameterId);
+
+        if (tree != nullptr && assignDroppedSource (*tree, source, destination))
+        {
+            droppedSource = identifier;
+            droppedSourceColour = matrix::sourceColour (identifier);
+        }
+        else
+        {
+            droppedSource.clear();
+            droppedSourceColour = juce::Colours::transparentBlack;
+        }
+    }
+
+    repaint();
+}
+} // namespace vorlans::ui::widgets

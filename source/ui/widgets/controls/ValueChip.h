@@ -1,0 +1,126 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace vorlans::ui::widgets
+{
+/** The small numeric field: a chip bound to one parameter of the tree by ID, showing an
+    optional caption and the parameter's value text. It edits the value by vertical drag
+    (200 pixels over the range, 2000 with Shift), the wheel, the arrow keys, typed entry,
+    Alt-click reset and, for bool parameters, a click toggle; a chip whose parameter is a
+    modulation destination also takes modulation sources dropped on it.
+
+    A drag is one change gesture from press to release; every other change is a gesture of
+    its own (or joins the drag's when one is open). Message thread only. */
+class ValueChip : public juce::Component,
+                  public juce::DragAndDropTarget,
+                  public juce::SettableTooltipClient
+{
+public:
+    ValueChip();
+    ValueChip (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId, const juce::String& caption);
+    ~ValueChip() override;
+
+    /** Binds or rebinds the chip; an ID the tree does not have leaves it without parameter. */
+    void bindParameter (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId, const juce::String& caption);
+    /** Names the chip in its accessibility title and tooltip; the painted caption stays. */
+    void setLabel (const juce::String& text);
+    /** Whether continuous parameters show the pair of step arrows at the right edge. */
+    void setShowsValueBar (bool shows);
+    /** Overrides the value text; an empty function restores the built-in texts. */
+    void setFormatter (std::function<juce::String (double)> formatter);
+
+    /** The value text as painted; empty without a parameter. */
+    juce::String getValueText() const;
+    /** The accessible name, else the caption, else the parameter's name, else its ID. */
+    juce::String getChipName() const;
+    const juce::String& getCaption() const noexcept { return caption; }
+    juce::RangedAudioParameter* getParameter() const noexcept { return parameter; }
+    bool showsValueBar() const noexcept { return valueBar; }
+    /** The identifier of the source that the last successful drop assigned, else empty. */
+    const juce::String& getDroppedSource() const noexcept { return droppedSource; }
+    /** The typed entry while it is open, else null. */
+    juce::TextEditor* getValueEditor() const noexcept { return valueEditor.get(); }
+
+    void mouseEnter (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void mouseDoubleClick (const juce::MouseEvent&) override;
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+    void paint (juce::Graphics&) override;
+    bool keyPressed (const juce::KeyPress&) override;
+    void focusGained (FocusChangeType) override;
+    void focusLost (FocusChangeType) override;
+    void resized() override;
+
+    bool isInterestedInDragSource (const SourceDetails&) override;
+    void itemDragEnter (const SourceDetails&) override;
+    void itemDragExit (const SourceDetails&) override;
+    void itemDropped (const SourceDetails&) override;
+
+    /** Opens the typed entry (double-click, Return, Space on a non-bool parameter). */
+    void openValueEditor();
+
+protected:
+    /** Whether the chip paints itself focused; tests can show the focus without a window. */
+    virtual bool showsFocus() const { return hasKeyboardFocus (false); }
+
+private:
+    /** Posts a refresh to the message thread for every change of a listened parameter. */
+    class ParamListener : public juce::AudioProcessorValueTreeState::Listener
+    {
+    public:
+        explicit ParamListener (ValueChip& owner);
+        void parameterChanged (const juce::String& parameterId, float newValue) override;
+
+        // Set while a refresh is waiting, so a burst of automation posts only one.
+        std::atomic<bool> refreshPending { false };
+
+    private:
+        // Made on the message thread; the tree's threads only copy it.
+        juce::Component::SafePointer<ValueChip> chip;
+    };
+
+    void refresh();
+    void unregisterListener();
+    /** Sets a normalised value as one change gesture, or inside the drag's open one. */
+    void setAsUserEdit (float normalisedValue);
+    void nudge (float delta);
+    void toggle();
+    bool isBoolParameter() const;
+    bool isChoiceParameter() const;
+    bool drawsStepArrows() const;
+    void closeValueEditor (bool commit);
+    void endDrag();
+
+    juce::String caption;
+    juce::String accessibleName;
+    bool valueBar = true;
+    juce::AudioProcessorValueTreeState* tree = nullptr;
+    juce::String parameterId;
+    juce::RangedAudioParameter* parameter = nullptr;
+    std::unique_ptr<ParamListener> listener;
+    juce::StringArray listenedIds;
+    std::function<juce::String (double)> formatter;
+    std::unique_ptr<juce::TextEditor> valueEditor;
+    // The editor has committed or cancelled and waits for its deferred removal.
+    bool valueEditorClosing = false;
+    // Counts the editors opened, so a deferred removal never takes a newer one.
+    juce::uint32 valueEditorGeneration = 0;
+    bool dragging = false;
+    bool hover = false;
+    bool dropHighlight = false;
+    juce::Point<int> dragStart;
+    float dragStartValue = 0.0f;
+    juce::String droppedSource;
+    juce::Colour droppedSourceColour = juce::Colours::transparentBlack;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ValueChip)
+};
+} // namespace vorlans::ui::widgets

@@ -1,0 +1,166 @@
+#include "ui/views/SingleCanvasView.h"
+
+#include "shared/Palette.h"
+
+#include "support/EditorFixture.h"
+#include "support/PixelChecks.h"
+#include "support/ProcessorHarness.h"
+#include "support/RepaintCounter.h"
+
+#include <gtest/gtest.h>
+
+using vorlans::ui::views::SingleCanvasView;
+
+namespace
+{
+struct CardRow
+{
+    SingleCanvasView::Card card;
+    const char* name;
+    juce::Rectangle<int> bounds;
+};
+
+const CardRow cardTable[] = {
+    { SingleCanvasView::oscillator1, "oscillator card 1", { 0, 0, 420, 312 } },
+    { SingleCanvasView::detune, "detune bar", { 432, 0, 204, 312 } },
+    { SingleCanvasView::oscillator2, "oscillator card 2", { 648, 0, 420, 312 } },
+    { SingleCanvasView::subAndNoise, "sub and noise strip", { 1080, 0, 204, 312 } },
+    { SingleCanvasView::filter, "filter panel", { 0, 324, 528, 312 } },
+    { SingleCanvasView::ampEnvelope, "amp envelope panel", { 540, 324, 312, 312 } },
+    { SingleCanvasView::drive, "drive card", { 864, 324, 204, 420 } },
+    { SingleCanvasView::lfo, "LFO card", { 1080, 324, 204, 312 } },
+};
+
+struct CanvasTest : ::testing::Test
+{
+    ProcessorHarness harness;
+    SingleCanvasView page { harness.processor };
+};
+} // namespace
+
+TEST_F (CanvasTest, PlacesEachCardAtItsFixedRectangleWhateverThePageSize)
+{
+    for (auto size : { juce::Point<int> (1284, 636), juce::Point<int> (1500, 900), juce::Point<int> (600, 300) })
+    {
+        page.setSize (size.x, size.y);
+
+        for (const auto& row : cardTable)
+            EXPECT_EQ (page.getCard (row.card).getBounds(), row.bounds) << row.name << " in a page of " << size.toString();
+    }
+}
+
+TEST_F (CanvasTest, AddsTheCardsVisibleInMemberOrder)
+{
+    ASSERT_EQ (page.getNumChildComponents(), SingleCanvasView::cardCount);
+
+    for (int i = 0; i < SingleCanvasView::cardCount; ++i)
+    {
+        EXPECT_EQ (page.getChildComponent (i), &page.getCard ((SingleCanvasView::Card) i)) << i;
+        EXPECT_TRUE (page.getChildComponent (i)->isVisible()) << i;
+    }
+
+    EXPECT_EQ (&page.getCard (SingleCanvasView::oscillator1), &page.getOscCard (1));
+    EXPECT_EQ (&page.getCard (SingleCanvasView::oscillator2), &page.getOscCard (2));
+    EXPECT_EQ (page.getOscCard (2).getParameterPrefix(), "osc2");
+}
+
+TEST_F (CanvasTest, APageBelowEightPixelsLeavesTheCardsWhereTheyWere)
+{
+    page.setSize (1284, 636);
+
+    for (auto size : { juce::Point<int> (7, 636), juce::Point<int> (1284, 5), juce::Point<int> (0, 0) })
+    {
+        page.setSize (size.x, size.y);
+
+        for (const auto& row : cardTable)
+            EXPECT_EQ (page.getCard (row.card).getBounds(), row.bounds) << row.name << " at " << size.toString();
+    }
+}
+
+TEST_F (CanvasTest, TheAmpEnvelopePanelHoldsItsTitleAndEditor)
+{
+    page.setSize (1284, 636);
+    auto& panel = page.getAmpEnvelopePanel();
+
+    EXPECT_EQ (panel.getTitle().getTitle(), "AMP ENV");
+    EXPECT_EQ (panel.getTitle().getBounds(), juce::Rectangle<int> (20, 8, 272, 22));
+    EXPECT_EQ (panel.getEnvelope().getBounds(), juce::Rectangle<int> (16, 62, 280, 234));
+    EXPECT_EQ (panel.getEnvelope().getGraphRow().getGraphHeightMinimum(), 44);
+    EXPECT_EQ (panel.getEnvelope().getGraphRow().getGraphHeightMaximum(), 158);
+    EXPECT_EQ (panel.getEnvelope().getGraphRow().getBounds(), juce::Rectangle<int> (0, 0, 280, 138));
+
+    const char* ids[] = { "ampAttack", "ampDecay", "ampSustain", "ampRelease" };
+    const char* labels[] = { "A", "D", "S", "R" };
+
+    for (int i = 0; i < 4; ++i)
+    {
+        auto& knob = panel.getEnvelope().getKnobRow().getKnob (i);
+        auto& parameter = *harness.processor.apvts.getParameter (ids[i]);
+        EXPECT_EQ (knob.getLabel(), labels[i]);
+
+        knob.setValue (parameter.convertFrom0to1 (0.35f), juce::sendNotificationSync);
+        EXPECT_NEAR (parameter.getValue(), 0.35f, 1.0e-4f) << ids[i];
+
+        parameter.setValueNotifyingHost (0.65f);
+        ProcessorHarness::drainMessages();
+        EXPECT_NEAR (knob.getValue(), parameter.convertFrom0to1 (0.65f), 1.0e-3) << ids[i];
+    }
+}
+
+TEST_F (CanvasTest, SetMatrixOpenRepaintsButChangesNothingVisible)
+{
+    page.setSize (1284, 636);
+    page.setVisible (true);
+    const auto before = renderComponent (page, juce::Colours::black);
+
+    for (bool open : { true, false, true })
+    {
+        auto& repaints = RepaintCounter::attach (page);
+        page.setMatrixOpen (open);
+        EXPECT_GE (repaints.count, 1);
+        EXPECT_EQ (page.isMatrixOpen(), open);
+
+        page.setCachedComponentImage (nullptr);
+        EXPECT_TRUE (samePixels (renderComponent (page, juce::Colours::black), before, before.getBounds())) << open;
+    }
+}
+
+TEST_F (CanvasTest, ALargerPageShowsGroundAroundTheCardsAndTheDriveCardIsClippedAtTheEditorSize)
+{
+    page.setSize (1400, 800);
+    auto image = renderComponent (page, juce::Colours::black);
+    EXPECT_TRUE (pixelNear (image.getPixelAt (1350, 100), Palette::bg.ground));
+    EXPECT_TRUE (pixelNear (image.getPixelAt (600, 760), Palette::bg.ground));
+    EXPECT_TRUE (pixelNear (image.getPixelAt (950, 700), Palette::bg.surface)) << "the drive card's lower part";
+
+    page.setSize (1284, 636);
+    image = renderComponent (page, juce::Colours::black);
+    EXPECT_EQ (image.getHeight(), 636);
+    EXPECT_TRUE (pixelNear (image.getPixelAt (950, 635), Palette::bg.surface)) << "no lower edge at the page's edge";
+    EXPECT_TRUE (pixelNear (image.getPixelAt (642, 318), Palette::bg.ground)) << "the gutter between the cards";
+}
+
+struct SynthPageInEditor : EditorFixture
+{
+};
+
+TEST_F (SynthPageInEditor, TheSynthPageShowsEveryCardInTheEditorAtScaleOne)
+{
+    auto& e = open();
+    e.setViewMode (0);
+    ProcessorHarness::pumpMessages (120); // the displays' and envelope rows' first polls
+    const auto image = e.createComponentSnapshot (e.getLocalBounds());
+    writeArtefactPng (image, "synth-page-view0.png");
+
+    ASSERT_EQ (image.getWidth(), 1332);
+    const juce::Point<int> canvasOrigin (24, 132);
+
+    for (const auto& row : cardTable)
+    {
+        // Inside each card, just below its title row, the card's own fill shows.
+        const auto inside = row.bounds.getTopLeft() + canvasOrigin + juce::Point<int> (6, 40);
+        EXPECT_TRUE (pixelNear (image.getPixelAt (inside.x, inside.y), Palette::bg.surface)) << row.name;
+    }
+
+    EXPECT_TRUE (pixelNear (image.getPixelAt (24 + 426, 132 + 100), Palette::bg.ground)) << "gutter";
+}

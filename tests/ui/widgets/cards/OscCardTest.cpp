@@ -1,0 +1,421 @@
+#include "ui/widgets/cards/OscCard.h"
+
+#include "dsp/PdWave.h"
+#include "shared/Palette.h"
+#include "ui/widgets/matrix/KnobRegistry.h"
+
+#include "support/AllocationCounter.h"
+#include "support/GestureRecorder.h"
+#include "support/MouseEvents.h"
+#include "support/PixelChecks.h"
+#include "support/ProcessorHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using vorlans::ui::widgets::OscCard;
+using vorlans::ui::widgets::WaveCell;
+
+namespace
+{
+juce::String utf8 (const char* text)
+{
+    return juce::String (juce::CharPointer_UTF8 (text));
+}
+
+struct OscCardTest : ::testing::Test
+{
+    OscCard& card (int oscillator) { return oscillator == 2 ? card2 : card1; }
+
+    juce::RangedAudioParameter& parameter (const juce::String& id) { return *apvts.getParameter (id); }
+
+    int waveIndex (int oscillator)
+    {
+        return dynamic_cast<juce::AudioParameterChoice&> (parameter ("osc" + juce::String (oscillator) + "Wave")).getIndex();
+    }
+
+    void setWave (int oscillator, int index)
+    {
+        auto& wave = parameter ("osc" + juce::String (oscillator) + "Wave");
+        wave.setValueNotifyingHost (wave.convertTo0to1 ((float) index));
+    }
+
+    int selectedCell (OscCard& c)
+    {
+        int selected = -1;
+
+        for (int i = 0; i < OscCard::waveCount; ++i)
+            if (c.getWaveCell (i).getToggleState())
+                selected = selected == -1 ? i : -2;
+
+        return selected;
+    }
+
+    ProcessorHarness harness;
+    juce::AudioProcessorValueTreeState& apvts = harness.processor.apvts;
+    OscCard card1 { harness.processor, 1 };
+    OscCard card2 { harness.processor, 2 };
+};
+} // namespace
+
+TEST_F (OscCardTest, PlacesEveryChildAtItsFixedRectangle)
+{
+    card1.setSize (420, 312);
+
+    struct Row
+    {
+        const char* name;
+        juce::Component* child;
+        juce::Rectangle<int> expected;
+    };
+
+    const Row rows[] = {
+        { "title", &card1.getTitle(), { 20, 8, 164, 22 } },
+        { "DCW display", &card1.getDisplay(), { 16, 62, 172, 126 } },
+        { "envelope editor", &card1.getEnvelope(), { 232, 62, 172, 126 } },
+        { "knob row", &card1.getKnobRow(), { 216, 216, 105, 96 } },
+        { "cell 0", &card1.getWaveCell (0), { 16, 232, 28, 24 } },
+        { "cell 4", &card1.getWaveCell (4), { 160, 232, 28, 24 } },
+        { "cell 5", &card1.getWaveCell (5), { 16, 264, 28, 24 } },
+        { "cell 7", &card1.getWaveCell (7), { 88, 264, 28, 24 } },
+        { "cell 9", &card1.getWaveCell (9), { 160, 264, 28, 24 } },
+        { "SEMI chip", &card1.getSemitoneChip(), { 333, 216, 41, 96 } },
+        { "FINE chip", &card1.getFineChip(), { 378, 216, 42, 96 } },
+    };
+
+    for (const auto& r : rows)
+    {
+        EXPECT_EQ (r.child->getBounds(), r.expected) << r.name;
+        EXPECT_EQ (r.child->getParentComponent(), &card1) << r.name;
+        EXPECT_TRUE (r.child->isVisible()) << r.name;
+    }
+
+    EXPECT_EQ (card1.getTitle().getTitle(), "OSC 1");
+    EXPECT_EQ (card2.getTitle().getTitle(), "OSC 2");
+}
+
+TEST_F (OscCardTest, ACellClickSetsTheWaveAsOneGestureAndTheCellsFollowTheParameter)
+{
+    auto& wave = parameter ("osc2Wave");
+
+    for (int i : { 3, 9, 0, 6 })
+    {
+        GestureRecorder recorder { &wave };
+        card2.getWaveCell (i).triggerClick();
+        ProcessorHarness::drainMessages();
+
+        EXPECT_EQ (waveIndex (2), i);
+        EXPECT_EQ (recorder.kindsFor ("osc2Wave"), "begin set end") << "cell " << i;
+        EXPECT_EQ (selectedCell (card2), i);
+        EXPECT_EQ (waveIndex (1), 0) << "the other oscillator keeps its wave";
+    }
+
+    // The reverse: a host change shows on the cells once the posted refresh runs.
+    setWave (2, 8);
+    ProcessorHarness::drainMessages();
+    EXPECT_EQ (selectedCell (card2), 8);
+    EXPECT_EQ (selectedCell (card1), 0);
+}
+
+TEST_F (OscCardTest, AWaveChangeOnTheAudioThreadAllocatesNothingThereAndReachesTheCells)
+{
+    auto& wave = parameter ("osc1Wave");
+    const auto target = wave.convertTo0to1 (7.0f);
+    std::size_t allocations = 0;
+
+    std::thread automation ([&]
+    {
+        ScopedAllocationCounter counter;
+        wave.setValueNotifyingHost (target);
+        allocations = counter.count();
+    });
+    automation.join();
+
+    EXPECT_EQ (allocations, 0u);
+    ProcessorHarness::drainMessages();
+    EXPECT_EQ (selectedCell (card1), 7);
+}
+
+TEST_F (OscCardTest, ClickingTheSelectedCellSendsNothing)
+{
+    setWave (1, 4);
+    ProcessorHarness::drainMessages();
+    GestureRecorder recorder { &parameter ("osc1Wave") };
+    card1.getWaveCell (4).triggerClick();
+    ProcessorHarness::drainMessages();
+
+    EXPECT_TRUE (recorder.events.empty());
+    EXPECT_EQ (selectedCell (card1), 4);
+}
+
+TEST_F (OscCardTest, CellsOfDifferentCardsFormDifferentRadioGroupsNumberedOnFromTheLast)
+{
+    EXPECT_EQ (card2.getRadioGroupId(), card1.getRadioGroupId() + 1);
+    EXPECT_GT (card1.getRadioGroupId(), 4000);
+
+    OscCard later (harness.processor, 1);
+    EXPECT_EQ (later.getRadioGroupId(), card2.getRadioGroupId() + 1);
+
+    for (int i = 0; i < OscCard::waveCount; ++i)
+        EXPECT_EQ (card1.getWaveCell (i).getRadioGroupId(), card1.getRadioGroupId());
+}
+
+TEST_F (OscCardTest, EveryKnobIsBoundToItsParameterBothWays)
+{
+    struct Row
+    {
+        int oscillator;
+        const char* parameterId;
+        std::function<vorlans::ui::widgets::KnobWidget&(OscCard&)> knob;
+    };
+
+    const auto envelopeKnob = [] (int i)
+    {
+        return [i] (OscCard& c) -> vorlans::ui::widgets::KnobWidget& { return c.getEnvelope().getKnobRow().getKnob (i); };
+    };
+    const auto dcw = [] (OscCard& c) -> vorlans::ui::widgets::KnobWidget& { return c.getDcwKnob(); };
+    const auto level = [] (OscCard& c) -> vorlans::ui::widgets::KnobWidget& { return c.getLevelKnob(); };
+
+    const Row rows[] = {
+        { 1, "osc1DcwDepth", dcw },          { 1, "osc1Level", level },
+        { 1, "osc1DcwAttack", envelopeKnob (0) }, { 1, "osc1DcwDecay", envelopeKnob (1) },
+        { 1, "osc1DcwSustain", envelopeKnob (2) }, { 1, "osc1DcwRelease", envelopeKnob (3) },
+        { 2, "osc2DcwDepth", dcw },          { 2, "osc2Level", level },
+        { 2, "osc2DcwAttack", envelopeKnob (0) }, { 2, "osc2DcwDecay", envelopeKnob (1) },
+        { 2, "osc2DcwSustain", envelopeKnob (2) }, { 2, "osc2DcwRelease", envelopeKnob (3) },
+    };
+
+    for (const auto& r : rows)
+    {
+        auto& knob = r.knob (card (r.oscillator));
+        auto& p = parameter (r.parameterId);
+
+        // The control moves the parameter...
+        const auto target = p.convertFrom0to1 (0.3f);
+        knob.setValue (target, juce::sendNotificationSync);
+        EXPECT_NEAR (p.getValue(), 0.3f, 1.0e-4f) << r.parameterId;
+
+        // ...and the parameter moves the control.
+        p.setValueNotifyingHost (0.8f);
+        ProcessorHarness::drainMessages();
+        EXPECT_NEAR (knob.getValue(), p.convertFrom0to1 (0.8f), 1.0e-3) << r.parameterId;
+    }
+}
+
+TEST_F (OscCardTest, EveryChipIsBoundToItsParameterBothWays)
+{
+    struct Row
+    {
+        int oscillator;
+        bool semitone;
+        const char* parameterId;
+        const char* caption;
+        const char* tooltip;
+    };
+
+    const Row rows[] = {
+        { 1, true, "osc1Semitone", "SEMI", "OSC 1 coarse pitch in semitones." },
+        { 1, false, "osc1Fine", "FINE", "OSC 1 fine pitch in cents." },
+        { 2, true, "osc2Semitone", "SEMI", "OSC 2 coarse pitch in semitones." },
+        { 2, false, "osc2Fine", "FINE", "OSC 2 fine pitch in cents." },
+    };
+
+    for (const auto& r : rows)
+    {
+        auto& c = card (r.oscillator);
+        auto& chip = r.semitone ? c.getSemitoneChip() : c.getFineChip();
+        auto& p = parameter (r.parameterId);
+
+        EXPECT_EQ (chip.getParameter(), &p) << r.parameterId;
+        EXPECT_EQ (chip.getCaption(), r.caption);
+        EXPECT_EQ (chip.getTooltip(), r.tooltip);
+        EXPECT_FALSE (chip.showsValueBar());
+
+        // A drag of 50 px up moves a quarter of the range: from the centre to three quarters.
+        const juce::Point<float> from (20.0f, 48.0f);
+        chip.mouseDown (mouseEventAt (chip, from, leftButton()));
+        chip.mouseDrag (mouseEventAt (chip, from.translated (0.0f, -50.0f), leftButton(), 1, from));
+        chip.mouseUp (mouseEventAt (chip, from.translated (0.0f, -50.0f), leftButton(), 1, from));
+        EXPECT_NEAR (p.getValue(), 0.75f, 1.0e-4f) << r.parameterId;
+
+        p.setValueNotifyingHost (p.convertTo0to1 (r.semitone ? -7.0f : -20.0f));
+        ProcessorHarness::drainMessages();
+        EXPECT_TRUE (chip.getValueText().contains (r.semitone ? "7" : "20")) << r.parameterId << ": " << chip.getValueText();
+    }
+}
+
+TEST_F (OscCardTest, KnobsCarryTheirLabelsTextsAndModulationDestinations)
+{
+    EXPECT_EQ (card1.getDcwKnob().getLabel(), "DCW");
+    EXPECT_EQ (card1.getLevelKnob().getLabel(), "LEVEL");
+    EXPECT_EQ (card1.getDcwKnob().getTooltip(), "Phase distortion amount for this oscillator.");
+    EXPECT_EQ (card1.getLevelKnob().getTooltip(), "Oscillator level into the main filter.");
+
+    card1.getDcwKnob().setValue (0.38, juce::dontSendNotification);
+    EXPECT_EQ (card1.getDcwKnob().getValueText(), "38%");
+
+    struct Text
+    {
+        double decibels;
+        const char* text;
+    };
+
+    const Text texts[] = { { -12.0, "\xe2\x88\x92" "12.0 dB" }, { 0.0, "0.0 dB" }, { 6.0, "6.0 dB" },
+                           { -89.9, "\xe2\x88\x92" "89.9 dB" }, { -90.0, "\xe2\x88\x92\xe2\x88\x9e dB" },
+                           { -120.0, "\xe2\x88\x92\xe2\x88\x9e dB" } };
+
+    for (const auto& t : texts)
+        EXPECT_EQ (OscCard::levelText (t.decibels), utf8 (t.text)) << t.decibels;
+
+    card2.getLevelKnob().setValue (-12.0, juce::dontSendNotification);
+    EXPECT_EQ (card2.getLevelKnob().getValueText(), utf8 ("\xe2\x88\x92" "12.0 dB"));
+
+    std::map<juce::String, int> destinations;
+    for (const auto& entry : vorlans::ui::matrix::knobRegistry())
+        if (entry.knob != nullptr && entry.processor == &harness.processor)
+            destinations[entry.parameterID] = entry.destinationIndex;
+
+    EXPECT_EQ (destinations["osc1DcwDepth"], 4);
+    EXPECT_EQ (destinations["osc2DcwDepth"], 5);
+    EXPECT_EQ (destinations["osc1Level"], 8);
+    EXPECT_EQ (destinations["osc2Level"], 9);
+}
+
+TEST (WaveCell, DescribesEachWaveAndNothingElse)
+{
+    EXPECT_EQ (vorlans::ui::widgets::waveDescription (0), utf8 ("Sawtooth \xe2\x80\x94 bright, classic"));
+    EXPECT_EQ (vorlans::ui::widgets::waveDescription (8),
+               utf8 ("Pulse-width modulation \xe2\x80\x94 band-limited rect, duty via PW knob"));
+    EXPECT_EQ (vorlans::ui::widgets::waveDescription (9), utf8 ("Resonant pulse \xe2\x80\x94 nasal formant pulse"));
+    EXPECT_EQ (vorlans::ui::widgets::waveDescription (10), "");
+    EXPECT_EQ (vorlans::ui::widgets::waveDescription (-1), "");
+
+    WaveCell cell (5);
+    EXPECT_EQ (cell.getTooltip(), utf8 ("Resonant saw \xe2\x80\x94 vocal, formant-y"));
+    EXPECT_EQ (cell.getWidth(), 44);
+    EXPECT_TRUE (cell.getClickingTogglesState());
+}
+
+TEST (WaveCell, IconsStayInTheirBoxAndUnknownIndicesDrawTheSawtooth)
+{
+    for (int i = 0; i < 10; ++i)
+    {
+        const auto box = WaveCell::waveIcon (i).getBounds();
+        EXPECT_GE (box.getX(), 0.0f) << i;
+        EXPECT_LE (box.getRight(), 28.0f) << i;
+        EXPECT_GE (box.getY(), 0.0f) << i;
+        EXPECT_LE (box.getBottom(), 9.0f) << i;
+    }
+
+    EXPECT_EQ (WaveCell::waveIcon (-3).toString(), WaveCell::waveIcon (0).toString());
+    EXPECT_EQ (WaveCell::waveIcon (12).toString(), WaveCell::waveIcon (0).toString());
+    EXPECT_EQ (&WaveCell::waveIcon (4), &WaveCell::waveIcon (4)) << "built once";
+}
+
+TEST (WaveCell, SampledIconsFollowTheWaveFunctionAtALowResonance)
+{
+    const auto& icon = WaveCell::waveIcon (6);
+    juce::Path::Iterator it (icon);
+    std::vector<juce::Point<float>> points;
+
+    while (it.next())
+        points.emplace_back (it.x1, it.y1);
+
+    ASSERT_EQ (points.size(), 40u);
+
+    for (int i : { 0, 13, 27, 39 })
+    {
+        const auto p = (float) i / 39.0f;
+        EXPECT_NEAR (points[(size_t) i].y, 4.5f - 4.0f * pdWave (6, p, 0.38f, 4.0f), 1.0e-4f) << i;
+        EXPECT_NEAR (points[(size_t) i].x, 28.0f * p, 1.0e-4f) << i;
+    }
+}
+
+TEST_F (OscCardTest, RendersInSeveralWavesAndDepths)
+{
+    struct Setting
+    {
+        int oscillator, wave;
+        float depth;
+        const char* file;
+    };
+
+    const Setting settings[] = {
+        { 1, 0, 0.0f, "osc-card-1-saw-0.png" },      { 1, 0, 0.75f, "osc-card-1-saw-75.png" },
+        { 1, 5, 0.5f, "osc-card-1-ressaw-50.png" },   { 2, 2, 1.0f, "osc-card-2-pulse-100.png" },
+        { 2, 9, 0.3f, "osc-card-2-respulse-30.png" }, { 2, 4, 0.6f, "osc-card-2-halfsine-60.png" },
+    };
+
+    for (const auto& s : settings)
+    {
+        auto& c = card (s.oscillator);
+        c.setSize (420, 312);
+        setWave (s.oscillator, s.wave);
+        parameter ("osc" + juce::String (s.oscillator) + "DcwDepth").setValueNotifyingHost (s.depth);
+        ProcessorHarness::drainMessages();
+        c.getDisplay().refresh();
+        c.getEnvelope().getGraphRow().poll();
+
+        const auto image = renderComponent (c, Palette::bg.ground);
+        writeArtefactPng (image, s.file);
+
+        // The selected cell's chip is the active one: its icon in the control text colour.
+        const auto cell = c.getWaveCell (s.wave).getBounds();
+        EXPECT_GT (pixelsNear (image, cell, Palette::control.text, 60), 0) << s.file;
+        EXPECT_GT (pixelsNear (image, c.getDisplay().getBounds(), Palette::accent.primary, 40), 50) << s.file;
+    }
+}
+
+TEST (WaveCell, EveryIconIsOneStrokeFromItsFirstPoint)
+{
+    const float firstY[] = { 0.5f, 0.5f, 8.5f, 8.5f, 8.5f };
+
+    for (int i = 0; i < 10; ++i)
+    {
+        juce::Path::Iterator it (WaveCell::waveIcon (i));
+        int starts = 0, segments = 0;
+        float y = -1.0f;
+
+        while (it.next())
+        {
+            if (it.elementType == juce::Path::Iterator::startNewSubPath)
+            {
+                ++starts;
+                y = it.y1;
+            }
+            else
+            {
+                ++segments;
+            }
+        }
+
+        EXPECT_EQ (starts, 1) << i;
+        EXPECT_GE (segments, 2) << i;
+
+        if (i < 5)
+        {
+            EXPECT_EQ (y, firstY[i]) << i;
+        }
+    }
+}
+
+TEST (OscCardMissing, ACardWithoutItsParametersStandsWithCellZeroSelectedAndNothingBound)
+{
+    ProcessorHarness harness;
+    OscCard card (harness.processor, 3);
+    card.setSize (420, 312);
+    ProcessorHarness::drainMessages();
+
+    EXPECT_EQ (card.getTitle().getTitle(), "OSC 3");
+    EXPECT_TRUE (card.getWaveCell (0).getToggleState());
+    EXPECT_EQ (card.getDisplay().getShownWave(), -1);
+
+    card.getWaveCell (4).triggerClick();
+    card.getDcwKnob().setValue (0.7, juce::sendNotificationSync);
+    EXPECT_EQ (harness.processor.apvts.getParameter ("osc1DcwDepth")->getValue(), 0.0f);
+    EXPECT_EQ (dynamic_cast<juce::AudioParameterChoice&> (*harness.processor.apvts.getParameter ("osc1Wave")).getIndex(), 0);
+
+    const auto image = renderComponent (card, Palette::bg.ground);
+    EXPECT_EQ (image.getWidth(), 420);
+}
