@@ -131,12 +131,12 @@ TEST (StateThreads, hostThreadRestoresAndSavesWhileTheEditorAndAudioRun)
     });
 
     // The message thread meanwhile: user edits that leave undo steps for the tree's timer to
-    // flush, preset loads, and every timer of the processor, the tree and the editor.
+    // flush (the undo manager is the tree's, used under its lock only), preset loads, and
+    // every timer of the processor, the tree and the editor.
     juce::Random random (11);
 
     while (! hostDone.load())
     {
-        processor.undoManager.beginNewTransaction();
         auto* parameter = processor.parameterList[(size_t) random.nextInt ((int) processor.parameterList.size())];
         parameter->beginChangeGesture();
         parameter->setValueNotifyingHost (random.nextFloat());
