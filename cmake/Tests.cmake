@@ -15,8 +15,12 @@ target_include_directories(VorlansTests PRIVATE
     ${CMAKE_CURRENT_SOURCE_DIR}/tests)
 target_compile_definitions(VorlansTests PRIVATE
     $<TARGET_PROPERTY:Vorlans,COMPILE_DEFINITIONS>
-    VORLANS_TEST_ARTEFACT_DIR="${CMAKE_CURRENT_BINARY_DIR}/test-artefacts")
+    VORLANS_TEST_ARTEFACT_DIR="${CMAKE_CURRENT_BINARY_DIR}/test-artefacts"
+    VORLANS_STANDALONE_FILE="$<TARGET_FILE:Vorlans_Standalone>"
+    VORLANS_VST3_MODULE="$<TARGET_FILE:Vorlans_VST3>")
 target_link_libraries(VorlansTests PRIVATE Vorlans VorlansResources GTest::gtest)
+# The tests look for the preset previews where the build places them.
+add_dependencies(VorlansTests VorlansPreviewImages)
 gtest_discover_tests(VorlansTests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 
 # The sanitizer pass runs the suite above only: the VST3 module under clang's ASan needs a
@@ -52,9 +56,38 @@ add_test(NAME StandaloneStartsUnderXvfb
             ${CMAKE_CURRENT_BINARY_DIR}/test-artefacts)
 set_tests_properties(StandaloneStartsUnderXvfb PROPERTIES TIMEOUT 120)
 
+# The matrix view driven with a real pointer in the stand-alone program.
+add_test(NAME StandaloneMatrixUnderXvfb
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/standalone/run_matrix_standalone.sh
+            $<TARGET_FILE:Vorlans_Standalone>
+            ${CMAKE_CURRENT_BINARY_DIR}/test-artefacts)
+set_tests_properties(StandaloneMatrixUnderXvfb PROPERTIES TIMEOUT 120)
+
+# The browser in a real window, driven with the pointer and keys under Xvfb.
+add_executable(VorlansBrowserKeys ${CMAKE_CURRENT_SOURCE_DIR}/tests/standalone/BrowserKeysApp.cpp)
+target_include_directories(VorlansBrowserKeys PRIVATE $<TARGET_PROPERTY:Vorlans,INCLUDE_DIRECTORIES>)
+target_compile_definitions(VorlansBrowserKeys PRIVATE $<TARGET_PROPERTY:Vorlans,COMPILE_DEFINITIONS>)
+target_link_libraries(VorlansBrowserKeys PRIVATE Vorlans VorlansResources)
+add_test(NAME BrowserKeysReachTheListAfterARowClick
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/standalone/browser_keys.sh
+            $<TARGET_FILE:VorlansBrowserKeys>
+            ${CMAKE_CURRENT_BINARY_DIR}/test-artefacts)
+set_tests_properties(BrowserKeysReachTheListAfterARowClick PROPERTIES TIMEOUT 120)
+
 # The synth page driven with a real pointer; the state the wrapper saves tells what moved.
 add_test(NAME StandaloneSynthPagePointer
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/standalone/synth_page_pointer.sh
             $<TARGET_FILE:Vorlans_Standalone>
             ${CMAKE_CURRENT_BINARY_DIR}/test-artefacts)
 set_tests_properties(StandaloneSynthPagePointer PROPERTIES TIMEOUT 120)
+
+# Renders every factory preset: the phrase report (peak, RMS, worst click) runs with the tests;
+# scripts/render_presets.sh renders into a folder and compares two such folders.
+add_executable(VorlansRender ${CMAKE_CURRENT_SOURCE_DIR}/tools/RenderPresets.cpp)
+target_include_directories(VorlansRender PRIVATE
+    $<TARGET_PROPERTY:Vorlans,INCLUDE_DIRECTORIES>
+    ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+target_compile_definitions(VorlansRender PRIVATE $<TARGET_PROPERTY:Vorlans,COMPILE_DEFINITIONS>)
+target_link_libraries(VorlansRender PRIVATE Vorlans VorlansResources)
+add_test(NAME PresetPhraseReport COMMAND VorlansRender --report)
+set_tests_properties(PresetPhraseReport PROPERTIES TIMEOUT 300)

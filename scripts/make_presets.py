@@ -208,13 +208,13 @@ preset("bass-reese", "constant beat", "saw pair beating at 4.5 hz on every note 
                   ("MODE", "hz"), ("MOD", "wheel beat")])
 preset("bass-reese", "diode weight", "saw and square through 12 db of diode drive · dense, compressed reese",
        osc1DcwDepth=0.9, osc2Wave=SQUARE, osc2DcwDepth=0.7, osc2Level=-3.0, osc2Detune=10.0, subLevel=-8.0,
-       driveMode=DIODE_DRIVE, drive=12.0, driveAutoMakeup=1, driveGain=16.0, velToDrive=0.3,
+       driveMode=DIODE_DRIVE, drive=12.0, driveAutoMakeup=1, driveGain=1.5, velToDrive=0.3,
        filterCutoff=900.0, filterReso=0.15, filterEnvAmount=8.0, aenv=(0.005, 0.3, 0.95, 0.15),
        outputGain=-4.0, drive_enabled=1, mods=[(VEL, AMP, 0.3)])
 preset("bass-reese", "wide crawl", "saws spread 22 cents left against right · slow lfo crawl on cutoff and dcw",
        osc1DcwDepth=0.75, osc2DcwDepth=0.75, osc2Level=-2.0, osc2Detune=22.0, oscDrift=0.2, subLevel=-7.0,
        filterModel=STATE, filterCutoff=800.0, filterReso=0.25, lfo1Rate=0.3, lfo1Depth=1.0, lfo1Shape=TRI,
-       stereoMode=0, aenv=(0.01, 0.4, 0.9, 0.3), outputGain=-9.0,
+       stereoMode=0, aenv=(0.01, 0.4, 0.9, 0.3), outputGain=-10.5,
        mods=[(VEL, AMP, 0.35), (LFO, CUTOFF, 0.2), (LFO, OSC2_DCW, 0.25)])
 preset("bass-reese", "rubber void", "halfsine and saw under a bouncing resonant ladder · rubbery low end with legato slides",
        osc1Wave=HALFSINE, osc1DcwDepth=0.8, dcw1=(0.005, 0.3, 0.5, 0.2), osc2DcwDepth=0.5, osc2Level=-5.0,
@@ -271,7 +271,7 @@ preset("bass-mid", "wood grain", "resonant triangle with a short dcw decay · wo
        osc1Wave=RESTRIANGLE, osc1DcwDepth=0.6, dcw1=(0.001, 0.15, 0.2, 0.1), osc2Wave=HALFSINE,
        osc2DcwDepth=0.4, osc2Level=-8.0, osc2Detune=3.0, subLevel=-16.0, filterModel=STATE,
        filterCutoff=1200.0, filterReso=0.2, filterEnvAmount=12.0, fenv=(0.001, 0.15, 0.2, 0.1),
-       aenv=(0.002, 0.4, 0.3, 0.12), outputGain=-0.5, mods=[(VEL, AMP, 0.4)])
+       aenv=(0.002, 0.4, 0.3, 0.12), outputGain=-2.5, mods=[(VEL, AMP, 0.4)])
 preset("bass-mid", "concrete edge", "square pair driven 12 db into a 760 hz ladder · velocity pushes the drive",
        osc1Wave=SQUARE, osc1DcwDepth=0.85, dcw1=(0.003, 0.4, 0.7, 0.2), osc2Wave=SQUARE, osc2DcwDepth=0.8,
        osc2Level=-2.0, osc2Detune=6.0, subLevel=-120.0, drive=12.0, velToDrive=0.6, driveAutoMakeup=1,
@@ -296,7 +296,7 @@ preset("bass-mid", "rubber stab", "sinepulse snapped open by a +30 semitone filt
 preset("bass-mid", "hollow cut", "halfsine and square cut by a resonant state filter · hollow, vocal mid",
        osc1Wave=HALFSINE, osc1DcwDepth=0.9, osc2Wave=SQUARE, osc2DcwDepth=0.5, osc2Level=-6.0, osc2Detune=5.0,
        subLevel=-12.0, filterModel=STATE, filterCutoff=1000.0, filterReso=0.55, filterEnvAmount=8.0,
-       aenv=(0.005, 0.3, 0.9, 0.15), outputGain=-5.0, mods=[(VEL, AMP, 0.4), (PRESSURE, CUTOFF, 0.2)])
+       aenv=(0.005, 0.3, 0.9, 0.15), outputGain=-8.0, mods=[(VEL, AMP, 0.4), (PRESSURE, CUTOFF, 0.2)])
 preset("bass-mid", "dry punch", "saw pair with fast dcw and amp decays, drive bypassed · dry, punchy hits",
        osc1DcwDepth=0.8, dcw1=(0.001, 0.08, 0.1, 0.08), osc2DcwDepth=0.6, dcw2=(0.001, 0.08, 0.1, 0.08),
        osc2Level=-6.0, osc2Detune=-4.0, subLevel=-8.0, filterCutoff=2500.0, filterReso=0.1,
@@ -366,7 +366,7 @@ preset("bass-resonant", "liquid notch", "phase filter at heavy feedback drifting
        mods=[(VEL, AMP, 0.3), (LFO, CUTOFF, 0.12), (WHEEL, RESONANCE, 0.15)])
 preset("bass-resonant", "clipped chirp", "fast +40 semitone diode-filter chirp into diode clipping · snappy, resonant attack",
        osc1DcwDepth=0.9, dcw1=(0.001, 0.1, 0.5, 0.1), subLevel=-14.0, driveMode=DIODE_DRIVE, drive=10.0,
-       driveAutoMakeup=1, driveGain=20.0, drivePosition=1, filterModel=DIODE, filterCutoff=400.0,
+       driveAutoMakeup=1, driveGain=2.5, drivePosition=1, filterModel=DIODE, filterCutoff=400.0,
        filterReso=0.7, filterEnvAmount=40.0, velToFilterEnv=0.4, fenv=(0.001, 0.06, 0.05, 0.08),
        aenv=(0.001, 0.3, 0.5, 0.1), outputGain=2.5, drive_enabled=1, mods=[(VEL, AMP, 0.35)])
 
@@ -392,7 +392,7 @@ preset("leads", "folded horn", "saw pair through a wavefolder with a brassy filt
 preset("leads", "reed line", "narrow pulse with slow width motion · thin, reedy line",
        osc1Wave=PWM, osc1PulseWidth=0.3, osc2Wave=PWM, osc2PulseWidth=0.2, osc2Level=-8.0, osc2Detune=-4.0,
        filterModel=STATE, filterCutoff=2400.0, filterReso=0.2, filterEnvAmount=6.0, glideTime=0.05,
-       octave=3, lfo1Rate=0.4, lfo1Depth=1.0, lfo1Shape=TRI, aenv=(0.02, 0.3, 0.85, 0.2), outputGain=-4.5,
+       octave=3, lfo1Rate=0.4, lfo1Depth=1.0, lfo1Shape=TRI, aenv=(0.02, 0.3, 0.85, 0.2), outputGain=-7.5,
        mods=[(VEL, AMP, 0.3), (LFO, OSC1_PW, 0.25), (PRESSURE, CUTOFF, 0.2)])
 preset("leads", "sweep flare", "wide saw pair flaring open over 300 ms · bright, sweeping lead",
        osc1DcwDepth=0.8, osc2DcwDepth=0.8, osc2Level=-2.0, osc2Detune=12.0, filterCutoff=600.0,
@@ -418,7 +418,7 @@ preset("plucks", "wood key", "halfsine knock with a quick filter drop · short, 
        osc1Wave=HALFSINE, osc1DcwDepth=0.7, dcw1=(0.001, 0.05, 0.1, 0.05), osc2Wave=RESTRIANGLE,
        osc2DcwDepth=0.4, osc2Level=-10.0, osc2Detune=2.0, filterModel=STATE, filterCutoff=1500.0,
        filterReso=0.15, filterEnvAmount=18.0, fenv=(0.001, 0.08, 0.0, 0.05), octave=3,
-       aenv=(0.001, 0.35, 0.0, 0.12), outputGain=0.5, mods=[(VEL, AMP, 0.5)])
+       aenv=(0.001, 0.35, 0.0, 0.12), outputGain=-1.5, mods=[(VEL, AMP, 0.5)])
 preset("plucks", "clipped clav", "bright pulse clipped by soft drive · funky, percussive clav",
        osc1Wave=PULSE, osc1DcwDepth=0.9, dcw1=(0.001, 0.12, 0.3, 0.05), drive=9.0, driveAutoMakeup=1,
        velToDrive=0.3, filterCutoff=1200.0, filterReso=0.3, filterEnvAmount=24.0,
@@ -444,7 +444,7 @@ preset("textures", "tide bed", "slow-breathing saw bed on a 0.1 hz lfo · cutoff
 preset("textures", "pink vorlan", "pink noise breathing through detuned saws · airy, shifting pad",
        osc1DcwDepth=0.6, osc2DcwDepth=0.6, osc2Level=-3.0, osc2Detune=15.0, noiseLevel=-14.0,
        noiseColour=PINK, filterModel=STATE, filterCutoff=1600.0, filterReso=0.35, lfo1Rate=0.2,
-       lfo1Depth=1.0, stereoMode=0, aenv=(0.8, 1.5, 0.85, 1.5), outputGain=-6.5, drive_enabled=0,
+       lfo1Depth=1.0, stereoMode=0, aenv=(0.8, 1.5, 0.85, 1.5), outputGain=-9.5, drive_enabled=0,
        mods=[(VEL, AMP, 0.2), (LFO, CUTOFF, 0.1), (WHEEL, NOISE_LEVEL, 0.2)])
 preset("textures", "pressure dust", "sample-and-hold dust over a soft square bed · pressure stirs up the dust",
        osc1Wave=SQUARE, osc1DcwDepth=0.3, osc2Wave=SQUARE, osc2DcwDepth=0.3, osc2Level=-3.0, osc2Detune=9.0,
@@ -455,12 +455,12 @@ preset("textures", "frozen wire", "resonant trapezoid and pulse held in a slow s
        osc1Wave=RESTRAPEZOID, osc1DcwDepth=0.7, dcw1=(0.6, 1.0, 0.8, 1.5), osc2Wave=RESPULSE,
        osc2DcwDepth=0.6, osc2Level=-5.0, osc2Detune=7.0, oscDrift=0.3, filterModel=STATE,
        filterCutoff=3000.0, filterReso=0.3, lfo1Rate=0.15, lfo1Depth=1.0, lfo1Shape=TRI, stereoMode=0,
-       aenv=(0.7, 1.0, 0.9, 1.8), outputGain=-5.5,
+       aenv=(0.7, 1.0, 0.9, 1.8), outputGain=-9.0,
        mods=[(VEL, AMP, 0.2), (LFO, OSC2_DCW, 0.3), (WHEEL, OSC1_DCW, 0.3)])
 preset("textures", "distant choir", "soft saws through a vowel-like phase filter with a slow attack · distant, choral pad",
        osc1Wave=RESSAW, osc1DcwDepth=0.4, osc2DcwDepth=0.5, osc2Level=-3.0, osc2Detune=10.0, oscDrift=0.35,
        noiseLevel=-30.0, noiseColour=PINK, filterModel=PHASE, filterCutoff=1100.0, filterReso=0.5,
-       lfo1Rate=0.3, lfo1Depth=1.0, stereoMode=0, octave=3, aenv=(0.9, 1.2, 0.85, 1.6), outputGain=-4.5,
+       lfo1Rate=0.3, lfo1Depth=1.0, stereoMode=0, octave=3, aenv=(0.9, 1.2, 0.85, 1.6), outputGain=-6.5,
        mods=[(VEL, AMP, 0.2), (LFO, CUTOFF, 0.06), (LFO, PITCH, 0.002), (WHEEL, OSC1_DCW, 0.3)])
 
 # PERCUSSION
@@ -642,7 +642,7 @@ def estimate_level(entry, note=48):
                 e = math.exp(max(-30.0, min(30.0, y / 0.026)))
                 f = y + 0.1 * (e - 0.7 / e) - target
                 y -= f / (1.0 + 0.1 * (e + 0.7 / e) / 0.026)
-            out = 0.9 * 2.0 / a * y
+            out = 0.9 * 2.0 / a * y * 7.4376971  # scaled by the slope at rest: small signals at 0.9
         else:
             out = 0.7 * min(1.0, abs(math.sin(((a - 1) * 6 + 1) * peak)) + 0.3)
         k = {SOFT: 0.5, DIODE_DRIVE: 0.55, FOLD: 0.4}[mode]
@@ -665,7 +665,7 @@ def estimate_level(entry, note=48):
         if model == DIODE:
             return x * shape * 0.95 / (1 + 4.2 * res)
         if model == STATE:
-            return x * shape * 0.85 / (1 + 0.95 * res)
+            return x * shape * 0.85  # the input gain holds the passband at any resonance
         return x * 0.7
 
     if v["drivePosition"] == 0:

@@ -21,6 +21,8 @@ export ASAN_SYMBOLIZER_PATH="$llvm_bin/llvm-symbolizer"
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
-(cd build-asan && ctest --output-on-failure --parallel "$jobs" --timeout 600)
+# These look at the built deliverables, which this pass does not build.
+deliverables='^PreviewLookup\.(TheStandaloneProgramFindsEveryFactoryPreview|TheVst3ModuleFindsEveryFactoryPreviewInsideItsBundle|ACopiedVst3BundleStillFindsItsPreviews)$'
+(cd build-asan && ctest --output-on-failure --parallel "$jobs" --timeout 600 -E "$deliverables")
 
 bash scripts/fuzz.sh build-asan

@@ -7,7 +7,7 @@ packages=(
     juce-modules-source juce-tools
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-inter fonts-jetbrains-mono fonts-dejavu-core
-    xvfb xauth x11-utils imagemagick python3
+    xvfb xauth x11-utils imagemagick xdotool python3
     clang-14 libclang-rt-14-dev llvm-14
 )
 

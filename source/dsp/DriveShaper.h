@@ -1,14 +1,23 @@
 #pragma once
 
+#include "dsp/Crossfade.h"
 #include "dsp/TanhRounded.h"
 
 #include <algorithm>
 #include <cmath>
 
+/** The drive curve codes, the "driveMode" choice indices. */
+namespace DriveCurve
+{
+enum : int { soft = 0, diode = 1, fold = 2 };
+}
+
 /** One channel of drive with three curves, at input gain `amount` (1 = bypass):
     0 "soft" tanh(a x) / a; 1 "diode", an asymmetric diode pair (26 mV, reverse branch 0.7 as
     strong) solved with two Newton steps; 2 "fold", 0.7 sin(a2 x) with first-order antiderivative
-    anti-aliasing. A mode change fades from prevMode to mode with equal power over fadeSteps. */
+    anti-aliasing. A mode change fades from prevMode to mode with equal power over fadeSteps, and
+    so does crossing the bypass boundary: every curve already bends loud signals just above 0 dB,
+    so switching between the bypass and a curve would otherwise step. */
 struct DriveShaper
 {
     int mode = 0;
@@ -17,6 +26,12 @@ struct DriveShaper
     float prevInput = 0.0f;
     int fadeSteps = 1;
     int fadeCounter = 0;
+
+    /** Amounts up to this bypass every curve. */
+    static constexpr float bypassAmount = 1.000001f;
+    /** The diode's small-signal slope at its rest point (dv/dy of the diode-pair equation at
+        v = 0): dividing by it lets small signals pass at 0.9 of their level. */
+    static constexpr float diodeRestSlope = 7.4376971f;
 
     /** Sets the fade length to 5 ms at rate and clears the state. */
     void prepare (double rate) noexcept;
@@ -27,6 +42,17 @@ struct DriveShaper
         prevMode = mode;
         prevInput = 0.0f;
         fadeCounter = 0;
+        bypassState = BypassState::undecided;
+        bypassFadeCounter = 0;
+    }
+
+    /** Takes a curve and the bypass state of the next amount as they are, without a fade. */
+    void startWithoutFade (int newMode) noexcept
+    {
+        mode = prevMode = newMode;
+        fadeCounter = 0;
+        bypassState = BypassState::undecided;
+        bypassFadeCounter = 0;
     }
 
     /** Switches to another curve with a crossfade; nothing happens when it is already current. */
@@ -43,17 +69,75 @@ struct DriveShaper
     /** One curve's output for x; reads amount and prevInput, writes nothing. */
     float shape (int m, float x) const noexcept
     {
-        const float a = amount;
+        return amount <= bypassAmount ? x : curve (m, x, amount);
+    }
 
-        if (a <= 1.000001f)
-            return x;
+    /** One driven sample, crossfading curves while a mode change runs and between the bypass
+        and the curve when the amount crosses 0 dB. */
+    float process (float x) noexcept
+    {
+        const bool bypassed = amount <= bypassAmount;
 
+        if (bypassState == BypassState::undecided)
+        {
+            bypassState = bypassed ? BypassState::bypassed : BypassState::curved;
+        }
+        else if (bypassed != (bypassState == BypassState::bypassed))
+        {
+            bypassState = bypassed ? BypassState::bypassed : BypassState::curved;
+            // Turning back mid-fade continues from the gains reached.
+            bypassFadeCounter = fadeSteps - bypassFadeCounter;
+        }
+
+        float y = x;
+
+        if (! bypassed || bypassFadeCounter > 0)
+        {
+            // Fading, the curve side holds the amount just above 0 dB, where the curves meet the bypass.
+            const float a = std::max (amount, curveEdgeAmount);
+            const float curved = fadeCounter < 1 ? curve (mode, x, a)
+                                                 : equalPower (curve (prevMode, x, a), curve (mode, x, a), fadeCounter);
+
+            if (bypassFadeCounter > 0)
+            {
+                y = bypassed ? equalPower (curved, x, bypassFadeCounter) : equalPower (x, curved, bypassFadeCounter);
+                --bypassFadeCounter;
+            }
+            else
+            {
+                y = curved;
+            }
+        }
+
+        if (fadeCounter > 0)
+            --fadeCounter;
+
+        prevInput = x;
+        return y;
+    }
+
+private:
+    enum class BypassState { undecided, bypassed, curved };
+
+    static constexpr float curveEdgeAmount = 1.0000012f;
+    BypassState bypassState = BypassState::undecided;
+    int bypassFadeCounter = 0;
+
+    float equalPower (float old, float fresh, int counter) const noexcept
+    {
+        const auto gains = equalPowerGains (counter, fadeSteps);
+        return gains.fadeOut * old + gains.fadeIn * fresh;
+    }
+
+    /** One curve's output for x at amount a (above the bypass); reads prevInput. */
+    float curve (int m, float x, float a) const noexcept
+    {
         switch (m)
         {
-            case 0:
+            case DriveCurve::soft:
                 return tanhRounded (a * x) / a;
 
-            case 1:
+            case DriveCurve::diode:
             {
                 // Newton from y = v only creeps by about 26 mV per step once v passes a few
                 // tenths (the exponent is clamped), which left the curve nearly linear. Starting
@@ -68,10 +152,10 @@ struct DriveShaper
                     y -= (0.1f * (e - e2) + (y - v)) / (3.8461537f * (e + e2) + 1.0f);
                 }
 
-                return 0.9f * 2.0f / std::max (a, 1.0f) * y;
+                return 0.9f * 2.0f / std::max (a, 1.0f) * y * diodeRestSlope;
             }
 
-            case 2:
+            case DriveCurve::fold:
             {
                 // The mean of sin over the step from the previous input: the antiderivative's
                 // difference quotient, or its limit for a tiny step.
@@ -88,25 +172,5 @@ struct DriveShaper
             default:
                 return x;
         }
-    }
-
-    /** One driven sample, crossfading curves while a mode change runs. */
-    float process (float x) noexcept
-    {
-        if (fadeCounter < 1)
-        {
-            const float y = shape (mode, x);
-            prevInput = x;
-            return y;
-        }
-
-        const float t = 1.0f - (float) fadeCounter / (float) fadeSteps;
-        const float fresh = shape (mode, x);
-        const float old = shape (prevMode, x);
-        prevInput = x;
-        --fadeCounter;
-
-        const float angle = t * 1.5707964f;
-        return std::cos (angle) * old + std::sin (angle) * fresh;
     }
 };

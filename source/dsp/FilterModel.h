@@ -1,17 +1,24 @@
 #pragma once
 
+#include "dsp/Crossfade.h"
 #include "dsp/TanhRounded.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
+/** The filter model codes, the "filterModel" choice indices. */
+namespace FilterKind
+{
+enum : int { ladder = 0, diode = 1, state = 2, phase = 3 };
+}
+
 /** One channel of filter holding four complete models, each with its own rate, coefficients and
     state, so a model not in use keeps its state until it is used again:
     0 "ladder": four trapezoidal one-poles in zero-delay-feedback form, tanh feedback of the
       output's state part, with input gain (1 + k/2) to hold the level up at high resonance;
     1 "diode": the same with asymmetric feedback saturation and a 30 Hz low-cut;
-    2 "state": a four-pole cascade fed back through the last stage's state;
+    2 "state": a four-pole cascade with a milder, level-holding resonance than the ladder;
     3 "phase": six first-order allpasses spread from fc/2 to 2 fc, with feedback, mixed with dry.
     The engine sets each model's k from the resonance. A model change fades from prevModel to
     model with equal power over fadeSteps, both models running. */
@@ -104,13 +111,12 @@ struct FilterModel
         if (fadeCounter < 1)
             return processModel (model, x);
 
-        const float t = 1.0f - (float) fadeCounter / (float) fadeSteps;
+        const auto gains = equalPowerGains (fadeCounter, fadeSteps);
         const float fresh = processModel (model, x);
         const float old = processModel (prevModel, x);
         --fadeCounter;
 
-        const float angle = t * 1.5707964f;
-        return std::cos (angle) * old + std::sin (angle) * fresh;
+        return gains.fadeOut * old + gains.fadeIn * fresh;
     }
 
     /** Runs one model on x and returns its output; an unknown model passes x. */
@@ -118,7 +124,7 @@ struct FilterModel
     {
         switch (m)
         {
-            case 0:
+            case FilterKind::ladder:
             {
                 auto& f = ladder;
                 const float inv = 1.0f / (1.0f + f.g);
@@ -128,7 +134,7 @@ struct FilterModel
                 return stage (stage (stage (stage (in, f.s1, G), f.s2, G), f.s3, G), f.s4, G);
             }
 
-            case 1:
+            case FilterKind::diode:
             {
                 auto& f = diode;
                 const float inv = 1.0f / (1.0f + f.g);
@@ -140,15 +146,28 @@ struct FilterModel
                 return (y4 - 0.6f * f.low) * 0.95f;
             }
 
-            case 2:
+            case FilterKind::state:
             {
+                // Fed back through the last state alone, a sample late and at most 0.95 strong,
+                // the cascade never peaked and lost 7 dB of passband. The feedback is now the
+                // cascade's own zero-delay output estimate, with the input raised to hold the
+                // passband:
+                //   S = (G^3 s1 + G^2 s2 + G s3 + s4) / (1 + g),  u = (1 + k) x
+                //   y4' = (G^4 u + S) / (1 + k G^4),  input = u - k tanh(y4')
+                // With k = 2.5 res the passband stays at 0.85 and resonance 1 peaks about 11 dB
+                // above it just below the cutoff, at every cutoff short of self-oscillation (k 4).
                 auto& f = state;
-                const float G = f.g / (1.0f + f.g);
-                const float in = x - f.k * tanhRounded (f.s4);
+                const float inv = 1.0f / (1.0f + f.g);
+                const float G = f.g * inv;
+                const float G2 = G * G;
+                const float S = (G2 * G * f.s1 + G2 * f.s2 + G * f.s3 + f.s4) * inv;
+                const float u = (1.0f + f.k) * x;
+                const float estimate = (G2 * G2 * u + S) / (1.0f + f.k * G2 * G2);
+                const float in = u - f.k * tanhRounded (estimate);
                 return 0.85f * stage (stage (stage (stage (in, f.s1, G), f.s2, G), f.s3, G), f.s4, G);
             }
 
-            case 3:
+            case FilterKind::phase:
             {
                 auto& f = phase;
                 float u = x - f.k * f.feedback;

@@ -3,6 +3,12 @@
 #include <array>
 #include <cstdint>
 
+/** The noise colour codes, the "noiseColour" choice indices. */
+namespace NoiseColour
+{
+enum : int { white = 0, pink = 1, brown = 2 };
+}
+
 /** White, pink or brown noise from a 32-bit xorshift.
 
     Pink is Paul Kellet's refined filter over the white; brown is a leaky integrator with a
@@ -35,10 +41,10 @@ struct NoiseGenerator
 
         switch (colour)
         {
-            case 0:
+            case NoiseColour::white:
                 return white;
 
-            case 1:
+            case NoiseColour::pink:
             {
                 auto& b = pink;
                 b[0] = 0.99886f * b[0] + white * 0.0555179f;
@@ -52,7 +58,7 @@ struct NoiseGenerator
                 return out;
             }
 
-            case 2:
+            case NoiseColour::brown:
             {
                 const float v = brown + (white - brown) * brownCoeff + white * 0.02f;
                 brown = v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/AdsrEnvelope.h"
+#include "dsp/Crossfade.h"
 #include "dsp/PdWave.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -44,7 +46,7 @@ struct PdOscillator
     float dcwDepth = 1.0f;
     float waveGain = 1.0f;
     int waveType = 0;
-    juce::ADSR dcwEnvelope;
+    AdsrEnvelope dcwEnvelope;
     float pulseWidth = 0.5f;
     PdOscillator* syncMaster = nullptr;
     bool syncEnabled = false;
@@ -107,8 +109,7 @@ struct PdOscillator
             // polyBlep is the residual of a jump of 2, which is exactly each edge of the pulse.
             // On a synced tick the jump at the cycle start is the sync jump, corrected below.
             const float risingBlep = synced ? 0.0f : polyBlep (phase, increment);
-            y = (phase < width ? 1.0f : -1.0f) - (1.0f - 2.0f * width)
-                + risingBlep - polyBlep (fallingEdge, increment);
+            y = pulseLevel (phase) + risingBlep - polyBlep (fallingEdge, increment);
         }
         else
         {
@@ -135,8 +136,7 @@ struct PdOscillator
         {
             const float old = rawWave (restartFadePhase, restartFadeDcw) * waveGain;
             restartFadePhase = wrap (restartFadePhase + increment);
-            const float t = 1.0f - (float) restartFadeCounter / (float) restartFadeSteps;
-            const float w = (3.0f - 2.0f * t) * t * t;
+            const float w = smoothstepWeight (restartFadeCounter, restartFadeSteps);
             y = (1.0f - w) * old + w * y;
             --restartFadeCounter;
         }
@@ -145,13 +145,21 @@ struct PdOscillator
         return y;
     }
 
-    /** The wave without polyBLEP and offset: type 8 is the bare +-1 square at pulseWidth. */
+    /** The wave without polyBLEP: type 8 is the DC-free square at pulseWidth. */
     float rawWave (float atPhase, float dcw) const noexcept
     {
         if (waveType == 8)
-            return atPhase < clampedPulseWidth() ? 1.0f : -1.0f;
+            return pulseLevel (atPhase);
 
         return pdWave (waveType, atPhase, dcw, resonanceRatio);
+    }
+
+    /** The square at pulseWidth moved by its own mean: +-1 has the mean 2 width - 1, so adding
+        1 - 2 width leaves no DC (+1.5 / -0.5 at width 0.25). */
+    float pulseLevel (float atPhase) const noexcept
+    {
+        const float width = clampedPulseWidth();
+        return (atPhase < width ? 1.0f : -1.0f) + (1.0f - 2.0f * width);
     }
 
     /** x - floor(x), kept strictly below 1 against rounding of tiny negative x. */

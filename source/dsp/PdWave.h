@@ -16,6 +16,25 @@ constexpr float fourPi = 12.566371f;
 inline float clampf (float v, float lo, float hi) noexcept { return std::min (std::max (v, lo), hi); }
 inline float frac (float x) noexcept { return x - std::floor (x); }
 
+/** cos(2 pi x) for x in cycles, without the C library: x is reduced to a quarter cycle in
+    float, where the reduction is exact for the phases used here, then Cephes' single-precision
+    minimax polynomials for cos and sin on [-pi/4, pi/4] give the value. Within about 1e-7 of
+    the exact cosine, closer than the library's cosf of a float-rounded 2 pi x. */
+inline float cosCycles (float x) noexcept
+{
+    const float t = x * 4.0f;
+    const int n = (int) (t + (t >= 0.0f ? 0.5f : -0.5f));
+    const float f = (t - (float) n) * 1.5707963f;
+    const float z = f * f;
+    const float c = 1.0f - 0.5f * z + z * z * (4.166664568298827e-2f + z * (-1.388731625493765e-3f + z * 2.443315711809948e-5f));
+    const float s = f + f * z * (-1.6666654611e-1f + z * (8.3321608736e-3f + z * -1.9515295891e-4f));
+    const float r = (n & 1) != 0 ? s : c;
+    return ((n + 1) & 2) != 0 ? -r : r;
+}
+
+/** sin(2 pi x) for x in cycles, as cosCycles a quarter cycle later. */
+inline float sinCycles (float x) noexcept { return cosCycles (x - 0.25f); }
+
 // The two-segment phase warp shared by "saw" and "sinepulse": the first m of the cycle
 // sweeps the first half, the rest sweeps the second half.
 inline float warpedPhase (float p, float m) noexcept
@@ -47,49 +66,49 @@ inline float pdWave (int type, float phase, float dcw, float resonanceRatio) noe
         case 0: // saw
         {
             const float m = clampf (0.5f - 0.5f * d, 0.01f, 0.5f);
-            return std::cos (twoPi * warpedPhase (p, m));
+            return cosCycles (warpedPhase (p, m));
         }
         case 1: // square
         {
             const float q = clampf (std::pow (d, 0.25f), 0.0f, 0.999f);
             const float u = frac (2.0f * p + 1.0f);
             const float w = u - std::min (q / (1.0f - q) * (1.0f - u), u);
-            return std::cos (pi * (w + (p >= 0.5f ? 1.0f : 0.0f)));
+            return cosCycles (0.5f * (w + (p >= 0.5f ? 1.0f : 0.0f)));
         }
         case 2: // pulse
         {
             const float q = clampf (d, 0.0f, 0.99f);
             const float w = p - std::min (q / (1.0f - q) * (1.0f - p), p);
-            return std::cos (twoPi * w);
+            return cosCycles (w);
         }
         case 3: // sinepulse
         {
             const float m = clampf (0.5f - 0.49f * d, 0.01f, 0.5f);
-            return std::cos (fourPi * warpedPhase (p, m));
+            return cosCycles (2.0f * warpedPhase (p, m));
         }
         case 4: // halfsine
         {
             if (p < 0.5f)
-                return std::cos (twoPi * p);
+                return cosCycles (p);
 
             const float m = clampf (0.5f - 0.5f * d, 0.01f, 0.5f);
-            return std::cos (twoPi * std::min ((p - 0.5f) * 0.5f / m + 0.5f, 1.0f));
+            return cosCycles (std::min ((p - 0.5f) * 0.5f / m + 0.5f, 1.0f));
         }
         case 5: // ressaw
-            return 1.0f - (0.5f - 0.5f * std::cos (twoPi * resonant())) * 2.0f * (1.0f - p);
+            return 1.0f - (0.5f - 0.5f * cosCycles (resonant())) * 2.0f * (1.0f - p);
         case 6: // restriangle
         {
             const float tri = p < 0.5f ? 2.0f * p : 2.0f - 2.0f * p;
-            return tri * (0.5f * std::cos (twoPi * resonant()) + 0.5f) * 2.0f - 1.0f;
+            return tri * (0.5f * cosCycles (resonant()) + 0.5f) * 2.0f - 1.0f;
         }
         case 7: // restrapezoid
-            return std::sin (twoPi * resonant()) * std::min (2.0f * (1.0f - p), 1.0f);
+            return sinCycles (resonant()) * std::min (2.0f * (1.0f - p), 1.0f);
         case 8: // pwm, as a plain square; the oscillator renders it with its pulse width
             return p < 0.5f ? 1.0f : -1.0f;
         case 9: // respulse
         {
             const float w = p < 0.5f ? 1.0f - 2.0f * p : (p - 0.5f) * 2.0f;
-            return std::cos (twoPi * resonant()) * w;
+            return cosCycles (resonant()) * w;
         }
         default:
             return 0.0f;

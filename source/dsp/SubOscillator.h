@@ -44,7 +44,7 @@ struct SubOscillator
 
     float valueAt (float p) const noexcept
     {
-        return mode == 0 ? std::sin (pdwave_detail::twoPi * p)
+        return mode == 0 ? pdwave_detail::sinCycles (p)
                          : pdWave (wave, p, dcw, 16.0f) * waveGain;
     }
 
@@ -56,8 +56,7 @@ struct SubOscillator
         {
             const float old = valueAt (restartFadePhase);
             restartFadePhase += increment;
-            const float t = 1.0f - (float) restartFadeCounter / (float) restartFadeSteps;
-            const float w = (3.0f - 2.0f * t) * t * t;
+            const float w = smoothstepWeight (restartFadeCounter, restartFadeSteps);
             v = (1.0f - w) * old + w * v;
 
             if (restartFadePhase >= 1.0f)

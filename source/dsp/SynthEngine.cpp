@@ -71,14 +71,7 @@ void SynthEngine::prepare (double sampleRate, int maximumBlockSize)
     for (auto& cache : envelopes)
         cache.valid = false;
 
-    lfo.rate = sr;
-    lfo.inverseRate = sr > 0.0 ? (float) (1.0 / sr) : 0.0f;
-    lfo.phase = 0.0f;
-    lfo.heldValue = 0.0f;
-    lfo.increment = (lfo.tempoSync ? (lfo.divisionBeats > 0.0f ? lfo.tempo / 60.0f / lfo.divisionBeats : 0.0f)
-                                   : lfo.freeRate)
-                    * lfo.inverseRate;
-    lfo.random.setSeed (0x10F010F);
+    lfo.prepare (sr);
 
     const int blockLength = std::max (maximumBlockSize, 64);
     oversampler.initProcessing ((size_t) blockLength);
@@ -115,6 +108,8 @@ void SynthEngine::prepare (double sampleRate, int maximumBlockSize)
         smoother.reset (rampLength);
 
     cutoffSmoother.reset (rampLength);
+    velocitySmoother.reset (rampLength);
+    velocitySmoother.setCurrentAndTargetValue (velocity);
 
     updateSmoothedTargets();
     readMatrixSlots();
@@ -153,8 +148,14 @@ void SynthEngine::noteOn (int note, float noteVelocity, bool legato)
 
     applyNoteStartParameters();
 
-    velFilterFactor = (velocity - 1.0f) * juce::jlimit (0.0f, 1.0f, read (pVelToFilterEnv)) + 1.0f;
-    velDriveFactor = (velocity - 1.0f) * juce::jlimit (0.0f, 1.0f, read (pVelToDrive)) + 1.0f;
+    velToFilterAmount = juce::jlimit (0.0f, 1.0f, read (pVelToFilterEnv));
+    velToDriveAmount = juce::jlimit (0.0f, 1.0f, read (pVelToDrive));
+
+    // A note from silence starts at its own velocity; over a sounding voice it ramps there.
+    if (wasIdle)
+        velocitySmoother.setCurrentAndTargetValue (velocity);
+    else
+        velocitySmoother.setTargetValue (velocity);
 
     glideCoefficient();
 
@@ -167,13 +168,7 @@ void SynthEngine::noteOn (int note, float noteVelocity, bool legato)
             resetPhases (osc2StartPhase);
 
         if (readIndex (pLfo1Retrig) == 1)
-        {
-            lfo.phase = 0.0f;
-            lfo.heldValue = 0.0f;
-
-            if (lfo.shape == 3)
-                lfo.heldValue = 2.0f * lfo.random.nextFloat() - 1.0f;
-        }
+            lfo.restart();
     }
 
     if (wasIdle)
@@ -207,8 +202,14 @@ void SynthEngine::releaseAll()
 //==============================================================================
 void SynthEngine::render (juce::AudioBuffer<float>& buffer, int start, int count)
 {
-    if (! ampEnvelope.isActive() || count <= 0)
+    if (count <= 0)
         return;
+
+    if (! ampEnvelope.isActive())
+    {
+        renderOutputTail (buffer, start, count);
+        return;
+    }
 
     const int chunk = scratch.getNumSamples();
 
@@ -221,8 +222,14 @@ void SynthEngine::render (juce::AudioBuffer<float>& buffer, int start, int count
 
 void SynthEngine::renderChunk (juce::AudioBuffer<float>& buffer, int start, int count)
 {
-    if (! ampEnvelope.isActive() || count <= 0)
+    if (count <= 0)
         return;
+
+    if (! ampEnvelope.isActive())
+    {
+        renderOutputTail (buffer, start, count);
+        return;
+    }
 
     updateSmoothedTargets();
     readMatrixSlots();
@@ -276,8 +283,7 @@ void SynthEngine::renderChunk (juce::AudioBuffer<float>& buffer, int start, int 
 
         if (fadeInCounter > 0)
         {
-            const float t = 1.0f - (float) fadeInCounter / (float) fadeInSteps;
-            g *= (3.0f - 2.0f * t) * t * t;
+            g *= smoothstepWeight (fadeInCounter, fadeInSteps);
             --fadeInCounter;
         }
 
@@ -297,4 +303,41 @@ void SynthEngine::renderChunk (juce::AudioBuffer<float>& buffer, int start, int 
 
     for (int s = filterAttackSmoother; s <= filterReleaseSmoother; ++s)
         smoothers[(size_t) s].skip (count);
+}
+
+void SynthEngine::renderOutputTail (juce::AudioBuffer<float>& buffer, int start, int count)
+{
+    // When the amp envelope ends, the output DC blockers still hold the tail of the offset they
+    // were removing. It decays here, so the sound ends without a step and the next note starts
+    // from a clean state; below -140 dBFS it ends at exactly zero.
+    const auto settled = [] (const DcBlocker& b) { return b.x1 == 0.0f && b.y1 == 0.0f; };
+
+    if (settled (outputDcBlockers[0]) && settled (outputDcBlockers[1]))
+        return;
+
+    const int numChannels = buffer.getNumChannels();
+    float* out0 = numChannels > 0 ? buffer.getWritePointer (0, start) : nullptr;
+    float* out1 = numChannels > 1 ? buffer.getWritePointer (1, start) : nullptr;
+
+    for (int i = 0; i < count; ++i)
+    {
+        const float l = outputDcBlockers[0].process (0.0f);
+        const float r = outputDcBlockers[1].process (0.0f);
+
+        if (out1 != nullptr)
+        {
+            out0[i] += l;
+            out1[i] += r;
+        }
+        else if (out0 != nullptr)
+        {
+            out0[i] += (l + r) * 0.7071068f;
+        }
+    }
+
+    constexpr float silence = 1.0e-7f;
+
+    if (std::abs (outputDcBlockers[0].y1) < silence && std::abs (outputDcBlockers[1].y1) < silence)
+        for (auto& blocker : outputDcBlockers)
+            blocker.x1 = blocker.y1 = 0.0f;
 }

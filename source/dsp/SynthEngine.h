@@ -5,7 +5,9 @@
 
 #include "dsp/DcBlocker.h"
 #include "dsp/DriveShaper.h"
+#include "dsp/AdsrEnvelope.h"
 #include "dsp/FilterModel.h"
+#include "dsp/LfoState.h"
 #include "dsp/NoiseGenerator.h"
 #include "dsp/PdOscillator.h"
 #include "dsp/SubOscillator.h"
@@ -14,6 +16,12 @@
 #include <atomic>
 #include <iterator>
 #include <vector>
+
+/** How the two oscillators combine, the "mode" choice indices. */
+namespace MixMode
+{
+enum : int { mix = 0, ring = 1 };
+}
 
 /** The monophonic phase-distortion voice. Reads its parameters from the tree's raw
     values, runs its control layer once per host sample and the oscillators, drive and
@@ -44,22 +52,8 @@ public:
     std::array<std::atomic<float>, 4> slotOutputs {};
 
     //==============================================================================
-    /** The LFO: phase in cycles, advanced once per host sample. */
-    struct LfoState
-    {
-        double rate = 44100.0;
-        float inverseRate = 1.0f / 44100.0f;
-        float phase = 0.0f;
-        float increment = 0.0f;
-        float freeRate = 1.0f;
-        float tempo = 120.0f;
-        float phaseOffset = 0.0f;
-        float heldValue = 0.0f;
-        int shape = 0;
-        float divisionBeats = 0.5f;
-        bool tempoSync = false;
-        juce::Random random { 0xC0FFEE };
-    };
+    /** The LFO, a block of its own (dsp/LfoState.h). */
+    using LfoState = ::LfoState;
 
     /** One row of the modulation matrix as read at the start of a chunk. */
     struct MatrixSlot
@@ -270,6 +264,7 @@ private:
 
     // Voice.
     void renderChunk (juce::AudioBuffer<float>& buffer, int start, int count);
+    void renderOutputTail (juce::AudioBuffer<float>& buffer, int start, int count);
     void renderVoice (float* upLeft, float* upRight, int count);
     void resetPhases (float osc2StartPhase);
     void finishPositionFade() noexcept;
@@ -285,7 +280,7 @@ private:
     std::array<DriveShaper, 2> altDrives;
     std::array<FilterModel, 2> altFilters;
     std::array<NoiseGenerator, 2> noise;
-    juce::ADSR ampEnvelope, filterEnvelope, dcw1Envelope, dcw2Envelope;
+    AdsrEnvelope ampEnvelope, filterEnvelope, dcw1Envelope, dcw2Envelope;
     LfoState lfo;
     juce::dsp::Oversampling<float> oversampler { 2, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false };
     std::array<DcBlocker, 2> outputDcBlockers;
@@ -299,6 +294,11 @@ private:
     float keyValue = 0.5f;
     float velFilterFactor = 1.0f;
     float velDriveFactor = 1.0f;
+    // A new velocity reaches the gain, the matrix and the velocity amounts through a 5 ms ramp,
+    // so a note over a sounding tail or a legato step does not step the level.
+    LinearSmoother velocitySmoother;
+    float velToFilterAmount = 0.0f;
+    float velToDriveAmount = 0.0f;
 
     juce::Random driftRandom { 0x5A0D1234 };
     float driftValue = 0.0f;

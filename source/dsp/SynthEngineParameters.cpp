@@ -348,10 +348,7 @@ void SynthEngine::applyNoteStartParameters()
 
     for (auto* chain : { &drives, &altDrives })
         for (auto& drive : *chain)
-        {
-            drive.mode = drive.prevMode = driveMode;
-            drive.fadeCounter = 0;
-        }
+            drive.startWithoutFade (driveMode);
 
     for (auto* chain : { &filters, &altFilters })
         for (auto& filter : *chain)
@@ -393,21 +390,9 @@ void SynthEngine::updateLfoRate (float rate, float divisionRate, float phaseDegr
 
     lfo.divisionBeats = controlCache.divisionBeats;
 
-    const int shape = juce::jlimit (0, 3, lfoShapeSetting);
-
-    if (shape != lfo.shape)
-    {
-        lfo.shape = shape;
-
-        if (shape == 3)
-            lfo.heldValue = 2.0f * lfo.random.nextFloat() - 1.0f;
-    }
-
+    lfo.setShape (juce::jlimit (0, 3, lfoShapeSetting));
     lfo.tempoSync = lfoSyncSetting;
-
-    const float cyclesPerSecond = lfo.tempoSync ? (lfo.divisionBeats > 0.0f ? lfo.tempo / 60.0f / lfo.divisionBeats : 0.0f)
-                                                : lfo.freeRate;
-    lfo.increment = cyclesPerSecond * lfo.inverseRate;
+    lfo.updateIncrement();
     lfo.phaseOffset = phaseDegrees * 0.017453292f * 0.15915494f;
 }
 

@@ -1,13 +1,12 @@
 #include "dsp/SynthEngine.h"
 
+#include "dsp/Crossfade.h"
 #include "shared/ModulationIndices.h"
 
 #include <cmath>
 
 namespace
 {
-constexpr float twoPi = 6.2831855f;
-constexpr float halfPi = 1.5707964f;
 
 /** How far a full-scale matrix contribution moves each destination (amp excepted). */
 constexpr float destinationScale[ModDestination::count] = {
@@ -54,7 +53,7 @@ inline void setResonance (FilterModel& filter, float res) noexcept
 {
     filter.ladder.k = 3.95f * res;
     filter.diode.k = 4.2f * res;
-    filter.state.k = 0.95f * res;
+    filter.state.k = 2.5f * res;
     filter.phase.k = 0.95f * res;
 }
 
@@ -77,7 +76,7 @@ inline void subRoutingGains (int routing, float& pre, float& post) noexcept
 
 void SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
 {
-    const float makeupSlope = driveMode == 1 ? 0.55f : (driveMode == 2 ? 0.4f : 0.5f);
+    const float makeupSlope = driveMode == DriveCurve::diode ? 0.55f : (driveMode == DriveCurve::fold ? 0.4f : 0.5f);
 
     for (int i = 0; i < count; ++i)
     {
@@ -88,37 +87,19 @@ void SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
         const float pressure = smoothers[aftertouchSmoother].getNextValue();
         const float dcw1Env = dcw1Envelope.getNextSample();
         const float dcw2Env = dcw2Envelope.getNextSample();
+        const float noteVelocity = velocitySmoother.getNextValue();
+        velFilterFactor = (noteVelocity - 1.0f) * velToFilterAmount + 1.0f;
+        velDriveFactor = (noteVelocity - 1.0f) * velToDriveAmount + 1.0f;
 
         const float rate = smoothers[lfoRateSmoother].getNextValue();
         const float phaseDegrees = smoothers[lfoPhaseSmoother].getNextValue();
         updateLfoRate (juce::jlimit (0.001f, 200.0f, rate + lfoRateMod), rate, phaseDegrees);
         const float depth = juce::jlimit (0.0f, 1.0f, smoothers[lfoDepthSmoother].getNextValue() + lfoDepthMod);
 
-        // LFO
-        float u = lfo.phase + lfo.phaseOffset;
-        u -= std::floor (u);
-        float lfoWave;
-
-        switch (lfo.shape)
-        {
-            case 0: lfoWave = std::sin (twoPi * u); break;
-            case 1: lfoWave = u < 0.5f ? 4.0f * u - 1.0f : 3.0f - 4.0f * u; break;
-            case 2: lfoWave = u < 0.5f ? 1.0f : -1.0f; break;
-            default: lfoWave = lfo.heldValue; break;
-        }
-
-        lfo.phase += lfo.increment;
-
-        if (lfo.phase >= 1.0f)
-        {
-            lfo.phase -= std::floor (lfo.phase);
-
-            if (lfo.shape == 3)
-                lfo.heldValue = 2.0f * lfo.random.nextFloat() - 1.0f;
-        }
+        const float lfoWave = lfo.tick();
 
         // Modulation matrix
-        const float sources[ModSource::count] = { 0.0f, velocity, keyValue, wheel, pressure,
+        const float sources[ModSource::count] = { 0.0f, noteVelocity, keyValue, wheel, pressure,
                                                   lfoWave * depth, dcw1Env, dcw2Env };
         float sum[ModDestination::count] = {};
         float ampFactor = 1.0f;
@@ -326,7 +307,7 @@ void SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
 
             float left, right;
 
-            if (mixMode == 1)
+            if (mixMode == MixMode::ring)
             {
                 left = (o1L * g1) * (o2L * g2);
                 right = (o1R * g1) * (o2R * g2);
@@ -350,10 +331,9 @@ void SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
             {
                 float prevPre, prevPost;
                 subRoutingGains (prevSubRouting, prevPre, prevPost);
-                const float angle = (1.0f - (float) routingFadeCounter / (float) routingFadeSteps) * halfPi;
-                const float fadeOut = std::cos (angle), fadeIn = std::sin (angle);
-                subPre = prevPre * fadeOut + subPre * fadeIn;
-                subPost = prevPost * fadeOut + subPost * fadeIn;
+                const auto gains = equalPowerGains (routingFadeCounter, routingFadeSteps);
+                subPre = prevPre * gains.fadeOut + subPre * gains.fadeIn;
+                subPost = prevPost * gains.fadeOut + subPost * gains.fadeIn;
                 --routingFadeCounter;
             }
 
@@ -372,10 +352,9 @@ void SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
                 const float oldR = driveAndFilter (drives[1], filters[1], prevDrivePosition, inR, post, mix, filterOn);
                 const float newL = driveAndFilter (altDrives[0], altFilters[0], drivePosition, inL, post, mix, filterOn);
                 const float newR = driveAndFilter (altDrives[1], altFilters[1], drivePosition, inR, post, mix, filterOn);
-                const float angle = (1.0f - (float) positionFadeCounter / (float) positionFadeSteps) * halfPi;
-                const float fadeOut = std::cos (angle), fadeIn = std::sin (angle);
-                outL = oldL * fadeOut + newL * fadeIn;
-                outR = oldR * fadeOut + newR * fadeIn;
+                const auto gains = equalPowerGains (positionFadeCounter, positionFadeSteps);
+                outL = oldL * gains.fadeOut + newL * gains.fadeIn;
+                outR = oldR * gains.fadeOut + newR * gains.fadeIn;
 
                 if (--positionFadeCounter == 0)
                     finishPositionFade();
@@ -413,9 +392,5 @@ void SynthEngine::resetPhases (float osc2StartPhase)
     for (auto& sub : subOscillators)
         sub.restart();
 
-    lfo.phase = 0.0f;
-    lfo.heldValue = 0.0f;
-
-    if (lfo.shape == 3)
-        lfo.heldValue = 2.0f * lfo.random.nextFloat() - 1.0f;
+    lfo.restart();
 }

@@ -85,8 +85,8 @@ TEST (DriveShaper, DiodeIsAsymmetric)
 
 TEST (DriveShaper, DiodeSolvesItsDiodePairAtEveryLevel)
 {
-    // y + 0.1 (exp (y / 26 mV) - 0.7 exp (-y / 26 mV)) = v, with the output 0.9 * 2 / a * y: the
-    // curve saturates instead of passing loud signals at 0.9 times their level.
+    // y + 0.1 (exp (y / 26 mV) - 0.7 exp (-y / 26 mV)) = v, with the output 0.9 * 2 / a * y times
+    // the slope at rest: the curve saturates instead of passing loud signals at 0.9 times their level.
     for (const float db : { 1.0f, 6.0f, 12.0f, 24.0f })
     {
         const auto shaper = makeShaper (1, amountForDb (db));
@@ -94,12 +94,80 @@ TEST (DriveShaper, DiodeSolvesItsDiodePairAtEveryLevel)
         for (const float x : { -10.0f, -2.0f, -1.0f, -0.3f, -0.05f, -0.01f, 0.0f, 0.01f, 0.05f, 0.3f, 1.0f, 2.0f, 10.0f })
         {
             const double v = 0.5 * shaper.amount * x;
-            const double y = shaper.shape (1, x) * shaper.amount / 1.8;
+            const double y = shaper.shape (1, x) * shaper.amount / (1.8 * DriveShaper::diodeRestSlope);
             const double residual = y + 0.1 * (std::exp (y / 0.026) - 0.7 * std::exp (-y / 0.026)) - v;
             EXPECT_NEAR (residual, 0.0, 1.0e-3 * std::max (1.0, std::abs (v))) << db << " dB, x " << x;
             EXPECT_LT (std::abs (y), 0.25) << db << " dB, x " << x;
         }
     }
+}
+
+// Small signals pass every curve near 0.9 to 1 of their level at any drive: the diode's solved
+// voltage is scaled back by its slope at rest instead of passing at about -18 dB.
+TEST (DriveShaper, SmallSignalsPassEveryCurveNearTheirOwnLevel)
+{
+    struct Row
+    {
+        int mode;
+        float gain;
+    };
+
+    const Row rows[] = { { 0, 1.0f }, { 1, 0.9f }, { 2, 0.7f * 7.0f } };
+
+    for (const auto& row : rows)
+        for (const float db : { 0.5f, 6.0f, 12.0f, 24.0f })
+        {
+            auto shaper = makeShaper (row.mode, amountForDb (db));
+            const float x = 1.0e-3f / shaper.amount;
+            // The fold's own slope grows with its drive: 0.7 a2 for a2 = (a - 1) 6 + 1, read with a
+            // steady input so its anti-aliasing average is the curve itself.
+            const float expected = row.mode == 2 ? 0.7f * ((shaper.amount - 1.0f) * 6.0f + 1.0f) : row.gain;
+            shaper.prevInput = x;
+            const float up = shaper.shape (row.mode, x);
+            shaper.prevInput = -x;
+            const float slope = (up - shaper.shape (row.mode, -x)) / (2.0f * x);
+            EXPECT_NEAR (slope, expected, 0.02f * expected) << "mode " << row.mode << " at " << db << " dB";
+        }
+}
+
+// Crossing 0 dB in either direction fades between the bypass and the curve, with no step.
+TEST (DriveShaper, CrossingZeroDecibelsFadesWithoutAStep)
+{
+    for (const int mode : { 0, 1, 2 })
+        for (const bool leaving : { true, false })
+        {
+            SCOPED_TRACE (testing::Message() << "mode " << mode << (leaving ? " leaving" : " entering") << " the bypass");
+            auto shaper = makeShaper (mode, leaving ? 1.0f : amountForDb (0.5f));
+            auto sine = [] (int n) { return 0.9f * (float) std::sin (2.0 * M_PI * 55.0 * n / internalRate); };
+            float previous = 0.0f, naturalStep = 0.0f;
+            int n = 0;
+
+            for (; n < 2000; ++n)
+            {
+                const float y = shaper.process (sine (n));
+                naturalStep = std::max (naturalStep, std::abs (y - previous));
+                previous = y;
+            }
+
+            // The amount ramps over 5 ms as the engine's smoother moves it.
+            const float from = shaper.amount, to = leaving ? amountForDb (0.5f) : 1.0f;
+            float largestStep = 0.0f;
+
+            for (int i = 0; i < 2 * shaper.fadeSteps; ++i, ++n)
+            {
+                shaper.amount = from + (to - from) * std::min (1.0f, (float) (i + 1) / (float) shaper.fadeSteps);
+                const float y = shaper.process (sine (n));
+                largestStep = std::max (largestStep, std::abs (y - previous));
+                previous = y;
+            }
+
+            EXPECT_LT (largestStep, 1.5f * naturalStep);
+
+            // Once faded, it is the plain curve (or the plain bypass).
+            auto settled = makeShaper (mode, shaper.amount);
+            settled.prevInput = sine (n - 1);
+            EXPECT_FLOAT_EQ (shaper.process (sine (n)), settled.shape (mode, sine (n)));
+        }
 }
 
 TEST (DriveShaper, FoldAntiAliasingLowersAliasing)

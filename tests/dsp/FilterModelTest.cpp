@@ -20,7 +20,7 @@ FilterModel makeFilter (int model, float cutoff, float resonance = 0.0f, double 
     filter.updateCoefficients (cutoff);
     filter.ladder.k = 3.95f * resonance;
     filter.diode.k = 4.2f * resonance;
-    filter.state.k = 0.95f * resonance;
+    filter.state.k = 2.5f * resonance;
     filter.phase.k = 0.95f * resonance;
     return filter;
 }
@@ -68,7 +68,7 @@ TEST (FilterModel, ResonanceRaisesAPeakNearTheCutoff)
 {
     const double cutoff = 2000.0;
 
-    for (const int model : { 0, 1 })
+    for (const int model : { 0, 1, 2 })
     {
         auto flat = makeFilter (model, (float) cutoff, 0.0f);
         auto resonant = makeFilter (model, (float) cutoff, 0.85f);
@@ -325,8 +325,13 @@ std::vector<double> referenceModel (int model, double cutoff, double resonance, 
                 break;
             }
             case 2:
-                out.push_back (0.85 * stages (x - 0.95 * resonance * std::tanh (s[3])));
+            {
+                const double k = 2.5 * resonance;
+                const double u = (1.0 + k) * x;
+                const double G4 = G * G * G * G;
+                out.push_back (0.85 * stages (u - k * std::tanh ((G4 * u + sum) / (1.0 + k * G4))));
                 break;
+            }
             default:
             {
                 double u = x - 0.95 * resonance * feedback;

@@ -237,8 +237,8 @@ TEST (PdOscillator, PulseWidthSquareSitsAtItsOffsetLevels)
         float width, high, low;
     };
 
-    // naive - (1 - 2 * width): the pulse's own mean offset is doubled; the voice DC blockers remove it.
-    const Row rows[] = { { 0.25f, 0.5f, -1.5f }, { 0.5f, 1.0f, -1.0f }, { 0.75f, 1.5f, -0.5f } };
+    // naive + (1 - 2 * width): the pulse's own mean is taken away, so no width carries DC.
+    const Row rows[] = { { 0.25f, 1.5f, -0.5f }, { 0.5f, 1.0f, -1.0f }, { 0.75f, 0.5f, -1.5f } };
 
     for (const auto& row : rows)
     {
@@ -269,7 +269,8 @@ TEST (PdOscillator, PulseWidthBlepLowersAliasing)
 
             for (size_t i = 0; i < blep.size(); ++i)
             {
-                naive[i] = osc.phase < width ? 1.0f : -1.0f;
+                // The same DC-free square without its polyBLEP.
+                naive[i] = (osc.phase < width ? 1.0f : -1.0f) + (1.0f - 2.0f * width);
                 blep[i] = osc.tick();
             }
 

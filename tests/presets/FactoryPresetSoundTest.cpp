@@ -1,6 +1,7 @@
 #include "presets/EmbeddedPresets.h"
 #include "presets/PresetCatalogue.h"
 #include "support/AudioAnalysis.h"
+#include "support/PresetPhrase.h"
 #include "support/VoiceRenderer.h"
 
 #include <gtest/gtest.h>
@@ -124,4 +125,25 @@ TEST (FactoryPresetSound, presetsShareOneLevelWindowWithHeadroom)
     ASSERT_EQ (levels.size(), 64u);
     const auto [quietest, loudest] = std::minmax_element (levels.begin(), levels.end());
     EXPECT_LT (*loudest - *quietest, 12.0) << "the factory set spans too wide a level range";
+}
+
+// Played across C1 to C3 with velocities up to 127, overlapping steps and notes in the tails, every
+// preset keeps its decibel of headroom, not only on the single note of the level window.
+TEST (FactoryPresetSound, everyPresetKeepsItsHeadroomOverTheBassPhrase)
+{
+    const auto catalogue = vorlans::presets::Catalogue::loadEmbedded();
+
+    for (const auto* preset : catalogue.allPresets())
+    {
+        const auto document = vorlans::presets::loadEmbeddedPresetXml (preset->xml);
+        ASSERT_NE (document, nullptr) << preset->xml;
+
+        VoiceRenderer r (48000.0, 512);
+        r.processor.applyPresetState (*document);
+        phrase::play (r);
+
+        ASSERT_TRUE (analysis::allFinite (r.left) && analysis::allFinite (r.right)) << preset->xml;
+        const float peak = std::max (analysis::peak (r.left), analysis::peak (r.right));
+        EXPECT_LT (peak, 0.891f) << preset->xml << " peaks at " << phrase::decibels (peak) << " dBFS in the phrase";
+    }
 }

@@ -5,10 +5,12 @@
 #include <optional>
 
 /** A mouse event on a component at a position in its own coordinates, as the desktop's main
-    mouse would deliver it; no window needed. The press position defaults to the event's. */
+    mouse would deliver it; no window needed. The press position defaults to the event's;
+    wasDragged is what the event reports as mouseWasDraggedSinceMouseDown. */
 inline juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<float> position,
                                       juce::ModifierKeys modifiers = {}, int clicks = 1,
-                                      std::optional<juce::Point<float>> pressPosition = std::nullopt)
+                                      std::optional<juce::Point<float>> pressPosition = std::nullopt,
+                                      bool wasDragged = false)
 {
     const auto now = juce::Time::getCurrentTime();
     return { juce::Desktop::getInstance().getMainMouseSource(),
@@ -25,7 +27,7 @@ inline juce::MouseEvent mouseEventAt (juce::Component& component, juce::Point<fl
              pressPosition.value_or (position),
              now,
              clicks,
-             false };
+             wasDragged };
 }
 
 /** The left button held, with optional extra modifier flags. */

@@ -4,11 +4,19 @@
 #include "processor/VorlansAudioProcessor.h"
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace vorlans::ui::views
 {
-/** The preset browser, shown in place of the synth page and over the header. It works on
-    the editor's catalogue, which must outlive it. */
+/** The preset browser, shown in place of the synth page and over the header: categories
+    with counts, a searchable and sortable list of the factory presets, and a detail panel
+    with the selected preset's preview, signature, "LOAD" and favourite buttons. It works on
+    the editor's catalogue, which must outlive it.
+
+    Auditioning a preset plays it without taking it: leaving the audition (its button again,
+    another row, a new list, closing the browser) brings back the sound and the preset
+    identity that were there before. Only a load keeps the new preset. */
 class BrowseView : public juce::Component
 {
 public:
@@ -21,10 +29,31 @@ public:
     std::function<void (juce::String)> onPresetLoaded;
 
     void paint (juce::Graphics& g) override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    void resized() override;
+    void visibilityChanged() override;
+
+    //==============================================================================
+    // What the browser shows, read by the editor's tests.
+
+    /** The sidebar's entry names, "ALL" first. */
+    juce::StringArray getCategoryNames() const;
+    int getSelectedCategory() const;
+    /** The list's rows in the order shown. */
+    std::vector<const vorlans::presets::ManifestPreset*> getRows() const;
+    int getSelectedRow() const;
+    /** The row whose "AUDITION" is on, or -1. */
+    int getAuditionRow() const;
+    int getScrollOffset() const;
+    /** The preset of the detail panel, null for none. */
+    const vorlans::presets::ManifestPreset* getShownPreset() const;
+    bool isShowingPreviewImage() const;
+    bool isFavourite (const vorlans::presets::ManifestPreset& preset) const;
+
+    class Impl;
 
 private:
-    VorlansAudioProcessor& processor;
-    vorlans::presets::Catalogue& catalogue;
+    std::unique_ptr<Impl> impl;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrowseView)
 };

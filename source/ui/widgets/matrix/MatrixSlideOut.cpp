@@ -1,11 +1,100 @@
 #include "ui/widgets/matrix/MatrixSlideOut.h"
 
+#include "shared/Palette.h"
+#include "ui/look/Typography.h"
+#include "ui/widgets/controls/CloseButtonStyle.h"
+#include "ui/widgets/controls/KnobWidget.h"
+#include "ui/widgets/matrix/KnobRegistry.h"
+#include "ui/wiring/MatrixHooks.h"
+
 namespace vorlans::ui::widgets
 {
+namespace
+{
+constexpr int padding = 16;
+constexpr int headerHeight = 44;
+constexpr int closeSize = 44;
+constexpr int gap = 8;
+constexpr int rowHeight = 88;
+} // namespace
+
 MatrixSlideOut::MatrixSlideOut (VorlansAudioProcessor& p)
     : processor (p)
 {
+    // The panel lies over the synth page: a click between its rows must not reach a knob
+    // hidden underneath.
+    setInterceptsMouseClicks (true, true);
+
+    title.setText ("MODULATION MATRIX", juce::dontSendNotification);
+    title.setFont (fontForRole (TypeRole::section));
+    title.setColour (juce::Label::textColourId, Palette::text.secondary);
+    title.setJustificationType (juce::Justification::centredLeft);
+    title.setInterceptsMouseClicks (false, false);
+    addAndMakeVisible (title);
+
+    closeButton.setButtonText (juce::String (juce::CharPointer_UTF8 ("\xe2\x9c\x95")));
+    styleCloseButton (closeButton, Palette::text.secondary, Palette::text.primary);
+    closeButton.setWantsKeyboardFocus (true);
+    closeButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    closeButton.setTitle ("Close modulation matrix");
+    closeButton.setTooltip ("Close modulation matrix");
+    closeButton.setHelpText ("Close the modulation matrix.");
+    closeButton.onClick = [this]
+    {
+        if (onClose)
+            onClose();
+    };
+    addAndMakeVisible (closeButton);
+
+    for (int slot = 1; slot <= rowCount; ++slot)
+    {
+        auto row = std::make_unique<RoutingRow> (processor.apvts, slot);
+        row->onDestinationHover = [this] (int destination) { pulseDestination (destination); };
+        addAndMakeVisible (*row);
+        rows[(size_t) slot - 1] = std::move (row);
+    }
 }
 
 MatrixSlideOut::~MatrixSlideOut() = default;
+
+void MatrixSlideOut::pulseDestination (int destination)
+{
+    if (destination < 1)
+        return;
+
+    matrix::pruneKnobRegistry();
+
+    // The registry is shared by every editor in the process; only this editor's knobs pulse.
+    for (const auto& entry : matrix::knobRegistry())
+        if (entry.destinationIndex == destination && entry.processor == &processor)
+            if (auto* knob = dynamic_cast<KnobWidget*> (entry.knob.get()))
+                knob->startPulse();
+
+    if (auto& hook = matrix::destinationHoverHook())
+        hook (destination);
+}
+
+void MatrixSlideOut::paint (juce::Graphics& g)
+{
+    SectionFrame::paint (g);
+}
+
+void MatrixSlideOut::resized()
+{
+    const auto inner = getLocalBounds().reduced (padding);
+    const auto header = inner.withHeight (juce::jmin (inner.getHeight(), headerHeight));
+
+    const auto closeBox = header.withLeft (juce::jmax (header.getX(), header.getRight() - closeSize));
+    closeButton.setBounds (juce::Rectangle<int> (closeSize, closeSize).withCentre (closeBox.getCentre()));
+    title.setBounds (header.withRight (closeBox.getX()));
+
+    auto y = header.getBottom() + gap;
+
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        const auto height = juce::jmax (0, juce::jmin (inner.getBottom() - y, rowHeight));
+        rows[i]->setBounds (inner.getX(), y, inner.getWidth(), height);
+        y += height + gap;
+    }
+}
 } // namespace vorlans::ui::widgets

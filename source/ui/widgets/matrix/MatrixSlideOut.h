@@ -2,23 +2,44 @@
 
 #include "processor/VorlansAudioProcessor.h"
 #include "ui/widgets/frames/SectionFrame.h"
+#include "ui/widgets/matrix/RoutingRow.h"
 
+#include <array>
 #include <functional>
+#include <memory>
 
 namespace vorlans::ui::widgets
 {
-/** The panel of the matrix view, laid over the lower part of the synth page. */
+/** The panel of the matrix view, laid over the lower part of the synth page: the title
+    "MODULATION MATRIX", a close button and one routing row per matrix slot. Hovering a
+    row makes this processor's knobs of that row's destination pulse. */
 class MatrixSlideOut : public SectionFrame
 {
 public:
+    static constexpr int rowCount = 4;
+
     explicit MatrixSlideOut (VorlansAudioProcessor& processor);
     ~MatrixSlideOut() override;
 
     /** Filled by the editor: return to the synth page. */
     std::function<void()> onClose;
 
+    /** Pulses the wired knobs of this processor whose destination is d, then tells the
+        editor through the destination-hover hook; nothing for d below 1. */
+    void pulseDestination (int destination);
+
+    juce::Label& getTitle() noexcept { return title; }
+    juce::TextButton& getCloseButton() noexcept { return closeButton; }
+    RoutingRow& getRow (int slot) { return *rows[(size_t) juce::jlimit (1, rowCount, slot) - 1]; }
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
 private:
     VorlansAudioProcessor& processor;
+    juce::Label title;
+    juce::TextButton closeButton;
+    std::array<std::unique_ptr<RoutingRow>, rowCount> rows;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MatrixSlideOut)
 };

@@ -1,0 +1,185 @@
+#include "ui/widgets/matrix/SourceChip.h"
+
+#include "shared/Palette.h"
+#include "ui/look/ChipPainter.h"
+#include "ui/look/Typography.h"
+#include "ui/wiring/ModulationAssignment.h"
+#include "ui/wiring/ModulationSources.h"
+
+namespace vorlans::ui::widgets
+{
+const std::array<SourceChip::AssignItem, 14> SourceChip::assignTable { {
+    { 101, 4, "OSC 1 DCW" },
+    { 102, 5, "OSC 2 DCW" },
+    { 103, 10, "OSC 2 detune" },
+    { 104, 8, "OSC 1 level" },
+    { 105, 9, "OSC 2 level" },
+    { 106, 1, "Filter cutoff" },
+    { 107, 14, "Filter resonance" },
+    { 108, 15, "Filter envelope" },
+    { 109, 2, "Drive" },
+    { 110, 6, "Sub level" },
+    { 111, 20, "Noise level" },
+    { 112, 17, "LFO 1 rate" },
+    { 113, 18, "LFO 1 depth" },
+    { 114, 19, "Output" },
+} };
+
+SourceChip::SourceChip (const juce::String& sourceIdentifier, const juce::String& chipLabel)
+    : identifier (sourceIdentifier),
+      label (chipLabel),
+      colour (matrix::sourceColour (sourceIdentifier))
+{
+    setSize (156, 44);
+    setWantsKeyboardFocus (true);
+    setMouseCursor (juce::MouseCursor::DraggingHandCursor);
+    setTitle (label);
+    setHelpText ("Drag to a destination, or press Return to choose a modulation destination.");
+}
+
+SourceChip::~SourceChip() = default;
+
+void SourceChip::setValueTreeState (juce::AudioProcessorValueTreeState* newState)
+{
+    state = newState;
+}
+
+juce::PopupMenu SourceChip::createAssignMenu() const
+{
+    juce::PopupMenu menu;
+    menu.addSectionHeader ("Assign " + label);
+
+    for (const auto& item : assignTable)
+        menu.addItem (item.itemId, item.text, true, false);
+
+    return menu;
+}
+
+std::function<void (int)> SourceChip::assignMenuResultHandler()
+{
+    juce::Component::SafePointer<SourceChip> safeThis (this);
+
+    return [safeThis] (int result)
+    {
+        if (safeThis == nullptr || safeThis->state == nullptr || result == 0)
+            return;
+
+        auto destination = 0;
+
+        for (const auto& item : assignTable)
+            if (item.itemId == result)
+                destination = item.destination;
+
+        const auto source = modulationSourceIndex (juce::var (safeThis->identifier));
+        matrix::assignModulation (*safeThis->state, source, destination);
+    };
+}
+
+void SourceChip::presentMenu (juce::PopupMenu menu, std::function<void (int)> resultHandler)
+{
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this), std::move (resultHandler));
+}
+
+void SourceChip::showAssignMenu()
+{
+    if (state == nullptr)
+        return;
+
+    presentMenu (createAssignMenu(), assignMenuResultHandler());
+}
+
+void SourceChip::startSourceDrag (juce::DragAndDropContainer& container)
+{
+    container.startDragging (juce::var (identifier), this, juce::ScaledImage(), false);
+}
+
+void SourceChip::mouseEnter (const juce::MouseEvent&)
+{
+    hover = true;
+    repaint();
+}
+
+void SourceChip::mouseExit (const juce::MouseEvent&)
+{
+    hover = false;
+    pressed = false;
+    repaint();
+}
+
+void SourceChip::mouseDown (const juce::MouseEvent&)
+{
+    grabKeyboardFocus();
+    dragStarted = false;
+    pressed = true;
+    repaint();
+}
+
+void SourceChip::mouseDrag (const juce::MouseEvent&)
+{
+    // One drag per press: later drag events of the press never start another.
+    if (dragStarted)
+        return;
+
+    auto* container = juce::DragAndDropContainer::findParentDragContainerFor (this);
+
+    if (container == nullptr || container->isDragAndDropActive())
+        return;
+
+    dragStarted = true;
+    startSourceDrag (*container);
+}
+
+void SourceChip::mouseUp (const juce::MouseEvent& e)
+{
+    const auto wasClick = ! dragStarted && ! e.mouseWasDraggedSinceMouseDown();
+
+    dragStarted = false;
+    pressed = false;
+    repaint();
+
+    if (wasClick)
+        showAssignMenu();
+}
+
+bool SourceChip::keyPressed (const juce::KeyPress& key)
+{
+    const auto code = key.getKeyCode();
+
+    if (code != juce::KeyPress::returnKey && code != juce::KeyPress::spaceKey)
+        return false;
+
+    showAssignMenu();
+    return true;
+}
+
+void SourceChip::paint (juce::Graphics& g)
+{
+    const auto bounds = getLocalBounds().toFloat();
+    const auto x = bounds.getX(), y = bounds.getY(), w = bounds.getWidth(), h = bounds.getHeight();
+
+    drawChip (g, bounds, hover, pressed, false, hasKeyboardFocus (false), isEnabled());
+
+    g.setColour (colour);
+    g.fillEllipse (x + 8.0f, y + h / 2.0f - 5.0f, 10.0f, 10.0f);
+
+    auto avail = juce::jmax (0.0f, juce::jmax (0.0f, w - 8.0f) - 16.0f);
+    const auto indent = juce::jmin (avail, 18.0f);
+    const auto textStart = x + 8.0f + indent;
+    avail -= indent;
+
+    g.setColour (hover || pressed ? colour : Palette::text.secondary);
+    const auto gripX = textStart + avail - 8.0f;
+    const auto gripY = y + h / 2.0f - 4.0f;
+
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 2; ++column)
+            g.fillEllipse (gripX + 5.0f * (float) column, gripY + 5.0f * (float) row, 3.0f, 3.0f);
+
+    g.setFont (fontForRole (TypeRole::tag));
+    g.setColour (Palette::text.primary);
+    g.drawText (label.toUpperCase(),
+                juce::Rectangle<int> (juce::roundToInt (textStart), juce::roundToInt (y),
+                                      juce::roundToInt (juce::jmax (0.0f, avail - 16.0f)), juce::roundToInt (h)),
+                juce::Justification::centredLeft, true);
+}
+} // namespace vorlans::ui::widgets

@@ -1,0 +1,117 @@
+// Parts of the voice that only show through the processor: sub tuning, ring mode, drive mix and
+// velocity to the filter envelope.
+
+#include "support/VoiceRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+TEST (VoiceRouting, theSubFollowsItsOctaveSemitoneAndFine)
+{
+    struct Row
+    {
+        int octaveIndex;
+        float semitones, cents;
+    };
+
+    // Octave index 2 is the note's own octave.
+    const Row rows[] = { { 2, 0.0f, 0.0f }, { 1, 0.0f, 0.0f }, { 3, 0.0f, 0.0f }, { 0, 0.0f, 0.0f },
+                         { 1, 7.0f, 0.0f }, { 2, -12.0f, 0.0f }, { 2, 0.0f, 50.0f }, { 1, 3.0f, -25.0f } };
+
+    for (const auto& row : rows)
+    {
+        VoiceRenderer r (48000.0, 512);
+        r.set ("osc1Level", -60.0f);
+        r.set ("subLevel", 0.0f);
+        r.set ("subOctave", (float) row.octaveIndex);
+        r.set ("subSemitone", row.semitones);
+        r.set ("subFine", row.cents);
+        r.noteOn (0, 57, 127); // 220 Hz
+        r.render (r.milliseconds (700));
+
+        const double expected = 220.0 * std::exp2 (row.semitones / 12.0 + (row.octaveIndex - 2) + row.cents / 1200.0);
+        const auto steady = analysis::slice (r.left, (size_t) r.milliseconds (100), (size_t) r.milliseconds (600));
+        EXPECT_NEAR (analysis::zeroCrossingFrequency (steady, 48000.0), expected, 0.003 * expected)
+            << "octave " << row.octaveIndex << " semitones " << row.semitones << " cents " << row.cents;
+    }
+}
+
+// Ring mode multiplies the oscillators: two cosines an octave apart give their sum and
+// difference (f and 3 f) and nothing at 2 f, where the mix has its second oscillator.
+TEST (VoiceRouting, ringModeMultipliesTheOscillators)
+{
+    const auto play = [] (int mode)
+    {
+        VoiceRenderer r (48000.0, 512);
+        r.set ("mode", (float) mode);
+        r.set ("osc2Level", 0.0f);
+        r.set ("osc2Semitone", 12.0f);
+        r.noteOn (0, 45, 127); // 110 Hz
+        r.render (r.milliseconds (600));
+        return analysis::slice (r.left, (size_t) r.milliseconds (100), (size_t) r.milliseconds (500));
+    };
+
+    const auto mix = play (0);
+    const auto ring = play (1);
+    const auto at = [] (const std::vector<float>& x, double f) { return analysis::goertzel (x, f, 48000.0); };
+
+    EXPECT_GT (at (mix, 220.0), 0.3 * at (mix, 110.0));
+    EXPECT_LT (at (mix, 330.0), 0.01 * at (mix, 110.0));
+    EXPECT_LT (at (ring, 220.0), 0.01 * at (ring, 110.0));
+    EXPECT_GT (at (ring, 330.0), 0.5 * at (ring, 110.0));
+}
+
+// The drive mix blends the driven signal with the dry one: at 0 the voice is exactly undriven.
+TEST (VoiceRouting, driveMixBlendsFromDryToDriven)
+{
+    const auto play = [] (float drive, float mix)
+    {
+        VoiceRenderer r (48000.0, 512);
+        r.set ("osc1DcwDepth", 0.7f);
+        r.set ("driveMode", 2.0f);
+        r.set ("drive", drive);
+        r.set ("driveMix", mix);
+        r.noteOn (0, 45, 127);
+        r.render (r.milliseconds (300));
+        return r.left;
+    };
+
+    const auto dry = play (0.0f, 1.0f);
+    const auto distance = [&] (const std::vector<float>& x)
+    {
+        std::vector<float> d (x.size());
+        for (size_t i = 0; i < x.size(); ++i)
+            d[i] = x[i] - dry[i];
+        return analysis::rms (d);
+    };
+
+    EXPECT_EQ (play (18.0f, 0.0f), dry);
+    const double half = distance (play (18.0f, 0.5f));
+    const double full = distance (play (18.0f, 1.0f));
+    EXPECT_GT (half, 0.01);
+    EXPECT_NEAR (half, 0.5 * full, 0.05 * full);
+}
+
+// Velocity scales the filter envelope's amount by its velocity amount; at 0 it leaves it alone.
+TEST (VoiceRouting, velocityScalesTheFilterEnvelopeByItsAmount)
+{
+    const auto brightness = [] (float velToFilter, int velocity)
+    {
+        VoiceRenderer r (48000.0, 512);
+        r.set ("mod1Amount", 0.0f); // no velocity on the level
+        r.set ("osc1DcwDepth", 1.0f);
+        r.set ("filterCutoff", 150.0f);
+        r.set ("filterEnvAmount", 36.0f);
+        r.set ("filterSustain", 1.0f);
+        r.set ("velToFilterEnv", velToFilter);
+        r.noteOn (0, 40, velocity);
+        r.render (r.milliseconds (300));
+        return analysis::brightness (analysis::slice (r.left, (size_t) r.milliseconds (100), (size_t) r.milliseconds (200)));
+    };
+
+    EXPECT_NEAR (brightness (0.0f, 20), brightness (0.0f, 127), 1.0e-6);
+    EXPECT_GT (brightness (1.0f, 127), 1.4 * brightness (1.0f, 20));
+    EXPECT_GT (brightness (0.5f, 20), 1.1 * brightness (1.0f, 20));
+    EXPECT_NEAR (brightness (1.0f, 127), brightness (0.0f, 127), 1.0e-6) << "full velocity keeps the whole amount";
+}

@@ -1,0 +1,123 @@
+#include "support/EditorFixture.h"
+#include "support/MouseEvents.h"
+
+using vorlans::ui::Editor;
+
+namespace
+{
+const juce::KeyPress escape (juce::KeyPress::escapeKey);
+const juce::KeyPress down (juce::KeyPress::downKey);
+const juce::KeyPress returnKey (juce::KeyPress::returnKey);
+
+/** The list panel of the editor's browser. */
+juce::Component& browserList (Editor& e)
+{
+    return *e.browser->getChildComponent (0)->getChildComponent (1);
+}
+
+/** A press on a row's "AUDITION" button, rows unscrolled. */
+void clickAudition (Editor& e, int row)
+{
+    auto& list = browserList (e);
+    list.mouseDown (mouseEventAt (list, { 530.0f, 84.0f + 96.0f * (float) row + 48.0f }, leftButton()));
+}
+
+std::vector<float> parameterValues (VorlansAudioProcessor& processor)
+{
+    std::vector<float> values;
+
+    for (auto* parameter : processor.parameterList)
+        values.push_back (parameter->getValue());
+
+    return values;
+}
+} // namespace
+
+struct EditorBrowser : EditorFixture {};
+
+TEST_F (EditorBrowser, ReturnInTheBrowserLoadsThePresetSetsItsIdentityAndGoesBackToThePage)
+{
+    auto& e = open();
+    e.header.onBrowse();
+    ASSERT_EQ (e.viewMode, 1);
+
+    e.browser->keyPressed (down);
+    const auto* chosen = e.browser->getShownPreset();
+    ASSERT_NE (chosen, nullptr);
+    edit ("filterCutoff", 0.05f);
+
+    EXPECT_TRUE (e.browser->keyPressed (returnKey));
+    EXPECT_EQ (e.viewMode, 0);
+    EXPECT_EQ (processor().getPresetName(), chosen->displayName);
+    EXPECT_EQ (processor().getPresetSource(), "factory:" + chosen->xml);
+    EXPECT_FALSE (processor().presetDirty.load());
+    EXPECT_EQ (e.header.presetNav.getPresetName(), chosen->displayName);
+
+    const auto entries = e.catalogue.allPresets();
+    ASSERT_GE (e.presetNumber, 1);
+    EXPECT_EQ (entries[(size_t) e.presetNumber - 1], chosen);
+}
+
+TEST_F (EditorBrowser, LeavingTheBrowserByAnyViewChangeEndsAnAudition)
+{
+    struct Way
+    {
+        const char* name;
+        std::function<void (Editor&)> leave;
+    };
+
+    const Way ways[] = {
+        { "the browser's escape", [] (Editor& e) { e.browser->keyPressed (escape); } },
+        { "the editor's escape", [] (Editor& e) { e.keyPressed (escape); } },
+        { "the settings view", [] (Editor& e) { e.setViewMode (2); } },
+        { "the matrix view", [] (Editor& e) { e.setViewMode (3); } },
+        { "closing the editor", [] (Editor&) {} },
+    };
+
+    for (const auto& way : ways)
+    {
+        auto& e = open();
+        edit ("filterCutoff", 0.2f);
+        edit ("osc1DcwDepth", 0.6f);
+        const auto name = processor().getPresetName();
+        const auto source = processor().getPresetSource();
+        const auto before = parameterValues (processor());
+        ASSERT_TRUE (processor().presetDirty.load());
+
+        e.setViewMode (1);
+        clickAudition (e, 2);
+        ASSERT_EQ (e.browser->getAuditionRow(), 2) << way.name;
+        ASSERT_NE (parameterValues (processor()), before) << way.name;
+
+        way.leave (e);
+
+        if (juce::String (way.name) == "closing the editor")
+        {
+            editor.reset();
+        }
+        else
+        {
+            EXPECT_NE (e.viewMode, 1) << way.name;
+        }
+
+        EXPECT_EQ (parameterValues (processor()), before) << way.name;
+        EXPECT_EQ (processor().getPresetName(), name) << way.name;
+        EXPECT_EQ (processor().getPresetSource(), source) << way.name;
+        EXPECT_TRUE (processor().presetDirty.load()) << way.name;
+        editor.reset();
+    }
+}
+
+TEST_F (EditorBrowser, TheBrowserKeepsItsStateBetweenVisits)
+{
+    auto& e = open();
+    e.setViewMode (1);
+    e.browser->keyPressed (down);
+    e.browser->keyPressed (down);
+    const auto* shown = e.browser->getShownPreset();
+
+    e.setViewMode (0);
+    e.header.onBrowse();
+    EXPECT_EQ (e.browser->getSelectedRow(), 2);
+    EXPECT_EQ (e.browser->getShownPreset(), shown);
+}

@@ -1,0 +1,190 @@
+#include "shared/Palette.h"
+#include "ui/widgets/matrix/KnobRegistry.h"
+#include "ui/widgets/matrix/KnobWiring.h"
+#include "ui/wiring/ChoiceIndex.h"
+
+#include "support/EditorFixture.h"
+#include "support/PixelChecks.h"
+#include "support/TestKnob.h"
+
+#include <thread>
+
+namespace matrix = vorlans::ui::matrix;
+
+namespace
+{
+struct EditorMatrix : EditorFixture
+{
+    EditorMatrix()
+    {
+        matrix::pruneKnobRegistry();
+    }
+
+    void setAmount (int slot, float amount)
+    {
+        auto* parameter = processor().apvts.getParameter ("mod" + juce::String (slot) + "Amount");
+        ASSERT_NE (parameter, nullptr);
+        edit ("mod" + juce::String (slot) + "Amount", parameter->convertTo0to1 (amount));
+    }
+
+    void setSlot (int slot, int source, int destination, float amount)
+    {
+        setChoice ("mod" + juce::String (slot) + "Source", source);
+        setChoice ("mod" + juce::String (slot) + "Dest", destination);
+        setAmount (slot, amount);
+    }
+
+    void click (juce::Button& button)
+    {
+        button.triggerClick();
+        ProcessorHarness::drainMessages();
+    }
+
+    /** Where row N's source dot sits in the editor at scale 1. */
+    static juce::Point<int> dotOfRow (int slot) { return { 24 + 16 + 85, 308 + 68 + 96 * (slot - 1) + 44 }; }
+    /** A point on row N's amount track, right of its centre. */
+    static juce::Point<int> trackOfRow (int slot) { return { 24 + 16 + 396 + 10, 308 + 68 + 96 * (slot - 1) + 44 }; }
+};
+} // namespace
+
+TEST_F (EditorMatrix, TheFooterButtonOpensAndClosesTheMatrix)
+{
+    auto& e = open();
+    auto& button = e.footer.getMatrixButton();
+
+    click (button);
+    EXPECT_EQ (e.viewMode, 3);
+    EXPECT_TRUE (e.matrixSlideOut.isVisible());
+    EXPECT_EQ (e.matrixSlideOut.getBounds(), juce::Rectangle<int> (24, 308, 1284, 460));
+    EXPECT_TRUE (e.footer.isMatrixOpen());
+
+    click (button);
+    EXPECT_EQ (e.viewMode, 0);
+    EXPECT_FALSE (e.matrixSlideOut.isVisible());
+}
+
+TEST_F (EditorMatrix, RevealInMatrixOnAKnobOpensIt)
+{
+    auto& e = open();
+    TestKnob cutoff (2, false, false);
+    e.canvas->addAndMakeVisible (cutoff);
+    matrix::wireKnob (cutoff, processor(), "filterCutoff", 1);
+
+    int revealId = 0;
+
+    const auto menu = cutoff.createContextMenu();
+
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        if (it.getItem().text == "Reveal in matrix")
+            revealId = it.getItem().itemID;
+
+    ASSERT_NE (revealId, 0);
+    cutoff.handleMenuResult (revealId);
+    EXPECT_EQ (e.viewMode, 3);
+    EXPECT_TRUE (e.matrixSlideOut.isVisible());
+}
+
+TEST_F (EditorMatrix, EditsInTheMatrixReachTheSlotsAndTheFooterThenCloseReturns)
+{
+    auto& e = open();
+    setSlot (1, 1, 3, 0.5f);
+    setSlot (2, 5, 1, 0.3f);
+
+    for (int slot = 3; slot <= 4; ++slot)
+        setSlot (slot, 0, 0, 0.0f);
+
+    e.setViewMode (3);
+    e.timerCallback();
+    EXPECT_EQ (e.footer.getRoutingText(), "2 modulations active");
+
+    click (e.matrixSlideOut.getRow (2).getClearButton());
+    e.timerCallback();
+    EXPECT_EQ (e.footer.getRoutingText(), "1 modulation active");
+    EXPECT_EQ (vorlans::ui::getChoiceIndex (processor().apvts, "mod2Dest"), 1) << "the destination stays";
+
+    click (e.matrixSlideOut.getCloseButton());
+    EXPECT_EQ (e.viewMode, 0);
+    EXPECT_FALSE (e.matrixSlideOut.isVisible());
+
+    e.setViewMode (3);
+    EXPECT_TRUE (e.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_EQ (e.viewMode, 0);
+}
+
+TEST_F (EditorMatrix, AnAutomationChangeArrivingWhileTheEditorClosesDoesNothing)
+{
+    auto& e = open();
+    e.setViewMode (3);
+    auto* amount = processor().apvts.getParameter ("mod3Amount");
+
+    std::thread automation ([amount]
+    {
+        for (int i = 0; i < 50; ++i)
+            amount->setValueNotifyingHost ((float) i / 50.0f);
+    });
+
+    automation.join();
+    editor.reset();
+    ProcessorHarness::drainMessages();
+
+    std::thread late ([amount] { amount->setValueNotifyingHost (0.25f); });
+    late.join();
+    ProcessorHarness::drainMessages();
+    EXPECT_FLOAT_EQ (amount->getValue(), 0.25f);
+}
+
+TEST_F (EditorMatrix, RendersTheMatrixViewWithFourBusySlotsAndWithOneEmpty)
+{
+    auto& e = open();
+    const std::array<juce::Colour, 4> colours { Palette::source.velocity, Palette::source.lfo1, Palette::source.modwheel,
+                                                Palette::source.dcw2 };
+    setSlot (1, 1, 3, 0.5f);
+    setSlot (2, 5, 1, -0.35f);
+    setSlot (3, 3, 14, 1.0f);
+    setSlot (4, 7, 5, -1.0f);
+    e.setViewMode (3);
+    ProcessorHarness::drainMessages();
+    e.timerCallback();
+
+    auto image = e.createComponentSnapshot (e.getLocalBounds());
+    writeArtefactPng (image, "editor-matrix-four-slots.png");
+
+    for (int slot = 1; slot <= 4; ++slot)
+    {
+        const auto dot = dotOfRow (slot);
+        EXPECT_TRUE (pixelNear (image.getPixelAt (dot.x, dot.y), colours[(size_t) slot - 1], 8)) << slot;
+        const auto track = trackOfRow (slot);
+        EXPECT_FALSE (pixelNear (image.getPixelAt (track.x, track.y), Palette::bg.surface)) << "bar shown " << slot;
+    }
+
+    setSlot (4, 0, 5, 0.0f);
+    ProcessorHarness::drainMessages();
+    e.timerCallback();
+    EXPECT_EQ (e.footer.getRoutingText(), "3 modulations active");
+    image = e.createComponentSnapshot (e.getLocalBounds());
+    writeArtefactPng (image, "editor-matrix-slot-empty.png");
+
+    const auto dot = dotOfRow (4);
+    EXPECT_FALSE (pixelNear (image.getPixelAt (dot.x, dot.y), Palette::source.dcw2, 40));
+    const auto track = trackOfRow (4);
+    EXPECT_TRUE (pixelNear (image.getPixelAt (track.x, track.y), Palette::bg.surface)) << "no bar on an empty slot";
+}
+
+TEST_F (EditorMatrix, HoveringARowPulsesThePagesKnobsOfItsDestinationOnly)
+{
+    auto& e = open();
+    setSlot (1, 1, 4, 0.5f);
+    e.setViewMode (3);
+
+    const auto onDestination = std::count_if (matrix::knobRegistry().begin(), matrix::knobRegistry().end(),
+                                              [this] (const auto& entry)
+                                              { return entry.processor == &processor() && entry.destinationIndex == 4 && entry.knob != nullptr; });
+    ASSERT_GT (onDestination, 0) << "the oscillator card wires its DCW depth knob";
+
+    e.matrixSlideOut.getRow (1).reportDestination();
+
+    for (const auto& entry : matrix::knobRegistry())
+        if (auto* knob = dynamic_cast<vorlans::ui::widgets::KnobWidget*> (entry.knob.get()))
+            EXPECT_EQ (knob->isFlashing(), entry.processor == &processor() && entry.destinationIndex == 4)
+                << knob->getLabel() << " on destination " << entry.destinationIndex;
+}
