@@ -38,23 +38,12 @@ float defaultRealValue (const juce::RangedAudioParameter& parameter)
     return parameter.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, parameter.getDefaultValue()));
 }
 
-/** The value a parameter ends up with when the tree hands it this one: limited to the range
-    and snapped. The tree sets the parameter through its normalised value, and the round trip
-    can move a value by a rounding step; a value that comes back unchanged stays put, so a
-    restored state saves again exactly as it was. */
-float playedValue (const juce::RangedAudioParameter& parameter, float value)
+/** The value the tree hands a parameter: limited to the range. A value inside it goes through
+    unchanged, so a parameter that already holds it keeps its exact normalised value. */
+float limitedValue (const juce::RangedAudioParameter& parameter, float value)
 {
-    for (int step = 0; step < 4; ++step)
-    {
-        const float next = parameter.convertFrom0to1 (parameter.convertTo0to1 (value));
-
-        if (next == value)
-            break;
-
-        value = next;
-    }
-
-    return value;
+    const auto& range = parameter.getNormalisableRange();
+    return juce::jlimit (range.start, range.end, value);
 }
 
 /** Unwraps a blob of juce::AudioProcessor::copyXmlToBinary (magic, text length, UTF-8 text, a
@@ -268,7 +257,7 @@ juce::ValueTree VorlansAudioProcessor::parameterTreeFor (const juce::XmlElement&
 
         juce::ValueTree param (paramType);
         param.setProperty (idKey, parameter->getParameterID(), nullptr);
-        param.setProperty (valueKey, playedValue (*parameter, value), nullptr);
+        param.setProperty (valueKey, limitedValue (*parameter, value), nullptr);
         tree.appendChild (param, nullptr);
     }
 
