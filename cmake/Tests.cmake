@@ -56,6 +56,14 @@ add_test(NAME StandaloneStartsUnderXvfb
             ${CMAKE_CURRENT_BINARY_DIR}/test-artefacts)
 set_tests_properties(StandaloneStartsUnderXvfb PROPERTIES TIMEOUT 120)
 
+# The stand-alone program driven as a user would: keys right after opening, focus after a
+# click on empty space, and the settings file that the wrapper shares with the editor.
+add_test(NAME StandaloneSharesTheSettingsFileAndTakesTheKeyboard
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/standalone/shared_settings.sh
+            $<TARGET_FILE:Vorlans_Standalone>
+            ${CMAKE_CURRENT_BINARY_DIR}/test-artefacts)
+set_tests_properties(StandaloneSharesTheSettingsFileAndTakesTheKeyboard PROPERTIES TIMEOUT 180)
+
 # The matrix view driven with a real pointer in the stand-alone program.
 add_test(NAME StandaloneMatrixUnderXvfb
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/standalone/run_matrix_standalone.sh
@@ -80,6 +88,13 @@ add_test(NAME StandaloneSynthPagePointer
             $<TARGET_FILE:Vorlans_Standalone>
             ${CMAKE_CURRENT_BINARY_DIR}/test-artefacts)
 set_tests_properties(StandaloneSynthPagePointer PROPERTIES TIMEOUT 120)
+
+# User presets saved through the real preset menu and alert windows.
+add_test(NAME StandaloneSavesUserPresetsThroughItsDialogs
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/standalone/user_preset_dialogs.sh
+            $<TARGET_FILE:Vorlans_Standalone>
+            ${CMAKE_CURRENT_BINARY_DIR}/test-artefacts)
+set_tests_properties(StandaloneSavesUserPresetsThroughItsDialogs PROPERTIES TIMEOUT 120)
 
 # Renders every factory preset: the phrase report (peak, RMS, worst click) runs with the tests;
 # scripts/render_presets.sh renders into a folder and compares two such folders.

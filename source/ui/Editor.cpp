@@ -5,7 +5,9 @@
 #include "ui/wiring/MatrixHooks.h"
 #include "ui/wiring/RoutingSummary.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace vorlans::ui
 {
@@ -25,6 +27,16 @@ const juce::Rectangle<int> matrixBounds { 24, 308, 1284, 460 };
 float snapForSize (int width, int height)
 {
     return snapDisplayScale ((float) (((double) width / Editor::designWidth + (double) height / Editor::designHeight) / 2.0));
+}
+
+// The refresh ticks during which an editor that has just appeared asks for the keyboard.
+constexpr int focusAttemptTicks = refreshHz;
+
+/** The open editors, oldest first; the matrix hooks serve the newest. Message thread only. */
+std::vector<Editor*>& openEditors()
+{
+    static std::vector<Editor*> editors;
+    return editors;
 }
 
 /** The key press matches when its key code or its character is one of the two. */
@@ -129,7 +141,14 @@ Editor::Editor (VorlansAudioProcessor& p)
     header.onSettings = [this] { setViewMode (2); };
     header.presetNav.onRename = [this] (juce::String name)
     {
-        processor.setPresetName (name);
+        // The strip shows the name with the dirty mark, and renaming starts from that text;
+        // the mark is not part of the name.
+        if (lastPresetDirty && name.endsWith (" *"))
+            name = name.dropLastCharacters (2).trimEnd();
+
+        if (name.isNotEmpty())
+            processor.setPresetName (name);
+
         refreshPresetDisplay();
     };
 
@@ -146,18 +165,19 @@ Editor::Editor (VorlansAudioProcessor& p)
 
     footer.onToggleMatrix = [this] { setViewMode (viewMode == 3 ? 0 : 3); };
 
+    header.presetNav.onSave = [this] { saveCurrentPreset (false); };
+    header.presetNav.onSaveAs = [this] { saveCurrentPreset (true); };
+    header.presetNav.onLoadFromFile = [this] { loadPresetFromFile(); };
+    header.presetNav.onRevealUserFolder = [this] { revealUserPresetFolder(); };
+    settingsPanel.onRevealUserPresets = [this] { revealUserPresetFolder(); };
+
     // With several editors open the hooks serve the most recently opened one.
-    juce::Component::SafePointer<Editor> safeThis (this);
-    matrix::revealInMatrixHook() = [safeThis] (int)
-    {
-        if (safeThis != nullptr)
-            safeThis->setViewMode (3);
-    };
-    matrix::destinationHoverHook() = [safeThis] (int)
-    {
-        if (safeThis != nullptr && safeThis->viewMode != 3)
-            safeThis->repaint();
-    };
+    openEditors().push_back (this);
+    installMatrixHooks();
+
+    // Clicks anywhere inside come here too, to hand the keyboard back from empty space.
+    addMouseListener (this, true);
+    juce::Desktop::getInstance().addFocusChangeListener (this);
 
     presetStepper.syncWithProcessor();
     refreshPresetDisplay();
@@ -171,14 +191,44 @@ Editor::Editor (VorlansAudioProcessor& p)
 
 Editor::~Editor()
 {
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
+    removeMouseListener (this);
     setLookAndFeel (nullptr);
-    matrix::revealInMatrixHook() = nullptr;
-    matrix::destinationHoverHook() = nullptr;
+
+    // The hooks go back to the newest editor still open, or are emptied with the last.
+    auto& editors = openEditors();
+    editors.erase (std::remove (editors.begin(), editors.end(), this), editors.end());
+
+    if (! editors.empty())
+    {
+        editors.back()->installMatrixHooks();
+    }
+    else
+    {
+        matrix::revealInMatrixHook() = nullptr;
+        matrix::destinationHoverHook() = nullptr;
+    }
+
     // The resize corner holds the constrainer: remove it before letting the constrainer go.
     // The members then go in reverse order: the constrainer, the settings file (which writes
     // any unsaved change), then the views and panels.
     setResizable (false, false);
     setConstrainer (nullptr);
+}
+
+void Editor::installMatrixHooks()
+{
+    juce::Component::SafePointer<Editor> safeThis (this);
+    matrix::revealInMatrixHook() = [safeThis] (int)
+    {
+        if (safeThis != nullptr)
+            safeThis->setViewMode (3);
+    };
+    matrix::destinationHoverHook() = [safeThis] (int)
+    {
+        if (safeThis != nullptr && safeThis->viewMode != 3)
+            safeThis->repaint();
+    };
 }
 
 //==============================================================================
@@ -278,6 +328,105 @@ void Editor::setShowTooltips (bool on)
     settingsFile.saveShowTooltips (on);
 
     settingsPanel.setShowTooltips (on);
+}
+
+//==============================================================================
+void Editor::loadPresetFromFile()
+{
+    const auto folder = userPresetFolder();
+    folder.createDirectory();
+
+    presetDialogs->chooseFileToLoad (folder, whileOpen<juce::File> ([] (Editor& editor, juce::File file)
+    {
+        editor.loadUserPresetFile (file);
+    }));
+}
+
+bool Editor::loadUserPresetFile (const juce::File& file)
+{
+    if (file == juce::File())
+        return false;
+
+    const auto document = readUserPresetDocument (file);
+
+    // A document the processor does not take leaves the identity too: the name of a file
+    // that was never loaded would otherwise stand over the old parameters.
+    if (document == nullptr || ! processor.applyPresetState (*document))
+        return false;
+
+    processor.setPresetInfo (userPresetDisplayName (*document, file), userPresetSource (file));
+    refreshPresetDisplay();
+    return true;
+}
+
+void Editor::saveCurrentPreset (bool saveAs)
+{
+    userPresetFolder().createDirectory();
+
+    auto name = processor.getPresetName();
+
+    if (name.isEmpty())
+        name = "untitled";
+
+    if (! saveAs)
+    {
+        saveUnderName (name);
+        return;
+    }
+
+    presetDialogs->askForName (name, whileOpen<juce::String> ([] (Editor& editor, juce::String typed)
+    {
+        if (typed.trim().isNotEmpty())
+            editor.saveUnderName (typed.trim());
+    }));
+}
+
+void Editor::saveUnderName (const juce::String& displayName)
+{
+    const auto file = userPresetFileFor (displayName);
+
+    // Two names can share a file ('a/b' and 'a:b'); only the preset's own file is
+    // replaced without asking.
+    if (file.exists() && userPresetSource (file) != processor.getPresetSource())
+    {
+        presetDialogs->confirmReplace (file, whileOpen<bool> ([displayName] (Editor& editor, bool replace)
+        {
+            if (replace)
+                editor.writeUserPresetFile (displayName);
+        }));
+        return;
+    }
+
+    writeUserPresetFile (displayName);
+}
+
+bool Editor::writeUserPresetFile (const juce::String& displayName)
+{
+    const auto file = userPresetFileFor (displayName);
+    auto document = processor.getParameterStateXml();
+
+    if (document == nullptr)
+        return false;
+
+    document->setAttribute ("displayName", displayName);
+    const auto written = writeUserPresetDocument (*document, file);
+
+    if (written.failed())
+    {
+        presetDialogs->tellWriteFailed (file, written.getErrorMessage());
+        return false;
+    }
+
+    processor.setPresetInfo (displayName, userPresetSource (file));
+    refreshPresetDisplay();
+    return true;
+}
+
+void Editor::revealUserPresetFolder()
+{
+    const auto folder = userPresetFolder();
+    folder.createDirectory();
+    folder.revealToUser();
 }
 
 //==============================================================================
@@ -408,8 +557,83 @@ void Editor::resized()
     matrixSlideOut.setBounds (matrixBounds);
 }
 
+namespace
+{
+/** Hands a press on a component that takes no keyboard focus to the nearest ancestor that
+    does, rather than to the first control inside it. */
+class NoDefaultChildTraverser : public juce::KeyboardFocusTraverser
+{
+public:
+    juce::Component* getDefaultComponent (juce::Component* parentComponent) override
+    {
+        return juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown()
+                   ? nullptr
+                   : juce::KeyboardFocusTraverser::getDefaultComponent (parentComponent);
+    }
+};
+} // namespace
+
+std::unique_ptr<juce::ComponentTraverser> Editor::createKeyboardFocusTraverser()
+{
+    // Left to itself, JUCE gives the keyboard of a press on empty space to the first
+    // control it finds, the footer's matrix button, which then keeps its focus outline.
+    return std::make_unique<NoDefaultChildTraverser>();
+}
+
+void Editor::mouseDown (const juce::MouseEvent& event)
+{
+    // A press on something that takes the keyboard keeps it there.
+    for (auto* c = event.originalComponent; c != nullptr && c != this; c = c->getParentComponent())
+        if (c->getWantsKeyboardFocus() || ! isParentOf (c))
+            return;
+
+    // A press on empty space: JUCE leaves the focus where it was when that lies inside the
+    // pressed area. Unless the press itself moved it (the preset strip opening its rename
+    // field), the editor takes it back.
+    const auto* focused = juce::Component::getCurrentlyFocusedComponent();
+
+    if (focused != nullptr && focused != this && focused != focusBeforePress.get())
+        return;
+
+    if (isShowing())
+        grabKeyboardFocus();
+}
+
+void Editor::globalFocusChanged (juce::Component* focusedComponent)
+{
+    focusBeforePress = focusedComponent;
+
+    // The window around the editor takes the keyboard whenever it is activated, and then
+    // nothing would answer the shortcuts: it goes on to the editor.
+    if (focusedComponent != nullptr && focusedComponent != this && focusedComponent->isParentOf (this) && isShowing())
+        grabKeyboardFocus();
+}
+
+void Editor::takeKeyboardFocusWhenShown()
+{
+    if (! isShowing())
+    {
+        focusAttempts = 0;
+        return;
+    }
+
+    if (focusAttempts >= focusAttemptTicks)
+        return;
+
+    ++focusAttempts;
+
+    // As its window is activated, the window takes the keyboard for itself, at times more
+    // than once; during the first second the editor takes it back from the window (never
+    // from another control the user picked).
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+
+    if (focused == nullptr || (focused != this && focused->isParentOf (this)))
+        grabKeyboardFocus();
+}
+
 void Editor::timerCallback()
 {
+    takeKeyboardFocusWhenShown();
     header.refreshTransport();
     matrix::refreshKnobModulation (processor);
 

@@ -6,6 +6,7 @@
 #include "ui/EditorSettings.h"
 #include "ui/Header.h"
 #include "ui/PresetStepper.h"
+#include "ui/UserPresets.h"
 #include "ui/look/LookAndFeel.h"
 #include "ui/views/BrowseView.h"
 #include "ui/views/SingleCanvasView.h"
@@ -31,7 +32,8 @@ float snapDisplayScale (float scale);
     over the page. */
 class Editor : public juce::AudioProcessorEditor,
                public juce::DragAndDropContainer,
-               public juce::Timer
+               public juce::Timer,
+               private juce::FocusChangeListener
 {
 public:
     static constexpr int designWidth = 1332;
@@ -66,12 +68,29 @@ public:
     /** Creates or removes the tooltip window and remembers the choice. */
     void setShowTooltips (bool on);
 
+    /** Opens the file dialog in the user-preset folder; the chosen file is loaded. */
+    void loadPresetFromFile();
+    /** Loads a user preset and takes its identity. A file that is not a preset document
+        (or none: a cancelled dialog) changes nothing and gives false. */
+    bool loadUserPresetFile (const juce::File& file);
+    /** Saves under the current name, or asks for a name first. Replacing the file of
+        another preset is asked first. */
+    void saveCurrentPreset (bool saveAs);
+    /** Writes the current parameters as a user preset and takes its identity. When the file
+        cannot be written the user is told, the identity and the dirty flag stay, and the
+        result is false. */
+    bool writeUserPresetFile (const juce::String& displayName);
+    /** Shows the user-preset folder in the system's file browser, creating it first. */
+    void revealUserPresetFolder();
+
     /** The editor's size at a display scale. */
     static juce::Point<int> scaledDesignSize (float scale);
 
     void paint (juce::Graphics& g) override;
     void paintOverChildren (juce::Graphics& g) override;
     bool keyPressed (const juce::KeyPress& key) override;
+    void mouseDown (const juce::MouseEvent& event) override;
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
     void resized() override;
     void timerCallback() override;
 
@@ -97,10 +116,35 @@ public:
     juce::String themeName { "dark" };
     EditorSettings settingsFile;
     SnapScaleConstrainer constrainer;
+    /** The file dialog and alerts of the user-preset operations. */
+    std::unique_ptr<PresetDialogs> presetDialogs = std::make_unique<PresetDialogs>();
 
 private:
     void placeContent();
     void stepDisplayScale (int direction);
+    /** Writes under the name, first asking when the file belongs to another preset. */
+    void saveUnderName (const juce::String& displayName);
+    void takeKeyboardFocusWhenShown();
+    void installMatrixHooks();
+
+    /** Wraps an answer so that it reaches this editor only while it is open. */
+    template <typename Answer, typename Action>
+    std::function<void (Answer)> whileOpen (Action action)
+    {
+        return [safeThis = juce::Component::SafePointer<Editor> (this), action = std::move (action)] (Answer answer)
+        {
+            if (safeThis != nullptr)
+                action (*safeThis, answer);
+        };
+    }
+
+    void globalFocusChanged (juce::Component* focusedComponent) override;
+
+    // Ticks of the refresh timer since the editor appeared; it asks for the keyboard
+    // during the first second, not later.
+    int focusAttempts = 0;
+    // Where the keyboard focus was before the press being handled.
+    juce::WeakReference<juce::Component> focusBeforePress;
 
     // The last size the editor was corrected from; a host that keeps that size is left alone.
     juce::Point<int> sizeCorrectedFrom;

@@ -2,7 +2,9 @@
 # Drives the stand-alone program's synth page with a real pointer under a virtual X display:
 # drags the amp envelope's sustain handle and oscillator 1's DCW knob, drags oscillator 1's
 # level knob and double-clicks it back, double-clicks the amp envelope's release knob back
-# to its default, closes the window with its close button and reads the parameters from
+# to its default, resets the filter's CUTOFF and RESO knobs and drags the handle of the
+# filter's response display to the middle of its plot, resets the drive AMOUNT knob and
+# drags the drive thumbnail up, closes the window with its close button and reads the parameters from
 # the state the wrapper saved in its settings file.
 set -u
 program="$1"
@@ -106,6 +108,27 @@ xdotool mousemove "$lx" "$ly" click --repeat 2 1
 read -r rx ry < <(at $(( 540 + 16 + 8 + 264 - 33 )) $(( 324 + 62 + 146 + 30 )))
 xdotool mousemove "$rx" "$ry" click --repeat 2 1
 
+# Filter card at 0, 324: its knob row at 0, 216 (204 by 96) holds CUTOFF and RESO centred
+# in halves of it less the 12 px gap. Double-clicks reset them to 20 kHz and 0.
+read -r cx cy < <(at 48 $(( 324 + 216 + 30 )))
+xdotool mousemove "$cx" "$cy" click --repeat 2 1
+read -r qx qy < <(at 156 $(( 324 + 216 + 30 )))
+xdotool mousemove "$qx" "$qy" click --repeat 2 1
+
+# The response display at 16, 62 in the card; its plot 8, 8 inside, 156 by 94. At 20 kHz and
+# no resonance the handle sits on the plot's bottom-right corner; the plot's middle is the
+# geometric middle of 20 Hz and 20 kHz (632 Hz) and resonance 0.5.
+read -r hx hy < <(at $(( 16 + 8 + 156 )) $(( 324 + 62 + 8 + 94 )))
+read -r mx my < <(at $(( 16 + 8 + 78 )) $(( 324 + 62 + 8 + 47 )))
+xdotool mousemove "$hx" "$hy" mousedown 1 mousemove $(( hx - 20 )) $(( hy - 10 )) mousemove "$mx" "$my" mouseup 1
+
+# Drive card at 864, 324: AMOUNT is the left knob of its row at 0, 108; a double-click resets
+# it to 0 dB. The thumbnail at 16, 46 (172 by 34): 40 px up is a fifth of the range, 4.8 dB.
+read -r ax ay < <(at $(( 864 + 48 )) $(( 324 + 108 + 30 )))
+xdotool mousemove "$ax" "$ay" click --repeat 2 1
+read -r tx ty < <(at $(( 864 + 16 + 86 )) $(( 324 + 46 + 17 )))
+xdotool mousemove "$tx" "$ty" mousedown 1 mousemove "$tx" $(( ty - 20 )) mousemove "$tx" $(( ty - 40 )) mouseup 1
+
 import -window root "$artefacts/standalone-pointer.png" 2>/dev/null
 
 # JUCE's own title bar: the close button at its right end.
@@ -147,6 +170,9 @@ checks = [
     ("osc1Level", lambda v: abs(v) < 1e-4, "dragged down, then double-clicked back to 0 dB"),
     ("ampRelease", lambda v: abs(v - 0.2) < 1e-4, "double-clicked from the preset's 0.18 to the default 0.2"),
     ("ampAttack", lambda v: abs(v - 0.005) < 1e-4, "untouched"),
+    ("filterCutoff", lambda v: 560 < v < 720, "handle dragged from 20 kHz to the plot's middle, 632 Hz"),
+    ("filterReso", lambda v: 0.46 < v < 0.54, "handle dragged from 0 to the plot's middle, 0.5"),
+    ("drive", lambda v: abs(v - 4.8) < 0.3, "thumbnail dragged 40 px up from 0 dB"),
 ]
 failed = False
 for name, ok, what in checks:

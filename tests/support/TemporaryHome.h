@@ -5,31 +5,53 @@
 #include <cstdlib>
 #include <unistd.h>
 
-/** Points HOME at a fresh temporary folder for its lifetime, so the per-user folder (the
-    settings file, user presets, themes) lies under it and the real one stays untouched. */
+/** Points HOME, and XDG_CONFIG_HOME at its ".config", to a fresh temporary folder for its
+    lifetime, so the per-user folder (the settings file, user presets, themes) lies under it
+    and the real one stays untouched. */
 struct TemporaryHome
 {
     TemporaryHome()
         : folder (makeUniqueFolder())
     {
-        if (const auto* previous = std::getenv ("HOME"))
-        {
-            hadHome = true;
-            savedHome = previous;
-        }
-
-        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+        home.point (folder);
+        configHome.point (folder.getChildFile (".config"));
     }
 
     ~TemporaryHome()
     {
-        if (hadHome)
-            setenv ("HOME", savedHome.toRawUTF8(), 1);
-        else
-            unsetenv ("HOME");
-
+        configHome.restore();
+        home.restore();
         folder.deleteRecursively();
     }
+
+    /** One environment variable, pointed somewhere for a while and then put back. */
+    struct Variable
+    {
+        explicit Variable (const char* variableName) : name (variableName) {}
+
+        void point (const juce::File& target)
+        {
+            if (const auto* previous = std::getenv (name))
+            {
+                hadValue = true;
+                savedValue = previous;
+            }
+
+            setenv (name, target.getFullPathName().toRawUTF8(), 1);
+        }
+
+        void restore() const
+        {
+            if (hadValue)
+                setenv (name, savedValue.toRawUTF8(), 1);
+            else
+                unsetenv (name);
+        }
+
+        const char* name;
+        bool hadValue = false;
+        juce::String savedValue;
+    };
 
     /** A new folder that no other test process can be given: ctest runs the tests in
         parallel processes, and a name merely free at the time of asking may be taken by
@@ -89,6 +111,5 @@ struct TemporaryHome
     }
 
     juce::File folder;
-    bool hadHome = false;
-    juce::String savedHome;
+    Variable home { "HOME" }, configHome { "XDG_CONFIG_HOME" };
 };

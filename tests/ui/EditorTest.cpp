@@ -430,6 +430,25 @@ TEST_F (EditorRoot, AnEditRightAfterALoadStillShowsTheMark)
     EXPECT_EQ (headerName (e), e.catalogue.allPresets()[1]->displayName + " *");
 }
 
+TEST_F (EditorRoot, RenamingFromTheShownTextLeavesTheDirtyMarkOutOfTheName)
+{
+    auto& e = open();
+    edit ("filterCutoff", 0.3f);
+    e.timerCallback();
+    ASSERT_EQ (headerName (e), "init clean *");
+
+    // Renaming starts from the text shown, mark included.
+    e.header.presetNav.onRename ("init clean *");
+    EXPECT_EQ (processor().getPresetName(), "init clean");
+    EXPECT_EQ (headerName (e), "init clean *");
+
+    e.header.presetNav.onRename ("Deeper *");
+    EXPECT_EQ (processor().getPresetName(), "Deeper");
+
+    e.header.presetNav.onRename (" *");
+    EXPECT_EQ (processor().getPresetName(), "Deeper") << "nothing left of the name";
+}
+
 TEST_F (EditorRoot, RenamingKeepsTheDirtyFlag)
 {
     auto& e = open();
@@ -606,7 +625,7 @@ TEST_F (EditorRoot, BrowserLoadSetsTheIdentityFromTheCatalogue)
 }
 
 //==============================================================================
-TEST_F (EditorRoot, HooksServeTheNewestEditorAndAreEmptiedOnClose)
+TEST_F (EditorRoot, HooksServeTheNewestOpenEditorAndAreEmptiedWithTheLast)
 {
     auto& first = open();
     ASSERT_TRUE (matrix::revealInMatrixHook() != nullptr);
@@ -623,14 +642,36 @@ TEST_F (EditorRoot, HooksServeTheNewestEditorAndAreEmptiedOnClose)
     EXPECT_EQ (second->viewMode, 3);
     EXPECT_EQ (first.viewMode, 0);
 
+    // Closing the newest gives the hooks back to the one still open.
     second.reset();
+    ASSERT_TRUE (matrix::revealInMatrixHook() != nullptr);
+    matrix::revealInMatrixHook() (1);
+    EXPECT_EQ (first.viewMode, 3);
+
+    // Closing an older one leaves the newest its hooks.
+    first.setViewMode (0);
+    auto third = std::make_unique<Editor> (processor());
+    editor.reset();
+    ASSERT_TRUE (matrix::revealInMatrixHook() != nullptr);
+    matrix::revealInMatrixHook() (2);
+    EXPECT_EQ (third->viewMode, 3);
+
+    third.reset();
     EXPECT_FALSE (matrix::revealInMatrixHook() != nullptr);
     EXPECT_FALSE (matrix::destinationHoverHook() != nullptr);
+}
 
-    auto third = std::make_unique<Editor> (processor());
-    third.reset();
+TEST_F (EditorRoot, ClosingOneEditorLeavesTheOthersSettingsWorking)
+{
+    open();
+    auto second = std::make_unique<Editor> (processor());
     editor.reset();
-    EXPECT_FALSE (matrix::revealInMatrixHook() != nullptr);
+
+    second->setDisplayScale (1.25f);
+    second->setShowTooltips (false);
+    EXPECT_EQ (home.storedSetting ("displayScale"), "1.25");
+    EXPECT_EQ (home.storedSetting ("showTooltips"), "0");
+    EXPECT_EQ (second->tooltipWindow, nullptr);
 }
 
 TEST_F (EditorRoot, DestinationHoverRepaintsTheEditorOutsideTheMatrixView)

@@ -1,99 +1,20 @@
 #include "ui/views/SingleCanvasView.h"
 
 #include "shared/Palette.h"
-#include "ui/widgets/frames/SectionHeader.h"
-
-#include <vector>
 
 namespace vorlans::ui::views
 {
-namespace
-{
-/** A card not built yet: its section frames and titles at their places. */
-class PendingCard : public juce::Component
-{
-public:
-    struct Panel
-    {
-        juce::Rectangle<int> frame;
-        juce::String title;
-        juce::Rectangle<int> titleBounds;
-    };
-
-    explicit PendingCard (std::vector<Panel> panelList)
-        : panels (std::move (panelList))
-    {
-        setInterceptsMouseClicks (false, false);
-
-        for (const auto& panel : panels)
-        {
-            frames.push_back (std::make_unique<widgets::SectionFrame>());
-            addAndMakeVisible (*frames.back());
-            titles.push_back (std::make_unique<widgets::SectionTitle> (panel.title));
-            frames.back()->addAndMakeVisible (*titles.back());
-        }
-    }
-
-    ~PendingCard() override
-    {
-        titles.clear();
-        frames.clear();
-    }
-
-    void resized() override
-    {
-        for (size_t i = 0; i < panels.size(); ++i)
-        {
-            frames[i]->setBounds (panels[i].frame);
-            titles[i]->setBounds (panels[i].titleBounds);
-        }
-    }
-
-private:
-    std::vector<Panel> panels;
-    std::vector<std::unique_ptr<widgets::SectionFrame>> frames;
-    std::vector<std::unique_ptr<widgets::SectionTitle>> titles;
-
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PendingCard)
-};
-
-std::unique_ptr<juce::Component> pendingCard (SingleCanvasView::Card card)
-{
-    const auto size = SingleCanvasView::cardBounds (card).withZeroOrigin();
-    const juce::Rectangle<int> titleRow (20, 8, 164, 22);
-    std::vector<PendingCard::Panel> panels;
-
-    switch (card)
-    {
-        case SingleCanvasView::detune: panels = { { size, "OSC LINK", titleRow } }; break;
-        case SingleCanvasView::subAndNoise:
-            panels = { { { 0, 0, 96, 312 }, "SUB", { 20, 8, 56, 22 } }, { { 108, 0, 96, 312 }, "NOISE", { 20, 8, 56, 22 } } };
-            break;
-        // The bypassable cards keep the right end of their title row for the enable control.
-        case SingleCanvasView::filter: panels = { { size, "FILTER", { 20, 8, 440, 22 } } }; break;
-        case SingleCanvasView::drive: panels = { { size, "DRIVE", { 20, 8, 116, 22 } } }; break;
-        case SingleCanvasView::lfo: panels = { { size, "LFO", titleRow } }; break;
-        case SingleCanvasView::oscillator1:
-        case SingleCanvasView::oscillator2:
-        case SingleCanvasView::ampEnvelope:
-        case SingleCanvasView::cardCount: break;
-    }
-
-    return std::make_unique<PendingCard> (std::move (panels));
-}
-} // namespace
-
 SingleCanvasView::SingleCanvasView (VorlansAudioProcessor& p)
     : processor (p)
 {
     oscCard1 = std::make_unique<widgets::OscCard> (processor, 1);
     oscCard2 = std::make_unique<widgets::OscCard> (processor, 2);
-    detuneBar = pendingCard (detune);
-    sourceUtilityStrip = pendingCard (subAndNoise);
-    voiceFilterPanel = pendingCard (filter);
+    detuneBar = std::make_unique<widgets::DetuneBar> (processor.apvts);
+    sourceUtilityStrip = std::make_unique<widgets::SourceUtilityStrip> (processor);
+    voiceFilterPanel = std::make_unique<widgets::VoiceFilterPanel> (processor.apvts, processor);
     ampEnvelopePanel = std::make_unique<widgets::AmpEnvelopePanel> (processor.apvts);
-    driveCard = pendingCard (drive);
-    lfoCard = pendingCard (lfo);
+    driveCard = std::make_unique<widgets::DriveCard> (processor.apvts, processor);
+    lfoCard = std::make_unique<widgets::LfoCard> (processor.apvts, processor);
 
     for (int i = 0; i < cardCount; ++i)
         addAndMakeVisible (getCard ((Card) i));

@@ -2,7 +2,12 @@
 
 #include "processor/VorlansAudioProcessor.h"
 #include "ui/widgets/cards/AmpEnvelopePanel.h"
+#include "ui/widgets/cards/DetuneBar.h"
+#include "ui/widgets/cards/DriveCard.h"
+#include "ui/widgets/cards/LfoCard.h"
 #include "ui/widgets/cards/OscCard.h"
+#include "ui/widgets/cards/SourceUtilityStrip.h"
+#include "ui/widgets/cards/VoiceFilterPanel.h"
 
 #include <array>
 
@@ -37,6 +42,11 @@ public:
     juce::Component& getCard (Card card);
     widgets::OscCard& getOscCard (int oscillator) { return oscillator == 2 ? *oscCard2 : *oscCard1; }
     widgets::AmpEnvelopePanel& getAmpEnvelopePanel() { return *ampEnvelopePanel; }
+    widgets::VoiceFilterPanel& getVoiceFilterPanel() { return *voiceFilterPanel; }
+    widgets::DriveCard& getDriveCard() { return *driveCard; }
+    widgets::DetuneBar& getDetuneBar() { return *detuneBar; }
+    widgets::SourceUtilityStrip& getSourceUtilityStrip() { return *sourceUtilityStrip; }
+    widgets::LfoCard& getLfoCard() { return *lfoCard; }
 
     /** A card's place relative to the page's origin. */
     static juce::Rectangle<int> cardBounds (Card card);
@@ -48,13 +58,12 @@ private:
     VorlansAudioProcessor& processor;
     std::unique_ptr<widgets::OscCard> oscCard1;
     std::unique_ptr<widgets::OscCard> oscCard2;
-    // Cards still to come stand as their frames and titles.
-    std::unique_ptr<juce::Component> detuneBar;
-    std::unique_ptr<juce::Component> sourceUtilityStrip;
-    std::unique_ptr<juce::Component> voiceFilterPanel;
+    std::unique_ptr<widgets::DetuneBar> detuneBar;
+    std::unique_ptr<widgets::SourceUtilityStrip> sourceUtilityStrip;
+    std::unique_ptr<widgets::VoiceFilterPanel> voiceFilterPanel;
     std::unique_ptr<widgets::AmpEnvelopePanel> ampEnvelopePanel;
-    std::unique_ptr<juce::Component> driveCard;
-    std::unique_ptr<juce::Component> lfoCard;
+    std::unique_ptr<widgets::DriveCard> driveCard;
+    std::unique_ptr<widgets::LfoCard> lfoCard;
     bool matrixOpen = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SingleCanvasView)

@@ -62,6 +62,23 @@ TEST_F (CanvasTest, AddsTheCardsVisibleInMemberOrder)
     EXPECT_EQ (&page.getCard (SingleCanvasView::oscillator1), &page.getOscCard (1));
     EXPECT_EQ (&page.getCard (SingleCanvasView::oscillator2), &page.getOscCard (2));
     EXPECT_EQ (page.getOscCard (2).getParameterPrefix(), "osc2");
+    EXPECT_EQ (&page.getCard (SingleCanvasView::filter), &page.getVoiceFilterPanel());
+    EXPECT_EQ (&page.getCard (SingleCanvasView::drive), &page.getDriveCard());
+}
+
+TEST_F (CanvasTest, TheFilterAndDriveCardsWorkOnThePagesProcessor)
+{
+    page.setSize (1284, 636);
+    auto& cutoff = *harness.processor.apvts.getParameter ("filterCutoff");
+    auto& drive = *harness.processor.apvts.getParameter ("drive");
+
+    page.getVoiceFilterPanel().getCutoffKnob().setValue (cutoff.convertFrom0to1 (0.4f), juce::sendNotificationSync);
+    EXPECT_NEAR (cutoff.getValue(), 0.4f, 1.0e-4f);
+    page.getDriveCard().getAmountKnob().setValue (6.0, juce::sendNotificationSync);
+    EXPECT_NEAR (drive.convertFrom0to1 (drive.getValue()), 6.0f, 1.0e-4f);
+
+    EXPECT_EQ (page.getVoiceFilterPanel().getResponseStrip().getBounds(), juce::Rectangle<int> (16, 62, 172, 126));
+    EXPECT_EQ (page.getDriveCard().getThumbnail().getBounds(), juce::Rectangle<int> (16, 46, 172, 34));
 }
 
 TEST_F (CanvasTest, APageBelowEightPixelsLeavesTheCardsWhereTheyWere)
@@ -136,7 +153,8 @@ TEST_F (CanvasTest, ALargerPageShowsGroundAroundTheCardsAndTheDriveCardIsClipped
     page.setSize (1284, 636);
     image = renderComponent (page, juce::Colours::black);
     EXPECT_EQ (image.getHeight(), 636);
-    EXPECT_TRUE (pixelNear (image.getPixelAt (950, 635), Palette::bg.surface)) << "no lower edge at the page's edge";
+    // Left of the MODE field, which reaches the page's edge.
+    EXPECT_TRUE (pixelNear (image.getPixelAt (872, 635), Palette::bg.surface)) << "no lower edge at the page's edge";
     EXPECT_TRUE (pixelNear (image.getPixelAt (642, 318), Palette::bg.ground)) << "the gutter between the cards";
 }
 

@@ -68,3 +68,109 @@ TEST (SettingsFile, ACorruptFileIsReadAsEmptyAndReplacedAtTheNextWrite)
     writeSetting (*file, "displayScale", 0.75);
     EXPECT_EQ (home.storedSetting ("displayScale"), "0.75");
 }
+
+//==============================================================================
+// The owners of the settings file: editors, the browser's favourites and, in the stand-alone
+// program, JUCE's wrapper, each with its own object opened at its own time.
+
+TEST (SettingsFile, OwnersKeepEachOthersKeysWhateverCallTheyWriteWith)
+{
+    TemporaryHome home;
+    home.writeSettings ({ { "filterState", "old-state" }, { "themeName", "dark" } });
+
+    auto wrapper = openSettingsFile();
+    auto editor = openSettingsFile();
+    auto browser = openSettingsFile();
+
+    // The browser marks a favourite through JUCE's own call, the editor picks a theme.
+    browser->setValue ("fav_murk_line.xml", true);
+    writeSetting (*editor, "themeName", "light");
+
+    // The wrapper saves at exit, holding only what it read at start.
+    wrapper->setValue ("filterState", "new-state");
+    wrapper->setValue ("windowX", 40);
+    wrapper.reset();
+
+    EXPECT_EQ (home.storedSetting ("fav_murk_line.xml"), "1");
+    EXPECT_EQ (home.storedSetting ("themeName"), "light") << "not brought back to the value the wrapper read";
+    EXPECT_EQ (home.storedSetting ("filterState"), "new-state");
+    EXPECT_EQ (home.storedSetting ("windowX"), "40");
+}
+
+TEST (SettingsFile, AKeyAnotherOwnerRemovedIsNotBroughtBack)
+{
+    TemporaryHome home;
+    home.writeSettings ({ { "fav_a.xml", "1" }, { "fav_b.xml", "1" } });
+
+    auto browser = openSettingsFile();
+    auto editor = openSettingsFile();
+
+    browser->removeValue ("fav_a.xml");
+    writeSetting (*editor, "displayScale", 1.25);
+
+    EXPECT_FALSE (home.hasSetting ("fav_a.xml"));
+    EXPECT_TRUE (home.hasSetting ("fav_b.xml"));
+    EXPECT_FALSE (editor->containsKey ("fav_a.xml")) << "the write brings the object up to date";
+}
+
+TEST (SettingsFile, WritingAValueTheObjectStillHoldsFromEarlierIsNotLost)
+{
+    TemporaryHome home;
+    auto first = openSettingsFile();
+    auto second = openSettingsFile();
+
+    writeSetting (*first, "displayScale", 1.0);
+    writeSetting (*second, "displayScale", 1.5);
+    writeSetting (*first, "displayScale", 1.0);
+
+    EXPECT_EQ (home.storedSetting ("displayScale"), "1.0");
+}
+
+TEST (SettingsFile, ValuesStoredAsXmlComeThroughAnotherOwnersWriteUnchanged)
+{
+    TemporaryHome home;
+    auto wrapper = openSettingsFile();
+
+    juce::XmlElement audioSetup ("DEVICESETUP");
+    audioSetup.setAttribute ("deviceType", "ALSA");
+    audioSetup.setAttribute ("audioOutputDeviceName", "default");
+    wrapper->setValue ("audioSetup", &audioSetup);
+
+    auto editor = openSettingsFile();
+    writeSetting (*editor, "showTooltips", false);
+
+    auto reader = openSettingsFile();
+    const auto stored = reader->getXmlValue ("audioSetup");
+    ASSERT_NE (stored, nullptr);
+    EXPECT_TRUE (stored->isEquivalentTo (&audioSetup, false));
+}
+
+TEST (SettingsFile, AChangeThatCouldNotBeWrittenIsWrittenWithTheNextOne)
+{
+    TemporaryHome home;
+    auto file = openSettingsFile();
+
+    // A file where the program's folder should be: no write can succeed.
+    home.folder.getChildFile (".config").createDirectory();
+    ASSERT_TRUE (home.programFolder().replaceWithText ("in the way"));
+    writeSetting (*file, "themeName", "light");
+    EXPECT_EQ (file->getValue ("themeName"), "light") << "kept in the object";
+
+    ASSERT_TRUE (home.programFolder().deleteFile());
+    writeSetting (*file, "showTooltips", true);
+
+    EXPECT_EQ (home.storedSetting ("themeName"), "light");
+    EXPECT_EQ (home.storedSetting ("showTooltips"), "1");
+}
+
+TEST (SettingsFile, ClosingAnObjectWritesNothingOfItsOwn)
+{
+    TemporaryHome home;
+    auto file = openSettingsFile();
+    writeSetting (*file, "displayScale", 0.75);
+
+    home.writeSettings ({ { "displayScale", "1.5" } });
+    file.reset();
+
+    EXPECT_EQ (home.storedSetting ("displayScale"), "1.5");
+}

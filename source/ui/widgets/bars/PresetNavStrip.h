@@ -3,22 +3,47 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <memory>
 
 namespace vorlans::ui::widgets
 {
-/** The preset section of the header bar: position and name of the current preset, and the
-    actions its owners fill in. The header wires previous, next and browse to its own
-    callbacks; the editor fills the rest. */
+/** The preset section of the header bar: ‘PRESET 03 / 64’ above the current preset's name,
+    between a previous and a next button, with a browse button at the right. A click on the
+    name renames the preset in place; a right-click opens the preset menu. The strip does
+    none of the actions itself: the header wires previous, next and browse to its own
+    callbacks, and the editor fills the rest. */
 class PresetNavStrip : public juce::Component,
                        public juce::SettableTooltipClient
 {
 public:
+    /** A flat chevron button that looks like a chip while hovered, pressed or focused. */
+    class ArrowButton : public juce::Button
+    {
+    public:
+        ArrowButton (bool next, const juce::String& name);
+        void paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+
+    private:
+        bool next;
+    };
+
+    class BrowseButton : public juce::Button
+    {
+    public:
+        BrowseButton();
+        void paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    };
+
+    /** The preset menu's item ids. */
+    enum MenuItem { save = 1, saveAs = 2, loadFromFile = 3, revealUserFolder = 4 };
+
     PresetNavStrip();
     ~PresetNavStrip() override;
 
     std::function<void()> onPreviousPreset;
     std::function<void()> onNextPreset;
     std::function<void()> onBrowse;
+    /** A new name was committed; gets the name. */
     std::function<void (juce::String)> onRename;
     std::function<void()> onSave;
     std::function<void()> onSaveAs;
@@ -33,10 +58,38 @@ public:
     int getPresetCount() const { return presetCount; }
     const juce::String& getPresetName() const { return presetName; }
 
+    /** The caption above the name: ‘PRESET 03 / 64’. */
+    static juce::String positionText (int number, int count);
+    /** The area of the name, where a click renames and a right-click opens the menu. */
+    juce::Rectangle<int> nameArea() const;
+
+    /** The preset menu as shown on a right-click on the name. */
+    static juce::PopupMenu createPresetMenu();
+    /** Calls the callback of a menu item; 0 (dismissed) and unknown ids call nothing. */
+    void handleMenuResult (int itemId);
+
+    /** The rename field, while renaming; null otherwise. */
+    juce::TextEditor* getRenameEditor() const { return renameEditor.get(); }
+    void commitRename();
+    void cancelRename();
+
+    void mouseDown (const juce::MouseEvent& event) override;
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    ArrowButton previousButton { false, "prev" };
+    ArrowButton nextButton { true, "next" };
+    BrowseButton browseButton;
+
 private:
+    void beginRename();
+    /** Takes the field away once its own callback has returned. */
+    void closeRenameEditor();
+
     int presetNumber = 1;
     int presetCount = 1;
     juce::String presetName;
+    std::unique_ptr<juce::TextEditor> renameEditor;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetNavStrip)
 };

@@ -16,9 +16,14 @@ ChoiceDropdown::ChoiceDropdown (juce::AudioProcessorValueTreeState& state, const
 
     addAndMakeVisible (comboBox);
 
-    // JUCE's attachment asserts on an unknown ID and would bind to nothing: leave it out.
-    if (state.getParameter (parameterId) != nullptr)
-        attachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (state, parameterId, comboBox);
+    // An unknown ID leaves the list unbound.
+    if (auto* bound = state.getParameter (parameterId))
+    {
+        parameter = bound;
+        refreshFromParameter();
+        comboBox.addListener (this);
+        parameterRefresh.listenTo (*bound);
+    }
 }
 
 ChoiceDropdown::ChoiceDropdown (const juce::String& title)
@@ -29,7 +34,45 @@ ChoiceDropdown::ChoiceDropdown (const juce::String& title)
 
 ChoiceDropdown::~ChoiceDropdown()
 {
-    attachment.reset();
+    parameterRefresh.stopListening();
+    comboBox.removeListener (this);
+}
+
+void ChoiceDropdown::refreshFromParameter()
+{
+    if (parameter == nullptr)
+        return;
+
+    const auto index = juce::roundToInt (parameter->getValue() * (float) (comboBox.getNumItems() - 1));
+
+    if (index == comboBox.getSelectedItemIndex())
+        return;
+
+    const juce::ScopedValueSetter<bool> setting (settingFromParameter, true);
+    comboBox.setSelectedItemIndex (index, juce::sendNotificationSync);
+}
+
+void ChoiceDropdown::comboBoxChanged (juce::ComboBox*)
+{
+    if (settingFromParameter || parameter == nullptr)
+        return;
+
+    const auto items = comboBox.getNumItems();
+    const auto selected = comboBox.getSelectedItemIndex();
+
+    if (selected < 0)
+        return;
+
+    // Through the parameter's range and back, so the value compared is one it can hold.
+    const auto proportion = items > 1 ? (float) selected / (float) (items - 1) : 0.0f;
+    const auto value = parameter->convertTo0to1 (parameter->convertFrom0to1 (proportion));
+
+    if (juce::approximatelyEqual (parameter->getValue(), value))
+        return;
+
+    parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost (value);
+    parameter->endChangeGesture();
 }
 
 void ChoiceDropdown::setUpComboBox (const juce::String& title)

@@ -1,16 +1,19 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "ui/wiring/ParameterRefresh.h"
 
-#include <memory>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 namespace vorlans::ui::widgets
 {
-/** A drop-down list bound to a choice parameter through JUCE's combo-box attachment (its
-    items are the choices in upper case, item ID = index + 1), or unbound with items that
-    its owner adds and drives. The look-and-feel draws it; setCompact selects its compact
+/** A drop-down list bound to a choice parameter the way JUCE's combo-box attachment binds
+    it (its items are the choices in upper case, item ID = index + 1; a selection is one
+    change gesture; a change on the message thread shows at once), but without posting a
+    message from the host's audio thread; or unbound with items that its owner adds and
+    drives. The look-and-feel draws it; setCompact selects its compact
     variant. Message thread only. */
-class ChoiceDropdown : public juce::Component
+class ChoiceDropdown : public juce::Component,
+                       private juce::ComboBox::Listener
 {
 public:
     ChoiceDropdown (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, const juce::String& title);
@@ -29,16 +32,21 @@ public:
     /** The width that fits the widest item with the look-and-feel's margins. */
     int getIdealWidth() const;
     /** Whether a parameter attachment keeps the selection in step with the tree. */
-    bool isAttached() const noexcept { return attachment != nullptr; }
+    bool isAttached() const noexcept { return parameter != nullptr; }
 
     void resized() override;
 
 private:
     void setUpComboBox (const juce::String& title);
+    void comboBoxChanged (juce::ComboBox*) override;
+    void refreshFromParameter();
 
     juce::ComboBox comboBox;
+    juce::RangedAudioParameter* parameter = nullptr;
+    // Set while the parameter's value is put into the list, which must not send it back.
+    bool settingFromParameter = false;
     // Declared after the combo box: it goes first.
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> attachment;
+    ParameterRefresh parameterRefresh { [this] { refreshFromParameter(); }, ParameterRefresh::OnMessageThread::refreshAtOnce };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChoiceDropdown)
 };

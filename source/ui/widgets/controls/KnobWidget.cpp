@@ -96,6 +96,7 @@ KnobWidget::SizeSpec KnobWidget::sizeSpecFor (int variant)
 
 KnobWidget::KnobWidget (int variant, bool isBipolar, bool isModulated)
     : juce::Slider (juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox),
+      HighlightingDropTarget (static_cast<juce::Component&> (*this)),
       sizeVariant (variant),
       bipolar (isBipolar),
       modulated (isModulated),
@@ -112,7 +113,7 @@ KnobWidget::KnobWidget (int variant, bool isBipolar, bool isModulated)
 KnobWidget::~KnobWidget()
 {
     pulseTimer.stopTimer();
-    valueEditor.reset();
+    valueEntry.remove();
 }
 
 //==============================================================================
@@ -168,7 +169,7 @@ void KnobWidget::setModulatable (bool shouldAccept)
     modulatable = shouldAccept;
 
     if (! shouldAccept)
-        dropHighlight = false;
+        clearDropHighlight();
 
     repaint();
 }
@@ -273,6 +274,7 @@ void KnobWidget::paintKnob (juce::Graphics& g, bool focused)
     const auto geo = geometry();
     const auto cx = geo.centreX;
     const auto cy = geo.centreY;
+    const auto dropHighlight = isDropHighlighted();
     const auto tinted = dropHighlight || flashActive;
 
     if (hover || dragging || tinted)
@@ -405,7 +407,7 @@ void KnobWidget::mouseDown (const juce::MouseEvent& e)
         return;
     }
 
-    if (valueEditor != nullptr)
+    if (valueEntry.getEditor() != nullptr)
     {
         valueDragInProgress = true;
         juce::Slider::mouseDown (e);
@@ -540,14 +542,16 @@ void KnobWidget::resized()
 {
     juce::Slider::resized();
 
-    if (valueEditor == nullptr)
+    auto* editor = valueEntry.getEditor();
+
+    if (editor == nullptr)
         return;
 
     // The rows of an unscaled knob: the width does not narrow the square here.
     const auto side = juce::jmin (getHeight(), sizeSpecFor (sizeVariant).box);
     const auto top = side + juce::jmin (getHeight() - side, (int) textRowHeight);
     const auto height = juce::jmax (0, juce::jmin (getHeight() - top, (int) textRowHeight));
-    valueEditor->setBounds (2, top, juce::jmax (0, getWidth() - 4), height);
+    editor->setBounds (2, top, juce::jmax (0, getWidth() - 4), height);
 }
 
 double KnobWidget::snapValue (double attemptedValue, DragMode dragMode)
@@ -566,60 +570,20 @@ double KnobWidget::snapValue (double attemptedValue, DragMode dragMode)
 //==============================================================================
 void KnobWidget::enterEditMode()
 {
-    if (valueEditor != nullptr)
+    if (valueEntry.getEditor() != nullptr)
         return;
 
-    valueEditor = std::make_unique<juce::TextEditor> (juce::String(), (juce::juce_wchar) 0);
-    auto& editor = *valueEditor;
-    editor.setFont (fontForRole (TypeRole::value));
-    editor.setColour (juce::TextEditor::backgroundColourId, Palette::control.fill);
-    editor.setColour (juce::TextEditor::textColourId, Palette::control.text);
-    editor.setColour (juce::TextEditor::outlineColourId, Palette::control.borderHover);
-    editor.setColour (juce::TextEditor::focusedOutlineColourId, Palette::border.focus);
-    editor.setColour (juce::TextEditor::highlightColourId, Palette::accent.primary.withAlpha (0.3f));
-    editor.setColour (juce::TextEditor::highlightedTextColourId, Palette::control.text);
-    editor.setColour (juce::CaretComponent::caretColourId, Palette::border.focus);
+    auto& editor = valueEntry.open();
     editor.setBorder ({ 1, 4, 1, 4 });
     editor.setInputRestrictions (0, {});
     editor.setText (juce::String (getValue(), 6), false);
-    editor.selectAll();
-    editor.setEscapeAndReturnKeysConsumed (true);
-
-    // The editor calls these from its own message handler: the knob may be gone by then.
-    juce::Component::SafePointer<KnobWidget> safeThis (this);
-    editor.onReturnKey = [safeThis] { if (safeThis != nullptr) safeThis->closeValueEditor (true); };
-    editor.onEscapeKey = [safeThis] { if (safeThis != nullptr) safeThis->closeValueEditor (false); };
-    editor.onFocusLost = [safeThis] { if (safeThis != nullptr) safeThis->closeValueEditor (true); };
-
-    addAndMakeVisible (editor);
-    resized();
-    editor.grabKeyboardFocus();
-    repaint();
+    valueEntry.show();
 }
 
-void KnobWidget::closeValueEditor (bool commit)
+void KnobWidget::commitTypedText (const juce::String& text)
 {
-    // Return is followed by the loss of focus: only the first of them counts.
-    if (valueEditor == nullptr || valueEditorClosing)
-        return;
-
-    valueEditorClosing = true;
-
-    if (commit)
-        if (const auto value = parseValueText (valueEditor->getText(), getMinimum(), getMaximum()))
-            setValueAsUserEdit (*value);
-
-    // This runs inside the editor's own callback: delete it once that has returned.
-    juce::Component::SafePointer<KnobWidget> safeThis (this);
-    juce::MessageManager::callAsync ([safeThis]
-    {
-        if (safeThis == nullptr)
-            return;
-
-        safeThis->valueEditor.reset();
-        safeThis->valueEditorClosing = false;
-        safeThis->repaint();
-    });
+    if (const auto value = parseValueText (text, getMinimum(), getMaximum()))
+        setValueAsUserEdit (*value);
 }
 
 //==============================================================================
@@ -762,21 +726,9 @@ bool KnobWidget::isInterestedInDragSource (const SourceDetails& details)
     return modulatable && isSourceIndex (source);
 }
 
-void KnobWidget::itemDragEnter (const SourceDetails&)
-{
-    dropHighlight = true;
-    repaint();
-}
-
-void KnobWidget::itemDragExit (const SourceDetails&)
-{
-    dropHighlight = false;
-    repaint();
-}
-
 void KnobWidget::itemDropped (const SourceDetails& details)
 {
-    dropHighlight = false;
+    clearDropHighlight();
     const auto source = modulationSourceIndex (details.description);
 
     if (sourceDropped != nullptr && isSourceIndex (source) && sourceDropped (source))

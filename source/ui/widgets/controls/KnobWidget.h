@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ui/widgets/controls/HighlightingDropTarget.h"
+#include "ui/widgets/controls/ValueEntry.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -24,7 +27,7 @@ juce::String defaultKnobValueText (double value);
     function members that the knob wiring fills; a member left empty removes its menu item
     or gesture. Message thread only. */
 class KnobWidget : public juce::Slider,
-                   public juce::DragAndDropTarget
+                   public HighlightingDropTarget
 {
 public:
     /** Size variant 0 to 3 selects the component size and the knob geometry (any other
@@ -77,7 +80,7 @@ public:
     /** The value row's text for the current value. */
     juce::String getValueText() const { return valueFormatter (getValue()); }
     /** The inline value entry while it is open, else null. */
-    juce::TextEditor* getValueEditor() const noexcept { return valueEditor.get(); }
+    juce::TextEditor* getValueEditor() const noexcept { return valueEntry.getEditor(); }
 
     /** Knob geometry of a size variant before scaling: component size, knob box, and the
         diameters of value arc, cap and modulation ring. */
@@ -102,8 +105,6 @@ public:
     double snapValue (double attemptedValue, DragMode dragMode) override;
 
     bool isInterestedInDragSource (const SourceDetails&) override;
-    void itemDragEnter (const SourceDetails&) override;
-    void itemDragExit (const SourceDetails&) override;
     void itemDropped (const SourceDetails&) override;
 
 protected:
@@ -144,7 +145,7 @@ private:
     /** Sets the value as one change gesture, or inside the gesture of the press in progress. */
     void setValueAsUserEdit (double newValue);
     void setFineDragParameters();
-    void closeValueEditor (bool commit);
+    void commitTypedText (const juce::String& text);
     void showContextMenu();
 
     int sizeVariant;
@@ -157,7 +158,6 @@ private:
     bool midiLearnActive = false;
     bool modulatable = false;
     bool snapToZero = false;
-    bool dropHighlight = false;
     bool flashActive = false;
     juce::uint32 flashEnd = 0;
     float pulsePhase = 0.0f;
@@ -179,9 +179,7 @@ private:
     std::function<void()> amountEnd;
     std::function<void()> midiLearn;
     std::function<void()> revealInMatrix;
-    std::unique_ptr<juce::TextEditor> valueEditor;
-    // The editor has committed or cancelled and waits for its deferred removal.
-    bool valueEditorClosing = false;
+    ValueEntry valueEntry { *this, [this] (const juce::String& text) { commitTypedText (text); } };
     // A press handed to the slider: its drag gesture is open until the release.
     bool valueDragInProgress = false;
     PulseTimer pulseTimer { *this };

@@ -16,25 +16,6 @@ constexpr float endThreshold = 0.005f;
 } // namespace
 
 //==============================================================================
-RouteSwitch::ParamListener::ParamListener (RouteSwitch& owner) : routeSwitch (&owner) {}
-
-void RouteSwitch::ParamListener::parameterChanged (const juce::String&, float)
-{
-    if (refreshPending.exchange (true))
-        return;
-
-    juce::MessageManager::callAsync ([safeSwitch = routeSwitch]
-    {
-        if (safeSwitch == nullptr)
-            return;
-
-        safeSwitch->listener->refreshPending = false;
-        safeSwitch->refreshTooltip();
-        safeSwitch->repaint();
-    });
-}
-
-//==============================================================================
 RouteSwitch::RouteSwitch (juce::AudioProcessorValueTreeState& state, const juce::String& id, int switchStyle,
                           Position firstPosition, Position secondPosition)
     : tree (state),
@@ -44,8 +25,7 @@ RouteSwitch::RouteSwitch (juce::AudioProcessorValueTreeState& state, const juce:
       second (std::move (secondPosition)),
       parameter (state.getParameter (id))
 {
-    listener = std::make_unique<ParamListener> (*this);
-    tree.addParameterListener (parameterId, listener.get());
+    parameterRefresh.listenTo (tree, parameterId);
 
     setSize (88, 44);
     setWantsKeyboardFocus (true);
@@ -55,7 +35,7 @@ RouteSwitch::RouteSwitch (juce::AudioProcessorValueTreeState& state, const juce:
 
 RouteSwitch::~RouteSwitch()
 {
-    tree.removeParameterListener (parameterId, listener.get());
+    parameterRefresh.stopListening();
     // A switch removed in the middle of a drag still closes the host's gesture.
     endGesture();
 }

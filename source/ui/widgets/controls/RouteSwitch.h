@@ -1,8 +1,8 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "ui/wiring/ParameterRefresh.h"
 
-#include <atomic>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 namespace vorlans::ui::widgets
 {
@@ -47,19 +47,6 @@ protected:
     virtual bool showsFocus() const { return hasKeyboardFocus (false); }
 
 private:
-    class ParamListener : public juce::AudioProcessorValueTreeState::Listener
-    {
-    public:
-        explicit ParamListener (RouteSwitch& owner);
-        void parameterChanged (const juce::String& parameterId, float newValue) override;
-
-        std::atomic<bool> refreshPending { false };
-
-    private:
-        // Made on the message thread; the tree's threads only copy it.
-        juce::Component::SafePointer<RouteSwitch> routeSwitch;
-    };
-
     void refreshTooltip();
     void setFromMouse (const juce::MouseEvent&);
     /** Moves the value by a step: one change gesture, or inside the drag's open one. */
@@ -71,7 +58,8 @@ private:
     int style;
     Position first, second;
     juce::RangedAudioParameter* parameter = nullptr;
-    std::unique_ptr<ParamListener> listener;
+    // Changes from any thread, shown once the message thread gets to them.
+    ParameterRefresh parameterRefresh { [this] { refreshTooltip(); repaint(); } };
     bool hover = false;
     bool pressed = false;
     bool dragging = false;

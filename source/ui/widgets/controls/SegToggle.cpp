@@ -11,38 +11,6 @@ int lastRadioGroupId = 1000;
 } // namespace
 
 //==============================================================================
-SegToggle::ParamListener::ParamListener (juce::AudioProcessorParameter& watched, SegToggle& owner,
-                                         std::function<void()> refresh)
-    : parameter (&watched), callback (std::move (refresh)), toggle (&owner)
-{
-    parameter->addListener (this);
-}
-
-SegToggle::ParamListener::~ParamListener()
-{
-    parameter->removeListener (this);
-}
-
-void SegToggle::ParamListener::parameterValueChanged (int, float)
-{
-    if (refreshPending.exchange (true))
-        return;
-
-    juce::MessageManager::callAsync ([safeToggle = toggle, call = callback]
-    {
-        if (safeToggle == nullptr)
-            return;
-
-        if (safeToggle->listener != nullptr)
-            safeToggle->listener->refreshPending = false;
-
-        call();
-    });
-}
-
-void SegToggle::ParamListener::parameterGestureChanged (int, bool) {}
-
-//==============================================================================
 SegToggle::SegToggle (juce::AudioParameterChoice& choiceParameter, juce::StringArray labels)
     : parameter (choiceParameter), radioGroupId (++lastRadioGroupId)
 {
@@ -60,7 +28,7 @@ SegToggle::SegToggle (juce::AudioParameterChoice& choiceParameter, juce::StringA
         cells.push_back (std::move (cell));
     }
 
-    listener = std::make_unique<ParamListener> (parameter, *this, [this] { refreshFromParameter(); });
+    parameterRefresh.listenTo (parameter);
     refreshFromParameter();
     updateTotalWidth();
     setSize (totalWidth, toggleHeight);
@@ -68,7 +36,7 @@ SegToggle::SegToggle (juce::AudioParameterChoice& choiceParameter, juce::StringA
 
 SegToggle::~SegToggle()
 {
-    listener.reset();
+    parameterRefresh.stopListening();
 }
 
 void SegToggle::setGap (int newGap)
@@ -106,7 +74,10 @@ void SegToggle::cellClicked (int index)
     if (index == parameter.getIndex())
         return;
 
+    // One gesture per click, so a host in touch mode records it.
+    parameter.beginChangeGesture();
     parameter.setValueNotifyingHost (parameter.convertTo0to1 ((float) index));
+    parameter.endChangeGesture();
 
     if (onChange != nullptr)
         onChange (index);

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "ui/widgets/controls/SegCell.h"
+#include "ui/wiring/ParameterRefresh.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -12,8 +12,8 @@
 namespace vorlans::ui::widgets
 {
 /** A row of mutually exclusive segment cells, cell i standing for choice i of a choice
-    parameter. A click on another cell sets the parameter with host notification but
-    without a change gesture; the cells follow the parameter whoever changes it.
+    parameter. A click on another cell sets the parameter as one change gesture; the cells
+    follow the parameter whoever changes it, on any thread.
 
     Each toggle takes a radio group ID from one counter that starts at 1000, so the first
     toggle of a process gets 1001. Message thread only. */
@@ -41,22 +41,6 @@ public:
     void resized() override;
 
 private:
-    /** Posts the toggle's refresh to the message thread whenever the parameter changes. */
-    struct ParamListener : juce::AudioProcessorParameter::Listener
-    {
-        ParamListener (juce::AudioProcessorParameter& parameter, SegToggle& owner, std::function<void()> callback);
-        ~ParamListener() override;
-        void parameterValueChanged (int parameterIndex, float newValue) override;
-        void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
-
-        juce::AudioProcessorParameter* parameter;
-        std::function<void()> callback;
-        // Made on the message thread; the parameter's threads only copy it.
-        juce::Component::SafePointer<SegToggle> toggle;
-        // Set while a refresh is waiting, so a burst of automation posts only one.
-        std::atomic<bool> refreshPending { false };
-    };
-
     void cellClicked (int index);
     void updateTotalWidth();
 
@@ -66,8 +50,8 @@ private:
     int gap = 0;
     int totalWidth = 0;
     int radioGroupId = 0;
-    // Declared last: it unregisters before the cells go.
-    std::unique_ptr<ParamListener> listener;
+    // Declared last: it stops before the cells go.
+    ParameterRefresh parameterRefresh { [this] { refreshFromParameter(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SegToggle)
 };

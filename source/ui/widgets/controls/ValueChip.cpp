@@ -41,29 +41,7 @@ juce::Font fittedFont (juce::Font font, const juce::String& text, int width)
 } // namespace
 
 //==============================================================================
-ValueChip::ParamListener::ParamListener (ValueChip& owner) : chip (&owner) {}
-
-void ValueChip::ParamListener::parameterChanged (const juce::String&, float)
-{
-    // Called on whatever thread changed the parameter: only post, and only once per wait.
-    if (refreshPending.exchange (true))
-        return;
-
-    juce::MessageManager::callAsync ([safeChip = chip]
-    {
-        if (safeChip == nullptr)
-            return;
-
-        if (safeChip->listener != nullptr)
-            safeChip->listener->refreshPending = false;
-
-        safeChip->refresh();
-        safeChip->repaint();
-    });
-}
-
-//==============================================================================
-ValueChip::ValueChip()
+ValueChip::ValueChip() : HighlightingDropTarget (static_cast<juce::Component&> (*this))
 {
     setSize (chipWidth, chipHeight);
     setWantsKeyboardFocus (true);
@@ -79,17 +57,10 @@ ValueChip::ValueChip (juce::AudioProcessorValueTreeState& state, const juce::Str
 
 ValueChip::~ValueChip()
 {
-    unregisterListener();
+    parameterRefresh.stopListening();
     // A chip removed in the middle of a drag still closes the host's gesture.
     endDrag();
-    valueEditor.reset();
-}
-
-void ValueChip::unregisterListener()
-{
-    if (tree != nullptr && listener != nullptr)
-        for (const auto& id : listenedIds)
-            tree->removeParameterListener (id, listener.get());
+    valueEntry.remove();
 }
 
 //==============================================================================
@@ -97,28 +68,21 @@ void ValueChip::bindParameter (juce::AudioProcessorValueTreeState& state, const 
 {
     // What belongs to the old parameter ends on it: the drag's gesture and a typed value.
     endDrag();
-    closeValueEditor (true);
-    unregisterListener();
+    valueEntry.close (true);
+    parameterRefresh.stopListening();
 
     tree = &state;
     parameterId = id;
     parameter = state.getParameter (id);
     caption = captionText;
-    listenedIds.clear();
-
-    if (listener == nullptr)
-        listener = std::make_unique<ParamListener> (*this);
 
     if (id.isNotEmpty())
     {
-        state.addParameterListener (id, listener.get());
-        listenedIds.add (id);
+        parameterRefresh.listenTo (state, id);
 
+        // The rate's text follows the sync switch too.
         if (id == "lfo1Rate")
-        {
-            state.addParameterListener ("lfo1Sync", listener.get());
-            listenedIds.add ("lfo1Sync");
-        }
+            parameterRefresh.listenTo (state, "lfo1Sync");
     }
 
     refresh();
@@ -228,6 +192,7 @@ void ValueChip::paint (juce::Graphics& g)
     const auto bounds = getLocalBounds();
     const auto x = bounds.getX(), y = bounds.getY(), w = bounds.getWidth(), h = bounds.getHeight();
     const auto focused = showsFocus();
+    const auto dropHighlight = isDropHighlighted();
 
     drawChip (g, bounds.toFloat(), hover || dropHighlight, dragging, false, focused, isEnabled());
 
@@ -240,7 +205,7 @@ void ValueChip::paint (juce::Graphics& g)
                                 (float) juce::jmax (0, h - 1), 2.0f, 1.5f);
     }
 
-    if (valueEditor == nullptr || ! valueEditor->isVisible())
+    if (auto* editor = valueEntry.getEditor(); editor == nullptr || ! editor->isVisible())
     {
         const juce::Rectangle<int> content (x + 8, y, juce::jmax (0, w - 16), h);
         const auto value = getValueText();
@@ -502,27 +467,14 @@ void ValueChip::focusLost (FocusChangeType)
 
 void ValueChip::resized()
 {
-    if (valueEditor != nullptr)
-        valueEditor->setBounds (7, 4, juce::jmax (0, getWidth() - 14), juce::jmax (0, getHeight() - 8));
+    if (auto* editor = valueEntry.getEditor())
+        editor->setBounds (7, 4, juce::jmax (0, getWidth() - 14), juce::jmax (0, getHeight() - 8));
 }
 
 //==============================================================================
 void ValueChip::openValueEditor()
 {
-    valueEditor.reset();
-    valueEditorClosing = false;
-    ++valueEditorGeneration;
-
-    valueEditor = std::make_unique<juce::TextEditor> (juce::String(), (juce::juce_wchar) 0);
-    auto& editor = *valueEditor;
-    editor.setColour (juce::TextEditor::backgroundColourId, Palette::control.fill);
-    editor.setColour (juce::TextEditor::textColourId, Palette::control.text);
-    editor.setColour (juce::TextEditor::outlineColourId, Palette::control.borderHover);
-    editor.setColour (juce::TextEditor::focusedOutlineColourId, Palette::border.focus);
-    editor.setColour (juce::TextEditor::highlightColourId, Palette::accent.primary.withAlpha (0.3f));
-    editor.setColour (juce::TextEditor::highlightedTextColourId, Palette::control.text);
-    editor.setColour (juce::CaretComponent::caretColourId, Palette::border.focus);
-    editor.setFont (fontForRole (TypeRole::value));
+    auto& editor = valueEntry.open();
     editor.setMultiLine (false);
     editor.setJustification (juce::Justification::centredLeft);
     editor.setInputRestrictions (0, "0123456789.,+-eE kKhHzZmMsScCeEnNtTdDbB%");
@@ -532,54 +484,18 @@ void ValueChip::openValueEditor()
     editor.setText (parameter != nullptr ? juce::String (parameter->convertFrom0to1 (parameter->getValue()), 4)
                                          : juce::String(),
                     false);
-    editor.selectAll();
-    editor.setEscapeAndReturnKeysConsumed (true);
-
-    // The editor calls these from its own handlers, where it must not be deleted; the chip
-    // may be gone by then too.
-    juce::Component::SafePointer<ValueChip> safeThis (this);
-    editor.onReturnKey = [safeThis] { if (safeThis != nullptr) safeThis->closeValueEditor (true); };
-    editor.onEscapeKey = [safeThis] { if (safeThis != nullptr) safeThis->closeValueEditor (false); };
-    editor.onFocusLost = [safeThis] { if (safeThis != nullptr) safeThis->closeValueEditor (true); };
-
-    addAndMakeVisible (editor);
-    editor.toFront (false);
-    resized();
-    editor.grabKeyboardFocus();
-    repaint();
+    valueEntry.show();
 }
 
-void ValueChip::closeValueEditor (bool commit)
+void ValueChip::commitTypedText (const juce::String& text)
 {
-    // Return is followed by the loss of focus: only the first of them counts.
-    if (valueEditor == nullptr || valueEditorClosing)
+    if (parameter == nullptr)
         return;
 
-    valueEditorClosing = true;
+    const auto& range = parameter->getNormalisableRange();
 
-    if (commit && parameter != nullptr)
-    {
-        const auto& range = parameter->getNormalisableRange();
-
-        if (const auto value = parseValueText (valueEditor->getText().trim(), range.start, range.end))
-            setAsUserEdit (range.convertTo0to1 ((float) *value));
-    }
-
-    // Deleted once the editor's own callback has returned, and only if no newer editor
-    // has replaced it meanwhile.
-    juce::Component::SafePointer<ValueChip> safeThis (this);
-    const auto closing = valueEditorGeneration;
-    juce::MessageManager::callAsync ([safeThis, closing]
-    {
-        if (safeThis == nullptr || safeThis->valueEditorGeneration != closing)
-            return;
-
-        safeThis->valueEditor.reset();
-        safeThis->valueEditorClosing = false;
-        safeThis->repaint();
-    });
-
-    repaint();
+    if (const auto value = parseValueText (text.trim(), range.start, range.end))
+        setAsUserEdit (range.convertTo0to1 ((float) *value));
 }
 
 //==============================================================================
@@ -588,21 +504,9 @@ bool ValueChip::isInterestedInDragSource (const SourceDetails& details)
     return details.description.isString() && details.description.toString().isNotEmpty();
 }
 
-void ValueChip::itemDragEnter (const SourceDetails&)
-{
-    dropHighlight = true;
-    repaint();
-}
-
-void ValueChip::itemDragExit (const SourceDetails&)
-{
-    dropHighlight = false;
-    repaint();
-}
-
 void ValueChip::itemDropped (const SourceDetails& details)
 {
-    dropHighlight = false;
+    clearDropHighlight();
 
     if (details.description.isString())
     {

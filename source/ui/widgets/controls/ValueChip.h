@@ -1,8 +1,11 @@
 #pragma once
 
+#include "ui/widgets/controls/HighlightingDropTarget.h"
+#include "ui/widgets/controls/ValueEntry.h"
+#include "ui/wiring/ParameterRefresh.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -17,7 +20,7 @@ namespace vorlans::ui::widgets
     A drag is one change gesture from press to release; every other change is a gesture of
     its own (or joins the drag's when one is open). Message thread only. */
 class ValueChip : public juce::Component,
-                  public juce::DragAndDropTarget,
+                  public HighlightingDropTarget,
                   public juce::SettableTooltipClient
 {
 public:
@@ -44,7 +47,7 @@ public:
     /** The identifier of the source that the last successful drop assigned, else empty. */
     const juce::String& getDroppedSource() const noexcept { return droppedSource; }
     /** The typed entry while it is open, else null. */
-    juce::TextEditor* getValueEditor() const noexcept { return valueEditor.get(); }
+    juce::TextEditor* getValueEditor() const noexcept { return valueEntry.getEditor(); }
 
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
@@ -60,8 +63,6 @@ public:
     void resized() override;
 
     bool isInterestedInDragSource (const SourceDetails&) override;
-    void itemDragEnter (const SourceDetails&) override;
-    void itemDragExit (const SourceDetails&) override;
     void itemDropped (const SourceDetails&) override;
 
     /** Opens the typed entry (double-click, Return, Space on a non-bool parameter). */
@@ -72,23 +73,7 @@ protected:
     virtual bool showsFocus() const { return hasKeyboardFocus (false); }
 
 private:
-    /** Posts a refresh to the message thread for every change of a listened parameter. */
-    class ParamListener : public juce::AudioProcessorValueTreeState::Listener
-    {
-    public:
-        explicit ParamListener (ValueChip& owner);
-        void parameterChanged (const juce::String& parameterId, float newValue) override;
-
-        // Set while a refresh is waiting, so a burst of automation posts only one.
-        std::atomic<bool> refreshPending { false };
-
-    private:
-        // Made on the message thread; the tree's threads only copy it.
-        juce::Component::SafePointer<ValueChip> chip;
-    };
-
     void refresh();
-    void unregisterListener();
     /** Sets a normalised value as one change gesture, or inside the drag's open one. */
     void setAsUserEdit (float normalisedValue);
     void nudge (float delta);
@@ -96,7 +81,7 @@ private:
     bool isBoolParameter() const;
     bool isChoiceParameter() const;
     bool drawsStepArrows() const;
-    void closeValueEditor (bool commit);
+    void commitTypedText (const juce::String& text);
     void endDrag();
 
     juce::String caption;
@@ -105,17 +90,12 @@ private:
     juce::AudioProcessorValueTreeState* tree = nullptr;
     juce::String parameterId;
     juce::RangedAudioParameter* parameter = nullptr;
-    std::unique_ptr<ParamListener> listener;
-    juce::StringArray listenedIds;
+    // Changes from any thread, shown once the message thread gets to them.
+    ParameterRefresh parameterRefresh { [this] { refresh(); repaint(); } };
     std::function<juce::String (double)> formatter;
-    std::unique_ptr<juce::TextEditor> valueEditor;
-    // The editor has committed or cancelled and waits for its deferred removal.
-    bool valueEditorClosing = false;
-    // Counts the editors opened, so a deferred removal never takes a newer one.
-    juce::uint32 valueEditorGeneration = 0;
+    ValueEntry valueEntry { *this, [this] (const juce::String& text) { commitTypedText (text); } };
     bool dragging = false;
     bool hover = false;
-    bool dropHighlight = false;
     juce::Point<int> dragStart;
     float dragStartValue = 0.0f;
     juce::String droppedSource;

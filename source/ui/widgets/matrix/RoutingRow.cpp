@@ -170,28 +170,8 @@ RoutingRow::RoutingRow (juce::AudioProcessorValueTreeState& state, int slotNumbe
 
     if (auto* curve = dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter ("matrix" + slotText + "Curve")))
     {
+        // Each click on the other cell is one gesture of the toggle's own.
         curveToggle = std::make_unique<SegToggle> (*curve, juce::StringArray { "LIN", "EXP" });
-
-        // The toggle sets its parameter without a gesture; in the matrix a click on the other
-        // cell is one user edit, so it becomes one gesture for the host.
-        for (int i = 0; i < curveToggle->getNumCells(); ++i)
-        {
-            auto& cell = curveToggle->getCell (i);
-            cell.onClick = [curve, i, click = cell.onClick]
-            {
-                const auto changes = curve->getIndex() != i;
-
-                if (changes)
-                    curve->beginChangeGesture();
-
-                if (click)
-                    click();
-
-                if (changes)
-                    curve->endChangeGesture();
-            };
-        }
-
         addAndMakeVisible (*curveToggle);
     }
 

@@ -1,11 +1,13 @@
 #include "ui/widgets/controls/SegToggle.h"
 
+#include "support/AllocationCounter.h"
 #include "support/GestureRecorder.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 using vorlans::ui::widgets::SegCell;
 using vorlans::ui::widgets::SegToggle;
@@ -47,7 +49,7 @@ struct CurveToggle
 };
 } // namespace
 
-TEST (SegToggle, CellsMirrorTheParameterAndAClickSetsItWithoutAGesture)
+TEST (SegToggle, CellsMirrorTheParameterAndAClickSetsItAsOneGesture)
 {
     CurveToggle curve;
     EXPECT_EQ (curve.cellStates(), "01");
@@ -63,9 +65,15 @@ TEST (SegToggle, CellsMirrorTheParameterAndAClickSetsItWithoutAGesture)
 
     curve.click (0);
     EXPECT_EQ (curve.parameter.getIndex(), 0);
-    EXPECT_EQ (curve.recorder.kindsFor ("matrix1Curve"), "set") << "host notification, no change gesture";
+    EXPECT_EQ (curve.recorder.kindsFor ("matrix1Curve"), "begin set end") << "one host gesture per click";
     EXPECT_EQ (changes, std::vector<int> { 0 });
     EXPECT_EQ (curve.cellStates(), "10");
+
+    curve.recorder.events.clear();
+    curve.click (1);
+    curve.click (0);
+    EXPECT_EQ (curve.recorder.kindsFor ("matrix1Curve"), "begin set end begin set end") << "each click its own gesture";
+    EXPECT_EQ (changes, (std::vector<int> { 0, 1, 0 }));
 }
 
 TEST (SegToggle, CellsFollowChangesMadeElsewhereOnceTheRefreshArrives)
@@ -86,6 +94,39 @@ TEST (SegToggle, ARefreshPostedAfterTheToggleWasDeletedDoesNothing)
     curve.parameter.setValueNotifyingHost (1.0f);
     ProcessorHarness::drainMessages();
     SUCCEED();
+}
+
+TEST (SegToggle, AChangeOnTheAudioThreadAllocatesNothingThereAndReachesTheCells)
+{
+    ProcessorHarness harness;
+    auto& parameter = dynamic_cast<juce::AudioParameterChoice&> (*harness.processor.apvts.getParameter ("matrix1Curve"));
+    SegToggle toggle (parameter, { "LIN", "EXP" });
+    // JUCE's Linux message queue frees its storage whenever it runs empty; a waiting
+    // message keeps it, as the timers of an open editor do.
+    ProcessorHarness::drainMessages();
+    juce::MessageManager::callAsync ([] {});
+    std::size_t allocations = 0;
+
+    std::thread automation ([&]
+    {
+        ScopedAllocationCounter counter;
+        parameter.setValueNotifyingHost (1.0f);
+        parameter.setValueNotifyingHost (0.0f);
+        parameter.setValueNotifyingHost (1.0f);
+        allocations = counter.count();
+    });
+    automation.join();
+
+    EXPECT_EQ (allocations, 0u);
+    EXPECT_TRUE (toggle.getCell (0).getToggleState()) << "the refresh waits for the message thread";
+
+    // The message thread picks the change up within a frame or so.
+    const auto deadline = juce::Time::getMillisecondCounter() + 2000;
+
+    while (! toggle.getCell (1).getToggleState() && juce::Time::getMillisecondCounter() < deadline)
+        ProcessorHarness::pumpMessages (5);
+
+    EXPECT_TRUE (toggle.getCell (1).getToggleState());
 }
 
 TEST (SegToggle, MoreOrFewerLabelsThanChoicesNeitherCrashNorLeaveTwoCellsOn)

@@ -553,7 +553,7 @@ TEST (ValueChip, RebindingEndsTheOldDragAndMovesTheListener)
     EXPECT_EQ (bound.chip->getTooltip(), "OUT: 2.0 dB");
 }
 
-TEST (ValueChip, ChangesFromAnotherThreadArriveAsAPostedRefresh)
+TEST (ValueChip, ChangesFromAnotherThreadArriveOnTheMessageThread)
 {
     BoundChip bound ("outputGain", "OUT");
     auto& parameter = bound.parameter();
@@ -566,6 +566,12 @@ TEST (ValueChip, ChangesFromAnotherThreadArriveAsAPostedRefresh)
     automation.join();
 
     EXPECT_EQ (bound.chip->getTooltip(), utf8 ("OUT: \xe2\x88\x92" "6.0 dB")) << "nothing touched on the automation thread";
-    ProcessorHarness::drainMessages();
+
+    // The message thread picks the change up within a frame or so.
+    const auto deadline = juce::Time::getMillisecondCounter() + 2000;
+
+    while (bound.chip->getTooltip() != "OUT: 0.0 dB" && juce::Time::getMillisecondCounter() < deadline)
+        ProcessorHarness::pumpMessages (5);
+
     EXPECT_EQ (bound.chip->getTooltip(), "OUT: 0.0 dB");
 }

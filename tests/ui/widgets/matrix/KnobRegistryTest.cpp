@@ -246,7 +246,7 @@ TEST_F (KnobRegistry, TwoEditorsEachMarkOnlyTheirOwnKnobsAndClosingOneKeepsTheOt
     EXPECT_TRUE (older->resonance.isModulated()) << "the remaining editor still refreshes its knobs";
 
     older->resonance.handleMenuResult (7);
-    EXPECT_EQ (older->editor.viewMode, 0) << "the newer editor emptied the reveal hook when it closed";
+    EXPECT_EQ (older->editor.viewMode, 3) << "the newer editor handed the reveal hook back when it closed";
 }
 
 TEST_F (KnobRegistry, RevealInMatrixOpensTheNewestEditorsMatrix)

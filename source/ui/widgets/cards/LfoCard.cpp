@@ -1,0 +1,199 @@
+#include "ui/widgets/cards/LfoCard.h"
+
+#include "dsp/SyncDivisionTable.h"
+#include "ui/widgets/cards/WaveCell.h"
+#include "ui/widgets/matrix/KnobWiring.h"
+
+namespace vorlans::ui::widgets
+{
+namespace
+{
+const juce::String rateId ("lfo1Rate");
+const juce::String depthId ("lfo1Depth");
+const juce::String syncId ("lfo1Sync");
+constexpr int rateDestination = 17;
+constexpr int depthDestination = 18;
+const juce::Rectangle<float> iconBox (0.0f, 0.0f, 28.0f, 9.0f);
+
+juce::Path polyline (std::initializer_list<juce::Point<float>> points)
+{
+    juce::Path path;
+    auto first = true;
+
+    for (const auto& point : points)
+    {
+        if (first)
+            path.startNewSubPath (point);
+        else
+            path.lineTo (point);
+
+        first = false;
+    }
+
+    return path;
+}
+
+/** Binds the knob to its parameter and wires it to the matrix; an unknown ID leaves the
+    knob unbound rather than attaching to a null parameter. */
+std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>
+    attachAndWire (juce::AudioProcessorValueTreeState& state, VorlansAudioProcessor& processor, KnobWidget& knob,
+                   const juce::String& parameterId, int destination)
+{
+    if (state.getParameter (parameterId) == nullptr)
+        return {};
+
+    auto attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, parameterId, knob);
+    matrix::wireKnob (knob, processor, parameterId, destination);
+    return attachment;
+}
+} // namespace
+
+juce::String LfoCard::freeRateText (double hertz)
+{
+    return juce::String (hertz, hertz < 10.0 ? 2 : 1) + " Hz";
+}
+
+juce::String LfoCard::depthText (double depth)
+{
+    return juce::String (juce::roundToInt (depth * 100.0)) + " %";
+}
+
+juce::Path LfoCard::makeSineIcon()
+{
+    juce::Path path;
+    path.startNewSubPath (0.0f, 4.5f);
+    path.cubicTo (7.0f, 0.5f, 7.0f, 0.5f, 14.0f, 4.5f);
+    path.cubicTo (21.0f, 8.5f, 21.0f, 8.5f, 28.0f, 4.5f);
+    return path;
+}
+
+juce::Path LfoCard::makeTriangleIcon()
+{
+    return polyline ({ { 0.0f, 4.5f }, { 7.0f, 0.5f }, { 21.0f, 8.5f }, { 28.0f, 4.5f } });
+}
+
+juce::Path LfoCard::makeSquareIcon()
+{
+    // The oscillator card's square cell draws the same path.
+    return WaveCell::waveIcon (1);
+}
+
+juce::Path LfoCard::makeSampleHoldIcon()
+{
+    return polyline ({ { 0.0f, 6.0f }, { 6.0f, 6.0f }, { 6.0f, 1.5f }, { 13.0f, 1.5f }, { 13.0f, 4.0f },
+                       { 20.0f, 4.0f }, { 20.0f, 7.0f }, { 28.0f, 7.0f } });
+}
+
+LfoCard::LfoCard (juce::AudioProcessorValueTreeState& tree, VorlansAudioProcessor& processor)
+    : state (tree)
+{
+    title = std::make_unique<SectionTitle> ("LFO");
+    addAndMakeVisible (*title);
+
+    sourceChip = std::make_unique<SourceChip> ("lfo1", "LFO");
+    sourceChip->setValueTreeState (&state);
+    addAndMakeVisible (*sourceChip);
+
+    preview = std::make_unique<LfoPreviewStrip> (state);
+    addAndMakeVisible (*preview);
+
+    if (auto* shape = dynamic_cast<juce::AudioParameterChoice*> (state.getParameter ("lfo1Shape")))
+    {
+        shapeToggle = std::make_unique<SegToggle> (*shape, juce::StringArray { "SINE", "TRI", "SQR", "S&H" });
+        shapeToggle->setGap (4);
+
+        const juce::Path icons[] = { makeSineIcon(), makeTriangleIcon(), makeSquareIcon(), makeSampleHoldIcon() };
+        const char* const tooltips[] = { "Sine LFO.", "Triangle LFO.", "Square LFO.", "Sample-and-hold LFO." };
+
+        for (int i = 0; i < shapeToggle->getNumCells() && i < 4; ++i)
+        {
+            shapeToggle->getCell (i).setIcon (icons[i], iconBox);
+            shapeToggle->getCell (i).setTooltip (tooltips[i]);
+        }
+
+        addAndMakeVisible (*shapeToggle);
+    }
+
+    modeChoice = std::make_unique<HeaderChoice> (state, syncId, "LFO mode");
+    addAndMakeVisible (*modeChoice);
+
+    rateKnob = std::make_unique<KnobWidget> (0, false, false);
+    rateKnob->setLabel ("RATE");
+    rateKnob->setValueFormatter ([this] (double hertz) { return rateText (hertz); });
+    rateAttachment = attachAndWire (state, processor, *rateKnob, rateId, rateDestination);
+
+    depthKnob = std::make_unique<KnobWidget> (0, false, false);
+    depthKnob->setLabel ("DEPTH");
+    depthKnob->setValueFormatter (depthText);
+    depthAttachment = attachAndWire (state, processor, *depthKnob, depthId, depthDestination);
+
+    knobRow = std::make_unique<KnobRow> (0);
+    knobRow->setKnobs ({ rateKnob.get(), depthKnob.get() });
+    addAndMakeVisible (*knobRow);
+
+    // The RATE text depends on the mode: a mode change alone must redraw it.
+    state.addParameterListener (syncId, this);
+}
+
+LfoCard::~LfoCard()
+{
+    state.removeParameterListener (syncId, this);
+    cancelPendingUpdate();
+    depthAttachment.reset();
+    rateAttachment.reset();
+    knobRow.reset();
+    depthKnob.reset();
+    rateKnob.reset();
+    modeChoice.reset();
+    shapeToggle.reset();
+    preview.reset();
+    sourceChip.reset();
+    title.reset();
+}
+
+juce::String LfoCard::rateText (double hertz) const
+{
+    auto* sync = dynamic_cast<juce::AudioParameterChoice*> (state.getParameter (syncId));
+
+    if (sync != nullptr && sync->getIndex() == 1)
+    {
+        const auto* rate = state.getParameter (rateId);
+        const auto normalised = rate != nullptr ? rate->convertTo0to1 ((float) hertz) : 0.0f;
+        return SyncDivisionTable::at (lfoSyncDivisionIndex (normalised)).label;
+    }
+
+    return freeRateText (hertz);
+}
+
+void LfoCard::parameterChanged (const juce::String& parameterId, float)
+{
+    // Any thread, the audio thread under automation included: only post the pre-allocated update.
+    if (parameterId == syncId)
+        triggerAsyncUpdate();
+}
+
+void LfoCard::handleAsyncUpdate()
+{
+    rateKnob->repaint();
+}
+
+void LfoCard::paint (juce::Graphics& g)
+{
+    SectionFrame::paint (g);
+}
+
+void LfoCard::resized()
+{
+    const auto choiceWidth = juce::jmin (modeChoice->getIdealWidth(), 54);
+    modeChoice->setBounds (184 - choiceWidth, 12, choiceWidth, 22);
+    title->setBounds (20, 8, 156 - choiceWidth, 22);
+
+    preview->setBounds (16, 62, 172, 126);
+    knobRow->setBounds (8, 216, getWidth() <= 96 ? 80 : 88, getHeight() <= 312 ? 88 : 96);
+
+    if (shapeToggle != nullptr)
+        shapeToggle->setBounds (108, 216, 96, 44);
+
+    sourceChip->setBounds (124, 268, 64, 36);
+}
+} // namespace vorlans::ui::widgets

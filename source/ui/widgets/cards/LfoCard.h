@@ -1,0 +1,73 @@
+#pragma once
+
+#include "processor/VorlansAudioProcessor.h"
+#include "ui/widgets/controls/HeaderChoice.h"
+#include "ui/widgets/controls/KnobWidget.h"
+#include "ui/widgets/controls/SegToggle.h"
+#include "ui/widgets/displays/LfoPreviewStrip.h"
+#include "ui/widgets/frames/KnobRow.h"
+#include "ui/widgets/frames/SectionFrame.h"
+#include "ui/widgets/frames/SectionHeader.h"
+#include "ui/widgets/matrix/SourceChip.h"
+
+#include <memory>
+
+namespace vorlans::ui::widgets
+{
+/** The synth page's "LFO" card: the shape cells, the free or synced mode, the RATE and
+    DEPTH knobs, the source chip that assigns the LFO to a destination and the live preview, which also takes drags for rate and depth. In sync
+    mode the RATE knob reads as a tempo division; its parameter keeps its value in hertz. */
+class LfoCard : public SectionFrame,
+                public juce::AudioProcessorValueTreeState::Listener,
+                private juce::AsyncUpdater
+{
+public:
+    LfoCard (juce::AudioProcessorValueTreeState& state, VorlansAudioProcessor& processor);
+    ~LfoCard() override;
+
+    /** The RATE text in free mode: 2 decimals below 10 Hz, 1 from 10 up ("1.00 Hz", "12.5 Hz"). */
+    static juce::String freeRateText (double hertz);
+    /** The DEPTH text: "60 %". */
+    static juce::String depthText (double depth);
+
+    /** The shape icons in their 28 by 9 design box. */
+    static juce::Path makeSineIcon();
+    static juce::Path makeTriangleIcon();
+    static juce::Path makeSquareIcon();
+    static juce::Path makeSampleHoldIcon();
+
+    /** The RATE knob's text for a rate in hertz, by the current mode. */
+    juce::String rateText (double hertz) const;
+
+    SectionTitle& getTitle() { return *title; }
+    SourceChip& getSourceChip() { return *sourceChip; }
+    LfoPreviewStrip& getPreview() { return *preview; }
+    /** Null without an "lfo1Shape" choice. */
+    SegToggle* getShapeToggle() { return shapeToggle.get(); }
+    HeaderChoice& getModeChoice() { return *modeChoice; }
+    KnobWidget& getRateKnob() { return *rateKnob; }
+    KnobWidget& getDepthKnob() { return *depthKnob; }
+    KnobRow& getKnobRow() { return *knobRow; }
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void parameterChanged (const juce::String& parameterId, float newValue) override;
+
+private:
+    void handleAsyncUpdate() override;
+
+    juce::AudioProcessorValueTreeState& state;
+    std::unique_ptr<SectionTitle> title;
+    std::unique_ptr<SourceChip> sourceChip;
+    std::unique_ptr<LfoPreviewStrip> preview;
+    std::unique_ptr<SegToggle> shapeToggle;
+    std::unique_ptr<HeaderChoice> modeChoice;
+    std::unique_ptr<KnobWidget> rateKnob;
+    std::unique_ptr<KnobWidget> depthKnob;
+    std::unique_ptr<KnobRow> knobRow;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> rateAttachment;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> depthAttachment;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LfoCard)
+};
+} // namespace vorlans::ui::widgets

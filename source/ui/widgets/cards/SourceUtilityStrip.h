@@ -1,0 +1,83 @@
+#pragma once
+
+#include "processor/VorlansAudioProcessor.h"
+#include "ui/widgets/controls/ChoiceDropdown.h"
+#include "ui/widgets/controls/FieldBox.h"
+#include "ui/widgets/controls/RouteSwitch.h"
+#include "ui/widgets/controls/SegToggle.h"
+#include "ui/widgets/controls/SegmentField.h"
+#include "ui/widgets/controls/ValueChip.h"
+#include "ui/widgets/frames/SectionFrame.h"
+#include "ui/widgets/frames/SectionHeader.h"
+
+#include <memory>
+
+namespace vorlans::ui::widgets
+{
+/** The synth page's sub and noise card: two narrow panels side by side, "SUB" (wave,
+    routing, level) and "NOISE" (colour, routing, level).
+
+    Its sub wave list "SINE", "SAW" ... "PWM" drives two parameters: "SINE" is the sine
+    sub mode, every other item the phase-distortion mode with that wave. */
+class SourceUtilityStrip : public juce::Component,
+                           public juce::AudioProcessorValueTreeState::Listener,
+                           private juce::AsyncUpdater
+{
+public:
+    explicit SourceUtilityStrip (VorlansAudioProcessor& processor);
+    ~SourceUtilityStrip() override;
+
+    /** The level chips' text: "−∞ dB" at or below the floor, else "−12.0 dB". */
+    static juce::String levelText (double decibels, double floorDecibels);
+
+    /** Shows the item that stands for the current sub mode and wave, without notification. */
+    void refreshSubWave();
+
+    SectionFrame& getSubPanel() { return *subPanel; }
+    SectionFrame& getNoisePanel() { return *noisePanel; }
+    SectionTitle& getSubTitle() { return *subTitle; }
+    SectionTitle& getNoiseTitle() { return *noiseTitle; }
+    ChoiceDropdown& getSubWaveDropdown() { return *subWaveDropdown; }
+    FieldBox& getSubWaveField() { return *subWaveField; }
+    /** Null without a "subRouting" choice. */
+    SegToggle* getSubRouteToggle() { return subRouteToggle.get(); }
+    SegmentField* getSubRouteField() { return subRouteField.get(); }
+    /** Null without a "noiseColour" choice. */
+    SegToggle* getNoiseColourToggle() { return noiseColourToggle.get(); }
+    SegmentField* getNoiseColourField() { return noiseColourField.get(); }
+    RouteSwitch& getNoiseRouteSwitch() { return *noiseRouteSwitch; }
+    FieldBox& getNoiseRouteField() { return *noiseRouteField; }
+    FieldBox& getSubLevelField() { return *subLevelField; }
+    FieldBox& getNoiseLevelField() { return *noiseLevelField; }
+    ValueChip& getSubLevelChip() { return *subLevelChip; }
+    ValueChip& getNoiseLevelChip() { return *noiseLevelChip; }
+
+    void resized() override;
+    void parameterChanged (const juce::String& parameterId, float newValue) override;
+
+private:
+    void handleAsyncUpdate() override;
+    void subWaveChosen();
+
+    juce::AudioProcessorValueTreeState& state;
+    std::unique_ptr<SectionFrame> subPanel;
+    std::unique_ptr<SectionFrame> noisePanel;
+    std::unique_ptr<SectionTitle> subTitle;
+    std::unique_ptr<SectionTitle> noiseTitle;
+    std::unique_ptr<ChoiceDropdown> subWaveDropdown;
+    std::unique_ptr<FieldBox> subWaveField;
+    std::unique_ptr<SegToggle> subRouteToggle;
+    std::unique_ptr<SegmentField> subRouteField;
+    std::unique_ptr<SegToggle> noiseColourToggle;
+    std::unique_ptr<SegmentField> noiseColourField;
+    std::unique_ptr<RouteSwitch> noiseRouteSwitch;
+    std::unique_ptr<FieldBox> noiseRouteField;
+    std::unique_ptr<FieldBox> subLevelField;
+    std::unique_ptr<FieldBox> noiseLevelField;
+    std::unique_ptr<ValueChip> subLevelChip;
+    std::unique_ptr<ValueChip> noiseLevelChip;
+    bool refreshing = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SourceUtilityStrip)
+};
+} // namespace vorlans::ui::widgets

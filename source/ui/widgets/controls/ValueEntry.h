@@ -1,0 +1,45 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+namespace vorlans::ui::widgets
+{
+/** The typed value entry that the knob and the value chip open over their value text. It
+    commits on Return or loss of focus and cancels on Escape, acting on the first of these
+    only (Return is followed by the loss of focus), and deletes the editor once the editor's
+    own callback has returned; opening a new entry drops a deletion still waiting. Message
+    thread only. */
+class ValueEntry : private juce::AsyncUpdater
+{
+public:
+    /** The owner shows the editor as its child; commit gets the typed text. */
+    ValueEntry (juce::Component& owner, std::function<void (const juce::String&)> commit);
+    ~ValueEntry() override;
+
+    /** Replaces any open editor with a new one in the controls' colours and value font,
+        wired to close itself but not yet shown: the owner sets its text and the rest. */
+    juce::TextEditor& open();
+    /** Adds the opened editor to the owner, selects its text and gives it the focus. */
+    void show();
+    /** Commits (or not) and closes the open entry; nothing when none is open or it closes. */
+    void close (bool commit);
+    /** Deletes the editor now. */
+    void remove();
+
+    /** The editor while it is open or waits for its deletion, else null. */
+    juce::TextEditor* getEditor() const noexcept { return editor.get(); }
+
+private:
+    void handleAsyncUpdate() override;
+
+    juce::Component& owner;
+    std::function<void (const juce::String&)> commit;
+    std::unique_ptr<juce::TextEditor> editor;
+    bool closing = false;
+
+    JUCE_DECLARE_NON_COPYABLE (ValueEntry)
+};
+} // namespace vorlans::ui::widgets

@@ -1,0 +1,151 @@
+#include "ui/wiring/ParameterRefresh.h"
+
+#include <algorithm>
+
+namespace vorlans::ui
+{
+static_assert (std::atomic<bool>::is_always_lock_free, "the flag is set on the audio thread");
+
+/** The message-thread timer that turns flags set on other threads into refreshes. One
+    serves every listening refresh; it exists while any does. Message thread only. */
+class ParameterRefresh::Poll : private juce::Timer
+{
+public:
+    static void add (ParameterRefresh& refresh)
+    {
+        if (instance == nullptr)
+            instance = new Poll();
+
+        instance->refreshes.addIfNotAlreadyThere (&refresh);
+    }
+
+    static void remove (ParameterRefresh& refresh)
+    {
+        if (instance == nullptr)
+            return;
+
+        instance->refreshes.removeFirstMatchingValue (&refresh);
+
+        if (instance->refreshes.isEmpty())
+        {
+            delete instance;
+            instance = nullptr;
+        }
+    }
+
+private:
+    Poll() { startTimerHz (30); }
+    ~Poll() override { stopTimer(); }
+
+    void timerCallback() override
+    {
+        // Only posts: no refresh runs here, so none can change the list under the loop.
+        for (auto* refresh : refreshes)
+            if (refresh->changedElsewhere.exchange (false))
+                refresh->triggerAsyncUpdate();
+    }
+
+    juce::Array<ParameterRefresh*> refreshes;
+    static inline Poll* instance = nullptr;
+};
+
+//==============================================================================
+ParameterRefresh::ParameterRefresh (std::function<void()> refreshFunction, OnMessageThread whenOnMessageThread)
+    : refresh (std::move (refreshFunction)), onMessageThread (whenOnMessageThread)
+{
+}
+
+ParameterRefresh::~ParameterRefresh()
+{
+    stopListening();
+}
+
+void ParameterRefresh::listenTo (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId)
+{
+    // One tree at a time: a rebind to another tree leaves the old one first.
+    if (tree != nullptr && tree != &state)
+        stopListening();
+
+    if (treeIds.contains (parameterId))
+        return;
+
+    if (! polled)
+        Poll::add (*this);
+
+    polled = true;
+    tree = &state;
+    treeIds.add (parameterId);
+    state.addParameterListener (parameterId, this);
+}
+
+void ParameterRefresh::listenTo (juce::AudioProcessorParameter& parameter)
+{
+    if (std::find (parameters.begin(), parameters.end(), &parameter) != parameters.end())
+        return;
+
+    if (! polled)
+        Poll::add (*this);
+
+    polled = true;
+    parameters.push_back (&parameter);
+    parameter.addListener (this);
+}
+
+void ParameterRefresh::stopListening()
+{
+    // Removal waits for a listener call in progress on another thread, so once this has
+    // returned nothing sets the flag or triggers the update any more.
+    if (tree != nullptr)
+        for (const auto& id : treeIds)
+            tree->removeParameterListener (id, this);
+
+    for (auto* parameter : parameters)
+        parameter->removeListener (this);
+
+    if (polled)
+        Poll::remove (*this);
+
+    polled = false;
+    tree = nullptr;
+    treeIds.clear();
+    parameters.clear();
+    changedElsewhere = false;
+    cancelPendingUpdate();
+}
+
+void ParameterRefresh::changed()
+{
+    if (! juce::MessageManager::existsAndIsCurrentThread())
+    {
+        changedElsewhere = true;
+        return;
+    }
+
+    if (onMessageThread == OnMessageThread::post)
+    {
+        triggerAsyncUpdate();
+        return;
+    }
+
+    cancelPendingUpdate();
+    handleAsyncUpdate();
+}
+
+void ParameterRefresh::parameterChanged (const juce::String&, float)
+{
+    changed();
+}
+
+void ParameterRefresh::parameterValueChanged (int, float)
+{
+    changed();
+}
+
+void ParameterRefresh::parameterGestureChanged (int, bool) {}
+
+void ParameterRefresh::handleAsyncUpdate()
+{
+    if (refresh != nullptr)
+        refresh();
+}
+} // namespace vorlans::ui

@@ -1,0 +1,451 @@
+#include "ui/UserPresets.h"
+
+#include "support/EditorFixture.h"
+
+#include <deque>
+
+using namespace vorlans::ui;
+
+namespace
+{
+/** Dialogs that show nothing: each question is kept with its answer, for the test to give. */
+struct RecordedDialogs : PresetDialogs
+{
+    void chooseFileToLoad (const juce::File& folder, std::function<void (juce::File)> answer) override
+    {
+        chooserFolders.push_back (folder);
+        fileAnswers.push_back (std::move (answer));
+    }
+
+    void askForName (const juce::String& initialName, std::function<void (juce::String)> answer) override
+    {
+        namesOffered.add (initialName);
+        nameAnswers.push_back (std::move (answer));
+    }
+
+    void confirmReplace (const juce::File& file, std::function<void (bool)> answer) override
+    {
+        replaceQuestions.push_back (file);
+        replaceAnswers.push_back (std::move (answer));
+    }
+
+    void tellWriteFailed (const juce::File& file, const juce::String& reason) override
+    {
+        failedWrites.push_back (file);
+        failureReasons.add (reason);
+    }
+
+    std::vector<juce::File> chooserFolders, replaceQuestions, failedWrites;
+    juce::StringArray namesOffered, failureReasons;
+    std::deque<std::function<void (juce::File)>> fileAnswers;
+    std::deque<std::function<void (juce::String)>> nameAnswers;
+    std::deque<std::function<void (bool)>> replaceAnswers;
+};
+
+juce::String utf8 (const char* text)
+{
+    return juce::String (juce::CharPointer_UTF8 (text));
+}
+
+struct UserPresets : EditorFixture
+{
+    Editor& openWithDialogs()
+    {
+        auto& e = open();
+        auto recorded = std::make_unique<RecordedDialogs>();
+        dialogs = recorded.get();
+        e.presetDialogs = std::move (recorded);
+        return e;
+    }
+
+    juce::File userFolder() const { return home.programFolder().getChildFile ("User"); }
+
+    float raw (const juce::String& parameterId) { return processor().apvts.getRawParameterValue (parameterId)->load(); }
+
+    juce::String headerName() { return editor->header.presetNav.getPresetName(); }
+
+    /** Answers the oldest waiting name alert. */
+    void answerName (const juce::String& text)
+    {
+        ASSERT_FALSE (dialogs->nameAnswers.empty());
+        auto answer = std::move (dialogs->nameAnswers.front());
+        dialogs->nameAnswers.pop_front();
+        answer (text);
+    }
+
+    void answerReplace (bool replace)
+    {
+        ASSERT_FALSE (dialogs->replaceAnswers.empty());
+        auto answer = std::move (dialogs->replaceAnswers.front());
+        dialogs->replaceAnswers.pop_front();
+        answer (replace);
+    }
+
+    void writeFile (const juce::String& name, const juce::String& text)
+    {
+        userFolder().createDirectory();
+        userFolder().getChildFile (name).replaceWithText (text);
+    }
+
+    RecordedDialogs* dialogs = nullptr;
+};
+
+using vorlans::ui::Editor;
+} // namespace
+
+//==============================================================================
+TEST (UserPresetNames, SanitisingKeepsLettersDigitsAndFourMarksAndReplacesTheRest)
+{
+    const struct
+    {
+        juce::String name, expected;
+    } rows[] = {
+        { "Bass: Sub/1", "Bass_ Sub_1" },
+        { "  ", "preset" },
+        { "", "preset" },
+        { " x ", "x" },
+        { "a/b", "a_b" },
+        { "a:b", "a_b" },
+        { "tab\there", "tab_here" },
+        { "keep -._ marks", "keep -._ marks" },
+        { utf8 ("Gr\xc3\xbc\xc3\x9f" "e \xc3\xa9t\xc3\xa9"), utf8 ("Gr\xc3\xbc\xc3\x9f" "e \xc3\xa9t\xc3\xa9") },
+        { utf8 ("\xe4\xbd\x8e\xe9\x9f\xb3"), utf8 ("\xe4\xbd\x8e\xe9\x9f\xb3") },
+        { utf8 ("\xf0\x9f\x8e\xb9 keys"), "_ keys" },
+        { "50% wet", "50_ wet" },
+        { ".hidden", "_hidden" },
+        { "...", "_.." },
+        { " .x", "_x" },
+        { "a.", "a." },
+    };
+
+    for (const auto& row : rows)
+        EXPECT_EQ (sanitisePresetFileName (row.name), row.expected) << row.name;
+}
+
+TEST (UserPresetNames, LongNamesAreCutAtACharacterBoundaryToTheByteLimit)
+{
+    const struct
+    {
+        juce::String name;
+        int expectedCharacters;
+    } rows[] = {
+        { juce::String::repeatedString ("a", 300), maxPresetFileStemBytes },
+        { juce::String::repeatedString (utf8 ("\xc3\xa9"), 300), maxPresetFileStemBytes / 2 },
+        { juce::String::repeatedString (utf8 ("\xe4\xbd\x8e"), 300), maxPresetFileStemBytes / 3 },
+        // A space that ends up last after the cut goes too.
+        { juce::String::repeatedString ("a", maxPresetFileStemBytes - 1) + " tail", maxPresetFileStemBytes - 1 },
+    };
+
+    for (const auto& row : rows)
+    {
+        const auto stem = sanitisePresetFileName (row.name);
+        EXPECT_LE ((int) stem.getNumBytesAsUTF8(), maxPresetFileStemBytes) << row.name.substring (0, 8);
+        EXPECT_EQ (stem.length(), row.expectedCharacters) << row.name.substring (0, 8);
+        EXPECT_TRUE (row.name.startsWith (stem)) << "cut, not changed";
+    }
+}
+
+TEST (UserPresetNames, TheFolderLiesInTheProgramFolderAndIsNotCreated)
+{
+    TemporaryHome home;
+    EXPECT_EQ (userPresetFolder(), home.programFolder().getChildFile ("User"));
+    EXPECT_FALSE (userPresetFolder().exists());
+    EXPECT_EQ (userPresetFileFor ("Bass: Sub/1"), home.programFolder().getChildFile ("User").getChildFile ("Bass_ Sub_1.xml"));
+    EXPECT_EQ (userPresetSource (juce::File ("/x/y.xml")), "user:/x/y.xml");
+}
+
+//==============================================================================
+TEST_F (UserPresets, SaveAsWritesTheSanitisedFileWithTheNameAsTypedAndTakesItsIdentity)
+{
+    auto& e = openWithDialogs();
+    edit ("filterCutoff", 0.3f);
+    e.timerCallback();
+    ASSERT_TRUE (processor().presetDirty.load());
+
+    e.saveCurrentPreset (true);
+    ASSERT_EQ (dialogs->namesOffered, juce::StringArray ("init clean"));
+    answerName ("Bass: Sub/1");
+
+    const auto file = userFolder().getChildFile ("Bass_ Sub_1.xml");
+    ASSERT_TRUE (file.existsAsFile());
+
+    const auto text = file.loadFileAsString();
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"));
+    EXPECT_FALSE (text.replace ("\r\n", "").containsChar ('\n')) << "every line ends in CR LF";
+
+    const auto document = juce::parseXML (file);
+    ASSERT_NE (document, nullptr);
+    EXPECT_EQ (document->getTagName(), "PARAMS");
+    EXPECT_EQ (document->getStringAttribute ("displayName"), "Bass: Sub/1");
+
+    EXPECT_EQ (processor().getPresetName(), "Bass: Sub/1");
+    EXPECT_EQ (processor().getPresetSource(), "user:" + file.getFullPathName());
+    EXPECT_FALSE (processor().presetDirty.load());
+    EXPECT_EQ (headerName(), "Bass: Sub/1");
+    EXPECT_TRUE (dialogs->replaceQuestions.empty());
+}
+
+TEST_F (UserPresets, ASavedPresetLoadsBackItsParametersAndIdentity)
+{
+    auto& e = openWithDialogs();
+    edit ("filterCutoff", 0.3f);
+    const auto saved = raw ("filterCutoff");
+    ASSERT_TRUE (e.writeUserPresetFile ("Round Trip"));
+
+    e.loadPresetAt (5);
+    edit ("filterCutoff", 0.9f);
+    e.timerCallback();
+    ASSERT_NE (raw ("filterCutoff"), saved);
+
+    const auto file = userFolder().getChildFile ("Round Trip.xml");
+    ASSERT_TRUE (e.loadUserPresetFile (file));
+
+    EXPECT_FLOAT_EQ (raw ("filterCutoff"), saved);
+    EXPECT_EQ (processor().getPresetName(), "Round Trip");
+    EXPECT_EQ (processor().getPresetSource(), "user:" + file.getFullPathName());
+    EXPECT_FALSE (processor().presetDirty.load());
+    EXPECT_EQ (headerName(), "Round Trip");
+    EXPECT_EQ (e.presetNumber, 5) << "previous and next still step from the last factory preset";
+}
+
+TEST_F (UserPresets, TheDisplayNameFallsBackToTheFileNameOnlyWhenTheAttributeIsMissing)
+{
+    auto& e = openWithDialogs();
+    auto document = processor().getParameterStateXml();
+    ASSERT_NE (document, nullptr);
+    writeFile ("Wobble.xml", document->toString());
+
+    document->setAttribute ("displayName", "");
+    writeFile ("Blank.xml", document->toString());
+
+    ASSERT_TRUE (e.loadUserPresetFile (userFolder().getChildFile ("Wobble.xml")));
+    EXPECT_EQ (processor().getPresetName(), "Wobble");
+
+    ASSERT_TRUE (e.loadUserPresetFile (userFolder().getChildFile ("Blank.xml")));
+    EXPECT_EQ (processor().getPresetName(), "") << "an empty attribute is still the name";
+}
+
+TEST_F (UserPresets, SaveUsesTheCurrentNameOrUntitled)
+{
+    auto& e = openWithDialogs();
+
+    processor().setPresetName ({});
+    e.saveCurrentPreset (false);
+    const auto untitled = userFolder().getChildFile ("untitled.xml");
+    ASSERT_TRUE (untitled.existsAsFile());
+    EXPECT_EQ (juce::parseXML (untitled)->getStringAttribute ("displayName"), "untitled");
+    EXPECT_EQ (processor().getPresetName(), "untitled");
+    EXPECT_TRUE (dialogs->namesOffered.isEmpty()) << "save asks for no name";
+}
+
+TEST_F (UserPresets, SaveAsWithABlankNameOrCancelWritesNothing)
+{
+    auto& e = openWithDialogs();
+    const auto sourceBefore = processor().getPresetSource();
+
+    for (const auto* typed : { "   ", "" })
+    {
+        e.saveCurrentPreset (true);
+        answerName (typed);
+    }
+
+    EXPECT_EQ (userFolder().findChildFiles (juce::File::findFiles, false).size(), 0);
+    EXPECT_EQ (processor().getPresetSource(), sourceBefore);
+
+    e.saveCurrentPreset (true);
+    answerName (" x ");
+    EXPECT_TRUE (userFolder().getChildFile ("x.xml").existsAsFile());
+    EXPECT_EQ (processor().getPresetName(), "x");
+}
+
+TEST_F (UserPresets, SavingTheCurrentUserPresetAgainReplacesItsOwnFileWithoutAsking)
+{
+    auto& e = openWithDialogs();
+    ASSERT_TRUE (e.writeUserPresetFile ("Twice"));
+
+    edit ("filterCutoff", 0.8f);
+    e.saveCurrentPreset (false);
+
+    EXPECT_TRUE (dialogs->replaceQuestions.empty());
+    const auto document = juce::parseXML (userFolder().getChildFile ("Twice.xml"));
+    ASSERT_NE (document, nullptr);
+    EXPECT_FALSE (processor().presetDirty.load());
+    EXPECT_EQ (userFolder().findChildFiles (juce::File::findFiles, false).size(), 1) << "no temporary file left";
+}
+
+TEST_F (UserPresets, SavingOverTheFileOfAnotherPresetAsksFirst)
+{
+    auto& e = openWithDialogs();
+    ASSERT_TRUE (e.writeUserPresetFile ("a/b"));
+    const auto file = userFolder().getChildFile ("a_b.xml");
+    const auto firstText = file.loadFileAsString();
+
+    // Another preset whose name shares the file.
+    e.loadPresetAt (3);
+    const auto identity = processor().getPresetSource();
+
+    e.saveCurrentPreset (true);
+    answerName ("a:b");
+    ASSERT_EQ (dialogs->replaceQuestions.size(), 1u);
+    EXPECT_EQ (dialogs->replaceQuestions[0], file);
+
+    answerReplace (false);
+    EXPECT_EQ (file.loadFileAsString(), firstText) << "kept when the user declines";
+    EXPECT_EQ (processor().getPresetSource(), identity);
+
+    e.saveCurrentPreset (true);
+    answerName ("a:b");
+    answerReplace (true);
+    EXPECT_EQ (juce::parseXML (file)->getStringAttribute ("displayName"), "a:b");
+    EXPECT_EQ (processor().getPresetName(), "a:b");
+    EXPECT_EQ (processor().getPresetSource(), "user:" + file.getFullPathName());
+
+    // Plain save over a file that belongs to another preset asks as well.
+    e.loadPresetAt (4);
+    processor().setPresetName ("a/b");
+    e.saveCurrentPreset (false);
+    EXPECT_EQ (dialogs->replaceQuestions.size(), 3u);
+}
+
+TEST_F (UserPresets, AFileThatCannotBeWrittenLeavesIdentityAndDirtyFlagAndTellsTheUser)
+{
+    auto& e = openWithDialogs();
+    edit ("filterCutoff", 0.3f);
+    e.timerCallback();
+    const auto nameBefore = processor().getPresetName();
+    const auto sourceBefore = processor().getPresetSource();
+
+    // A file where the folder should be: nothing can be written under it, whoever runs this.
+    home.programFolder().createDirectory();
+    ASSERT_TRUE (userFolder().replaceWithText ("not a folder"));
+
+    e.saveCurrentPreset (true);
+    answerName ("Nowhere");
+
+    EXPECT_EQ (dialogs->failedWrites.size(), 1u);
+    EXPECT_EQ (processor().getPresetName(), nameBefore);
+    EXPECT_EQ (processor().getPresetSource(), sourceBefore);
+    EXPECT_TRUE (processor().presetDirty.load());
+    EXPECT_EQ (headerName(), nameBefore + " *");
+}
+
+TEST_F (UserPresets, AFailedWriteKeepsTheOlderFileWhole)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vorlans-write", {}, false);
+    ASSERT_TRUE (folder.createDirectory());
+    const auto target = folder.getChildFile ("Kept.xml");
+    ASSERT_TRUE (target.replaceWithText ("old"));
+
+    juce::XmlElement document ("PARAMS");
+
+    // A target the file system refuses: a name longer than any file system takes.
+    const auto tooLong = folder.getChildFile (juce::String::repeatedString ("n", 300) + ".xml");
+    EXPECT_TRUE (writeUserPresetDocument (document, tooLong).failed());
+
+    // A target that is a folder with something in it.
+    const auto isFolder = folder.getChildFile ("Folder.xml");
+    ASSERT_TRUE (isFolder.getChildFile ("inside").create());
+    EXPECT_TRUE (writeUserPresetDocument (document, isFolder).failed());
+
+    const auto written = writeUserPresetDocument (document, target);
+    EXPECT_TRUE (written.wasOk()) << written.getErrorMessage();
+    EXPECT_TRUE (target.loadFileAsString().contains ("<PARAMS/>"));
+    EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false, "*", juce::File::FollowSymlinks::no).size(), 1)
+        << "no temporary file left behind";
+
+    folder.deleteRecursively();
+}
+
+TEST_F (UserPresets, AVeryLongNameIsSavedUnderACutFileNameAndKeptWholeInside)
+{
+    auto& e = openWithDialogs();
+    const auto name = juce::String::repeatedString ("Long name ", 60);
+    ASSERT_TRUE (e.writeUserPresetFile (name));
+
+    const auto files = userFolder().findChildFiles (juce::File::findFiles, false);
+    ASSERT_EQ (files.size(), 1);
+    EXPECT_LE ((int) files[0].getFileName().getNumBytesAsUTF8(), maxPresetFileStemBytes + 4);
+    EXPECT_EQ (juce::parseXML (files[0])->getStringAttribute ("displayName"), name);
+    EXPECT_EQ (processor().getPresetName(), name);
+}
+
+TEST_F (UserPresets, FilesThatAreNotPresetDocumentsChangeNothing)
+{
+    auto& e = openWithDialogs();
+    edit ("filterCutoff", 0.3f);
+    e.timerCallback();
+    const auto cutoff = raw ("filterCutoff");
+    const auto name = processor().getPresetName();
+    const auto source = processor().getPresetSource();
+
+    const struct
+    {
+        const char* fileName;
+        juce::String text;
+    } rows[] = {
+        { "Other.xml", "<?xml version=\"1.0\"?><THEME name=\"x\"/>" },
+        { "Text.xml", "not xml at all" },
+        { "Empty.xml", "" },
+        { "Entity.xml", "<!DOCTYPE PARAMS [<!ENTITY a \"&a;&a;\">]><PARAMS>&a;</PARAMS>" },
+    };
+
+    for (const auto& row : rows)
+        writeFile (row.fileName, row.text);
+
+    // Bytes that are not UTF-8.
+    const char bytes[] = "<PARAMS displayName=\"\xe9\"/>";
+    juce::FileOutputStream (userFolder().getChildFile ("Bytes.xml")).write (bytes, sizeof (bytes) - 1);
+
+    for (const auto* fileName : { "Other.xml", "Text.xml", "Empty.xml", "Entity.xml", "Bytes.xml", "Missing.xml" })
+    {
+        EXPECT_FALSE (e.loadUserPresetFile (userFolder().getChildFile (fileName))) << fileName;
+        EXPECT_EQ (processor().getPresetName(), name) << fileName;
+        EXPECT_EQ (processor().getPresetSource(), source) << fileName;
+        EXPECT_FLOAT_EQ (raw ("filterCutoff"), cutoff) << fileName;
+        EXPECT_TRUE (processor().presetDirty.load()) << fileName;
+    }
+
+    EXPECT_FALSE (e.loadUserPresetFile (juce::File())) << "a cancelled dialog";
+}
+
+TEST_F (UserPresets, LoadFromFileOpensTheDialogInTheCreatedUserFolder)
+{
+    auto& e = openWithDialogs();
+    ASSERT_FALSE (userFolder().exists());
+
+    e.loadPresetFromFile();
+    EXPECT_TRUE (userFolder().isDirectory());
+    ASSERT_EQ (dialogs->chooserFolders.size(), 1u);
+    EXPECT_EQ (dialogs->chooserFolders[0], userFolder());
+
+    ASSERT_TRUE (e.writeUserPresetFile ("Chosen"));
+    processor().setPresetInfo ("other", "factory:x.xml");
+
+    dialogs->fileAnswers.front() (userFolder().getChildFile ("Chosen.xml"));
+    EXPECT_EQ (processor().getPresetName(), "Chosen");
+}
+
+TEST_F (UserPresets, AnswersThatArriveAfterTheEditorClosedAreIgnored)
+{
+    auto& e = openWithDialogs();
+
+    e.saveCurrentPreset (true);
+    e.loadPresetFromFile();
+    ASSERT_TRUE (e.writeUserPresetFile ("a/b"));
+    e.loadPresetAt (2);
+    e.saveCurrentPreset (true);
+    answerName ("a:b");
+    ASSERT_EQ (dialogs->replaceAnswers.size(), 1u);
+
+    const auto sourceBefore = processor().getPresetSource();
+    const auto keptDialogs = std::move (e.presetDialogs);
+    editor.reset();
+
+    answerName ("Too Late");
+    dialogs->fileAnswers.front() (userFolder().getChildFile ("a_b.xml"));
+    answerReplace (true);
+
+    EXPECT_FALSE (userFolder().getChildFile ("Too Late.xml").exists());
+    EXPECT_EQ (processor().getPresetSource(), sourceBefore);
+    EXPECT_EQ (juce::parseXML (userFolder().getChildFile ("a_b.xml"))->getStringAttribute ("displayName"), "a/b");
+}

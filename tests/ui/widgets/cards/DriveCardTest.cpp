@@ -1,0 +1,204 @@
+#include "ui/widgets/cards/DriveCard.h"
+
+#include "shared/Palette.h"
+#include "ui/look/LookAndFeel.h"
+#include "ui/widgets/matrix/KnobRegistry.h"
+
+#include "support/BareParameterTree.h"
+#include "support/GestureRecorder.h"
+#include "support/MouseEvents.h"
+#include "support/PixelChecks.h"
+#include "support/ProcessorHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using vorlans::ui::widgets::DriveCard;
+using vorlans::ui::widgets::KnobWidget;
+
+namespace
+{
+struct DriveCardTest : ::testing::Test
+{
+    DriveCardTest()
+    {
+        card.setSize (204, 420);
+        ProcessorHarness::drainMessages();
+    }
+
+    juce::RangedAudioParameter& parameter (const juce::String& id) { return *apvts.getParameter (id); }
+
+    ProcessorHarness harness;
+    juce::AudioProcessorValueTreeState& apvts = harness.processor.apvts;
+    DriveCard card { apvts, harness.processor };
+};
+} // namespace
+
+TEST_F (DriveCardTest, PlacesEveryChildAtItsFixedRectangleWithinTheTopRow)
+{
+    struct Row
+    {
+        const char* name;
+        juce::Component* child;
+        juce::Rectangle<int> expected;
+    };
+
+    const Row rows[] = {
+        { "title", &card.getTitle(), { 20, 8, 164, 22 } },
+        { "thumbnail", &card.getThumbnail(), { 16, 46, 172, 34 } },
+        { "knob row", &card.getKnobRow(), { 0, 108, 204, 96 } },
+        { "MODE field", &card.getModeField(), { 16, 216, 172, 96 } },
+    };
+
+    for (const auto& r : rows)
+    {
+        EXPECT_EQ (r.child->getBounds(), r.expected) << r.name;
+        EXPECT_EQ (r.child->getParentComponent(), &card) << r.name;
+        EXPECT_TRUE (r.child->isVisible()) << r.name;
+        EXPECT_LE (r.child->getBottom(), 312) << r.name;
+    }
+
+    EXPECT_EQ (card.getTitle().getTitle(), "DRIVE");
+    EXPECT_EQ (card.getModeField().getCaption(), "MODE");
+    EXPECT_EQ (card.getModeField().getContent(), &card.getModeChoice());
+    EXPECT_TRUE (card.isSectionEnabled());
+
+    struct Size
+    {
+        int w, h;
+        juce::Rectangle<int> field;
+    };
+
+    for (const auto& s : { Size { 204, 312, { 16, 216, 172, 80 } }, Size { 300, 420, { 16, 216, 188, 96 } },
+                           Size { 0, 0, { 16, 216, 172, 80 } } })
+    {
+        card.setSize (s.w, s.h);
+        EXPECT_EQ (card.getModeField().getBounds(), s.field) << s.w << " x " << s.h;
+        EXPECT_GE (card.getTitle().getHeight(), 0);
+        EXPECT_GE (card.getTitle().getWidth(), 0);
+    }
+}
+
+TEST_F (DriveCardTest, EveryControlIsBoundToItsParameterBothWays)
+{
+    struct Row
+    {
+        const char* parameterId;
+        KnobWidget* knob;
+    };
+
+    for (const auto& r : { Row { "drive", &card.getAmountKnob() }, Row { "driveMix", &card.getMixKnob() } })
+    {
+        auto& p = parameter (r.parameterId);
+        r.knob->setValue (p.convertFrom0to1 (0.3f), juce::sendNotificationSync);
+        EXPECT_NEAR (p.getValue(), 0.3f, 1.0e-4f) << r.parameterId;
+
+        p.setValueNotifyingHost (0.8f);
+        ProcessorHarness::drainMessages();
+        EXPECT_NEAR (r.knob->getValue(), p.convertFrom0to1 (0.8f), 1.0e-3) << r.parameterId;
+    }
+
+    auto& mode = dynamic_cast<juce::AudioParameterChoice&> (parameter ("driveMode"));
+    card.getModeChoice().setSelectedId (3, juce::sendNotificationSync);
+    EXPECT_EQ (mode.getIndex(), 2);
+    mode.setValueNotifyingHost (mode.convertTo0to1 (1.0f));
+    ProcessorHarness::drainMessages();
+    EXPECT_EQ (card.getModeChoice().getSelectedId(), 2);
+    EXPECT_EQ (card.getModeChoice().getComboBox().getTitle(), "Drive mode");
+    EXPECT_EQ (card.getModeChoice().getComboBox().getJustificationType(), juce::Justification::centredLeft);
+
+    // The thumbnail drives the same parameter as the AMOUNT knob.
+    auto& drive = parameter ("drive");
+    drive.setValueNotifyingHost (0.25f);
+    auto& thumb = card.getThumbnail();
+    const juce::Point<float> from (80.0f, 17.0f);
+    thumb.mouseDown (mouseEventAt (thumb, from, leftButton()));
+    thumb.mouseDrag (mouseEventAt (thumb, from.translated (0.0f, -50.0f), leftButton(), 1, from));
+    thumb.mouseUp (mouseEventAt (thumb, from.translated (0.0f, -50.0f), {}, 1, from));
+    ProcessorHarness::drainMessages();
+    EXPECT_NEAR (drive.getValue(), 0.5f, 1.0e-6f);
+    EXPECT_NEAR (card.getAmountKnob().getValue(), 12.0, 1.0e-3);
+}
+
+TEST_F (DriveCardTest, KnobsShowTheirUnitsAndOnlyTheAmountIsWiredToTheMatrix)
+{
+    const struct
+    {
+        std::function<juce::String (double)> format;
+        double value;
+        const char* text;
+    } texts[] = {
+        { DriveCard::amountText, 12.34, "12.3 dB" }, { DriveCard::amountText, 0.0, "0.0 dB" },
+        { DriveCard::amountText, 24.0, "24.0 dB" },  { DriveCard::mixText, 0.6, "60 %" },
+        { DriveCard::mixText, 0.0, "0 %" },          { DriveCard::mixText, 1.0, "100 %" },
+    };
+
+    for (const auto& t : texts)
+        EXPECT_EQ (t.format (t.value), t.text) << t.value;
+
+    card.getAmountKnob().setValue (12.34, juce::dontSendNotification);
+    EXPECT_EQ (card.getAmountKnob().getValueText(), "12.3 dB");
+    EXPECT_EQ (card.getAmountKnob().getLabel(), "AMOUNT");
+    EXPECT_EQ (card.getMixKnob().getLabel(), "MIX");
+    EXPECT_EQ (card.getAmountKnob().getTooltip(), "");
+
+    std::map<juce::String, int> destinations;
+    for (const auto& entry : vorlans::ui::matrix::knobRegistry())
+        if (entry.knob != nullptr && entry.processor == &harness.processor)
+            destinations[entry.parameterID] = entry.destinationIndex;
+
+    EXPECT_EQ (destinations["drive"], 2);
+    EXPECT_EQ (destinations.count ("driveMix"), 0u);
+}
+
+TEST_F (DriveCardTest, RendersInSeveralSettings)
+{
+    struct Setting
+    {
+        float decibels, mix;
+        int mode;
+        const char* file;
+    };
+
+    const Setting settings[] = {
+        { 0.0f, 1.0f, 0, "drive-card-soft-0db.png" },
+        { 15.0f, 0.6f, 0, "drive-card-soft-15db.png" },
+        { 12.0f, 0.8f, 1, "drive-card-diode-12db.png" },
+        { 20.0f, 0.4f, 2, "drive-card-fold-20db.png" },
+    };
+
+    vorlans::ui::LookAndFeel lookAndFeel;
+
+    for (const auto& s : settings)
+    {
+        card.setLookAndFeel (&lookAndFeel);
+        const auto setReal = [this] (const char* id, float v) { parameter (id).setValueNotifyingHost (parameter (id).convertTo0to1 (v)); };
+        setReal ("drive", s.decibels);
+        setReal ("driveMix", s.mix);
+        setReal ("driveMode", (float) s.mode);
+        ProcessorHarness::drainMessages();
+
+        const auto image = renderComponent (card, Palette::bg.ground);
+        card.setLookAndFeel (nullptr);
+        writeArtefactPng (image, s.file);
+        EXPECT_GT (pixelsNear (image, card.getThumbnail().getBounds(), Palette::accent.ember, 40), 40) << s.file;
+    }
+}
+
+TEST (DriveCardMissing, ACardOnATreeWithoutItsParametersStandsWithNothingBound)
+{
+    ProcessorHarness harness;
+    BareParameterTree bare;
+    DriveCard card (bare.apvts, harness.processor);
+    card.setSize (204, 420);
+
+    EXPECT_EQ (card.getModeChoice().getComboBox().getNumItems(), 0);
+    card.getAmountKnob().setValue (0.7, juce::sendNotificationSync);
+    card.getMixKnob().setValue (0.2, juce::sendNotificationSync);
+    EXPECT_EQ (harness.processor.apvts.getParameter ("drive")->getValue(), 0.0f) << "the other tree is untouched";
+    EXPECT_EQ (harness.processor.apvts.getParameter ("driveMix")->getValue(), 1.0f);
+
+    const auto image = renderComponent (card, Palette::bg.ground);
+    EXPECT_EQ (image.getHeight(), 420);
+}
