@@ -23,6 +23,13 @@ target_link_libraries(VorlansTests PRIVATE Vorlans VorlansResources GTest::gtest
 add_dependencies(VorlansTests VorlansPreviewImages)
 gtest_discover_tests(VorlansTests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 
+# The sanitizer pass runs the suite above only: the VST3 module under clang's ASan needs a
+# shared runtime the host program would have to load first, and the stand-alone program runs
+# the same code as the suite.
+if(VORLANS_SANITIZE)
+    return()
+endif()
+
 # The VST3 module as a host meets it.
 juce_add_console_app(VorlansHostTests PRODUCT_NAME "VorlansHostTests")
 file(GLOB VORLANS_HOST_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/host/*.cpp)

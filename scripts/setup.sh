@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-inter fonts-jetbrains-mono fonts-dejavu-core
     xvfb xauth x11-utils imagemagick xdotool python3
+    clang-14 libclang-rt-14-dev llvm-14
 )
 
 missing=()

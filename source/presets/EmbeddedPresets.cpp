@@ -1,5 +1,7 @@
 #include "presets/EmbeddedPresets.h"
 
+#include "shared/GuardedXml.h"
+
 #include "BinaryData.h"
 
 namespace vorlans::presets
@@ -11,10 +13,12 @@ juce::String resourceNameForFile (const juce::String& fileName)
 
 std::unique_ptr<juce::XmlElement> parseEmbeddedXml (const char* data, int size)
 {
-    if (data == nullptr || size < 1 || ! juce::CharPointer_UTF8::isValidString (data, size))
+    if (data == nullptr || size < 1)
         return nullptr;
 
-    return juce::XmlDocument::parse (juce::String::fromUTF8 (data, size));
+    // The callers report a resource that does not read in their own words.
+    juce::String problem;
+    return vorlans::parseGuardedXml (data, (std::size_t) size, problem);
 }
 
 std::unique_ptr<juce::XmlElement> loadEmbeddedPresetXml (const juce::String& fileName)

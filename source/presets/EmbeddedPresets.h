@@ -10,7 +10,8 @@ namespace vorlans::presets
     "init_clean_xml"). */
 juce::String resourceNameForFile (const juce::String& fileName);
 
-/** Parses embedded bytes as UTF-8 XML; null when they are not valid UTF-8 or do not parse. */
+/** Parses embedded bytes through the guarded XML reader; null when they are refused or do not
+    parse. */
 std::unique_ptr<juce::XmlElement> parseEmbeddedXml (const char* data, int size);
 
 /** Parses the factory preset compiled in under this file name; null when the name is empty,

@@ -4,18 +4,25 @@
 
 #include "presets/EmbeddedPresets.h"
 #include "presets/PresetCatalogue.h"
+#include "shared/GuardedXml.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 namespace
 {
+const juce::Identifier stateType ("PARAMS");
 const juce::Identifier paramType ("PARAM");
 const juce::Identifier idKey ("id");
 const juce::Identifier valueKey ("value");
 const juce::Identifier midiLearnType ("MIDILEARN");
 const juce::Identifier mapType ("MAP");
 const juce::Identifier uiStateType ("UISTATE");
+const juce::String legacyDriveEnabledId ("driveEnabled");
 const juce::String defaultPresetFile ("init_clean.xml");
+constexpr juce::uint32 stateMagic = 0x21324356;
 
 /** True when a stored value reads as an infinite or not-a-number float ("nan", "inf", "1e999"). */
 bool readsAsNonFinite (const juce::var& value)
@@ -26,41 +33,68 @@ bool readsAsNonFinite (const juce::var& value)
     return ! std::isfinite ((float) (double) value);
 }
 
-/** Takes out the learn table and view state a document may carry, so that only the current
-    ones are written and read back. */
-void removeNonParameterParts (juce::ValueTree& tree)
+float defaultRealValue (const juce::RangedAudioParameter& parameter)
 {
-    for (int i = tree.getNumChildren(); --i >= 0;)
-    {
-        const auto child = tree.getChild (i);
-
-        if (child.hasType (midiLearnType) || child.hasType (uiStateType))
-            tree.removeChild (i, nullptr);
-    }
+    return parameter.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, parameter.getDefaultValue()));
 }
 
-/** JUCE writes a parameter's value into the tree only when the value changes, so the element
-    that a document left out (added without a value and set to the default) stays without one.
-    Saved documents carry every value, so write the current ones into such elements. */
-void writeMissingValues (juce::AudioProcessorValueTreeState& apvts, juce::ValueTree& state)
+/** The value the tree hands a parameter: limited to the range. A value inside it goes through
+    unchanged, so a parameter that already holds it keeps its exact normalised value. */
+float limitedValue (const juce::RangedAudioParameter& parameter, float value)
 {
-    for (auto child : state)
-    {
-        if (! child.hasType (paramType) || child.hasProperty (valueKey))
-            continue;
+    const auto& range = parameter.getNormalisableRange();
+    return juce::jlimit (range.start, range.end, value);
+}
 
-        if (auto* raw = apvts.getRawParameterValue (child.getProperty (idKey).toString()))
-            child.setProperty (valueKey, raw->load(), nullptr);
+/** Unwraps a blob of juce::AudioProcessor::copyXmlToBinary (magic, text length, UTF-8 text, a
+    zero byte) and reads its text through the guarded reader. */
+std::unique_ptr<juce::XmlElement> readStateBlob (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != stateMagic)
+        return nullptr;
+
+    const auto length = (std::size_t) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    const auto* text = static_cast<const char*> (data) + 8;
+    const auto* textEnd = text + std::min (length, (std::size_t) sizeInBytes - 8);
+
+    // As in JUCE's own reader, the text ends at the first zero byte.
+    textEnd = std::find (text, textEnd, '\0');
+
+    if (textEnd == text)
+        return nullptr;
+
+    return vorlans::readGuardedXml (text, (std::size_t) (textEnd - text), "host state");
+}
+
+/** The learn table a state document holds: the first MIDILEARN child's MAP elements, the later
+    map of a controller winning; controllers and IDs that do not resolve are skipped. */
+template <typename FindIndex>
+std::array<int, 128> learnTableOf (const juce::XmlElement& document, FindIndex&& findIndex)
+{
+    std::array<int, 128> table;
+    table.fill (-1);
+
+    if (const auto* midiLearn = document.getChildByName (midiLearnType))
+    {
+        for (const auto* map : midiLearn->getChildWithTagNameIterator (mapType.toString()))
+        {
+            const int cc = map->getIntAttribute ("cc", -1);
+            const int index = findIndex (map->getStringAttribute ("param"));
+
+            if (cc >= 0 && cc <= 127 && index >= 0)
+                table[(size_t) cc] = index;
+        }
     }
+
+    return table;
 }
 } // namespace
 
 //==============================================================================
 void VorlansAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    auto state = apvts.copyState();
-    removeNonParameterParts (state);
-    writeMissingValues (apvts, state);
+    const juce::ScopedLock stateScope (stateLock);
+    auto state = currentParameterTree();
 
     juce::ValueTree midiLearn (midiLearnType);
 
@@ -100,76 +134,177 @@ void VorlansAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void VorlansAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    // JUCE's unwrapper reads the header without checking the pointer.
-    if (data == nullptr || sizeInBytes <= 0)
+    const auto document = readStateBlob (data, sizeInBytes);
+
+    if (document == nullptr || ! document->hasTagName (stateType.toString()))
         return;
 
-    auto xml = getXmlFromBinary (data, sizeInBytes);
+    // Everything is read from the document before anything changes; the restored tree holds
+    // PARAM elements only, so nothing has to be taken out of the live tree afterwards.
+    const auto tree = parameterTreeFor (*document);
+    const auto learned = learnTableOf (*document, [this] (const juce::String& id) { return findParameterIndex (id); });
 
-    if (xml == nullptr)
-        return;
+    const auto* uiState = document->getChildByName (uiStateType);
+    const auto attribute = [uiState] (const char* name) -> juce::var
+    {
+        if (uiState == nullptr || ! uiState->hasAttribute (name))
+            return {};
 
-    auto tree = juce::ValueTree::fromXml (*xml);
+        return uiState->getStringAttribute (name);
+    };
 
-    if (! tree.hasType (apvts.state.getType()))
-        return;
-
-    migrateLegacyState (tree);
+    const juce::ScopedLock stateScope (stateLock);
     replaceParameterState (tree);
 
-    for (auto& entry : ccToParam)
-        entry.store (-1);
+    for (size_t cc = 0; cc < ccToParam.size(); ++cc)
+        ccToParam[cc].store (learned[cc]);
 
-    const auto restored = apvts.state;
-    const auto midiLearn = restored.getChildWithName (midiLearnType);
-
-    for (const auto& map : midiLearn)
-    {
-        if (! map.hasType (mapType))
-            continue;
-
-        const int cc = map.getProperty ("cc", -1);
-        const int index = findParameterIndex (map.getProperty ("param", juce::String()).toString());
-
-        if (cc >= 0 && cc <= 127 && index >= 0)
-            ccToParam[(size_t) cc].store (index);
-    }
-
-    const auto uiState = restored.getChildWithName (uiStateType);
     {
         const juce::ScopedLock lock (presetLock);
-        presetName = uiState.getProperty ("presetName", juce::String()).toString();
-        presetSource = uiState.getProperty ("presetSource", juce::String()).toString();
+        presetName = attribute ("presetName").toString();
+        presetSource = attribute ("presetSource").toString();
     }
-    presetDirty.store ((bool) uiState.getProperty ("presetDirty", false));
-    activeView.store ((int) uiState.getProperty ("activeView", 0));
-
-    // The tree keeps only parameter elements; the learn table and identity live in members.
-    removeNonParameterParts (apvts.state);
+    presetDirty.store ((bool) attribute ("presetDirty"));
+    activeView.store ((int) attribute ("activeView"));
 
     resetRequested.store (true);
 }
 
 //==============================================================================
-void VorlansAudioProcessor::replaceParameterState (juce::ValueTree tree)
+void VorlansAudioProcessor::replaceParameterState (const juce::ValueTree& tree)
 {
     // Controller values still on their way to the host would overwrite what is loaded now.
     discardPendingControllerValues();
 
+    // Hosts restore on threads of their own while the tree's timer flushes values (and undo
+    // steps) on the message thread. replaceState swaps the tree and clears the undo history
+    // under the tree's lock, the one that flush holds; nothing else here touches the live tree
+    // or the undo manager, and saving reads the atomic values, not the tree.
     suppressDirty.store (true);
     apvts.replaceState (tree);
     suppressDirty.store (false);
-    undoManager.clearUndoHistory();
+}
+
+juce::ValueTree VorlansAudioProcessor::parameterTreeFor (const juce::XmlElement& document) const
+{
+    // Only PARAM elements name parameters: another child carrying a parameter's ID must not
+    // capture it. The first element of each ID counts, and its first "value".
+    std::vector<const juce::XmlElement*> chosen (parameterList.size(), nullptr);
+    const juce::XmlElement* driveEnabled = nullptr;
+
+    for (const auto* element : document.getChildWithTagNameIterator (paramType.toString()))
+    {
+        const auto id = element->getStringAttribute (idKey);
+
+        if (const int index = findParameterIndex (id); index >= 0)
+        {
+            if (chosen[(size_t) index] == nullptr)
+                chosen[(size_t) index] = element;
+        }
+        else if (id == legacyDriveEnabledId && driveEnabled == nullptr)
+        {
+            driveEnabled = element;
+        }
+    }
+
+    juce::ValueTree requested (stateType);
+
+    for (const auto* element : chosen)
+    {
+        if (element == nullptr)
+            continue;
+
+        juce::ValueTree param (paramType);
+        param.setProperty (idKey, element->getStringAttribute (idKey), nullptr);
+
+        if (element->hasAttribute (valueKey.toString()))
+            param.setProperty (valueKey, element->getStringAttribute (valueKey), nullptr);
+
+        requested.appendChild (param, nullptr);
+    }
+
+    if (driveEnabled != nullptr)
+    {
+        juce::ValueTree param (paramType);
+        param.setProperty (idKey, legacyDriveEnabledId, nullptr);
+        param.setProperty (valueKey, driveEnabled->getStringAttribute (valueKey), nullptr);
+        requested.appendChild (param, nullptr);
+    }
+
+    migrateLegacyState (requested);
+
+    // Every parameter gets its element with the value it will play, so what a later save
+    // writes is what was applied.
+    std::vector<juce::var> values (parameterList.size());
+
+    for (const auto& child : requested)
+        if (const int index = findParameterIndex (child.getProperty (idKey).toString()); index >= 0 && child.hasProperty (valueKey))
+            values[(size_t) index] = child.getProperty (valueKey);
+
+    juce::ValueTree tree (stateType);
+
+    for (size_t i = 0; i < parameterList.size(); ++i)
+    {
+        const auto* parameter = parameterList[i];
+
+        if (parameter == nullptr)
+            continue;
+
+        float value = values[i].isVoid() ? defaultRealValue (*parameter) : (float) values[i];
+
+        if (! std::isfinite (value))
+            value = defaultRealValue (*parameter);
+
+        juce::ValueTree param (paramType);
+        param.setProperty (idKey, parameter->getParameterID(), nullptr);
+        param.setProperty (valueKey, limitedValue (*parameter, value), nullptr);
+        tree.appendChild (param, nullptr);
+    }
+
+    return tree;
+}
+
+juce::ValueTree VorlansAudioProcessor::currentParameterTree() const
+{
+    juce::ValueTree tree (stateType);
+
+    for (size_t i = 0; i < parameterList.size(); ++i)
+    {
+        const auto* parameter = parameterList[i];
+
+        if (parameter == nullptr || rawValues[i] == nullptr)
+            continue;
+
+        // The engine plays the raw value limited to the range; a value that is not finite is
+        // saved as the default that the timer puts back.
+        const auto& range = parameter->getNormalisableRange();
+        const float raw = rawValues[i]->load();
+        const float value = std::isfinite (raw) ? juce::jlimit (range.start, range.end, raw) : defaultRealValue (*parameter);
+
+        juce::ValueTree param (paramType);
+        param.setProperty (idKey, parameter->getParameterID(), nullptr);
+        param.setProperty (valueKey, value, nullptr);
+        tree.appendChild (param, nullptr);
+    }
+
+    return tree;
+}
+
+void VorlansAudioProcessor::repairNonFiniteParameters()
+{
+    for (size_t i = 0; i < parameterList.size(); ++i)
+        if (auto* parameter = parameterList[i]; parameter != nullptr && rawValues[i] != nullptr && ! std::isfinite (rawValues[i]->load()))
+            parameter->setValueNotifyingHost (parameter->getDefaultValue());
 }
 
 bool VorlansAudioProcessor::applyPresetState (const juce::XmlElement& document)
 {
-    auto tree = juce::ValueTree::fromXml (document);
-
-    if (! tree.isValid() || ! tree.hasType (apvts.state.getType()))
+    if (! document.hasTagName (stateType.toString()))
         return false;
 
-    migrateLegacyState (tree);
+    const auto tree = parameterTreeFor (document);
+
+    const juce::ScopedLock stateScope (stateLock);
     replaceParameterState (tree);
     presetDirty.store (false);
     return true;
@@ -193,9 +328,7 @@ bool VorlansAudioProcessor::loadFactoryPreset (const juce::String& xmlFileName, 
 
 std::unique_ptr<juce::XmlElement> VorlansAudioProcessor::getParameterStateXml()
 {
-    auto state = apvts.copyState();
-    writeMissingValues (apvts, state);
-    return state.createXml();
+    return currentParameterTree().createXml();
 }
 
 void VorlansAudioProcessor::loadDefaultPreset()

@@ -60,7 +60,15 @@ bool VorlansAudioProcessor::hasEditor() const { return true; }
 int VorlansAudioProcessor::getNumPrograms() { return 1; }
 int VorlansAudioProcessor::getCurrentProgram() { return 0; }
 void VorlansAudioProcessor::setCurrentProgram (int) {}
-const juce::String VorlansAudioProcessor::getProgramName (int) { return {}; }
+const juce::String VorlansAudioProcessor::getProgramName (int index)
+{
+    // Hosts list the one program by this name; validators refuse an empty one.
+    if (index != 0)
+        return {};
+
+    const auto name = getPresetName();
+    return name.isNotEmpty() ? name : getName();
+}
 void VorlansAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 bool VorlansAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -247,6 +255,8 @@ void VorlansAudioProcessor::controllerEvent (int controller, int value)
 //==============================================================================
 void VorlansAudioProcessor::timerCallback()
 {
+    repairNonFiniteParameters();
+
     for (size_t i = 0; i < pendingCount; ++i)
     {
         if (! pendingFlags[i].exchange (false))

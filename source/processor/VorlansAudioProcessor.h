@@ -59,7 +59,9 @@ public:
     void setPresetInfo (const juce::String& name, const juce::String& source);
 
     /** Replaces the parameter state with a preset document without marking it dirty.
-        False, with nothing changed, when the document is not a parameter state. */
+        False, with nothing changed, when the document is not a parameter state. Only PARAM
+        elements set parameters; the first element of an ID and the first attribute of a
+        name count. */
     bool applyPresetState (const juce::XmlElement& document);
     /** Applies the embedded factory preset and takes its identity; false, with parameters
         and identity unchanged, when it is not compiled in or does not read as a preset. */
@@ -69,7 +71,8 @@ public:
     static constexpr const char* factorySourcePrefix = "factory:";
     static juce::String factoryPresetSource (const juce::String& xmlFileName);
     void loadDefaultPreset();
-    /** The current parameter tree as a preset document. */
+    /** The current parameter values as a preset document: one PARAM per parameter, holding
+        the value the engine plays (clamped to the range; the default where it is not finite). */
     std::unique_ptr<juce::XmlElement> getParameterStateXml();
 
     /** Brings older documents up to date: legacy IDs and non-finite values. */
@@ -118,6 +121,9 @@ public:
     std::atomic<float> cpuLoadPercent { 0.0f };
 
     juce::CriticalSection presetLock;
+    /** Keeps a state save, a state restore and a preset application from interleaving, as a
+        host may call them on threads of its own. Never taken on the audio thread. */
+    juce::CriticalSection stateLock;
     juce::String presetName, presetSource;
     std::atomic<bool> presetDirty { false };
     std::atomic<int> activeView { 0 };
@@ -132,7 +138,14 @@ private:
     void noteOffEvent (int note);
     void removeHeldNote (int note);
     void controllerEvent (int controller, int value);
-    void replaceParameterState (juce::ValueTree tree);
+    void replaceParameterState (const juce::ValueTree& tree);
+    /** The parameter tree a document asks for: one PARAM per parameter in host order, each with
+        the value the parameter takes (migrated, defaulted where missing or not finite, clamped). */
+    juce::ValueTree parameterTreeFor (const juce::XmlElement& document) const;
+    /** The parameters as they play, as a tree of PARAM elements. */
+    juce::ValueTree currentParameterTree() const;
+    /** Puts the default back into parameters that a host set to a value that is not finite. */
+    void repairNonFiniteParameters();
     void discardPendingControllerValues();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VorlansAudioProcessor)

@@ -112,15 +112,11 @@ Editor::Editor (VorlansAudioProcessor& p)
     matrixSlideOut.onClose = [this] { setViewMode (0); };
 
     content.addChildComponent (settingsPanel);
-    settingsPanel.onClose = [this] { setViewMode (0); };
-    settingsPanel.onScaleChanged = [this] (float scale)
-    {
-        setDisplayScale (scale);
-        settingsPanel.setScale (displayScale);
-    };
-    settingsPanel.onTooltipsChanged = [this] (bool on) { setShowTooltips (on); };
+    connectSettingsPanel();
 
     displayScale = snapDisplayScale (settingsFile.storedDisplayScale());
+    applyStoredTheme();
+    joinOpenEditors();
     setShowTooltips (settingsFile.storedShowTooltips());
     debugGridEnabled = debugGridRequested ("VORLANS_DEBUG_GRID");
 
@@ -169,7 +165,6 @@ Editor::Editor (VorlansAudioProcessor& p)
     header.presetNav.onSaveAs = [this] { saveCurrentPreset (true); };
     header.presetNav.onLoadFromFile = [this] { loadPresetFromFile(); };
     header.presetNav.onRevealUserFolder = [this] { revealUserPresetFolder(); };
-    settingsPanel.onRevealUserPresets = [this] { revealUserPresetFolder(); };
 
     // With several editors open the hooks serve the most recently opened one.
     openEditors().push_back (this);
@@ -191,6 +186,7 @@ Editor::Editor (VorlansAudioProcessor& p)
 
 Editor::~Editor()
 {
+    leaveOpenEditors();
     juce::Desktop::getInstance().removeFocusChangeListener (this);
     removeMouseListener (this);
     setLookAndFeel (nullptr);

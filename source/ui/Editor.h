@@ -15,6 +15,7 @@
 #include "ui/widgets/bars/StatusFooter.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace vorlans::ui
@@ -68,6 +69,25 @@ public:
     /** Creates or removes the tooltip window and remembers the choice. */
     void setShowTooltips (bool on);
 
+    /** The theme list's choice: a built-in theme id; an id not in the table gives the Dark
+        theme. Every open editor shows it at once. */
+    void selectTheme (const juce::String& id);
+    /** Opens the import dialog in the theme folder, which is created with its template
+        the first time. */
+    void chooseThemeJson();
+    void revealThemesFolder();
+    /** Imports a theme file as the custom theme. A file that is refused (missing, too
+        large, not UTF-8, not a JSON object) changes nothing, and the settings panel says
+        why. Returns whether the theme was imported. */
+    bool loadThemeFile (const juce::File& file);
+    /** Remembers the theme id, with the custom theme's text when there is one. */
+    void saveThemeSelection (const juce::String& id, const juce::String& jsonText);
+    /** Gives the colours that labels and section frames keep to themselves the palette's
+        values again, depth first; everything else reads the palette as it paints. */
+    static void recolourChildren (juce::Component& component);
+    /** What the import dialog's answer goes to: the file is loaded while this editor is
+        open and ignored once it has closed, as a host may close it with the dialog up. */
+    std::function<void (const juce::File&)> themeFileAnswerHandler();
     /** Opens the file dialog in the user-preset folder; the chosen file is loaded. */
     void loadPresetFromFile();
     /** Loads a user preset and takes its identity. A file that is not a preset document
@@ -121,6 +141,13 @@ public:
 
 private:
     void placeContent();
+    void applyStoredTheme();
+    void connectSettingsPanel();
+    void joinOpenEditors();
+    void leaveOpenEditors();
+    /** After a theme reached the process-wide palette: every open editor takes its id,
+        recolours its children and repaints. */
+    void showThemeInOpenEditors();
     void stepDisplayScale (int direction);
     /** Writes under the name, first asking when the file belongs to another preset. */
     void saveUnderName (const juce::String& displayName);

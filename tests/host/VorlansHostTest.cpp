@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivstunits.h>
+
 namespace
 {
 class JuceEnvironment : public ::testing::Environment
@@ -146,6 +149,29 @@ TEST_F (HostedPlugin, roundTripsItsState)
     juce::MemoryBlock again;
     instance->getStateInformation (again);
     EXPECT_EQ (again, state);
+}
+
+TEST_F (HostedPlugin, listsOneProgramNamedAfterTheDefaultPreset)
+{
+    // JUCE's host reads program names only through a program-change parameter, which a
+    // plug-in with one program does not have; validators ask the component's unit
+    // information, as here, and refuse a program without a name.
+    auto* component = static_cast<Steinberg::Vst::IComponent*> (instance->getPlatformSpecificData());
+    ASSERT_NE (component, nullptr);
+
+    Steinberg::Vst::IUnitInfo* units = nullptr;
+    ASSERT_EQ (component->queryInterface (Steinberg::Vst::IUnitInfo::iid, reinterpret_cast<void**> (&units)), Steinberg::kResultOk);
+    ASSERT_NE (units, nullptr);
+
+    EXPECT_EQ (units->getProgramListCount(), 1);
+    Steinberg::Vst::ProgramListInfo list {};
+    ASSERT_EQ (units->getProgramListInfo (0, list), Steinberg::kResultOk);
+    EXPECT_EQ (list.programCount, 1);
+
+    Steinberg::Vst::String128 name {};
+    ASSERT_EQ (units->getProgramName (list.id, 0, name), Steinberg::kResultOk);
+    EXPECT_EQ (juce::String (juce::CharPointer_UTF16 (reinterpret_cast<juce::CharPointer_UTF16::CharType*> (name))), "init clean");
+    units->release();
 }
 
 int main (int argc, char** argv)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 using namespace vorlans::presets;
 
@@ -346,6 +347,10 @@ TEST (ManifestParsing, missingOrUnparsableManifestDataGivesAnEmptyCatalogue)
     const char garbage[] = "\x01\x02 not xml <<<";
     const char truncated[] = "<?xml version='1.0'?><presetManifest><category id=\"a\"";
     const char badUtf8[] = "<presetManifest version=\"1\"><category id=\"\xff\xfe\"/></presetManifest>";
+    const char looping[] = "<presetManifest version=\"1\"><?x?>z</presetManifest>";
+    std::string deep = "<presetManifest>";
+    for (int i = 0; i < 3000; ++i)
+        deep += "<category>";
 
     const Row rows[] = {
         { "no data", nullptr, 0, "preset manifest: manifest_xml not embedded in BinaryData" },
@@ -353,6 +358,8 @@ TEST (ManifestParsing, missingOrUnparsableManifestDataGivesAnEmptyCatalogue)
         { "garbage", garbage, (int) sizeof (garbage) - 1, "preset manifest: failed to parse embedded manifest_xml" },
         { "truncated", truncated, (int) sizeof (truncated) - 1, "preset manifest: failed to parse embedded manifest_xml" },
         { "invalid UTF-8", badUtf8, (int) sizeof (badUtf8) - 1, "preset manifest: failed to parse embedded manifest_xml" },
+        { "processing instruction", looping, (int) sizeof (looping) - 1, "preset manifest: failed to parse embedded manifest_xml" },
+        { "3000 nested elements", deep.c_str(), (int) deep.size(), "preset manifest: failed to parse embedded manifest_xml" },
     };
 
     for (const auto& row : rows)

@@ -422,13 +422,14 @@ TEST (HostState, legacyIdsAreMigratedWithoutOverridingNewOnes)
         EXPECT_FLOAT_EQ (real (processor, "driveMix"), row.driveMix);
     }
 
-    // Legacy elements stay in the tree and travel with the state.
+    // Legacy and unknown IDs are read, not kept: what is saved is what plays.
     VorlansAudioProcessor processor;
     processor.applyPresetState (*document ({ { "driveEnabled", "0" }, { "unknownId", "3.0" } }));
     const auto xml = processor.getParameterStateXml();
-    ASSERT_NE (xml->getChildByAttribute ("id", "driveEnabled"), nullptr);
-    ASSERT_NE (xml->getChildByAttribute ("id", "unknownId"), nullptr);
-    EXPECT_EQ (countChildren (*xml, "PARAM"), 92);
+    EXPECT_EQ (xml->getChildByAttribute ("id", "driveEnabled"), nullptr);
+    EXPECT_EQ (xml->getChildByAttribute ("id", "unknownId"), nullptr);
+    EXPECT_EQ (countChildren (*xml, "PARAM"), 90);
+    EXPECT_FLOAT_EQ ((float) xml->getChildByAttribute ("id", "driveMix")->getDoubleAttribute ("value"), 0.0f);
 }
 
 TEST (HostState, migrationWorksOnTheTreeInPlace)
@@ -652,4 +653,23 @@ TEST (PendingControllerValues, aRestoreMakesTheNextBlockReleaseTheVoice)
     EXPECT_FALSE (p.resetRequested.load());
     EXPECT_EQ (p.heldCount, 0);
     EXPECT_EQ (p.engine.currentNote, -1);
+}
+
+//==============================================================================
+TEST (Programs, theOneProgramIsNamedAfterThePresetOrTheProduct)
+{
+    VorlansAudioProcessor processor;
+    EXPECT_EQ (processor.getNumPrograms(), 1);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    EXPECT_EQ (processor.getProgramName (0), "init clean");
+
+    processor.setPresetName ("my bass");
+    EXPECT_EQ (processor.getProgramName (0), "my bass");
+
+    processor.setPresetInfo ({}, {});
+    EXPECT_EQ (processor.getProgramName (0), "Vorlans");
+    EXPECT_EQ (processor.getProgramName (1), "");
+
+    processor.setCurrentProgram (0);
+    EXPECT_EQ (processor.getNumPrograms(), 1);
 }

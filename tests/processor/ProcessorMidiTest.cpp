@@ -40,7 +40,7 @@ TEST (ProcessorBasics, identityAndBusLayout)
     EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
     EXPECT_EQ (processor.getNumPrograms(), 1);
     EXPECT_EQ (processor.getCurrentProgram(), 0);
-    EXPECT_EQ (processor.getProgramName (0), juce::String());
+    EXPECT_EQ (processor.getProgramName (0), "init clean");
     EXPECT_FALSE (processor.supportsDoublePrecisionProcessing());
 
     EXPECT_EQ (processor.getBusCount (true), 0);

@@ -4,12 +4,19 @@
 #include <cstdlib>
 #include <new>
 
-// glibc's own allocator entry points, so the C allocation functions below can be replaced
-// and still reach it.
-extern "C" void* __libc_malloc (std::size_t);
-extern "C" void* __libc_calloc (std::size_t, std::size_t);
-extern "C" void* __libc_realloc (void*, std::size_t);
-extern "C" void* __libc_memalign (std::size_t, std::size_t);
+// Sanitizers bring their own allocator and refuse a replaced malloc beside it; they report
+// every allocation, operator new included, to the hooks installed below instead.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+ #define VORLANS_SANITIZED_ALLOCATOR 1
+#elif defined(__has_feature)
+ #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+  #define VORLANS_SANITIZED_ALLOCATOR 1
+ #endif
+#endif
+
+#if VORLANS_SANITIZED_ALLOCATOR
+ #include <sanitizer/allocator_interface.h>
+#endif
 
 namespace
 {
@@ -22,6 +29,45 @@ void noteAllocation()
         ++allocations;
 }
 
+#if VORLANS_SANITIZED_ALLOCATOR
+void mallocHook (const volatile void*, std::size_t) { noteAllocation(); }
+void freeHook (const volatile void*) {}
+
+const bool hooksInstalled = __sanitizer_install_malloc_and_free_hooks (mallocHook, freeHook) != 0;
+#endif
+} // namespace
+
+ScopedAllocationCounter::ScopedAllocationCounter()
+{
+#if VORLANS_SANITIZED_ALLOCATOR
+    if (! hooksInstalled)
+        std::abort();
+#endif
+
+    allocations = 0;
+    counting = true;
+}
+
+ScopedAllocationCounter::~ScopedAllocationCounter()
+{
+    counting = false;
+}
+
+std::size_t ScopedAllocationCounter::count() const
+{
+    return allocations;
+}
+
+#if ! VORLANS_SANITIZED_ALLOCATOR
+// glibc's own allocator entry points, so the C allocation functions below can be replaced
+// and still reach it.
+extern "C" void* __libc_malloc (std::size_t);
+extern "C" void* __libc_calloc (std::size_t, std::size_t);
+extern "C" void* __libc_realloc (void*, std::size_t);
+extern "C" void* __libc_memalign (std::size_t, std::size_t);
+
+namespace
+{
 void* allocate (std::size_t size)
 {
     // Counted by malloc below.
@@ -44,24 +90,9 @@ void* allocateAligned (std::size_t size, std::align_val_t alignment)
 }
 } // namespace
 
-ScopedAllocationCounter::ScopedAllocationCounter()
-{
-    allocations = 0;
-    counting = true;
-}
-
-ScopedAllocationCounter::~ScopedAllocationCounter()
-{
-    counting = false;
-}
-
-std::size_t ScopedAllocationCounter::count() const
-{
-    return allocations;
-}
-
-// Replacements of the C allocation functions for the whole test binary: JUCE's own heap
-// blocks and MIDI messages allocate through them rather than through operator new.
+// Without a sanitizer, the C allocation functions are replaced for the whole test binary:
+// JUCE's own heap blocks and MIDI messages allocate through them rather than through
+// operator new.
 extern "C" void* malloc (std::size_t size) noexcept
 {
     noteAllocation();
@@ -120,3 +151,4 @@ void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
 void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
 void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
 void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
+#endif

@@ -2,6 +2,7 @@
 
 #include "ui/Editor.h"
 
+#include "support/PaletteGuard.h"
 #include "support/ProcessorHarness.h"
 #include "support/TemporaryHome.h"
 
@@ -48,6 +49,9 @@ struct EditorFixture : ::testing::Test
         edit (parameterId, parameter->convertTo0to1 ((float) index));
     }
 
+    // An editor applies the stored theme to the process-wide palette; the next test
+    // starts from the colours this one found.
+    PaletteGuard palette;
     TemporaryHome home;
     ProcessorHarness harness;
     std::unique_ptr<vorlans::ui::Editor> editor;

@@ -1,0 +1,249 @@
+// The editor's colour-theme operations: the start-up rule, the theme list, import by the
+// file dialog or by a file dropped on the settings panel, and the theme folder.
+
+#include "ui/Editor.h"
+
+#include "shared/Palette.h"
+#include "ui/ThemeFolder.h"
+#include "ui/look/ColourThemes.h"
+#include "ui/look/ThemeDocument.h"
+#include "ui/widgets/frames/SectionFrame.h"
+
+namespace vorlans::ui
+{
+namespace
+{
+/** The editors open in this process, so a theme chosen in one recolours them all at once.
+    Message thread only. */
+juce::Array<Editor*>& openEditors()
+{
+    static juce::Array<Editor*> editors;
+    return editors;
+}
+
+std::array<juce::Colour, Palette::numThemable> paletteSnapshot()
+{
+    std::array<juce::Colour, Palette::numThemable> colours;
+
+    for (size_t i = 0; i < colours.size(); ++i)
+        colours[i] = *Palette::themable[i].colour;
+
+    return colours;
+}
+
+/** Gives the colours that labels and section frames keep to themselves the values their
+    palette entries have now, where they hold an entry's value from before. Unlike
+    recolourChildren it keeps each widget's own choice of entry. */
+void carryStoredColours (juce::Component& component, const std::array<juce::Colour, Palette::numThemable>& before)
+{
+    auto carried = [&before] (juce::Colour colour)
+    {
+        for (size_t i = 0; i < before.size(); ++i)
+            if (before[i] == colour)
+                return *Palette::themable[i].colour;
+
+        return colour;
+    };
+
+    if (auto* label = dynamic_cast<juce::Label*> (&component))
+        if (label->isColourSpecified (juce::Label::textColourId))
+            label->setColour (juce::Label::textColourId, carried (label->findColour (juce::Label::textColourId)));
+
+    if (auto* frame = dynamic_cast<widgets::SectionFrame*> (&component))
+    {
+        frame->setFillColour (carried (frame->getFillColour()));
+        frame->setBorderColour (carried (frame->getBorderColour()));
+    }
+
+    for (auto* child : component.getChildren())
+        carryStoredColours (*child, before);
+}
+
+juce::String rejectedColoursText (int count)
+{
+    return "Imported; " + juce::String (count) + (count == 1 ? " invalid colour keeps" : " invalid colours keep")
+         + " the Dark value";
+}
+} // namespace
+
+void Editor::applyStoredTheme()
+{
+    const auto before = paletteSnapshot();
+    const auto stored = settingsFile.storedThemeName();
+
+    if (applyBuiltInTheme (stored))
+    {
+        themeName = stored == "untitled" ? juce::String ("velvetReactor") : stored;
+    }
+    else
+    {
+        juce::var json;
+
+        if (stored == "custom" && settingsFile.getFile() != nullptr
+            && parseThemeText (settingsFile.storedThemeJson(), json).wasOk() && applyThemeJson (json, nullptr))
+        {
+            themeName = "custom";
+        }
+        else
+        {
+            applyDarkTheme();
+            themeName = "dark";
+        }
+    }
+
+    if (before == paletteSnapshot())
+        return;
+
+    // This editor's children, and any editor already open, were built in the colours
+    // found before.
+    auto editors = openEditors();
+    editors.addIfNotAlreadyThere (this);
+
+    for (auto* editor : editors)
+    {
+        editor->themeName = themeName;
+        editor->settingsPanel.setSelectedTheme (themeName);
+        carryStoredColours (editor->content, before);
+        editor->settingsPanel.applyPaletteColours();
+        editor->repaint();
+    }
+}
+
+void Editor::selectTheme (const juce::String& id)
+{
+    const auto ok = applyBuiltInTheme (id);
+
+    if (! ok)
+        applyDarkTheme();
+
+    saveThemeSelection (! ok ? juce::String ("dark") : id == "untitled" ? juce::String ("velvetReactor") : id, {});
+    settingsPanel.setThemeMessage ({}, false);
+    showThemeInOpenEditors();
+}
+
+void Editor::chooseThemeJson()
+{
+    prepareThemesFolder();
+
+    auto chooser = std::make_shared<juce::FileChooser> ("Import Vorlans theme", themesFolder(), "*.json", true, false, nullptr);
+    auto handler = themeFileAnswerHandler();
+
+    chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                          [chooser, handler] (const juce::FileChooser& answered) { handler (answered.getResult()); });
+}
+
+std::function<void (const juce::File&)> Editor::themeFileAnswerHandler()
+{
+    juce::Component::SafePointer<Editor> safeThis (this);
+
+    return [safeThis] (const juce::File& file)
+    {
+        // A cancelled dialog answers with no file.
+        if (safeThis != nullptr && file != juce::File())
+            safeThis->loadThemeFile (file);
+    };
+}
+
+void Editor::revealThemesFolder()
+{
+    prepareThemesFolder();
+    themesFolder().revealToUser();
+}
+
+bool Editor::loadThemeFile (const juce::File& file)
+{
+    juce::String text;
+    juce::var json;
+    auto result = readThemeFile (file, text);
+
+    if (result.wasOk())
+        result = parseThemeText (text, json);
+
+    if (result.wasOk() && json.getDynamicObject() == nullptr)
+        result = juce::Result::fail ("the file holds no JSON object");
+
+    if (result.failed())
+    {
+        settingsPanel.setThemeMessage ("Not imported: " + result.getErrorMessage(), true);
+        return false;
+    }
+
+    int rejected = 0;
+    applyThemeJson (json, nullptr, &rejected);
+
+    // Only the colours as read are kept, not the file's text: the next start reads back
+    // exactly this palette.
+    saveThemeSelection ("custom", paletteThemeJson());
+    settingsPanel.setThemeMessage (rejected > 0 ? rejectedColoursText (rejected) : juce::String(), rejected > 0);
+    showThemeInOpenEditors();
+    return true;
+}
+
+void Editor::saveThemeSelection (const juce::String& id, const juce::String& jsonText)
+{
+    themeName = id;
+    settingsFile.saveThemeSelection (themeName, jsonText);
+    settingsPanel.setSelectedTheme (themeName);
+}
+
+void Editor::recolourChildren (juce::Component& component)
+{
+    if (auto* label = dynamic_cast<juce::Label*> (&component))
+    {
+        const auto text = label->getText (false).trim();
+        label->setColour (juce::Label::textColourId,
+                          text == text.toUpperCase() ? Palette::text.secondary : Palette::text.tertiary);
+    }
+
+    if (auto* frame = dynamic_cast<widgets::SectionFrame*> (&component))
+    {
+        frame->setFillColour (Palette::bg.surface);
+        frame->setBorderColour (Palette::border.hair);
+    }
+
+    for (auto* child : component.getChildren())
+        recolourChildren (*child);
+}
+
+void Editor::showThemeInOpenEditors()
+{
+    for (auto* editor : openEditors())
+    {
+        if (editor != this)
+        {
+            editor->themeName = themeName;
+            editor->settingsPanel.setSelectedTheme (themeName);
+        }
+
+        recolourChildren (editor->content);
+        editor->settingsPanel.applyPaletteColours();
+        editor->repaint();
+    }
+}
+
+void Editor::connectSettingsPanel()
+{
+    settingsPanel.onClose = [this] { setViewMode (0); };
+    settingsPanel.onScaleChanged = [this] (float scale)
+    {
+        setDisplayScale (scale);
+        settingsPanel.setScale (displayScale);
+    };
+    settingsPanel.onTooltipsChanged = [this] (bool on) { setShowTooltips (on); };
+    settingsPanel.onRevealUserPresets = [this] { revealUserPresetFolder(); };
+    settingsPanel.onThemeSelected = [this] (juce::String id) { selectTheme (id); };
+    settingsPanel.onImportTheme = [this] { chooseThemeJson(); };
+    settingsPanel.onRevealThemes = [this] { revealThemesFolder(); };
+    settingsPanel.onThemeFileDropped = [this] (const juce::File& file) { loadThemeFile (file); };
+}
+
+void Editor::joinOpenEditors()
+{
+    openEditors().addIfNotAlreadyThere (this);
+}
+
+void Editor::leaveOpenEditors()
+{
+    openEditors().removeAllInstancesOf (this);
+}
+} // namespace vorlans::ui
