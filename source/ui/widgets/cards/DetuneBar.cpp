@@ -166,14 +166,14 @@ DetuneBar::DetuneBar (juce::AudioProcessorValueTreeState& tree)
     phaseField->setContent (phaseModeDropdown.get());
     addAndMakeVisible (*phaseField);
 
-    state.addParameterListener (modeId, this);
+    modeRefresh = std::make_unique<ParameterRefresh> ([this] { syncDetuneBinding (false); });
+    modeRefresh->listenTo (state, modeId);
     syncDetuneBinding (false);
 }
 
 DetuneBar::~DetuneBar()
 {
-    state.removeParameterListener (modeId, this);
-    cancelPendingUpdate();
+    modeRefresh.reset();
     boundDetuneId = {};
     stereoAttachment.reset();
     driftAttachment.reset();
@@ -226,18 +226,6 @@ void DetuneBar::syncDetuneBinding (bool convert)
     detuneAttachment.reset();
     detuneAttachment = attach (*detuneKnob, wanted);
     detuneKnob->repaint();
-}
-
-void DetuneBar::parameterChanged (const juce::String& parameterId, float)
-{
-    // Any thread, the audio thread under automation included: only post the pre-allocated update.
-    if (parameterId == modeId)
-        triggerAsyncUpdate();
-}
-
-void DetuneBar::handleAsyncUpdate()
-{
-    syncDetuneBinding (false);
 }
 
 void DetuneBar::paint (juce::Graphics& g)

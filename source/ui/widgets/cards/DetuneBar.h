@@ -7,6 +7,7 @@
 #include "ui/widgets/controls/SegmentField.h"
 #include "ui/widgets/frames/SectionFrame.h"
 #include "ui/widgets/frames/SectionHeader.h"
+#include "ui/wiring/ParameterRefresh.h"
 
 #include <memory>
 
@@ -20,9 +21,7 @@ namespace vorlans::ui::widgets
     this card (the CT/HZ toggle or the knob's "Detune mode" submenu). A unit change from a
     preset, the host or an undo only rebinds the knob: the values that came with it stay
     as they are. */
-class DetuneBar : public SectionFrame,
-                  public juce::AudioProcessorValueTreeState::Listener,
-                  private juce::AsyncUpdater
+class DetuneBar : public SectionFrame
 {
 public:
     explicit DetuneBar (juce::AudioProcessorValueTreeState& state);
@@ -60,14 +59,14 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
-    void parameterChanged (const juce::String& parameterId, float newValue) override;
 
 private:
-    void handleAsyncUpdate() override;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attach (KnobWidget& knob, const juce::String& parameterId);
 
     juce::AudioProcessorValueTreeState& state;
     std::unique_ptr<SectionTitle> title;
+    // Rebinds the detune knob when the unit changes, from any thread.
+    std::unique_ptr<ParameterRefresh> modeRefresh;
     std::unique_ptr<KnobWidget> detuneKnob;
     std::unique_ptr<KnobWidget> phaseKnob;
     std::unique_ptr<KnobWidget> driftKnob;

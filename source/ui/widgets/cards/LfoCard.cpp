@@ -115,13 +115,13 @@ LfoCard::LfoCard (juce::AudioProcessorValueTreeState& tree, VorlansAudioProcesso
     addAndMakeVisible (*knobRow);
 
     // The RATE text depends on the mode: a mode change alone must redraw it.
-    state.addParameterListener (syncId, this);
+    syncRefresh = std::make_unique<ParameterRefresh> ([this] { rateKnob->repaint(); });
+    syncRefresh->listenTo (state, syncId);
 }
 
 LfoCard::~LfoCard()
 {
-    state.removeParameterListener (syncId, this);
-    cancelPendingUpdate();
+    syncRefresh.reset();
     depthAttachment.reset();
     rateAttachment.reset();
     knobRow.reset();
@@ -146,18 +146,6 @@ juce::String LfoCard::rateText (double hertz) const
     }
 
     return freeRateText (hertz);
-}
-
-void LfoCard::parameterChanged (const juce::String& parameterId, float)
-{
-    // Any thread, the audio thread under automation included: only post the pre-allocated update.
-    if (parameterId == syncId)
-        triggerAsyncUpdate();
-}
-
-void LfoCard::handleAsyncUpdate()
-{
-    rateKnob->repaint();
 }
 
 void LfoCard::paint (juce::Graphics& g)

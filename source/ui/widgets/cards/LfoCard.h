@@ -8,6 +8,7 @@
 #include "ui/widgets/frames/KnobRow.h"
 #include "ui/widgets/frames/SectionFrame.h"
 #include "ui/widgets/frames/SectionHeader.h"
+#include "ui/wiring/ParameterRefresh.h"
 #include "ui/widgets/matrix/SourceChip.h"
 
 #include <memory>
@@ -17,9 +18,7 @@ namespace vorlans::ui::widgets
 /** The synth page's "LFO" card: the shape cells, the free or synced mode, the RATE and
     DEPTH knobs, the source chip that assigns the LFO to a destination and the live preview, which also takes drags for rate and depth. In sync
     mode the RATE knob reads as a tempo division; its parameter keeps its value in hertz. */
-class LfoCard : public SectionFrame,
-                public juce::AudioProcessorValueTreeState::Listener,
-                private juce::AsyncUpdater
+class LfoCard : public SectionFrame
 {
 public:
     LfoCard (juce::AudioProcessorValueTreeState& state, VorlansAudioProcessor& processor);
@@ -51,13 +50,13 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
-    void parameterChanged (const juce::String& parameterId, float newValue) override;
 
 private:
-    void handleAsyncUpdate() override;
 
     juce::AudioProcessorValueTreeState& state;
     std::unique_ptr<SectionTitle> title;
+    // Redraws the rate text when the mode changes, from any thread.
+    std::unique_ptr<ParameterRefresh> syncRefresh;
     std::unique_ptr<SourceChip> sourceChip;
     std::unique_ptr<LfoPreviewStrip> preview;
     std::unique_ptr<SegToggle> shapeToggle;

@@ -31,16 +31,6 @@ std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>
 }
 } // namespace
 
-void OscCard::WaveListener::parameterChanged (const juce::String&, float)
-{
-    triggerAsyncUpdate();
-}
-
-void OscCard::WaveListener::handleAsyncUpdate()
-{
-    card.refreshWaveCells();
-}
-
 juce::String OscCard::levelText (double decibels)
 {
     if (decibels <= -90.0)
@@ -117,15 +107,15 @@ OscCard::OscCard (VorlansAudioProcessor& processor, int n)
     fineChip->setShowsValueBar (false);
     addAndMakeVisible (*fineChip);
 
-    waveListener = std::make_unique<WaveListener> (*this);
-    state.addParameterListener (prefix + "Wave", waveListener.get());
+    waveRefresh = std::make_unique<ParameterRefresh> ([this] { refreshWaveCells(); });
+    waveRefresh->listenTo (state, prefix + "Wave");
 
     refreshWaveCells();
 }
 
 OscCard::~OscCard()
 {
-    state.removeParameterListener (prefix + "Wave", waveListener.get());
+    waveRefresh.reset();
     levelAttachment.reset();
     dcwAttachment.reset();
     fineChip.reset();
@@ -134,7 +124,6 @@ OscCard::~OscCard()
     levelKnob.reset();
     dcwKnob.reset();
     envelope.reset();
-    waveListener.reset();
 
     for (auto& cell : cells)
         cell.reset();

@@ -9,6 +9,7 @@
 #include "ui/widgets/frames/KnobRow.h"
 #include "ui/widgets/frames/SectionFrame.h"
 #include "ui/widgets/frames/SectionHeader.h"
+#include "ui/wiring/ParameterRefresh.h"
 
 #include <array>
 #include <memory>
@@ -50,23 +51,6 @@ public:
     void resized() override;
 
 private:
-    /** Follows the wave parameter from any thread, the audio thread under host automation
-        included: it only triggers its own pre-allocated update, which refreshes the cells on
-        the message thread. */
-    class WaveListener : public juce::AudioProcessorValueTreeState::Listener,
-                         private juce::AsyncUpdater
-    {
-    public:
-        explicit WaveListener (OscCard& owner) : card (owner) {}
-        ~WaveListener() override { cancelPendingUpdate(); }
-        void parameterChanged (const juce::String& parameterID, float newValue) override;
-
-    private:
-        void handleAsyncUpdate() override;
-
-        OscCard& card;
-    };
-
     void selectWave (int index);
 
     juce::AudioProcessorValueTreeState& state;
@@ -76,7 +60,9 @@ private:
     std::unique_ptr<SectionTitle> title;
     std::array<std::unique_ptr<WaveCell>, waveCount> cells;
     int radioGroupId = 0;
-    std::unique_ptr<WaveListener> waveListener;
+    // Follows the wave parameter from any thread, the audio thread under host automation
+    // included, and refreshes the cells on the message thread.
+    std::unique_ptr<ParameterRefresh> waveRefresh;
     std::unique_ptr<AdsrEnvelopeEditor> envelope;
     std::unique_ptr<KnobWidget> dcwKnob;
     std::unique_ptr<KnobWidget> levelKnob;

@@ -110,16 +110,15 @@ SourceUtilityStrip::SourceUtilityStrip (VorlansAudioProcessor& processor)
     noiseLevelField = compactField ("LEVEL", noiseLevelChip.get());
     addAndMakeVisible (*noiseLevelField);
 
-    state.addParameterListener (subModeId, this);
-    state.addParameterListener (subWaveId, this);
+    subWaveRefresh = std::make_unique<ParameterRefresh> ([this] { refreshSubWave(); });
+    subWaveRefresh->listenTo (state, subModeId);
+    subWaveRefresh->listenTo (state, subWaveId);
     refreshSubWave();
 }
 
 SourceUtilityStrip::~SourceUtilityStrip()
 {
-    state.removeParameterListener (subModeId, this);
-    state.removeParameterListener (subWaveId, this);
-    cancelPendingUpdate();
+    subWaveRefresh.reset();
     noiseLevelChip.reset();
     subLevelChip.reset();
     noiseLevelField.reset();
@@ -172,18 +171,6 @@ void SourceUtilityStrip::refreshSubWave()
     subWaveDropdown->setSelectedId (item, juce::dontSendNotification);
     repaint();
     refreshing = wasRefreshing;
-}
-
-void SourceUtilityStrip::parameterChanged (const juce::String& parameterId, float)
-{
-    // Any thread, the audio thread under automation included: only post the pre-allocated update.
-    if (parameterId == subModeId || parameterId == subWaveId)
-        triggerAsyncUpdate();
-}
-
-void SourceUtilityStrip::handleAsyncUpdate()
-{
-    refreshSubWave();
 }
 
 void SourceUtilityStrip::resized()

@@ -9,6 +9,7 @@
 #include "ui/widgets/controls/ValueChip.h"
 #include "ui/widgets/frames/SectionFrame.h"
 #include "ui/widgets/frames/SectionHeader.h"
+#include "ui/wiring/ParameterRefresh.h"
 
 #include <memory>
 
@@ -19,9 +20,7 @@ namespace vorlans::ui::widgets
 
     Its sub wave list "SINE", "SAW" ... "PWM" drives two parameters: "SINE" is the sine
     sub mode, every other item the phase-distortion mode with that wave. */
-class SourceUtilityStrip : public juce::Component,
-                           public juce::AudioProcessorValueTreeState::Listener,
-                           private juce::AsyncUpdater
+class SourceUtilityStrip : public juce::Component
 {
 public:
     explicit SourceUtilityStrip (VorlansAudioProcessor& processor);
@@ -53,13 +52,13 @@ public:
     ValueChip& getNoiseLevelChip() { return *noiseLevelChip; }
 
     void resized() override;
-    void parameterChanged (const juce::String& parameterId, float newValue) override;
 
 private:
-    void handleAsyncUpdate() override;
     void subWaveChosen();
 
     juce::AudioProcessorValueTreeState& state;
+    // Refreshes the sub wave when its mode or wave changes, from any thread.
+    std::unique_ptr<ParameterRefresh> subWaveRefresh;
     std::unique_ptr<SectionFrame> subPanel;
     std::unique_ptr<SectionFrame> noisePanel;
     std::unique_ptr<SectionTitle> subTitle;

@@ -102,32 +102,16 @@ void RoutingRow::HoverRelay::mouseEnter (const juce::MouseEvent&)
 }
 
 //==============================================================================
-RoutingRow::ParamListener::ParamListener (juce::AudioProcessorParameter& p, RoutingRow& owner, std::function<void()> cb)
-    : parameter (&p),
-      callback (std::move (cb)),
-      row (&owner)
+RoutingRow::ParamListener::ParamListener (juce::AudioProcessorParameter& parameter, RoutingRow& owner, std::function<void()> cb)
+    : callback (std::move (cb)),
+      row (&owner),
+      refresh ([this]
+               {
+                   if (row != nullptr && callback)
+                       callback();
+               })
 {
-    parameter->addListener (this);
-}
-
-RoutingRow::ParamListener::~ParamListener()
-{
-    // Once removed no change can arrive; a refresh already posted is cancelled with the updater.
-    parameter->removeListener (this);
-    cancelPendingUpdate();
-}
-
-void RoutingRow::ParamListener::parameterValueChanged (int, float)
-{
-    triggerAsyncUpdate();
-}
-
-void RoutingRow::ParamListener::parameterGestureChanged (int, bool) {}
-
-void RoutingRow::ParamListener::handleAsyncUpdate()
-{
-    if (row != nullptr && callback)
-        callback();
+    refresh.listenTo (parameter);
 }
 
 //==============================================================================

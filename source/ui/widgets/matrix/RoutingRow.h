@@ -3,6 +3,7 @@
 #include "ui/widgets/controls/ChoiceDropdown.h"
 #include "ui/widgets/controls/SegToggle.h"
 #include "ui/widgets/matrix/BipolarBar.h"
+#include "ui/wiring/ParameterRefresh.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -56,25 +57,20 @@ public:
     };
 
     /** Follows one slot parameter. A change may arrive on any thread (the audio thread under
-        host automation): it never touches the row there, it only posts the refresh, which
-        runs on the message thread while the row still exists. Changes that arrive before the
-        refresh runs are folded into it. */
-    struct ParamListener : public juce::AudioProcessorParameter::Listener,
-                           private juce::AsyncUpdater
+        host automation): there it only sets a flag, never allocates and never touches the
+        row; the refresh runs on the message thread while the row still exists. Changes that
+        arrive before the refresh runs are folded into it. */
+    class ParamListener
     {
+    public:
         ParamListener (juce::AudioProcessorParameter& parameter, RoutingRow& row, std::function<void()> callback);
-        ~ParamListener() override;
-
-        void parameterValueChanged (int parameterIndex, float newValue) override;
-        void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
-
-        juce::AudioProcessorParameter* parameter;
-        std::function<void()> callback;
 
     private:
-        void handleAsyncUpdate() override;
-
+        std::function<void()> callback;
         juce::Component::SafePointer<RoutingRow> row;
+        ParameterRefresh refresh;
+
+        JUCE_DECLARE_NON_COPYABLE (ParamListener)
     };
 
     RoutingRow (juce::AudioProcessorValueTreeState& tree, int slot);

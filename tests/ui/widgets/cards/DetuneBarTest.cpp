@@ -334,10 +334,8 @@ TEST_F (DetuneBarTest, AUnitChangeOnTheAudioThreadAllocatesNothingThereAndRebind
     auto& mode = parameter ("detuneMode");
     const auto target = mode.convertTo0to1 (1.0f);
     std::size_t allocations = 0;
-    // JUCE's Linux message queue frees its storage whenever it runs empty; a waiting
-    // message keeps it, as the timers of an open editor do.
+    // An empty message queue too: posting from here could allocate, so nothing may post.
     ProcessorHarness::drainMessages();
-    juce::MessageManager::callAsync ([] {});
 
     std::thread automation ([&]
     {
@@ -348,7 +346,14 @@ TEST_F (DetuneBarTest, AUnitChangeOnTheAudioThreadAllocatesNothingThereAndRebind
     automation.join();
 
     EXPECT_EQ (allocations, 0u);
-    ProcessorHarness::drainMessages();
+    EXPECT_FALSE (bar.getBoundDetuneId() == "osc2DetuneHz") << "nothing of it ran on the automation thread";
+
+    // The refresh arrives with the message thread's next poll tick.
+    const auto deadline = juce::Time::getMillisecondCounter() + 2000;
+
+    while (! (bar.getBoundDetuneId() == "osc2DetuneHz") && juce::Time::getMillisecondCounter() < deadline)
+        ProcessorHarness::pumpMessages (5);
+
     EXPECT_EQ (bar.getBoundDetuneId(), "osc2DetuneHz");
 }
 

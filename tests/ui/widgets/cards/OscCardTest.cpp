@@ -133,7 +133,14 @@ TEST_F (OscCardTest, AWaveChangeOnTheAudioThreadAllocatesNothingThereAndReachesT
     automation.join();
 
     EXPECT_EQ (allocations, 0u);
-    ProcessorHarness::drainMessages();
+    EXPECT_NE (selectedCell (card1), 7) << "nothing of the card ran on the automation thread";
+
+    // The refresh arrives with the message thread's next poll tick.
+    const auto deadline = juce::Time::getMillisecondCounter() + 2000;
+
+    while (selectedCell (card1) != 7 && juce::Time::getMillisecondCounter() < deadline)
+        ProcessorHarness::pumpMessages (5);
+
     EXPECT_EQ (selectedCell (card1), 7);
 }
 

@@ -267,10 +267,8 @@ TEST_F (SourceUtilityStripTest, ASubChangeOnTheAudioThreadAllocatesNothingThere)
     ProcessorHarness::drainMessages();
     const auto target = wave.convertTo0to1 (4.0f);
     std::size_t allocations = 0;
-    // JUCE's Linux message queue frees its storage whenever it runs empty; a waiting
-    // message keeps it, as the timers of an open editor do.
+    // An empty message queue too: posting from here could allocate, so nothing may post.
     ProcessorHarness::drainMessages();
-    juce::MessageManager::callAsync ([] {});
 
     std::thread automation ([&]
     {
@@ -281,7 +279,14 @@ TEST_F (SourceUtilityStripTest, ASubChangeOnTheAudioThreadAllocatesNothingThere)
     automation.join();
 
     EXPECT_EQ (allocations, 0u);
-    ProcessorHarness::drainMessages();
+    EXPECT_FALSE (strip.getSubWaveDropdown().getSelectedId() == 6) << "nothing of it ran on the automation thread";
+
+    // The refresh arrives with the message thread's next poll tick.
+    const auto deadline = juce::Time::getMillisecondCounter() + 2000;
+
+    while (! (strip.getSubWaveDropdown().getSelectedId() == 6) && juce::Time::getMillisecondCounter() < deadline)
+        ProcessorHarness::pumpMessages (5);
+
     EXPECT_EQ (strip.getSubWaveDropdown().getSelectedId(), 6);
 }
 

@@ -4,6 +4,8 @@
 #include "ui/widgets/controls/RouteSwitch.h"
 #include "ui/widgets/controls/SegToggle.h"
 #include "ui/widgets/controls/ValueChip.h"
+#include "ui/widgets/cards/OscCard.h"
+#include "ui/widgets/matrix/RoutingRow.h"
 
 #include "support/AllocationCounter.h"
 #include "support/ProcessorHarness.h"
@@ -67,6 +69,30 @@ Bound headerChoice (Tree& tree, const juce::String& id)
     return { d, [d] { return juce::String (d->getSelectedId()); } };
 }
 
+Bound oscWaveCells (Tree& tree, const juce::String&)
+{
+    auto card = std::make_shared<OscCard> (dynamic_cast<VorlansAudioProcessor&> (tree.processor), 1);
+    return { card, [card]
+             {
+                 juce::String states;
+
+                 for (int i = 0; i < OscCard::waveCount; ++i)
+                     states << (card->getWaveCell (i).getToggleState() ? "1" : "0");
+
+                 return states;
+             } };
+}
+
+Bound routingRow (Tree& tree, const juce::String& id)
+{
+    auto row = std::make_shared<RoutingRow> (tree, id.substring (3, 4).getIntValue());
+    return { row, [row]
+             {
+                 return row->getSourcePill().getLabel() + " "
+                        + juce::String (row->getAmountBar().getValue(), 2);
+             } };
+}
+
 Bound enableDot (Tree& tree, const juce::String& id)
 {
     auto d = std::make_shared<EnableDot> (tree, id, "Enable", "Enable it.", 60);
@@ -93,6 +119,9 @@ TEST (HostAutomationThread, AChangeOnTheAudioThreadAllocatesNothingThereAndShows
         { "drop-down", dropdown, "filterModel", 2.0f, "3" },
         { "header choice", headerChoice, "filterModel", 1.0f, "2" },
         { "enable dot", enableDot, "filterEnabled", 0.0f, "off" },
+        { "oscillator wave cells", oscWaveCells, "osc1Wave", 7.0f, "0000000100" },
+        { "routing row source", routingRow, "mod2Source", 6.0f, "DCW 1 0.00" },
+        { "routing row amount", routingRow, "mod2Amount", -0.5f, "OFF -0.50" },
     };
 
     for (const auto& row : rows)

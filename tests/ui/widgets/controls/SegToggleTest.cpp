@@ -101,10 +101,8 @@ TEST (SegToggle, AChangeOnTheAudioThreadAllocatesNothingThereAndReachesTheCells)
     ProcessorHarness harness;
     auto& parameter = dynamic_cast<juce::AudioParameterChoice&> (*harness.processor.apvts.getParameter ("matrix1Curve"));
     SegToggle toggle (parameter, { "LIN", "EXP" });
-    // JUCE's Linux message queue frees its storage whenever it runs empty; a waiting
-    // message keeps it, as the timers of an open editor do.
+    // An empty message queue too: posting from here could allocate, so nothing may post.
     ProcessorHarness::drainMessages();
-    juce::MessageManager::callAsync ([] {});
     std::size_t allocations = 0;
 
     std::thread automation ([&]

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <thread>
 
 using vorlans::ui::widgets::RoutingRow;
@@ -282,7 +283,13 @@ TEST_F (RoutingRowTest, HostChangesMoveTheRowOnlyOnTheMessageThread)
     EXPECT_FLOAT_EQ (row.getAmountBar().getValue(), 0.1f) << "not touched on the host's thread";
     EXPECT_EQ (row.getSourcePill().getLabel(), "KEY");
 
-    ProcessorHarness::drainMessages();
+    // The refresh arrives with the message thread's next poll tick.
+    const auto deadline = juce::Time::getMillisecondCounter() + 2000;
+
+    while ((std::abs (row.getAmountBar().getValue() + 0.8f) > 1.0e-4f || row.getSourcePill().getLabel() != "DCW 1")
+           && juce::Time::getMillisecondCounter() < deadline)
+        ProcessorHarness::pumpMessages (5);
+
     EXPECT_FLOAT_EQ (row.getAmountBar().getValue(), -0.8f);
     EXPECT_EQ (row.getSourcePill().getLabel(), "DCW 1");
 }
@@ -326,7 +333,13 @@ TEST_F (RoutingRowTest, PostedRefreshesRunOnceAndNeverAfterTheRowIsGone)
         if (c.deleteListener)
             listener.reset();
 
-        ProcessorHarness::drainMessages();
+        // Wait for an expected refresh, then several more poll ticks for any that should not come.
+        const auto deadline = juce::Time::getMillisecondCounter() + 2000;
+
+        while (runs < c.expectedRuns && juce::Time::getMillisecondCounter() < deadline)
+            ProcessorHarness::pumpMessages (5);
+
+        ProcessorHarness::pumpMessages (150);
         EXPECT_EQ (runs, c.expectedRuns) << c.name;
     }
 }
