@@ -19,8 +19,11 @@ target_compile_definitions(VorlansTests PRIVATE
     VORLANS_STANDALONE_FILE="$<TARGET_FILE:Vorlans_Standalone>"
     VORLANS_VST3_MODULE="$<TARGET_FILE:Vorlans_VST3>")
 target_link_libraries(VorlansTests PRIVATE Vorlans VorlansResources GTest::gtest)
-# The tests look for the preset previews where the build places them.
-add_dependencies(VorlansTests VorlansPreviewImages)
+# The tests look for the preset previews where the build places them. Placing them needs the
+# stand-alone program and the VST3 module, which the sanitizer pass does not build.
+if(NOT VORLANS_SANITIZE)
+    add_dependencies(VorlansTests VorlansPreviewImages)
+endif()
 gtest_discover_tests(VorlansTests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 
 # The sanitizer pass runs the suite above only: the VST3 module under clang's ASan needs a
