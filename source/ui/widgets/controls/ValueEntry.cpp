@@ -12,6 +12,7 @@ ValueEntry::ValueEntry (juce::Component& ownerComponent, std::function<void (con
 
 ValueEntry::~ValueEntry()
 {
+    *self = nullptr;
     remove();
 }
 
@@ -31,11 +32,11 @@ juce::TextEditor& ValueEntry::open()
     e.setColour (juce::CaretComponent::caretColourId, Palette::border.focus);
     e.setEscapeAndReturnKeysConsumed (true);
 
-    // The editor calls these from its own handlers, where it must not be deleted. It
-    // belongs to this entry, so the entry is alive whenever they run.
-    e.onReturnKey = [this] { close (true); };
-    e.onEscapeKey = [this] { close (false); };
-    e.onFocusLost = [this] { close (true); };
+    // The editor calls these from its own handlers, where it must not be deleted. A copy
+    // of a handler called after the entry is gone does nothing.
+    e.onReturnKey = [handle = self] { if (*handle != nullptr) (*handle)->close (true); };
+    e.onEscapeKey = [handle = self] { if (*handle != nullptr) (*handle)->close (false); };
+    e.onFocusLost = [handle = self] { if (*handle != nullptr) (*handle)->close (true); };
     return e;
 }
 

@@ -39,6 +39,9 @@ private:
     std::function<void (const juce::String&)> commit;
     std::unique_ptr<juce::TextEditor> editor;
     bool closing = false;
+    // The editor's handlers can be copied and called after this entry is gone (a late
+    // commit); they reach the entry only through this handle, which is cleared at destruction.
+    std::shared_ptr<ValueEntry*> self = std::make_shared<ValueEntry*> (this);
 
     JUCE_DECLARE_NON_COPYABLE (ValueEntry)
 };
