@@ -83,7 +83,7 @@ void KnobWidget::PulseTimer::timerCallback()
 }
 
 //==============================================================================
-KnobWidget::SizeSpec KnobWidget::sizeSpecFor (int variant)
+KnobWidget::KnobMetrics KnobWidget::metricsFor (int variant)
 {
     switch (variant)
     {
@@ -106,8 +106,8 @@ KnobWidget::KnobWidget (int variant, bool isBipolar, bool isModulated)
     setWantsKeyboardFocus (true);
     setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
 
-    const auto spec = sizeSpecFor (sizeVariant);
-    setSize (spec.width, spec.height);
+    const auto metrics = metricsFor (sizeVariant);
+    setSize (metrics.width, metrics.height);
 }
 
 KnobWidget::~KnobWidget()
@@ -232,11 +232,11 @@ void KnobWidget::startPulse()
 //==============================================================================
 KnobWidget::Geometry KnobWidget::geometry() const
 {
-    const auto spec = sizeSpecFor (sizeVariant);
+    const auto metrics = metricsFor (sizeVariant);
     const auto width = (float) getWidth();
     const auto height = (float) getHeight();
-    const auto side = juce::jmin (width, height, (float) spec.box);
-    const auto scale = side / (float) spec.box;
+    const auto side = juce::jmin (width, height, (float) metrics.box);
+    const auto scale = side / (float) metrics.box;
     const auto left = (width - side) * 0.5f;
     const auto captionHeight = juce::jmin (height - side, textRowHeight);
     const auto valueHeight = juce::jmin (height - side - captionHeight, textRowHeight);
@@ -245,9 +245,9 @@ KnobWidget::Geometry KnobWidget::geometry() const
              side,
              left + side * 0.5f,
              side * 0.5f,
-             scale * (float) spec.arc * 0.5f,
-             scale * (float) spec.cap,
-             scale * (float) spec.ring,
+             scale * (float) metrics.arc * 0.5f,
+             scale * (float) metrics.cap,
+             scale * (float) metrics.ring,
              { 0.0f, side, width, captionHeight },
              { 0.0f, side + captionHeight, width, valueHeight } };
 }
@@ -548,7 +548,7 @@ void KnobWidget::resized()
         return;
 
     // The rows of an unscaled knob: the width does not narrow the square here.
-    const auto side = juce::jmin (getHeight(), sizeSpecFor (sizeVariant).box);
+    const auto side = juce::jmin (getHeight(), metricsFor (sizeVariant).box);
     const auto top = side + juce::jmin (getHeight() - side, (int) textRowHeight);
     const auto height = juce::jmax (0, juce::jmin (getHeight() - top, (int) textRowHeight));
     editor->setBounds (2, top, juce::jmax (0, getWidth() - 4), height);

@@ -84,12 +84,12 @@ public:
 
     /** Knob geometry of a size variant before scaling: component size, knob box, and the
         diameters of value arc, cap and modulation ring. */
-    struct SizeSpec
+    struct KnobMetrics
     {
         int width, height, box, arc, cap, ring;
     };
 
-    static SizeSpec sizeSpecFor (int sizeVariant);
+    static KnobMetrics metricsFor (int sizeVariant);
 
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;

@@ -453,9 +453,9 @@ TEST (KnobWidget, APressOnTheRingEditsTheAmountAndFurtherAwayDragsTheValue)
         fake.install (k.knob);
         k.knob.setModulated (true);
 
-        const auto spec = KnobWidget::sizeSpecFor (row.variant);
-        const auto side = (float) juce::jmin (spec.width, spec.height, spec.box);
-        const juce::Point<float> at ((float) spec.width * 0.5f, side * 0.5f + (float) spec.ring * 0.5f + row.offset);
+        const auto metrics = KnobWidget::metricsFor (row.variant);
+        const auto side = (float) juce::jmin (metrics.width, metrics.height, metrics.box);
+        const juce::Point<float> at ((float) metrics.width * 0.5f, side * 0.5f + (float) metrics.ring * 0.5f + row.offset);
 
         press (k.knob, at);
         dragTo (k.knob, at, at.translated (0.0f, -20.0f));
