@@ -64,6 +64,10 @@ void SynthEngine::prepare (double sampleRate, int maximumBlockSize)
     for (auto& blocker : outputDcBlockers)
         blocker.prepare (sr, 10.0f);
 
+    // Whatever the sides held before, they start out alike.
+    copyLeftSideToRight();
+    sidesMatch = true;
+
     for (auto* envelope : { &ampEnvelope, &filterEnvelope, &dcw1Envelope, &dcw2Envelope })
         envelope->setSampleRate (sr);
 

@@ -11,6 +11,7 @@
 #include "dsp/NoiseGenerator.h"
 #include "dsp/PdOscillator.h"
 #include "dsp/SubOscillator.h"
+#include "shared/ModulationIndices.h"
 
 #include <array>
 #include <atomic>
@@ -50,6 +51,9 @@ public:
     std::atomic<float> aftertouch { 0.0f };
     int currentNote = -1;
     std::array<std::atomic<float>, 4> slotOutputs {};
+    /** While the two sides are alike (no stereo spread, no pre-filter noise) the voice computes
+        the left one and copies it. False computes both: the output is the same, only slower. */
+    bool computeAlikeSidesOnce = true;
 
     //==============================================================================
     /** The LFO, a block of its own (dsp/LfoState.h). */
@@ -263,9 +267,36 @@ private:
     void setSubWaves();
 
     // Voice.
+    /** What the matrix adds to each destination in one host sample, in the destination's own
+        unit, and the amp destination's factor. */
+    struct Modulation
+    {
+        float sum[ModDestination::count] {};
+        float ampFactor = 1.0f;
+
+        float operator[] (int destination) const noexcept { return sum[destination]; }
+    };
+
+    /** The sound path's settings for the two internal samples of one host sample. */
+    struct PathSettings
+    {
+        float osc1Gain, osc2Gain, subGain, noisePre;
+        float drivePost, driveMix, filterOn;
+    };
+
     void renderChunk (juce::AudioBuffer<float>& buffer, int start, int count);
     void renderOutputTail (juce::AudioBuffer<float>& buffer, int start, int count);
     void renderVoice (float* upLeft, float* upRight, int count);
+    bool sidesStaySymmetric() const noexcept;
+    void nextModulationSources (float (&sources)[ModSource::count]) noexcept;
+    Modulation evaluateMatrix (const float (&sources)[ModSource::count]) noexcept;
+    void setPitches (const Modulation& mod, bool linked) noexcept;
+    float nextDriftRatio (float amount) noexcept;
+    void setWaveShapes (const Modulation& mod) noexcept;
+    PathSettings nextPathSettings (const Modulation& mod, float makeupSlope, bool linked) noexcept;
+    float nextAmpGain (const Modulation& mod) noexcept;
+    void renderInternalSamples (const PathSettings& path, float* left, float* right, bool linked) noexcept;
+    void copyLeftSideToRight() noexcept;
     void resetPhases (float osc2StartPhase);
     void finishPositionFade() noexcept;
 
@@ -314,6 +345,11 @@ private:
     int fadeInCounter = 0, fadeInSteps = 1;
 
     std::array<MatrixSlot, 4> matrixSlots {};
+    std::array<float, 4> lastSlotOutputs {};
+    // True while the right side's oscillators, drives, filters and blockers hold exactly the
+    // left side's state: with no stereo spread and no pre-filter noise the right side then
+    // plays what the left plays, and only the left is computed.
+    bool sidesMatch = true;
     float lfoRateMod = 0.0f;
     float lfoDepthMod = 0.0f;
     float osc2PhaseMod = 0.0f;

@@ -76,294 +76,381 @@ inline void subRoutingGains (int routing, float& pre, float& post) noexcept
 
 void SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
 {
+    sidesMatch = sidesMatch && sidesStaySymmetric();
+    const bool linked = sidesMatch && computeAlikeSidesOnce;
     const float makeupSlope = driveMode == DriveCurve::diode ? 0.55f : (driveMode == DriveCurve::fold ? 0.4f : 0.5f);
 
     for (int i = 0; i < count; ++i)
     {
         currentPitch += ((double) targetPitch - currentPitch) * (double) glideCoeff;
 
-        const float filterEnv = filterEnvelope.getNextSample();
-        const float wheel = smoothers[modWheelSmoother].getNextValue();
-        const float pressure = smoothers[aftertouchSmoother].getNextValue();
-        const float dcw1Env = dcw1Envelope.getNextSample();
-        const float dcw2Env = dcw2Envelope.getNextSample();
-        const float noteVelocity = velocitySmoother.getNextValue();
-        velFilterFactor = (noteVelocity - 1.0f) * velToFilterAmount + 1.0f;
-        velDriveFactor = (noteVelocity - 1.0f) * velToDriveAmount + 1.0f;
+        float sources[ModSource::count];
+        nextModulationSources (sources);
+        const Modulation mod = evaluateMatrix (sources);
 
-        const float rate = smoothers[lfoRateSmoother].getNextValue();
-        const float phaseDegrees = smoothers[lfoPhaseSmoother].getNextValue();
-        updateLfoRate (juce::jlimit (0.001f, 200.0f, rate + lfoRateMod), rate, phaseDegrees);
-        const float depth = juce::jlimit (0.0f, 1.0f, smoothers[lfoDepthSmoother].getNextValue() + lfoDepthMod);
+        setPitches (mod, linked);
+        setWaveShapes (mod);
+        const PathSettings path = nextPathSettings (mod, makeupSlope, linked);
+        ampGainBuffer[(size_t) i] = nextAmpGain (mod);
 
-        const float lfoWave = lfo.tick();
-
-        // Modulation matrix
-        const float sources[ModSource::count] = { 0.0f, noteVelocity, keyValue, wheel, pressure,
-                                                  lfoWave * depth, dcw1Env, dcw2Env };
-        float sum[ModDestination::count] = {};
-        float ampFactor = 1.0f;
-
-        for (size_t n = 0; n < matrixSlots.size(); ++n)
-        {
-            const auto& slot = matrixSlots[n];
-
-            if (slot.source == 0 || slot.destination == 0 || slot.amount == 0.0f)
-            {
-                slotOutputs[n].store (0.0f, std::memory_order_relaxed);
-                continue;
-            }
-
-            float s = slot.source > 0 && slot.source < ModSource::count ? sources[slot.source] : 0.0f;
-
-            if (slot.curve == 1)
-                s *= std::abs (s);
-
-            const float a = slot.amount;
-            slotOutputs[n].store (a * s, std::memory_order_relaxed);
-
-            if (slot.destination == ModDestination::Amp)
-            {
-                const float magnitude = std::abs (a);
-                ampFactor *= (1.0f - magnitude) + magnitude * (a >= 0.0f ? s : 1.0f - s);
-            }
-            else if (slot.destination > 0 && slot.destination < ModDestination::count)
-            {
-                sum[slot.destination] += a * s * destinationScale[slot.destination];
-            }
-        }
-
-        osc2PhaseMod = sum[ModDestination::Osc2Phase];
-
-        // Pitch, detune and stereo spread
-        const float bend = sum[ModDestination::Pitch] + smoothers[pitchBendSmoother].getNextValue();
-
-        if (currentPitch != controlCache.pitch || bend != controlCache.bend)
-        {
-            controlCache.pitch = currentPitch;
-            controlCache.bend = bend;
-            controlCache.f0 = 440.0f * std::exp2 ((float) (currentPitch - 69.0) * (1.0f / 12.0f)) * semitonesToRatio (bend);
-        }
-
-        const float f0 = controlCache.f0;
-
-        const float width = juce::jlimit (0.0f, 1.0f, smoothers[stereoWidthSmoother].getNextValue());
-        const float detuneCents = smoothers[detuneCentsSmoother].getNextValue();
-        const float detuneHz = smoothers[detuneHzSmoother].getNextValue();
-        float base2Left, base2Right;
-
-        if (detuneMode == 0)
-        {
-            const float c = detuneCents + sum[ModDestination::Osc2Detune];
-
-            if (c != controlCache.detuneCents || width != controlCache.width)
-            {
-                controlCache.detuneCents = c;
-                controlCache.width = width;
-                controlCache.detuneLeft = std::exp2 (c * (1.0f / 1200.0f));
-                controlCache.detuneRight = std::exp2 (c * (1.0f - 2.0f * width) * (1.0f / 1200.0f));
-            }
-
-            base2Left = f0 * controlCache.detuneLeft;
-            base2Right = f0 * controlCache.detuneRight;
-        }
-        else
-        {
-            const float h = detuneHz + sum[ModDestination::Osc2DetuneHz];
-            base2Left = f0 + h;
-            base2Right = f0 + (1.0f - 2.0f * width) * h;
-        }
-
-        // Drift: oscillator 2 wanders up to 60 cents one way and oscillator 1 the other.
-        const float driftAmount = juce::jlimit (0.0f, 1.0f, smoothers[driftSmoother].getNextValue() + sum[ModDestination::Drift]);
-        float driftRatio = 1.0f;
-
-        if (driftAmount > 0.0f)
-        {
-            if (driftCounter <= 0)
-            {
-                driftTarget = 2.0f * driftRandom.nextFloat() - 1.0f;
-                driftCounter = driftHoldSamples;
-            }
-
-            --driftCounter;
-            driftValue += (driftTarget - driftValue) * driftCoeff;
-            driftRatio = std::exp2 (driftAmount * driftValue * (60.0f / 1200.0f));
-        }
-
-        const float p1 = semitonesToRatio (smoothers[osc1PitchSmoother].getNextValue());
-        const float p2 = semitonesToRatio (smoothers[osc2PitchSmoother].getNextValue());
-        const float f1 = f0 * p1 / driftRatio;
-        oscillators[0].frequency = f1;
-        oscillators[1].frequency = f1;
-        oscillators[2].frequency = base2Left * p2 * driftRatio;
-        oscillators[3].frequency = base2Right * p2 * driftRatio;
-
-        const float subFrequency = f0 * subRatio;
-
-        for (auto& sub : subOscillators)
-            sub.increment = subFrequency * sub.inverseRate;
-
-        // DCW and pulse widths
-        const float dcw1 = juce::jlimit (0.0f, 1.0f, smoothers[osc1DcwSmoother].getNextValue() + sum[ModDestination::Osc1Dcw]);
-        const float dcw2 = juce::jlimit (0.0f, 1.0f, smoothers[osc2DcwSmoother].getNextValue() + sum[ModDestination::Osc2Dcw]);
-        const float subDcw = juce::jlimit (0.0f, 1.0f, smoothers[subDcwSmoother].getNextValue() + sum[ModDestination::SubDcw]);
-        const float width1 = juce::jlimit (0.05f, 0.95f, smoothers[osc1PulseWidthSmoother].getNextValue() + sum[ModDestination::Osc1Pw]);
-        const float width2 = juce::jlimit (0.05f, 0.95f, smoothers[osc2PulseWidthSmoother].getNextValue() + sum[ModDestination::Osc2Pw]);
-
-        for (size_t o = 0; o < oscillators.size(); ++o)
-        {
-            oscillators[o].dcwDepth = o < 2 ? dcw1 : dcw2;
-            oscillators[o].pulseWidth = o < 2 ? width1 : width2;
-        }
-
-        for (auto& sub : subOscillators)
-            sub.dcw = subDcw;
-
-        // Levels
-        const float g1 = withOffset (smoothers[osc1GainSmoother].getNextValue(), sum[ModDestination::Osc1Level]);
-        const float g2 = withOffset (smoothers[osc2GainSmoother].getNextValue(), sum[ModDestination::Osc2Level]);
-        const float gs = withOffset (smoothers[subGainSmoother].getNextValue(), sum[ModDestination::SubLevel]);
-
-        // Drive: the shaper's range ends at 24 dB, and so does the make-up that follows it.
-        const float driveDb = smoothers[driveSmoother].getNextValue() * velDriveFactor + sum[ModDestination::Drive];
-        const float shaperDb = juce::jlimit (0.0f, 24.0f, driveDb);
-
-        if (shaperDb != controlCache.shaperDb || makeupSlope != controlCache.makeupSlope)
-        {
-            controlCache.shaperDb = shaperDb;
-            controlCache.makeupSlope = makeupSlope;
-            controlCache.driveAmount = std::pow (10.0f, shaperDb / 20.0f);
-            controlCache.makeup = std::pow (10.0f, makeupSlope * shaperDb / 20.0f);
-        }
-
-        const float makeup = autoMakeup && driveDb > 0.01f ? controlCache.makeup : 1.0f;
-        const float post = makeup * smoothers[driveMakeupSmoother].getNextValue();
-        const float mix = juce::jlimit (0.0f, 1.0f, smoothers[driveMixSmoother].getNextValue());
-        const float filterOn = juce::jlimit (0.0f, 1.0f, smoothers[filterOnSmoother].getNextValue());
-        const float driveAmount = controlCache.driveAmount;
-
-        // Filter cutoff and resonance
-        const float cutoffKnob = cutoffSmoother.getNextValue();
-        const float envAmount = smoothers[filterEnvAmountSmoother].getNextValue() * velFilterFactor + sum[ModDestination::FilterEnv];
-        const float cutoffOffset = envAmount * filterEnv + sum[ModDestination::Cutoff];
-
-        if (cutoffOffset != controlCache.cutoffOffset)
-        {
-            controlCache.cutoffOffset = cutoffOffset;
-            controlCache.cutoffRatio = std::exp2 (cutoffOffset * (1.0f / 12.0f));
-        }
-
-        const float cutoff = juce::jlimit (20.0f, 20000.0f, cutoffKnob * controlCache.cutoffRatio);
-        const float res = juce::jlimit (0.0f, 1.0f, smoothers[resonanceSmoother].getNextValue() + sum[ModDestination::Resonance]);
-
-        // The second chain only sounds during a drive-position fade; it follows the main one then.
-        const bool positionFading = positionFadeCounter > 0;
-
-        for (size_t c = 0; c < 2; ++c)
-        {
-            drives[c].amount = driveAmount;
-            setResonance (filters[c], res);
-
-            if (positionFading)
-            {
-                altDrives[c].amount = driveAmount;
-                setResonance (altFilters[c], res);
-                altFilters[c].updateCoefficients (cutoff);
-            }
-        }
-
-        if (cutoff != controlCache.cutoff)
-        {
-            filters[0].updateCoefficients (cutoff);
-            filters[1].updateCoefficients (cutoff);
-            controlCache.cutoff = cutoff;
-        }
-
-        // Amp gain and noise
-        const float ampEnv = ampEnvelope.getNextSample();
-        const float outputGain = withOffset (smoothers[outputGainSmoother].getNextValue(), sum[ModDestination::Output]);
-        ampGainBuffer[(size_t) i] = outputGain * ampEnv * ampFactor;
-
-        lfoRateMod = sum[ModDestination::Lfo1Rate];
-        lfoDepthMod = sum[ModDestination::Lfo1Depth];
+        // Read by the next sample's LFO.
+        lfoRateMod = mod[ModDestination::Lfo1Rate];
+        lfoDepthMod = mod[ModDestination::Lfo1Depth];
 
         const float route = juce::jlimit (0.0f, 1.0f, smoothers[noiseRoutingSmoother].getNextValue());
-        const float noiseLevel = withOffset (smoothers[noiseGainSmoother].getNextValue(), sum[ModDestination::NoiseLevel]);
-        const float noisePre = (1.0f - route) * noiseLevel;
+        const float noiseLevel = withOffset (smoothers[noiseGainSmoother].getNextValue(), mod[ModDestination::NoiseLevel]);
         const float noisePost = route * noiseLevel;
         noisePostLeft[(size_t) i] = noise[0].next() * noisePost;
         noisePostRight[(size_t) i] = noise[1].next() * noisePost;
 
-        // Two samples at the internal rate
-        for (int k = 0; k < 2; ++k)
+        auto settings = path;
+        settings.noisePre = (1.0f - route) * noiseLevel;
+        renderInternalSamples (settings, upLeft + 2 * i, upRight + 2 * i, linked);
+    }
+
+    for (size_t n = 0; n < slotOutputs.size(); ++n)
+        slotOutputs[n].store (lastSlotOutputs[n], std::memory_order_relaxed);
+
+    if (linked)
+        copyLeftSideToRight();
+}
+
+bool SynthEngine::sidesStaySymmetric() const noexcept
+{
+    // Smoothers only get new targets between chunks, so a settled one holds for the whole chunk.
+    const auto settledAtZero = [this] (Smoother s)
+    {
+        const auto& smoother = smoothers[(size_t) s];
+        return ! smoother.isSmoothing() && smoother.getTargetValue() == 0.0f;
+    };
+
+    return settledAtZero (stereoWidthSmoother) && settledAtZero (noiseGainSmoother);
+}
+
+void SynthEngine::nextModulationSources (float (&sources)[ModSource::count]) noexcept
+{
+    const float wheel = smoothers[modWheelSmoother].getNextValue();
+    const float pressure = smoothers[aftertouchSmoother].getNextValue();
+    const float noteVelocity = velocitySmoother.getNextValue();
+    velFilterFactor = (noteVelocity - 1.0f) * velToFilterAmount + 1.0f;
+    velDriveFactor = (noteVelocity - 1.0f) * velToDriveAmount + 1.0f;
+
+    const float rate = smoothers[lfoRateSmoother].getNextValue();
+    const float phaseDegrees = smoothers[lfoPhaseSmoother].getNextValue();
+    updateLfoRate (juce::jlimit (0.001f, 200.0f, rate + lfoRateMod), rate, phaseDegrees);
+    const float depth = juce::jlimit (0.0f, 1.0f, smoothers[lfoDepthSmoother].getNextValue() + lfoDepthMod);
+
+    sources[ModSource::Off] = 0.0f;
+    sources[ModSource::Velocity] = noteVelocity;
+    sources[ModSource::Key] = keyValue;
+    sources[ModSource::ModWheel] = wheel;
+    sources[ModSource::Aftertouch] = pressure;
+    sources[ModSource::Lfo1] = lfo.tick() * depth;
+    sources[ModSource::DcwEnv1] = dcw1Envelope.getNextSample();
+    sources[ModSource::DcwEnv2] = dcw2Envelope.getNextSample();
+}
+
+SynthEngine::Modulation SynthEngine::evaluateMatrix (const float (&sources)[ModSource::count]) noexcept
+{
+    Modulation mod;
+
+    for (size_t n = 0; n < matrixSlots.size(); ++n)
+    {
+        const auto& slot = matrixSlots[n];
+
+        if (slot.source == 0 || slot.destination == 0 || slot.amount == 0.0f)
         {
-            const float o1L = oscillators[0].tick();
-            const float o1R = oscillators[1].tick();
-            const float o2L = oscillators[2].tick();
-            const float o2R = oscillators[3].tick();
-            const float subL = subOscillators[0].tick() * gs;
-            const float subR = subOscillators[1].tick() * gs;
+            lastSlotOutputs[n] = 0.0f;
+            continue;
+        }
 
-            float left, right;
+        float s = slot.source > 0 && slot.source < ModSource::count ? sources[slot.source] : 0.0f;
 
-            if (mixMode == MixMode::ring)
-            {
-                left = (o1L * g1) * (o2L * g2);
-                right = (o1R * g1) * (o2R * g2);
-            }
-            else
-            {
-                left = o1L * g1 + o2L * g2;
-                right = o1R * g1 + o2R * g2;
-            }
+        if (slot.curve == 1)
+            s *= std::abs (s);
 
-            left += noise[0].next() * noisePre;
-            right += noise[1].next() * noisePre;
+        const float a = slot.amount;
+        lastSlotOutputs[n] = a * s;
 
-            left = voiceDcBlockers[0].process (left);
-            right = voiceDcBlockers[1].process (right);
-
-            float subPre, subPost;
-            subRoutingGains (subRouting, subPre, subPost);
-
-            if (routingFadeCounter > 0)
-            {
-                float prevPre, prevPost;
-                subRoutingGains (prevSubRouting, prevPre, prevPost);
-                const auto gains = equalPowerGains (routingFadeCounter, routingFadeSteps);
-                subPre = prevPre * gains.fadeOut + subPre * gains.fadeIn;
-                subPost = prevPost * gains.fadeOut + subPost * gains.fadeIn;
-                --routingFadeCounter;
-            }
-
-            const float inL = subPre * subL + left;
-            const float inR = subPre * subR + right;
-            float outL, outR;
-
-            if (positionFadeCounter <= 0)
-            {
-                outL = driveAndFilter (drives[0], filters[0], drivePosition, inL, post, mix, filterOn);
-                outR = driveAndFilter (drives[1], filters[1], drivePosition, inR, post, mix, filterOn);
-            }
-            else
-            {
-                const float oldL = driveAndFilter (drives[0], filters[0], prevDrivePosition, inL, post, mix, filterOn);
-                const float oldR = driveAndFilter (drives[1], filters[1], prevDrivePosition, inR, post, mix, filterOn);
-                const float newL = driveAndFilter (altDrives[0], altFilters[0], drivePosition, inL, post, mix, filterOn);
-                const float newR = driveAndFilter (altDrives[1], altFilters[1], drivePosition, inR, post, mix, filterOn);
-                const auto gains = equalPowerGains (positionFadeCounter, positionFadeSteps);
-                outL = oldL * gains.fadeOut + newL * gains.fadeIn;
-                outR = oldR * gains.fadeOut + newR * gains.fadeIn;
-
-                if (--positionFadeCounter == 0)
-                    finishPositionFade();
-            }
-
-            upLeft[2 * i + k] = outL + subPost * subL;
-            upRight[2 * i + k] = outR + subPost * subR;
+        if (slot.destination == ModDestination::Amp)
+        {
+            const float magnitude = std::abs (a);
+            mod.ampFactor *= (1.0f - magnitude) + magnitude * (a >= 0.0f ? s : 1.0f - s);
+        }
+        else if (slot.destination > 0 && slot.destination < ModDestination::count)
+        {
+            mod.sum[slot.destination] += a * s * destinationScale[slot.destination];
         }
     }
+
+    osc2PhaseMod = mod[ModDestination::Osc2Phase];
+    return mod;
+}
+
+void SynthEngine::setPitches (const Modulation& mod, bool linked) noexcept
+{
+    const float bend = mod[ModDestination::Pitch] + smoothers[pitchBendSmoother].getNextValue();
+
+    if (currentPitch != controlCache.pitch || bend != controlCache.bend)
+    {
+        controlCache.pitch = currentPitch;
+        controlCache.bend = bend;
+        controlCache.f0 = 440.0f * std::exp2 ((float) (currentPitch - 69.0) * (1.0f / 12.0f)) * semitonesToRatio (bend);
+    }
+
+    const float f0 = controlCache.f0;
+    const float width = juce::jlimit (0.0f, 1.0f, smoothers[stereoWidthSmoother].getNextValue());
+    const float detuneCents = smoothers[detuneCentsSmoother].getNextValue();
+    const float detuneHz = smoothers[detuneHzSmoother].getNextValue();
+    float base2Left, base2Right;
+
+    // The right side's oscillator 2 is detuned by (1 - 2 width) of the left side's amount.
+    if (detuneMode == 0)
+    {
+        const float c = detuneCents + mod[ModDestination::Osc2Detune];
+
+        if (c != controlCache.detuneCents || width != controlCache.width)
+        {
+            controlCache.detuneCents = c;
+            controlCache.width = width;
+            controlCache.detuneLeft = std::exp2 (c * (1.0f / 1200.0f));
+            controlCache.detuneRight = std::exp2 (c * (1.0f - 2.0f * width) * (1.0f / 1200.0f));
+        }
+
+        base2Left = f0 * controlCache.detuneLeft;
+        base2Right = f0 * controlCache.detuneRight;
+    }
+    else
+    {
+        const float h = detuneHz + mod[ModDestination::Osc2DetuneHz];
+        base2Left = f0 + h;
+        base2Right = f0 + (1.0f - 2.0f * width) * h;
+    }
+
+    const float driftRatio = nextDriftRatio (juce::jlimit (0.0f, 1.0f, smoothers[driftSmoother].getNextValue() + mod[ModDestination::Drift]));
+    const float p1 = semitonesToRatio (smoothers[osc1PitchSmoother].getNextValue());
+    const float p2 = semitonesToRatio (smoothers[osc2PitchSmoother].getNextValue());
+    const float f1 = f0 * p1 / driftRatio;
+    oscillators[0].frequency = f1;
+    oscillators[2].frequency = base2Left * p2 * driftRatio;
+    subOscillators[0].increment = f0 * subRatio * subOscillators[0].inverseRate;
+
+    if (! linked)
+    {
+        oscillators[1].frequency = f1;
+        oscillators[3].frequency = base2Right * p2 * driftRatio;
+        subOscillators[1].increment = f0 * subRatio * subOscillators[1].inverseRate;
+    }
+}
+
+float SynthEngine::nextDriftRatio (float amount) noexcept
+{
+    // Oscillator 2 wanders up to 60 cents one way and oscillator 1 the other, towards a new
+    // random target every hold time.
+    if (amount <= 0.0f)
+        return 1.0f;
+
+    if (driftCounter <= 0)
+    {
+        driftTarget = 2.0f * driftRandom.nextFloat() - 1.0f;
+        driftCounter = driftHoldSamples;
+    }
+
+    --driftCounter;
+    driftValue += (driftTarget - driftValue) * driftCoeff;
+    return std::exp2 (amount * driftValue * (60.0f / 1200.0f));
+}
+
+void SynthEngine::setWaveShapes (const Modulation& mod) noexcept
+{
+    const float dcw1 = juce::jlimit (0.0f, 1.0f, smoothers[osc1DcwSmoother].getNextValue() + mod[ModDestination::Osc1Dcw]);
+    const float dcw2 = juce::jlimit (0.0f, 1.0f, smoothers[osc2DcwSmoother].getNextValue() + mod[ModDestination::Osc2Dcw]);
+    const float subDcw = juce::jlimit (0.0f, 1.0f, smoothers[subDcwSmoother].getNextValue() + mod[ModDestination::SubDcw]);
+    const float width1 = juce::jlimit (0.05f, 0.95f, smoothers[osc1PulseWidthSmoother].getNextValue() + mod[ModDestination::Osc1Pw]);
+    const float width2 = juce::jlimit (0.05f, 0.95f, smoothers[osc2PulseWidthSmoother].getNextValue() + mod[ModDestination::Osc2Pw]);
+
+    for (size_t o = 0; o < oscillators.size(); ++o)
+    {
+        oscillators[o].dcwDepth = o < 2 ? dcw1 : dcw2;
+        oscillators[o].pulseWidth = o < 2 ? width1 : width2;
+    }
+
+    for (auto& sub : subOscillators)
+        sub.dcw = subDcw;
+}
+
+SynthEngine::PathSettings SynthEngine::nextPathSettings (const Modulation& mod, float makeupSlope, bool linked) noexcept
+{
+    PathSettings path {};
+    path.osc1Gain = withOffset (smoothers[osc1GainSmoother].getNextValue(), mod[ModDestination::Osc1Level]);
+    path.osc2Gain = withOffset (smoothers[osc2GainSmoother].getNextValue(), mod[ModDestination::Osc2Level]);
+    path.subGain = withOffset (smoothers[subGainSmoother].getNextValue(), mod[ModDestination::SubLevel]);
+
+    // Drive: the shaper's range ends at 24 dB, and so does the make-up that follows it.
+    const float driveDb = smoothers[driveSmoother].getNextValue() * velDriveFactor + mod[ModDestination::Drive];
+    const float shaperDb = juce::jlimit (0.0f, 24.0f, driveDb);
+
+    if (shaperDb != controlCache.shaperDb || makeupSlope != controlCache.makeupSlope)
+    {
+        controlCache.shaperDb = shaperDb;
+        controlCache.makeupSlope = makeupSlope;
+        controlCache.driveAmount = std::pow (10.0f, shaperDb / 20.0f);
+        controlCache.makeup = std::pow (10.0f, makeupSlope * shaperDb / 20.0f);
+    }
+
+    const float makeup = autoMakeup && driveDb > 0.01f ? controlCache.makeup : 1.0f;
+    path.drivePost = makeup * smoothers[driveMakeupSmoother].getNextValue();
+    path.driveMix = juce::jlimit (0.0f, 1.0f, smoothers[driveMixSmoother].getNextValue());
+    path.filterOn = juce::jlimit (0.0f, 1.0f, smoothers[filterOnSmoother].getNextValue());
+    const float driveAmount = controlCache.driveAmount;
+
+    // Filter cutoff and resonance
+    const float filterEnv = filterEnvelope.getNextSample();
+    const float cutoffKnob = cutoffSmoother.getNextValue();
+    const float envAmount = smoothers[filterEnvAmountSmoother].getNextValue() * velFilterFactor + mod[ModDestination::FilterEnv];
+    const float cutoffOffset = envAmount * filterEnv + mod[ModDestination::Cutoff];
+
+    if (cutoffOffset != controlCache.cutoffOffset)
+    {
+        controlCache.cutoffOffset = cutoffOffset;
+        controlCache.cutoffRatio = std::exp2 (cutoffOffset * (1.0f / 12.0f));
+    }
+
+    const float cutoff = juce::jlimit (20.0f, 20000.0f, cutoffKnob * controlCache.cutoffRatio);
+    const float res = juce::jlimit (0.0f, 1.0f, smoothers[resonanceSmoother].getNextValue() + mod[ModDestination::Resonance]);
+
+    // The second chain only sounds during a drive-position fade; it follows the main one then.
+    const bool positionFading = positionFadeCounter > 0;
+    const size_t sides = linked ? 1 : 2;
+
+    for (size_t c = 0; c < sides; ++c)
+    {
+        drives[c].amount = driveAmount;
+        setResonance (filters[c], res);
+
+        if (positionFading)
+        {
+            altDrives[c].amount = driveAmount;
+            setResonance (altFilters[c], res);
+            altFilters[c].updateCoefficients (cutoff);
+        }
+    }
+
+    if (cutoff != controlCache.cutoff)
+    {
+        for (size_t c = 0; c < sides; ++c)
+            filters[c].updateCoefficients (cutoff);
+
+        controlCache.cutoff = cutoff;
+    }
+
+    return path;
+}
+
+float SynthEngine::nextAmpGain (const Modulation& mod) noexcept
+{
+    const float ampEnv = ampEnvelope.getNextSample();
+    const float outputGain = withOffset (smoothers[outputGainSmoother].getNextValue(), mod[ModDestination::Output]);
+    return outputGain * ampEnv * mod.ampFactor;
+}
+
+void SynthEngine::renderInternalSamples (const PathSettings& path, float* left, float* right, bool linked) noexcept
+{
+    const float g1 = path.osc1Gain, g2 = path.osc2Gain, gs = path.subGain;
+
+    for (int k = 0; k < 2; ++k)
+    {
+        const float o1L = oscillators[0].tick();
+        const float o2L = oscillators[2].tick();
+        const float subL = subOscillators[0].tick() * gs;
+        const float o1R = linked ? o1L : oscillators[1].tick();
+        const float o2R = linked ? o2L : oscillators[3].tick();
+        const float subR = linked ? subL : subOscillators[1].tick() * gs;
+
+        float inL, inR;
+
+        if (mixMode == MixMode::ring)
+        {
+            inL = (o1L * g1) * (o2L * g2);
+            inR = (o1R * g1) * (o2R * g2);
+        }
+        else
+        {
+            inL = o1L * g1 + o2L * g2;
+            inR = o1R * g1 + o2R * g2;
+        }
+
+        // Both generators advance whatever the level, so their sequences never depend on it.
+        inL += noise[0].next() * path.noisePre;
+        inR += noise[1].next() * path.noisePre;
+
+        inL = voiceDcBlockers[0].process (inL);
+
+        if (! linked)
+            inR = voiceDcBlockers[1].process (inR);
+
+        float subPre, subPost;
+        subRoutingGains (subRouting, subPre, subPost);
+
+        if (routingFadeCounter > 0)
+        {
+            float prevPre, prevPost;
+            subRoutingGains (prevSubRouting, prevPre, prevPost);
+            const auto gains = equalPowerGains (routingFadeCounter, routingFadeSteps);
+            subPre = prevPre * gains.fadeOut + subPre * gains.fadeIn;
+            subPost = prevPost * gains.fadeOut + subPost * gains.fadeIn;
+            --routingFadeCounter;
+        }
+
+        inL = subPre * subL + inL;
+        inR = subPre * subR + inR;
+        float outL, outR;
+
+        if (positionFadeCounter <= 0)
+        {
+            outL = driveAndFilter (drives[0], filters[0], drivePosition, inL, path.drivePost, path.driveMix, path.filterOn);
+            outR = linked ? outL : driveAndFilter (drives[1], filters[1], drivePosition, inR, path.drivePost, path.driveMix, path.filterOn);
+        }
+        else
+        {
+            const auto gains = equalPowerGains (positionFadeCounter, positionFadeSteps);
+            const auto fade = [&] (size_t c, float in)
+            {
+                const float old = driveAndFilter (drives[c], filters[c], prevDrivePosition, in, path.drivePost, path.driveMix, path.filterOn);
+                const float fresh = driveAndFilter (altDrives[c], altFilters[c], drivePosition, in, path.drivePost, path.driveMix, path.filterOn);
+                return old * gains.fadeOut + fresh * gains.fadeIn;
+            };
+
+            outL = fade (0, inL);
+            outR = linked ? outL : fade (1, inR);
+
+            if (--positionFadeCounter == 0)
+                finishPositionFade();
+        }
+
+        left[k] = outL + subPost * subL;
+        right[k] = outR + subPost * subR;
+    }
+}
+
+void SynthEngine::copyLeftSideToRight() noexcept
+{
+    // Everything but the sync link, which stays within its own side.
+    const auto copyOscillator = [] (const PdOscillator& from, PdOscillator& to)
+    {
+        auto* const master = to.syncMaster;
+        to = from;
+        to.syncMaster = master;
+    };
+
+    copyOscillator (oscillators[0], oscillators[1]);
+    copyOscillator (oscillators[2], oscillators[3]);
+    subOscillators[1] = subOscillators[0];
+    voiceDcBlockers[1] = voiceDcBlockers[0];
+    drives[1] = drives[0];
+    filters[1] = filters[0];
+    altDrives[1] = altDrives[0];
+    altFilters[1] = altFilters[0];
 }
 
 void SynthEngine::finishPositionFade() noexcept

@@ -1,0 +1,141 @@
+// While the two sides of the voice are alike, only the left one is computed and copied to the
+// right. Each case plays a stretch where the sides are alike and then makes them differ; the
+// output must be the same, sample for sample, as that of a voice that computes both sides always.
+
+#include "shared/ModulationIndices.h"
+#include "support/VoiceRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace
+{
+using Steps = std::function<void (VoiceRenderer&)>;
+
+struct Case
+{
+    const char* name;
+    Steps alike;   // settings and notes while the sides are alike
+    Steps apart;   // what then makes them differ
+};
+
+struct Rendered
+{
+    std::vector<float> left, right;
+};
+
+constexpr long long alikeLength = 24000, apartLength = 24000;
+
+Rendered play (const Case& c, bool computeOnce, int block)
+{
+    VoiceRenderer r (48000.0, 512);
+    r.processor.engine.computeAlikeSidesOnce = computeOnce;
+    c.alike (r);
+    r.render (alikeLength, block);
+    c.apart (r);
+    r.render (apartLength, block);
+    return { r.left, r.right };
+}
+
+void notes (VoiceRenderer& r, long long from)
+{
+    r.noteOn (from + 100, 36, 110);
+    r.noteOff (from + 7000, 36);
+    r.noteOn (from + 9000, 43, 70);
+    r.noteOn (from + 15000, 31, 127);
+}
+
+const Case cases[] = {
+    { "stereo width and detune",
+      [] (VoiceRenderer& r) { r.set ("osc2Level", 0.0f); r.set ("osc2Detune", 12.0f); notes (r, 0); },
+      [] (VoiceRenderer& r) { r.set ("stereoWidth", 1.0f); notes (r, alikeLength); } },
+    { "hard sync and hertz detune",
+      [] (VoiceRenderer& r)
+      {
+          r.set ("osc2Level", -6.0f); r.set ("syncOsc1", 1.0f); r.set ("detuneMode", 1.0f);
+          r.set ("osc2DetuneHz", 3.0f); r.set ("osc1Wave", 5.0f); notes (r, 0);
+      },
+      [] (VoiceRenderer& r) { r.set ("stereoWidth", 0.4f); notes (r, alikeLength); } },
+    { "drive position, drive curve and filter model fades",
+      [] (VoiceRenderer& r)
+      {
+          r.set ("drive", 18.0f); r.set ("filterCutoff", 900.0f); r.set ("filterReso", 0.7f); notes (r, 0);
+      },
+      [] (VoiceRenderer& r)
+      {
+          r.set ("drivePosition", 1.0f); r.set ("driveMode", 2.0f); r.set ("filterModel", 3.0f);
+          r.set ("noiseLevel", -24.0f); notes (r, alikeLength);
+      } },
+    { "phase restarts, ring mode and sub routing",
+      [] (VoiceRenderer& r)
+      {
+          r.set ("phaseMode", 2.0f); r.set ("mode", 1.0f); r.set ("osc2Level", 0.0f);
+          r.set ("subLevel", -6.0f); r.set ("subMode", 1.0f); r.set ("subWave", 3.0f); notes (r, 0);
+      },
+      [] (VoiceRenderer& r)
+      {
+          r.set ("subRouting", 1.0f); r.set ("osc2Detune", -30.0f); r.set ("stereoWidth", 0.8f);
+          notes (r, alikeLength);
+      } },
+    { "matrix, drift and LFO on every side",
+      [] (VoiceRenderer& r)
+      {
+          r.set ("oscDrift", 0.7f); r.set ("osc2Level", -3.0f); r.set ("lfo1Depth", 1.0f);
+          r.route (1, ModSource::Lfo1, ModDestination::Cutoff, 0.4f);
+          r.route (2, ModSource::DcwEnv1, ModDestination::Osc2Dcw, 0.6f);
+          r.set ("filterCutoff", 2000.0f); notes (r, 0);
+      },
+      [] (VoiceRenderer& r)
+      {
+          r.route (3, ModSource::Velocity, ModDestination::Osc2Detune, 0.5f);
+          r.set ("stereoWidth", 0.25f); notes (r, alikeLength);
+      } },
+};
+
+class VoiceSides : public ::testing::TestWithParam<Case> {};
+} // namespace
+
+TEST_P (VoiceSides, computingAlikeSidesOncePlaysExactlyWhatComputingBothPlays)
+{
+    const auto& c = GetParam();
+
+    for (const int block : { 512, 97 })
+    {
+        const auto once = play (c, true, block);
+        const auto both = play (c, false, block);
+        ASSERT_EQ (once.left.size(), both.left.size());
+
+        long long firstDifference = -1;
+
+        for (size_t i = 0; i < once.left.size() && firstDifference < 0; ++i)
+            if (once.left[i] != both.left[i] || once.right[i] != both.right[i])
+                firstDifference = (long long) i;
+
+        EXPECT_EQ (firstDifference, -1) << c.name << ", block " << block;
+
+        // Not vacuous: the sides are alike first and differ afterwards.
+        bool alikeFirst = true, apartLater = false;
+
+        for (size_t i = 0; i < (size_t) alikeLength; ++i)
+            alikeFirst = alikeFirst && once.left[i] == once.right[i];
+
+        for (size_t i = (size_t) alikeLength; i < once.left.size(); ++i)
+            apartLater = apartLater || once.left[i] != once.right[i];
+
+        EXPECT_TRUE (alikeFirst) << c.name;
+        EXPECT_TRUE (apartLater) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, VoiceSides, ::testing::ValuesIn (cases),
+                          [] (const auto& info)
+                          {
+                              std::string name;
+
+                              for (const char* p = info.param.name; *p != 0; ++p)
+                                  if (std::isalnum ((unsigned char) *p))
+                                      name += *p;
+
+                              return name;
+                          });
