@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -191,6 +192,82 @@ TEST (PdOscillator, HardSyncRestartsAtTheMastersWrapFraction)
     slave.phase = 0.4f;
     slave.tick();
     EXPECT_NEAR (slave.phase, 0.4f + increment, 1.0e-6f);
+}
+
+// Driven by a real master and ticking just before it, as oscillator 1 does in the voice, a synced
+// slave's phase at every tick is the time since the master's cycle began times its own increment:
+// each restart lands exactly where the master wraps, whichever way the master runs and whether
+// the slave is faster or slower than it.
+TEST (PdOscillator, HardSyncKeepsTheSlaveOnTheMastersCycle)
+{
+    struct Row
+    {
+        float masterHz, slaveHz;
+    };
+
+    const Row rows[] = { { 220.3f, 597.1f }, { 441.7f, 1200.3f }, { 1000.0f, 1500.0f }, { 97.9f, 3011.0f },
+                         { 220.3f, 150.2f }, { -317.0f, 905.0f }, { 2500.0f, 2600.0f } };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (testing::Message() << "master " << row.masterHz << " Hz, slave " << row.slaveHz << " Hz");
+        auto master = makeOscillator (0, row.masterHz, 0.0f);
+        auto slave = makeOscillator (0, row.slaveHz, 0.0f);
+        slave.syncMaster = &master;
+        slave.syncEnabled = true;
+        master.phase = 0.37f;
+        slave.phase = 0.81f;
+
+        const float masterIncrement = row.masterHz / (float) internalRate;
+        const float slaveIncrement = row.slaveHz / (float) internalRate;
+        bool locked = false;
+        int restarts = 0;
+        double worst = 0.0;
+
+        for (int i = 0; i < 20000; ++i)
+        {
+            // Ticks since the master's cycle began, at the instant both are about to output.
+            const double since = masterIncrement > 0.0f ? master.phase / masterIncrement
+                                                        : (1.0 - master.phase) / -masterIncrement;
+
+            if (master.wrapped)
+            {
+                locked = true;
+                ++restarts;
+            }
+
+            slave.tick();
+            master.tick();
+
+            if (! locked)
+                continue;
+
+            const double expected = since * slaveIncrement - std::floor (since * slaveIncrement);
+            const double used = PdOscillator::wrap (slave.phase - slave.increment);
+            const double distance = std::abs (used - expected);
+            worst = std::max (worst, std::min (distance, 1.0 - distance) / slaveIncrement);
+        }
+
+        // In ticks: float phases drift by a small fraction of one, a misplaced restart by a whole one.
+        EXPECT_NEAR (restarts, 20000.0 * std::abs (masterIncrement), 1.5);
+        EXPECT_LT (worst, 0.02);
+    }
+
+    // Unlinked, the same slave runs on its own increment whatever the master does.
+    auto master = makeOscillator (0, 441.7f, 0.0f);
+    auto slave = makeOscillator (0, 1200.3f, 0.0f);
+    slave.syncEnabled = true;
+    double phase = 0.0;
+
+    for (int i = 0; i < 2000; ++i)
+    {
+        master.tick();
+        slave.tick();
+        phase += 1200.3 / internalRate;
+    }
+
+    const double drift = std::abs (slave.phase - (phase - std::floor (phase)));
+    EXPECT_LT (std::min (drift, 1.0 - drift), 1.0e-3);
 }
 
 TEST (PdOscillator, HardSyncBlepLowersAliasing)

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
+#include <memory>
 
 namespace
 {
@@ -196,6 +199,102 @@ TEST (SynthVoice, glideMovesFromTheSoundingNoteButANoteFromSilenceStartsAtItsPit
         EXPECT_LT (early, 400.0) << "legato " << legato;
         // Twelve time constants on it has arrived (a float pitch would stall 3.7 cents short).
         EXPECT_NEAR (centsBetween (frequency (r.left, r, 2700.0, 300.0), 440.0), 0.0, 0.1);
+    }
+}
+
+namespace
+{
+struct PitchReading
+{
+    double seconds, note;
+};
+
+/** Pitch (as a MIDI note) from the upward zero crossings of a pure tone within 40 ms of a sample,
+    stamped with the middle of the crossings it used so that a moving pitch is read where it was. */
+PitchReading pitchNear (const std::vector<float>& x, long long centre, double sampleRate)
+{
+    const auto from = (size_t) std::max<long long> (1, centre - (long long) (0.02 * sampleRate));
+    const auto to = std::min (x.size(), (size_t) (centre + (long long) (0.02 * sampleRate)));
+    double first = -1.0, last = -1.0;
+    int crossings = 0;
+
+    for (size_t i = from; i < to; ++i)
+    {
+        if (x[i - 1] < 0.0f && x[i] >= 0.0f)
+        {
+            const double t = (double) (i - 1) + (double) -x[i - 1] / (double) (x[i] - x[i - 1]);
+            first = crossings == 0 ? t : first;
+            last = t;
+            ++crossings;
+        }
+    }
+
+    if (crossings < 2)
+        return { 0.0, 0.0 };
+
+    const double hz = (crossings - 1) * sampleRate / (last - first);
+    return { 0.5 * (first + last) / sampleRate, 69.0 + 12.0 * std::log2 (hz / 440.0) };
+}
+
+/** A legato octave glide from A2 with glideTime set by the host or written straight into its raw value. */
+std::unique_ptr<VoiceRenderer> playGlide (double sampleRate, float glide, bool rawWrite, double secondsAfterTheStep)
+{
+    auto r = std::make_unique<VoiceRenderer> (sampleRate, 512);
+    r->set ("legato", 1.0f);
+
+    if (rawWrite)
+        r->processor.apvts.getRawParameterValue ("glideTime")->store (glide);
+    else
+        r->set ("glideTime", glide);
+
+    r->noteOn (0, 45);
+    r->noteOn (r->milliseconds (300), 57);
+    r->render (r->milliseconds (300) + (long long) (secondsAfterTheStep * sampleRate));
+    return r;
+}
+} // namespace
+
+// The glide is a one-pole move in pitch whose time constant is the glide time in seconds, at any
+// host rate. The range's top, 2 s, is also its limit: a larger raw value glides as 2 s does.
+TEST (SynthVoice, aGlideCoversOneMinusExpOfItsIntervalAfterItsTimeConstant)
+{
+    struct Row
+    {
+        double sampleRate;
+        float glide;
+        bool rawWrite;
+        double timeConstant;
+    };
+
+    const Row rows[] = { { 48000.0, 2.0f, false, 2.0 }, { 44100.0, 2.0f, false, 2.0 }, { 96000.0, 2.0f, false, 2.0 },
+                         { 48000.0, 2.0f, true, 2.0 },  { 48000.0, 7.5f, true, 2.0 },   { 44100.0, 1.0e6f, true, 2.0 },
+                         { 48000.0, 1.0f, false, 1.0 }, { 96000.0, 0.5f, false, 0.5 } };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (testing::Message() << "glide " << row.glide << (row.rawWrite ? " raw" : "") << " at " << row.sampleRate << " Hz");
+        const auto r = playGlide (row.sampleRate, row.glide, row.rawWrite, 2.1 * row.timeConstant);
+        const long long step = r->milliseconds (300) + r->processor.getLatencySamples();
+
+        for (const double constants : { 0.25, 1.0, 2.0 })
+        {
+            const auto reading = pitchNear (r->left, step + (long long) (constants * row.timeConstant * row.sampleRate), row.sampleRate);
+            const double elapsed = reading.seconds - (double) step / row.sampleRate;
+            const double covered = (reading.note - 45.0) / 12.0;
+            EXPECT_NEAR (covered, 1.0 - std::exp (-elapsed / row.timeConstant), 0.002) << "after " << constants << " time constants";
+        }
+    }
+}
+
+TEST (SynthVoice, aGlideTimeBeyondTheTopOfItsRangePlaysExactlyAsTheTop)
+{
+    const auto top = playGlide (48000.0, 2.0f, true, 1.5);
+    EXPECT_GT (analysis::rms (top->left), 0.1);
+
+    for (const float beyond : { 2.0001f, 2.5f, 40.0f, 1.0e30f, std::numeric_limits<float>::max() })
+    {
+        const auto wild = playGlide (48000.0, beyond, true, 1.5);
+        EXPECT_TRUE (wild->left == top->left && wild->right == top->right) << "written as " << beyond;
     }
 }
 

@@ -1,6 +1,7 @@
-// Parts of the voice that only show through the processor: sub tuning, ring mode, drive mix and
-// velocity to the filter envelope.
+// Parts of the voice that only show through the processor: sub tuning, ring mode, drive mix,
+// velocity to the filter envelope and the hard-sync pairing of the two sides.
 
+#include "support/SignalAnalysis.h"
 #include "support/VoiceRenderer.h"
 
 #include <gtest/gtest.h>
@@ -114,4 +115,83 @@ TEST (VoiceRouting, velocityScalesTheFilterEnvelopeByItsAmount)
     EXPECT_GT (brightness (1.0f, 127), 1.4 * brightness (1.0f, 20));
     EXPECT_GT (brightness (0.5f, 20), 1.1 * brightness (1.0f, 20));
     EXPECT_NEAR (brightness (1.0f, 127), brightness (0.0f, 127), 1.0e-6) << "full velocity keeps the whole amount";
+}
+
+// Each side's oscillators sync one another. With the stereo width spreading oscillator 2's detune,
+// left and right masters run at different pitches: a synced oscillator repeats at its own side's
+// master, never at the other side's, and without sync it keeps its own pitch.
+TEST (VoiceRouting, hardSyncFollowsTheMasterOnItsOwnSide)
+{
+    struct Row
+    {
+        bool osc1Sounds; // else oscillator 2 sounds and oscillator 1 is at -60 dB
+        bool sync1, sync2;
+        int detuneMode;
+        float detune; // cents or Hz, as the mode says
+    };
+
+    const Row rows[] = { { true, true, false, 0, 80.0f },    { true, false, false, 0, 80.0f },
+                         { true, true, false, 1, -14.0f },   { true, false, false, 1, -14.0f },
+                         { true, true, false, 0, -100.0f },  { false, false, true, 0, 80.0f },
+                         { false, false, false, 0, 80.0f },  { false, false, true, 1, 14.0f } };
+
+    constexpr double rate = 48000.0;
+    const double f0 = 440.0 * std::exp2 ((52 - 69) / 12.0);
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (testing::Message() << (row.osc1Sounds ? "osc 1" : "osc 2") << " sounding, sync " << row.sync1 << row.sync2
+                                         << ", detune mode " << row.detuneMode << " by " << row.detune);
+
+        // The synced oscillator sits a fifth above its master, as a sync patch usually does.
+        const float semitone1 = row.osc1Sounds ? 7.0f : 0.0f;
+        const float semitone2 = row.osc1Sounds ? 0.0f : 7.0f;
+        const double f1 = f0 * std::exp2 (semitone1 / 12.0);
+        const double base2 = f0 * std::exp2 (semitone2 / 12.0);
+        const double f2Left = row.detuneMode == 0 ? base2 * std::exp2 (row.detune / 1200.0) : base2 + row.detune * std::exp2 (semitone2 / 12.0);
+        const double f2Right = row.detuneMode == 0 ? base2 * std::exp2 (-row.detune / 1200.0) : base2 - row.detune * std::exp2 (semitone2 / 12.0);
+
+        VoiceRenderer r (rate, 512);
+        r.set ("stereoWidth", 1.0f);
+        r.set ("detuneMode", (float) row.detuneMode);
+        r.set (row.detuneMode == 0 ? "osc2Detune" : "osc2DetuneHz", row.detune);
+        r.set ("osc1Semitone", semitone1);
+        r.set ("osc2Semitone", semitone2);
+        r.set ("osc1Level", row.osc1Sounds ? 0.0f : -60.0f);
+        r.set ("osc2Level", row.osc1Sounds ? -60.0f : 0.0f);
+        r.set ("syncOsc1", row.sync1 ? 1.0f : 0.0f);
+        r.set ("syncOsc2", row.sync2 ? 1.0f : 0.0f);
+        r.noteOn (0, 52, 127);
+        r.render (r.milliseconds (100) + (1 << 16));
+
+        struct Side
+        {
+            const char* name;
+            const std::vector<float>& samples;
+            double ownOsc2;
+        };
+
+        for (const Side& side : { Side { "left", r.left, f2Left }, Side { "right", r.right, f2Right } })
+        {
+            const auto steady = analysis::slice (side.samples, (size_t) r.milliseconds (100), 1 << 16);
+            const bool slaved = row.osc1Sounds ? row.sync1 : row.sync2;
+            // Oscillator 1 synced, or oscillator 2 free, repeats at this side's oscillator 2.
+            const double expected = row.osc1Sounds == slaved ? side.ownOsc2 : f1;
+
+            // Energy off the harmonics of a fundamental, in dB of the whole: low only for the
+            // pitch the signal really repeats at.
+            const auto offHarmonics = [&] (double fundamental) { return signal_analysis::aliasedEnergyDb (steady, fundamental, rate); };
+
+            SCOPED_TRACE (side.name);
+            EXPECT_LT (offHarmonics (expected), -40.0) << expected << " Hz";
+
+            for (const double other : { f1, f2Left, f2Right })
+            {
+                if (std::abs (other - expected) > 1.0)
+                {
+                    EXPECT_GT (offHarmonics (other), -12.0) << other << " Hz against " << expected << " Hz";
+                }
+            }
+        }
+    }
 }
