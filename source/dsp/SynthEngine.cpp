@@ -265,10 +265,12 @@ void SynthEngine::renderChunk (juce::AudioBuffer<float>& buffer, int start, int 
     scratch.clear (0, 0, count);
     scratch.clear (1, 0, count);
 
+    // The voice is born at the internal rate: nothing goes up through the oversampler, and its
+    // up path would only filter silence. A call without samples hands over its buffer, which
+    // holds room for the prepared block; the voice writes every sample of it before going down.
     auto* const* channels = scratch.getArrayOfWritePointers();
     juce::dsp::AudioBlock<float> input (channels, 2, (size_t) count);
-    auto upsampled = oversampler.processSamplesUp (input);
-    upsampled.clear();
+    auto upsampled = oversampler.processSamplesUp (input.getSubBlock (0, 0));
 
     renderVoice (upsampled.getChannelPointer (0), upsampled.getChannelPointer (1), count);
 
