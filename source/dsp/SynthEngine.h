@@ -289,7 +289,7 @@ private:
     void renderVoice (float* upLeft, float* upRight, int count);
     bool sidesStaySymmetric() const noexcept;
     void nextModulationSources (float (&sources)[ModSource::count]) noexcept;
-    Modulation evaluateMatrix (const float (&sources)[ModSource::count]) noexcept;
+    const Modulation& evaluateMatrix (const float (&sources)[ModSource::count]) noexcept;
     void setPitches (const Modulation& mod, bool linked) noexcept;
     float nextDriftRatio (float amount) noexcept;
     void setWaveShapes (const Modulation& mod) noexcept;
@@ -346,6 +346,8 @@ private:
 
     std::array<MatrixSlot, 4> matrixSlots {};
     std::array<float, 4> lastSlotOutputs {};
+    Modulation modulation;
+    bool matrixActive = false;
     // True while the right side's oscillators, drives, filters and blockers hold exactly the
     // left side's state: with no stereo spread and no pre-filter noise the right side then
     // plays what the left plays, and only the left is computed.

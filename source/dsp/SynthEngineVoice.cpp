@@ -78,6 +78,18 @@ void SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
 {
     sidesMatch = sidesMatch && sidesStaySymmetric();
     const bool linked = sidesMatch && computeAlikeSidesOnce;
+
+    matrixActive = false;
+
+    for (const auto& slot : matrixSlots)
+        matrixActive = matrixActive || (slot.source != 0 && slot.destination != 0 && slot.amount != 0.0f);
+
+    if (! matrixActive)
+    {
+        modulation = {};
+        lastSlotOutputs.fill (0.0f);
+        osc2PhaseMod = 0.0f;
+    }
     const float makeupSlope = driveMode == DriveCurve::diode ? 0.55f : (driveMode == DriveCurve::fold ? 0.4f : 0.5f);
 
     for (int i = 0; i < count; ++i)
@@ -86,7 +98,7 @@ void SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
 
         float sources[ModSource::count];
         nextModulationSources (sources);
-        const Modulation mod = evaluateMatrix (sources);
+        const Modulation& mod = evaluateMatrix (sources);
 
         setPitches (mod, linked);
         setWaveShapes (mod);
@@ -150,9 +162,14 @@ void SynthEngine::nextModulationSources (float (&sources)[ModSource::count]) noe
     sources[ModSource::DcwEnv2] = dcw2Envelope.getNextSample();
 }
 
-SynthEngine::Modulation SynthEngine::evaluateMatrix (const float (&sources)[ModSource::count]) noexcept
+const SynthEngine::Modulation& SynthEngine::evaluateMatrix (const float (&sources)[ModSource::count]) noexcept
 {
-    Modulation mod;
+    // Without a sounding slot the sums stay at the zeros set for the chunk.
+    if (! matrixActive)
+        return modulation;
+
+    auto& mod = modulation;
+    mod = {};
 
     for (size_t n = 0; n < matrixSlots.size(); ++n)
     {
