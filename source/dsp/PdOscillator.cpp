@@ -51,7 +51,7 @@ float PdOscillator::applySyncBlep (float y, float step) noexcept
 float PdOscillator::mixRestartFade (float y) noexcept
 {
     const float old = cachedWave (restartFadeShape, restartFadePhase, restartFadeDcw) * waveGain;
-    restartFadePhase = wrap (restartFadePhase + increment);
+    restartFadePhase = wrapAdvanced (restartFadePhase + increment);
     const float w = smoothstepWeight (restartFadeCounter, restartFadeSteps);
     --restartFadeCounter;
     return (1.0f - w) * old + w * y;

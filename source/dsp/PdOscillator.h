@@ -110,6 +110,16 @@ struct PdOscillator
 private:
     PdWaveShapeCache shape, restartFadeShape;
 
+    /** wrap (x) for a phase moved by one increment: inside the cycle that is x itself (+0 for
+        -0), so the floor stays off the phase's tick-to-tick chain except at a wrap. */
+    static float wrapAdvanced (float x) noexcept
+    {
+        if (x >= 0.0f && x < 1.0f)
+            return x + 0.0f;
+
+        return wrap (x);
+    }
+
     float clampedPulseWidth() const noexcept { return pdwave_detail::clampf (pulseWidth, 0.0f, 1.0f); }
 
     /** rawWave through a cached shape, so a steady dcw builds it only once. */
@@ -186,7 +196,7 @@ private:
         }
         else if (restartFadeCounter > 0)
         {
-            restartFadePhase = wrap (restartFadePhase + increment);
+            restartFadePhase = wrapAdvanced (restartFadePhase + increment);
             --restartFadeCounter;
         }
 
@@ -215,6 +225,6 @@ private:
             wrapFraction = 0.0f;
         }
 
-        phase = wrap (next);
+        phase = wrapAdvanced (next);
     }
 };
