@@ -7,6 +7,7 @@
 #include "dsp/NoiseGenerator.h"
 #include "dsp/PdOscillator.h"
 #include "dsp/PdWave.h"
+#include "dsp/SubOscillator.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -76,19 +77,52 @@ void pdWaveCost (benchmark::State& state)
     });
 }
 
-void oscillatorTickCost (benchmark::State& state)
+// The same wave read through a shape built once, as the oscillators do while the dcw holds.
+void pdWaveShapeCost (benchmark::State& state)
+{
+    const auto shape = pdWaveShape ((int) state.range (0), 0.8f, 16.0f);
+    float phase = 0.0f;
+    const float increment = 110.0f / (float) internalRate;
+
+    timeBlocks (state, [&] (int)
+    {
+        const float y = shape.at (phase);
+        phase += increment;
+        phase -= std::floor (phase);
+        return y;
+    });
+}
+
+PdOscillator makeBenchOscillator (int type)
 {
     PdOscillator osc;
     osc.prepare (internalRate);
-    osc.waveType = (int) state.range (0);
+    osc.waveType = type;
     osc.waveGain = waveNormalisationGains()[osc.waveType];
     osc.frequency = 110.0f;
     osc.dcwDepth = 0.8f;
     osc.pulseWidth = 0.3f;
     osc.dcwEnvelope.setParameters ({ 0.01f, 0.3f, 0.7f, 0.2f });
     osc.dcwEnvelope.noteOn();
+    return osc;
+}
 
+void oscillatorTickCost (benchmark::State& state)
+{
+    auto osc = makeBenchOscillator ((int) state.range (0));
     timeBlocks (state, [&] (int) { return osc.tick(); });
+}
+
+// An oscillator whose level is zero, advanced without reading its wave.
+void oscillatorMutedTickCost (benchmark::State& state)
+{
+    auto osc = makeBenchOscillator ((int) state.range (0));
+
+    timeBlocks (state, [&] (int)
+    {
+        osc.tickMuted();
+        return osc.phase;
+    });
 }
 
 // Oscillator 2 hard-synced to oscillator 1, ticked in the engine's order: cost of the pair.
@@ -115,6 +149,19 @@ void syncedPairTickCost (benchmark::State& state)
         const float m = master.tick();
         return m + slave.tick();
     });
+}
+
+// The sub in sine mode (0) and on the "saw" wave (1), as the engine ticks it.
+void subTickCost (benchmark::State& state)
+{
+    SubOscillator sub;
+    sub.prepare (internalRate);
+    sub.mode = (int) state.range (0);
+    sub.wave = 0;
+    sub.dcw = 0.6f;
+    sub.increment = 55.0f * sub.inverseRate;
+
+    timeBlocks (state, [&] (int) { return sub.tick(); });
 }
 
 void driveCurveCost (benchmark::State& state)
@@ -247,8 +294,11 @@ void waveNames (benchmark::internal::Benchmark* b)
 } // namespace
 
 BENCHMARK (pdWaveCost)->Apply (waveNames);
+BENCHMARK (pdWaveShapeCost)->Apply (waveNames);
 BENCHMARK (oscillatorTickCost)->Apply (waveNames);
+BENCHMARK (oscillatorMutedTickCost)->ArgName ("wave")->Arg (0)->Arg (8);
 BENCHMARK (syncedPairTickCost)->ArgName ("wave")->Arg (0)->Arg (8);
+BENCHMARK (subTickCost)->ArgName ("mode")->DenseRange (0, 1);
 BENCHMARK (driveCurveCost)->ArgName ("mode")->DenseRange (0, 2);
 BENCHMARK (driveCrossfadeCost);
 BENCHMARK (filterProcessCost)->ArgName ("model")->DenseRange (0, 3);

@@ -75,75 +75,13 @@ struct PdOscillator
     }
 
     /** One output sample. */
-    float tick() noexcept
-    {
-        increment = frequency * inverseRate;
+    float tick() noexcept { return nextSample<true>(); }
 
-        // Hard sync: restart where the master's wrap fell inside this tick.
-        bool synced = false;
-        float step = 0.0f;
-
-        if (syncEnabled && syncMaster != nullptr && syncMaster->wrapped)
-        {
-            const float f = pdwave_detail::clampf (syncMaster->wrapFraction, 0.0f, 1.0f);
-            const float before = rawWave (phase, effectiveDcw);
-            phase = wrap ((1.0f - f) * increment);
-            step = rawWave (phase, effectiveDcw) - before;
-            synced = true;
-        }
-
-        const float envelope = pdwave_detail::clampf (dcwEnvelope.getNextSample() * dcwDepth, 0.0f, 1.0f);
-        const float limit = pdwave_detail::clampf (1.0f - 60.0f * std::abs (increment), 0.0f, 1.0f);
-        effectiveDcw = std::min (limit, envelope);
-
-        float y;
-
-        if (waveType == 8)
-        {
-            const float width = clampedPulseWidth();
-            float fallingEdge = phase - width;
-
-            if (fallingEdge < 0.0f)
-                fallingEdge += 1.0f;
-
-            // polyBlep is the residual of a jump of 2, which is exactly each edge of the pulse.
-            // On a synced tick the jump at the cycle start is the sync jump, corrected below.
-            const float risingBlep = synced ? 0.0f : polyBlep (phase, increment);
-            y = pulseLevel (phase) + risingBlep - polyBlep (fallingEdge, increment);
-        }
-        else
-        {
-            y = pdWave (waveType, phase, effectiveDcw, resonanceRatio);
-        }
-
-        // The sync jump's residual, one sample late so it stays causal: this tick blends back
-        // toward the old value by how recently the jump fell, the next tick takes the rest.
-        if (synced && increment > 0.0f && std::abs (step) > 1.0e-9f)
-        {
-            y += step * (0.5f * polyBlep (phase + 1.0f - increment, increment) - 1.0f);
-            blepCarry = 0.5f * step * polyBlep (phase, increment);
-        }
-        else if (blepCarry != 0.0f)
-        {
-            y += blepCarry;
-            blepCarry = 0.0f;
-        }
-
-        // After the corrections, so they scale with the wave like the jumps they cancel.
-        y *= waveGain;
-
-        if (restartFadeCounter > 0)
-        {
-            const float old = rawWave (restartFadePhase, restartFadeDcw) * waveGain;
-            restartFadePhase = wrap (restartFadePhase + increment);
-            const float w = smoothstepWeight (restartFadeCounter, restartFadeSteps);
-            y = (1.0f - w) * old + w * y;
-            --restartFadeCounter;
-        }
-
-        advance();
-        return y;
-    }
+    /** Advances exactly as tick() would, without reading the wave, for an oscillator whose
+        output is not heard (level exactly zero): phase, wrap flag and fraction for a synced
+        partner, DCW envelope, blepCarry and the restart fade all move on, so a later tick()
+        returns what it would have had every tick been a full one. */
+    void tickMuted() noexcept { nextSample<false>(); }
 
     /** The wave without polyBLEP: type 8 is the DC-free square at pulseWidth. */
     float rawWave (float atPhase, float dcw) const noexcept
@@ -170,7 +108,101 @@ struct PdOscillator
     }
 
 private:
+    PdWaveShapeCache shape, restartFadeShape;
+
+    /** wrap (x) for a phase moved by one increment: inside the cycle that is x itself (+0 for
+        -0), so the floor stays off the phase's tick-to-tick chain except at a wrap. */
+    static float wrapAdvanced (float x) noexcept
+    {
+        if (x >= 0.0f && x < 1.0f)
+            return x + 0.0f;
+
+        return wrap (x);
+    }
+
     float clampedPulseWidth() const noexcept { return pdwave_detail::clampf (pulseWidth, 0.0f, 1.0f); }
+
+    /** rawWave through a cached shape, so a steady dcw builds it only once. */
+    float cachedWave (PdWaveShapeCache& cache, float atPhase, float dcw) noexcept
+    {
+        if (waveType == 8)
+            return pulseLevel (atPhase);
+
+        return cache.get (waveType, dcw, resonanceRatio).at (atPhase);
+    }
+
+    float pulseWithBlep (bool synced) const noexcept
+    {
+        const float width = clampedPulseWidth();
+        float fallingEdge = phase - width;
+
+        if (fallingEdge < 0.0f)
+            fallingEdge += 1.0f;
+
+        // polyBlep is the residual of a jump of 2, which is exactly each edge of the pulse.
+        // On a synced tick the jump at the cycle start is the sync jump, corrected afterwards.
+        const float risingBlep = synced ? 0.0f : polyBlep (phase, increment);
+        return pulseLevel (phase) + risingBlep - polyBlep (fallingEdge, increment);
+    }
+
+    // The rare parts of a tick, kept out of line so the common one stays short.
+    float restartOnSync() noexcept;
+    float applySyncBlep (float y, float step) noexcept;
+    float mixRestartFade (float y) noexcept;
+
+    template <bool render>
+    float nextSample() noexcept
+    {
+        increment = frequency * inverseRate;
+
+        // Hard sync: restart where the master's wrap fell inside this tick.
+        bool synced = false;
+        float jump = 0.0f;
+
+        if (syncEnabled && syncMaster != nullptr && syncMaster->wrapped)
+        {
+            jump = restartOnSync();
+            synced = true;
+        }
+
+        const float envelope = pdwave_detail::clampf (dcwEnvelope.getNextSample() * dcwDepth, 0.0f, 1.0f);
+        const float limit = pdwave_detail::clampf (1.0f - 60.0f * std::abs (increment), 0.0f, 1.0f);
+        effectiveDcw = std::min (limit, envelope);
+
+        float y = 0.0f;
+
+        if constexpr (render)
+            y = waveType == 8 ? pulseWithBlep (synced) : shape.get (waveType, effectiveDcw, resonanceRatio).at (phase);
+
+        // The sync jump's residual, one sample late so it stays causal: this tick blends back
+        // toward the old value by how recently the jump fell, the next tick takes the rest.
+        if (synced)
+        {
+            y = applySyncBlep (y, jump);
+        }
+        else if (blepCarry != 0.0f)
+        {
+            y += blepCarry;
+            blepCarry = 0.0f;
+        }
+
+        if constexpr (render)
+        {
+            // After the corrections, so they scale with the wave like the jumps they cancel.
+            y *= waveGain;
+
+            if (restartFadeCounter > 0)
+                y = mixRestartFade (y);
+        }
+        else if (restartFadeCounter > 0)
+        {
+            restartFadePhase = wrapAdvanced (restartFadePhase + increment);
+            --restartFadeCounter;
+        }
+
+        advance();
+        return y;
+    }
 
     void advance() noexcept
     {
@@ -193,6 +225,6 @@ private:
             wrapFraction = 0.0f;
         }
 
-        phase = wrap (next);
+        phase = wrapAdvanced (next);
     }
 };

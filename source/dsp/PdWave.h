@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 /** Number of waveforms of the wave function; the index of ChoiceLists::waves. */
 constexpr int pdWaveCount = 10;
@@ -34,14 +36,153 @@ inline float cosCycles (float x) noexcept
 
 /** sin(2 pi x) for x in cycles, as cosCycles a quarter cycle later. */
 inline float sinCycles (float x) noexcept { return cosCycles (x - 0.25f); }
-
-// The two-segment phase warp shared by "saw" and "sinepulse": the first m of the cycle
-// sweeps the first half, the rest sweeps the second half.
-inline float warpedPhase (float p, float m) noexcept
-{
-    return p + std::min ((0.5f - m) / (1.0f - m) * (1.0f - p), (0.5f - m) / m * p);
-}
 } // namespace pdwave_detail
+
+/** The phase-distortion wave of one (type, dcw, resonanceRatio): everything that does not
+    depend on the phase is worked out once, so an oscillator holding a note reads the wave with
+    only the per-phase arithmetic. Built by pdWaveShape; at (phase) is the wave's value. */
+struct PdWaveShape
+{
+    int type = -1;
+    float a = 0.0f; // saw, sinepulse: (0.5 - m) / (1 - m); square, pulse: q / (1 - q); halfsine: m
+    float b = 0.0f; // saw, sinepulse: (0.5 - m) / m
+    float rr = 1.0f; // the "res" waves' frequency multiple
+
+    /** The wave at 0 <= phase < 1; -1..1, or 0 for an unknown type. */
+    float at (float phase) const noexcept
+    {
+        using namespace pdwave_detail;
+
+        const float p = phase;
+
+        switch (type)
+        {
+            case 0: // saw
+                return cosCycles (p + std::min (a * (1.0f - p), b * p));
+            case 1: // square
+            {
+                const float u = frac (2.0f * p + 1.0f);
+                const float w = u - std::min (a * (1.0f - u), u);
+                return cosCycles (0.5f * (w + (p >= 0.5f ? 1.0f : 0.0f)));
+            }
+            case 2: // pulse
+                return cosCycles (p - std::min (a * (1.0f - p), p));
+            case 3: // sinepulse
+                return cosCycles (2.0f * (p + std::min (a * (1.0f - p), b * p)));
+            case 4: // halfsine
+                if (p < 0.5f)
+                    return cosCycles (p);
+
+                return cosCycles (std::min ((p - 0.5f) * 0.5f / a + 0.5f, 1.0f));
+            case 5: // ressaw
+                return 1.0f - (0.5f - 0.5f * cosCycles (frac (rr * p))) * 2.0f * (1.0f - p);
+            case 6: // restriangle
+            {
+                const float tri = p < 0.5f ? 2.0f * p : 2.0f - 2.0f * p;
+                return tri * (0.5f * cosCycles (frac (rr * p)) + 0.5f) * 2.0f - 1.0f;
+            }
+            case 7: // restrapezoid
+                return sinCycles (frac (rr * p)) * std::min (2.0f * (1.0f - p), 1.0f);
+            case 8: // pwm, as a plain square; the oscillator renders it with its pulse width
+                return p < 0.5f ? 1.0f : -1.0f;
+            case 9: // respulse
+            {
+                const float w = p < 0.5f ? 1.0f - 2.0f * p : (p - 0.5f) * 2.0f;
+                return cosCycles (frac (rr * p)) * w;
+            }
+            default:
+                return 0.0f;
+        }
+    }
+};
+
+/** The shape of a waveform: type 0..9 as ChoiceLists::waves, dcw 0 (pure cosine) to 1 (full
+    shape, clamped), resonanceRatio >= 1: the frequency multiple the "res" waves reach at full
+    dcw. An unknown type gives a shape that is silent. */
+inline PdWaveShape pdWaveShape (int type, float dcw, float resonanceRatio) noexcept
+{
+    using namespace pdwave_detail;
+
+    const float d = clampf (dcw, 0.0f, 1.0f);
+    PdWaveShape shape;
+    shape.type = type;
+
+    // The knee m of the two-segment warp shared by "saw" and "sinepulse": the first m of the
+    // cycle sweeps the first half, the rest sweeps the second half.
+    const auto setWarp = [&shape] (float m)
+    {
+        shape.a = (0.5f - m) / (1.0f - m);
+        shape.b = (0.5f - m) / m;
+    };
+
+    switch (type)
+    {
+        case 0: // saw
+            setWarp (clampf (0.5f - 0.5f * d, 0.01f, 0.5f));
+            break;
+        case 1: // square
+        {
+            const float q = clampf (std::pow (d, 0.25f), 0.0f, 0.999f);
+            shape.a = q / (1.0f - q);
+            break;
+        }
+        case 2: // pulse
+        {
+            const float q = clampf (d, 0.0f, 0.99f);
+            shape.a = q / (1.0f - q);
+            break;
+        }
+        case 3: // sinepulse
+            setWarp (clampf (0.5f - 0.49f * d, 0.01f, 0.5f));
+            break;
+        case 4: // halfsine
+            shape.a = clampf (0.5f - 0.5f * d, 0.01f, 0.5f);
+            break;
+        case 5: // the "res" waves
+        case 6:
+        case 7:
+        case 9:
+            shape.rr = std::max ((resonanceRatio - 1.0f) * d + 1.0f, 1.0f);
+            break;
+        default:
+            break;
+    }
+
+    return shape;
+}
+
+/** A PdWaveShape kept between calls and rebuilt only when its inputs change: in a held note
+    the dcw stays put, so the shape is built once instead of on every sample. Keyed on the
+    inputs' bits, so it hands back exactly what pdWaveShape would. */
+struct PdWaveShapeCache
+{
+    const PdWaveShape& get (int type, float dcw, float resonanceRatio) noexcept
+    {
+        if (type != shape.type || bitsOf (dcw) != dcwBits || bitsOf (resonanceRatio) != ratioBits)
+            rebuild (type, dcw, resonanceRatio);
+
+        return shape;
+    }
+
+private:
+    static std::uint32_t bitsOf (float x) noexcept
+    {
+        std::uint32_t bits;
+        std::memcpy (&bits, &x, sizeof (bits));
+        return bits;
+    }
+
+    void rebuild (int type, float dcw, float resonanceRatio) noexcept
+    {
+        shape = pdWaveShape (type, dcw, resonanceRatio);
+        dcwBits = bitsOf (dcw);
+        ratioBits = bitsOf (resonanceRatio);
+    }
+
+    // The default shape is the silent one of an unknown type, so a fresh cache rebuilds first.
+    PdWaveShape shape;
+    std::uint32_t dcwBits = 0, ratioBits = 0;
+};
 
 /** The phase-distortion wave function: a cosine (or sine) read through a warped phase.
 
@@ -50,69 +191,7 @@ inline float warpedPhase (float p, float m) noexcept
     full dcw. Returns -1..1; an unknown type returns 0. Stateless, callable from any thread. */
 inline float pdWave (int type, float phase, float dcw, float resonanceRatio) noexcept
 {
-    using namespace pdwave_detail;
-
-    const float p = phase;
-    const float d = clampf (dcw, 0.0f, 1.0f);
-
-    const auto resonant = [&]
-    {
-        const float rr = std::max ((resonanceRatio - 1.0f) * d + 1.0f, 1.0f);
-        return frac (rr * p);
-    };
-
-    switch (type)
-    {
-        case 0: // saw
-        {
-            const float m = clampf (0.5f - 0.5f * d, 0.01f, 0.5f);
-            return cosCycles (warpedPhase (p, m));
-        }
-        case 1: // square
-        {
-            const float q = clampf (std::pow (d, 0.25f), 0.0f, 0.999f);
-            const float u = frac (2.0f * p + 1.0f);
-            const float w = u - std::min (q / (1.0f - q) * (1.0f - u), u);
-            return cosCycles (0.5f * (w + (p >= 0.5f ? 1.0f : 0.0f)));
-        }
-        case 2: // pulse
-        {
-            const float q = clampf (d, 0.0f, 0.99f);
-            const float w = p - std::min (q / (1.0f - q) * (1.0f - p), p);
-            return cosCycles (w);
-        }
-        case 3: // sinepulse
-        {
-            const float m = clampf (0.5f - 0.49f * d, 0.01f, 0.5f);
-            return cosCycles (2.0f * warpedPhase (p, m));
-        }
-        case 4: // halfsine
-        {
-            if (p < 0.5f)
-                return cosCycles (p);
-
-            const float m = clampf (0.5f - 0.5f * d, 0.01f, 0.5f);
-            return cosCycles (std::min ((p - 0.5f) * 0.5f / m + 0.5f, 1.0f));
-        }
-        case 5: // ressaw
-            return 1.0f - (0.5f - 0.5f * cosCycles (resonant())) * 2.0f * (1.0f - p);
-        case 6: // restriangle
-        {
-            const float tri = p < 0.5f ? 2.0f * p : 2.0f - 2.0f * p;
-            return tri * (0.5f * cosCycles (resonant()) + 0.5f) * 2.0f - 1.0f;
-        }
-        case 7: // restrapezoid
-            return sinCycles (resonant()) * std::min (2.0f * (1.0f - p), 1.0f);
-        case 8: // pwm, as a plain square; the oscillator renders it with its pulse width
-            return p < 0.5f ? 1.0f : -1.0f;
-        case 9: // respulse
-        {
-            const float w = p < 0.5f ? 1.0f - 2.0f * p : (p - 0.5f) * 2.0f;
-            return cosCycles (resonant()) * w;
-        }
-        default:
-            return 0.0f;
-    }
+    return pdWaveShape (type, dcw, resonanceRatio).at (phase);
 }
 
 /** Level-matching gains, one per waveform, that give every waveform at full dcw the RMS of the

@@ -42,10 +42,11 @@ struct SubOscillator
         phase = 0.0f;
     }
 
-    float valueAt (float p) const noexcept
+    /** The sub's value at phase p; the shape is rebuilt only when wave or dcw change. */
+    float valueAt (float p) noexcept
     {
         return mode == 0 ? pdwave_detail::sinCycles (p)
-                         : pdWave (wave, p, dcw, 16.0f) * waveGain;
+                         : shape.get (wave, dcw, 16.0f).at (p) * waveGain;
     }
 
     float tick() noexcept
@@ -55,21 +56,43 @@ struct SubOscillator
         if (restartFadeCounter > 0)
         {
             const float old = valueAt (restartFadePhase);
-            restartFadePhase += increment;
             const float w = smoothstepWeight (restartFadeCounter, restartFadeSteps);
             v = (1.0f - w) * old + w * v;
-
-            if (restartFadePhase >= 1.0f)
-                restartFadePhase -= std::floor (restartFadePhase);
-
-            --restartFadeCounter;
+            advanceRestartFade();
         }
 
+        advancePhase();
+        return v;
+    }
+
+    /** Advances exactly as tick() would without reading the wave, for a sub whose level is
+        exactly zero: a later tick() returns what it would have after full ticks. */
+    void tickMuted() noexcept
+    {
+        if (restartFadeCounter > 0)
+            advanceRestartFade();
+
+        advancePhase();
+    }
+
+private:
+    PdWaveShapeCache shape;
+
+    void advanceRestartFade() noexcept
+    {
+        restartFadePhase += increment;
+
+        if (restartFadePhase >= 1.0f)
+            restartFadePhase -= std::floor (restartFadePhase);
+
+        --restartFadeCounter;
+    }
+
+    void advancePhase() noexcept
+    {
         phase += increment;
 
         if (phase >= 1.0f)
             phase -= std::floor (phase);
-
-        return v;
     }
 };

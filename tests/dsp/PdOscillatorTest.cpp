@@ -453,3 +453,159 @@ TEST (PdOscillator, StaysFiniteForAnyFiniteSettings)
         }
     }
 }
+
+TEST (PdOscillator, WaveFollowsEveryChangeOfTypeAndDcw)
+{
+    // Between ticks the engine may change the wave and the depth; each tick must read the wave
+    // of the settings it runs with, also in a restart fade, whose old cycle keeps its own dcw.
+    auto osc = makeOscillator (0, 97.3f, 0.4f);
+    osc.dcwEnvelope.setParameters ({ 0.002f, 0.004f, 0.6f, 0.1f });
+    osc.dcwEnvelope.noteOn();
+    const int types[] = { 0, 3, 5, 1, 9, 2, 6, 4, 7 };
+    const float depths[] = { 0.4f, 0.9f, 0.0f, 1.0f, 0.55f };
+
+    for (int i = 0; i < 6000; ++i)
+    {
+        if (i % 7 == 0)
+        {
+            osc.waveType = types[(size_t) (i / 7) % std::size (types)];
+            osc.waveGain = waveNormalisationGains()[osc.waveType];
+        }
+
+        if (i % 11 == 0)
+            osc.dcwDepth = depths[(size_t) (i / 11) % std::size (depths)];
+
+        if (i % 1500 == 700)
+            osc.restartPhase (0.3f);
+
+        const float phase = osc.phase;
+        const float fadePhase = osc.restartFadePhase;
+        const int fadeCounter = osc.restartFadeCounter;
+        const float y = osc.tick();
+        float expected = pdWave (osc.waveType, phase, osc.effectiveDcw, 16.0f) * osc.waveGain;
+
+        if (fadeCounter > 0)
+        {
+            const float old = pdWave (osc.waveType, fadePhase, osc.restartFadeDcw, 16.0f) * osc.waveGain;
+            const float w = smoothstepWeight (fadeCounter, osc.restartFadeSteps);
+            expected = (1.0f - w) * old + w * expected;
+        }
+
+        ASSERT_EQ (y, expected) << "tick " << i << " type " << osc.waveType;
+    }
+}
+
+TEST (PdOscillator, MutedTicksLeaveItWhereFullTicksWould)
+{
+    struct Row
+    {
+        int type;
+        bool sync;
+    };
+
+    const Row rows[] = { { 0, true }, { 1, true }, { 2, true }, { 3, false }, { 4, true },
+                         { 5, true }, { 6, false }, { 7, true }, { 8, true }, { 9, true } };
+
+    int mutedSyncsBeforeFullTicks = 0;
+
+    for (const auto& row : rows)
+    {
+        // The same synced pair twice: one always ticked in full, one with muted stretches of
+        // random length, master and slave muted independently.
+        struct Pair
+        {
+            PdOscillator master, slave;
+        };
+
+        auto makePair = [&row]
+        {
+            Pair p { makeOscillator (0, 220.3f, 0.7f), makeOscillator (row.type, 597.1f, 0.9f) };
+            p.slave.pulseWidth = 0.3f;
+            p.slave.dcwEnvelope.setParameters ({ 0.01f, 0.02f, 0.6f, 0.1f });
+            p.slave.dcwEnvelope.noteOn();
+            return p;
+        };
+
+        auto full = makePair();
+        auto muted = makePair();
+
+        for (auto* p : { &full, &muted })
+        {
+            p->slave.syncMaster = &p->master;
+            p->slave.syncEnabled = row.sync;
+        }
+
+        std::mt19937 random ((unsigned) row.type + 1);
+        std::uniform_int_distribution<int> length (1, 40);
+        int masterMutedFor = 0, slaveMutedFor = 0;
+        bool previousSlaveMuted = false;
+
+        for (int i = 0; i < 12000; ++i)
+        {
+            // A restart inside a muted stretch and one whose fade runs into the next.
+            if (i == 2000 || i == 5000)
+            {
+                slaveMutedFor = i == 2000 ? 300 : 0;
+                full.slave.restartPhase (0.45f);
+                muted.slave.restartPhase (0.45f);
+            }
+
+            if (i == 6000)
+            {
+                full.slave.frequency = muted.slave.frequency = 1234.5f;
+                full.master.frequency = muted.master.frequency = 310.7f;
+            }
+
+            if (i == 8000)
+            {
+                full.slave.waveType = muted.slave.waveType = (row.type + 3) % pdWaveCount;
+                full.slave.dcwEnvelope.noteOff();
+                muted.slave.dcwEnvelope.noteOff();
+            }
+
+            if (masterMutedFor == 0 && slaveMutedFor == 0 && length (random) > 30)
+            {
+                masterMutedFor = length (random) > 20 ? length (random) : 0;
+                slaveMutedFor = length (random) > 10 ? length (random) : 0;
+            }
+
+            const float fullMaster = full.master.tick();
+            const float fullSlave = full.slave.tick();
+            const bool masterMuted = masterMutedFor > 0;
+            const bool slaveMuted = slaveMutedFor > 0;
+            const bool carried = muted.slave.blepCarry != 0.0f;
+
+            if (masterMuted)
+                muted.master.tickMuted();
+            else
+                ASSERT_EQ (muted.master.tick(), fullMaster) << "type " << row.type << " tick " << i;
+
+            if (slaveMuted)
+            {
+                muted.slave.tickMuted();
+            }
+            else
+            {
+                ASSERT_EQ (muted.slave.tick(), fullSlave) << "type " << row.type << " tick " << i;
+
+                if (previousSlaveMuted && carried)
+                    ++mutedSyncsBeforeFullTicks;
+            }
+
+            previousSlaveMuted = slaveMuted;
+            masterMutedFor = std::max (0, masterMutedFor - 1);
+            slaveMutedFor = std::max (0, slaveMutedFor - 1);
+
+            ASSERT_EQ (muted.slave.phase, full.slave.phase) << "type " << row.type << " tick " << i;
+            ASSERT_EQ (muted.slave.blepCarry, full.slave.blepCarry) << "type " << row.type << " tick " << i;
+            ASSERT_EQ (muted.slave.effectiveDcw, full.slave.effectiveDcw) << "type " << row.type << " tick " << i;
+            ASSERT_EQ (muted.slave.restartFadeCounter, full.slave.restartFadeCounter);
+            ASSERT_EQ (muted.slave.restartFadePhase, full.slave.restartFadePhase);
+            ASSERT_EQ (muted.master.wrapped, full.master.wrapped);
+            ASSERT_EQ (muted.master.wrapFraction, full.master.wrapFraction);
+        }
+    }
+
+    // The case that needs the sync jump even while muted: a carry left by a muted tick, heard next.
+    EXPECT_GT (mutedSyncsBeforeFullTicks, 0);
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 
 namespace
 {
@@ -126,4 +127,61 @@ TEST (WaveNormalisationGains, LevelEveryWaveformToTheFullDcwSaw)
 
     // "pwm" has RMS 1, so its gain is the reference level itself.
     EXPECT_NEAR (gains[8], reference, 1.0e-6);
+}
+
+TEST (PdWaveShape, ReadsTheSameValuesAsTheWaveFunctionAtEveryPhase)
+{
+    struct Row
+    {
+        int type;
+        float dcw, ratio;
+    };
+
+    // Every waveform at its corners and in between, clamped dcw, and types outside 0..9.
+    const Row rows[] = {
+        { 0, 0.0f, 16.0f },  { 0, 0.37f, 16.0f }, { 0, 1.0f, 16.0f },  { 1, 0.0f, 16.0f },   { 1, 0.2f, 16.0f },
+        { 1, 1.0f, 16.0f },  { 2, 0.5f, 16.0f },  { 2, 1.0f, 4.0f },   { 3, 0.0f, 16.0f },   { 3, 0.81f, 16.0f },
+        { 4, 0.3f, 16.0f },  { 4, 1.0f, 16.0f },  { 5, 0.6f, 16.0f },  { 5, 1.0f, 2.5f },    { 6, 0.45f, 16.0f },
+        { 7, 0.9f, 16.0f },  { 8, 0.5f, 16.0f },  { 9, 0.37f, 4.0f },  { 9, 1.0f, 123.4f },  { 0, 2.5f, 16.0f },
+        { 5, -0.5f, 16.0f }, { 2, -0.0f, 16.0f }, { 10, 0.5f, 16.0f }, { -1, 0.5f, 16.0f },
+    };
+
+    for (const auto& row : rows)
+    {
+        const auto shape = pdWaveShape (row.type, row.dcw, row.ratio);
+
+        for (int k = 0; k <= 1000; ++k)
+        {
+            const float p = (float) k / 1000.0f;
+            ASSERT_EQ (shape.at (p), pdWave (row.type, p, row.dcw, row.ratio))
+                << "type " << row.type << " dcw " << row.dcw << " ratio " << row.ratio << " phase " << p;
+        }
+    }
+}
+
+TEST (PdWaveShapeCache, HandsBackTheShapeOfItsLatestInputs)
+{
+    struct Step
+    {
+        int type;
+        float dcw, ratio;
+    };
+
+    // Repeats, then a change of each input alone, including a change of the zero's sign only.
+    const Step steps[] = {
+        { 0, 0.5f, 16.0f },  { 0, 0.5f, 16.0f }, { 0, 0.75f, 16.0f }, { 3, 0.75f, 16.0f }, { 3, 0.75f, 16.0f },
+        { 5, 0.75f, 16.0f }, { 5, 0.75f, 4.0f }, { 5, 0.0f, 4.0f },   { 2, 0.0f, 4.0f },   { 2, -0.0f, 4.0f },
+        { 1, 1.0f, 16.0f },  { 1, 0.3f, 16.0f }, { 10, 0.3f, 16.0f }, { 1, 0.3f, 16.0f },  { 0, 0.3f, 16.0f },
+    };
+
+    PdWaveShapeCache cache;
+
+    for (size_t i = 0; i < std::size (steps); ++i)
+    {
+        const auto& s = steps[i];
+        const auto& shape = cache.get (s.type, s.dcw, s.ratio);
+
+        for (const float p : { 0.0f, 0.07f, 0.3f, 0.5f, 0.66f, 0.93f })
+            ASSERT_EQ (shape.at (p), pdWave (s.type, p, s.dcw, s.ratio)) << "step " << i << " phase " << p;
+    }
 }
