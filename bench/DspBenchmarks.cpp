@@ -113,18 +113,6 @@ void oscillatorTickCost (benchmark::State& state)
     timeBlocks (state, [&] (int) { return osc.tick(); });
 }
 
-// An oscillator whose level is zero, advanced without reading its wave.
-void oscillatorMutedTickCost (benchmark::State& state)
-{
-    auto osc = makeBenchOscillator ((int) state.range (0));
-
-    timeBlocks (state, [&] (int)
-    {
-        osc.tickMuted();
-        return osc.phase;
-    });
-}
-
 // Oscillator 2 hard-synced to oscillator 1, ticked in the engine's order: cost of the pair.
 void syncedPairTickCost (benchmark::State& state)
 {
@@ -296,7 +284,6 @@ void waveNames (benchmark::internal::Benchmark* b)
 BENCHMARK (pdWaveCost)->Apply (waveNames);
 BENCHMARK (pdWaveShapeCost)->Apply (waveNames);
 BENCHMARK (oscillatorTickCost)->Apply (waveNames);
-BENCHMARK (oscillatorMutedTickCost)->ArgName ("wave")->Arg (0)->Arg (8);
 BENCHMARK (syncedPairTickCost)->ArgName ("wave")->Arg (0)->Arg (8);
 BENCHMARK (subTickCost)->ArgName ("mode")->DenseRange (0, 1);
 BENCHMARK (driveCurveCost)->ArgName ("mode")->DenseRange (0, 2);

@@ -75,13 +75,7 @@ struct PdOscillator
     }
 
     /** One output sample. */
-    float tick() noexcept { return nextSample<true>(); }
-
-    /** Advances exactly as tick() would, without reading the wave, for an oscillator whose
-        output is not heard (level exactly zero): phase, wrap flag and fraction for a synced
-        partner, DCW envelope, blepCarry and the restart fade all move on, so a later tick()
-        returns what it would have had every tick been a full one. */
-    void tickMuted() noexcept { nextSample<false>(); }
+    float tick() noexcept { return nextSample(); }
 
     /** The wave without polyBLEP: type 8 is the DC-free square at pulseWidth. */
     float rawWave (float atPhase, float dcw) const noexcept
@@ -150,7 +144,6 @@ private:
     float applySyncBlep (float y, float step) noexcept;
     float mixRestartFade (float y) noexcept;
 
-    template <bool render>
     float nextSample() noexcept
     {
         increment = frequency * inverseRate;
@@ -169,10 +162,7 @@ private:
         const float limit = pdwave_detail::clampf (1.0f - 60.0f * std::abs (increment), 0.0f, 1.0f);
         effectiveDcw = std::min (limit, envelope);
 
-        float y = 0.0f;
-
-        if constexpr (render)
-            y = waveType == 8 ? pulseWithBlep (synced) : shape.get (waveType, effectiveDcw, resonanceRatio).at (phase);
+        float y = waveType == 8 ? pulseWithBlep (synced) : shape.get (waveType, effectiveDcw, resonanceRatio).at (phase);
 
         // The sync jump's residual, one sample late so it stays causal: this tick blends back
         // toward the old value by how recently the jump fell, the next tick takes the rest.
@@ -186,19 +176,11 @@ private:
             blepCarry = 0.0f;
         }
 
-        if constexpr (render)
-        {
-            // After the corrections, so they scale with the wave like the jumps they cancel.
-            y *= waveGain;
+        // After the corrections, so they scale with the wave like the jumps they cancel.
+        y *= waveGain;
 
-            if (restartFadeCounter > 0)
-                y = mixRestartFade (y);
-        }
-        else if (restartFadeCounter > 0)
-        {
-            restartFadePhase = wrapAdvanced (restartFadePhase + increment);
-            --restartFadeCounter;
-        }
+        if (restartFadeCounter > 0)
+            y = mixRestartFade (y);
 
         advance();
         return y;

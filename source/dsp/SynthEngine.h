@@ -51,9 +51,11 @@ public:
     std::atomic<float> aftertouch { 0.0f };
     int currentNote = -1;
     std::array<std::atomic<float>, 4> slotOutputs {};
-    /** While the two sides are alike (no stereo spread, no pre-filter noise) the voice computes
-        the left one and copies it. False computes both: the output is the same, only slower. */
-    bool computeAlikeSidesOnce = true;
+    /** The voice skips work that cannot be heard: while the two sides are alike (no stereo
+        spread, no pre-filter noise) it computes the left one and copies it, and it does not read
+        the sub's wave while the sub's level is exactly zero. False does all the work: the output is the
+        same, only slower. */
+    bool skipUnheardWork = true;
 
     //==============================================================================
     /** The LFO, a block of its own (dsp/LfoState.h). */

@@ -77,7 +77,7 @@ inline void subRoutingGains (int routing, float& pre, float& post) noexcept
 void SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
 {
     sidesMatch = sidesMatch && sidesStaySymmetric();
-    const bool linked = sidesMatch && computeAlikeSidesOnce;
+    const bool linked = sidesMatch && skipUnheardWork;
 
     matrixActive = false;
 
@@ -375,14 +375,27 @@ void SynthEngine::renderInternalSamples (const PathSettings& path, float* left, 
 {
     const float g1 = path.osc1Gain, g2 = path.osc2Gain, gs = path.subGain;
 
+    // A sub at exactly zero level (its range reaches silence; the oscillators' levels do not)
+    // is not heard, so its wave is not read; it still advances, for when it is heard again.
+    const bool hearSub = ! skipUnheardWork || gs != 0.0f;
+
+    const auto nextSub = [hearSub] (SubOscillator& sub)
+    {
+        if (hearSub)
+            return sub.tick();
+
+        sub.tickMuted();
+        return 0.0f;
+    };
+
     for (int k = 0; k < 2; ++k)
     {
         const float o1L = oscillators[0].tick();
         const float o2L = oscillators[2].tick();
-        const float subL = subOscillators[0].tick() * gs;
+        const float subL = nextSub (subOscillators[0]) * gs;
         const float o1R = linked ? o1L : oscillators[1].tick();
         const float o2R = linked ? o2L : oscillators[3].tick();
-        const float subR = linked ? subL : subOscillators[1].tick() * gs;
+        const float subR = linked ? subL : nextSub (subOscillators[1]) * gs;
 
         float inL, inR;
 

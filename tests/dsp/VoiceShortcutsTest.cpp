@@ -1,6 +1,7 @@
-// While the two sides of the voice are alike, only the left one is computed and copied to the
-// right. Each case plays a stretch where the sides are alike and then makes them differ; the
-// output must be the same, sample for sample, as that of a voice that computes both sides always.
+// The voice skips work that cannot be heard: while its two sides are alike only the left one is
+// computed and copied to the right, and a sub at zero level advances without reading its wave.
+// Each case plays a stretch where work is skipped and then makes it heard; the output must be
+// the same, sample for sample, as that of a voice that does all the work always.
 
 #include "shared/ModulationIndices.h"
 #include "support/VoiceRenderer.h"
@@ -16,8 +17,9 @@ using Steps = std::function<void (VoiceRenderer&)>;
 struct Case
 {
     const char* name;
-    Steps alike;   // settings and notes while the sides are alike
-    Steps apart;   // what then makes them differ
+    Steps alike;   // settings and notes while work is skipped
+    Steps apart;   // what then makes it heard
+    bool splitsSides = true;
 };
 
 struct Rendered
@@ -27,10 +29,10 @@ struct Rendered
 
 constexpr long long alikeLength = 24000, apartLength = 24000;
 
-Rendered play (const Case& c, bool computeOnce, int block)
+Rendered play (const Case& c, bool skip, int block)
 {
     VoiceRenderer r (48000.0, 512);
-    r.processor.engine.computeAlikeSidesOnce = computeOnce;
+    r.processor.engine.skipUnheardWork = skip;
     c.alike (r);
     r.render (alikeLength, block);
     c.apart (r);
@@ -91,12 +93,20 @@ const Case cases[] = {
           r.route (3, ModSource::Velocity, ModDestination::Osc2Detune, 0.5f);
           r.set ("stereoWidth", 0.25f); notes (r, alikeLength);
       } },
+    { "a silent sub with restart fades, heard later",
+      [] (VoiceRenderer& r)
+      {
+          r.set ("subLevel", -120.0f); r.set ("subMode", 1.0f); r.set ("subWave", 2.0f);
+          r.set ("phaseMode", 2.0f); notes (r, 0);
+      },
+      [] (VoiceRenderer& r) { r.set ("subLevel", -3.0f); notes (r, alikeLength); },
+      false },
 };
 
-class VoiceSides : public ::testing::TestWithParam<Case> {};
+class VoiceShortcuts : public ::testing::TestWithParam<Case> {};
 } // namespace
 
-TEST_P (VoiceSides, computingAlikeSidesOncePlaysExactlyWhatComputingBothPlays)
+TEST_P (VoiceShortcuts, skippingUnheardWorkPlaysExactlyWhatDoingItAllPlays)
 {
     const auto& c = GetParam();
 
@@ -114,6 +124,9 @@ TEST_P (VoiceSides, computingAlikeSidesOncePlaysExactlyWhatComputingBothPlays)
 
         EXPECT_EQ (firstDifference, -1) << c.name << ", block " << block;
 
+        if (! c.splitsSides)
+            continue;
+
         // Not vacuous: the sides are alike first and differ afterwards.
         bool alikeFirst = true, apartLater = false;
 
@@ -128,7 +141,7 @@ TEST_P (VoiceSides, computingAlikeSidesOncePlaysExactlyWhatComputingBothPlays)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Cases, VoiceSides, ::testing::ValuesIn (cases),
+INSTANTIATE_TEST_SUITE_P (Cases, VoiceShortcuts, ::testing::ValuesIn (cases),
                           [] (const auto& info)
                           {
                               std::string name;
