@@ -78,6 +78,7 @@ struct FilterModel
         double rate = 44100.0;
         float fc = 1000.0f, k = 0.0f, feedback = 0.0f;
         std::array<float, 6> a {}, z {};
+        bool allpassesPending = false; // a[] still to be derived from fc, when the model next runs
     };
 
     int model = 0;
@@ -107,8 +108,8 @@ struct FilterModel
         fadeCounter = fadeSteps;
     }
 
-    /** Recomputes all four models' coefficients for a cutoff fc in Hz, clamped per model to
-        20 Hz .. 0.45 of its rate. */
+    /** Recomputes the models' coefficients for a cutoff fc in Hz, clamped per model to
+        20 Hz .. 0.45 of its rate; the phase model's allpasses follow when it next runs. */
     void updateCoefficients (float fc) noexcept
     {
         ladder.g = std::tan (piOver (ladder.rate) * clampCutoff (fc, ladder.rate));
@@ -116,13 +117,20 @@ struct FilterModel
         diode.lowCoeff = diode.rate > 0.0 ? std::clamp (188.49556f / (float) diode.rate, 0.0f, 1.0f) : 0.0f;
         state.g = state.rate == ladder.rate ? ladder.g : std::tan (piOver (state.rate) * clampCutoff (fc, state.rate));
 
-        const float f = clampCutoff (fc, phase.rate);
+        // The six allpass corners cost more than the rest together; with a moving cutoff they
+        // would be recomputed every sample while another model plays, so they wait until used.
+        phase.fc = clampCutoff (fc, phase.rate);
+        phase.allpassesPending = true;
+    }
+
+    /** Derives the phase model's allpass coefficients from its cutoff, spread from fc/2 to 2 fc. */
+    void updateAllpasses() noexcept
+    {
+        const float f = phase.fc;
         const float h = 0.5f * f;
         const float spacing = f > 0.0f ? std::pow (2.0f * f / std::max (1.0f, h), 0.2f) : 1.0f;
         const float upper = 0.45f * (float) phase.rate;
         float corner = h;
-
-        phase.fc = f;
 
         for (auto& a : phase.a)
         {
@@ -130,6 +138,8 @@ struct FilterModel
             a = (1.0f - t) / (1.0f + t);
             corner *= spacing;
         }
+
+        phase.allpassesPending = false;
     }
 
     /** One filtered sample, crossfading models while a model change runs. */
@@ -219,6 +229,10 @@ struct FilterModel
             case FilterKind::phase:
             {
                 auto& f = phase;
+
+                if (f.allpassesPending)
+                    updateAllpasses();
+
                 float u = x - f.k * f.feedback;
 
                 for (size_t i = 0; i < 6; ++i)

@@ -421,6 +421,7 @@ TEST (FilterModel, CutoffAndResonanceChangesTakeEffectOnTheNextSample)
             fresh.state.d = {};
             change (filter);
             change (fresh);
+            fresh.updateAllpasses();
 
             for (int i = 0; i < 500; ++i)
             {
@@ -428,4 +429,31 @@ TEST (FilterModel, CutoffAndResonanceChangesTakeEffectOnTheNextSample)
                 ASSERT_EQ (filter.process (x), fresh.process (x)) << "sample " << i;
             }
         }
+}
+
+TEST (FilterModel, PhaseModelTakesTheCutoffSetWhileAnotherModelPlayed)
+{
+    // The allpass corners are derived only when the phase model runs; switching to it must
+    // still use the last cutoff, not the one it last ran at.
+    for (const float cutoff : { 2500.0f, 40.0f, 9000.0f })
+    {
+        auto filter = makeFilter (0, 900.0f, 0.5f);
+        auto fresh = makeFilter (3, cutoff, 0.5f);
+
+        for (int i = 0; i < 200; ++i)
+        {
+            filter.updateCoefficients (900.0f + 10.0f * (float) i);
+            filter.process (0.1f);
+        }
+
+        filter.updateCoefficients (cutoff);
+        filter.process (0.1f);
+        filter.model = filter.prevModel = 3;
+
+        for (int i = 0; i < 300; ++i)
+        {
+            const float x = 0.5f * (float) std::sin (0.05 * i);
+            ASSERT_EQ (filter.process (x), fresh.process (x)) << cutoff << " Hz, sample " << i;
+        }
+    }
 }
