@@ -26,8 +26,8 @@ constexpr long double expSeries (long double x)
     return sum;
 }
 
-/** Row i holds the Taylor coefficients of tanh around i / 32, in powers of 32 (x - i / 32), from
-    the series of f' = 1 - f^2. Built by the compiler in long double. */
+/** Row i holds the Taylor coefficients of tanh around i / 32, in powers of x - i / 32, from the
+    series of f' = 1 - f^2. Built by the compiler in long double. */
 constexpr std::array<Row, lastStep + 1> makeTaylorRows()
 {
     std::array<Row, lastStep + 1> rows {};
@@ -48,13 +48,8 @@ constexpr std::array<Row, lastStep + 1> makeTaylorRows()
             c[n + 1] = ((n == 0 ? 1.0L : 0.0L) - square) / (n + 1);
         }
 
-        long double scale = 1.0L;
-
         for (int n = 0; n <= degree; ++n)
-        {
-            rows[(size_t) i][(size_t) n] = (double) (c[n] * scale);
-            scale /= stepsPerUnit;
-        }
+            rows[(size_t) i][(size_t) n] = (double) c[n];
     }
 
     return rows;
@@ -75,13 +70,13 @@ inline float tanhRounded (float x) noexcept
     if (! (a <= 9.1f)) // tanh rounds to +-1 in float from here on; NaN passes
         return x > 0.0f ? 1.0f : (x < 0.0f ? -1.0f : x);
 
-    // Rounds 32 a to the nearest integer i in the low bits of r; both differences are exact.
-    constexpr float roundingBias = 12582912.0f; // 1.5 * 2^23
-    const float scaled = a * (float) detail::stepsPerUnit;
-    const float r = scaled + roundingBias;
+    // Adding 1.5 * 2^18, whose float ulp is 1/32, rounds a to the nearest step i / 32 and leaves
+    // i in the low bits; both differences are exact.
+    constexpr float roundingBias = 393216.0f;
+    const float r = a + roundingBias;
     std::uint32_t bits;
     std::memcpy (&bits, &r, sizeof (r));
-    const double b = (double) (scaled - (r - roundingBias));
+    const double b = (double) (a - (r - roundingBias));
 
     const auto& c = detail::taylorRows[bits & 0x1ffu];
     const double b2 = b * b;
