@@ -210,8 +210,11 @@ void filterCoefficientCost (benchmark::State& state)
         {
             filter.updateCoefficients (cutoff);
             cutoff = cutoff > 18000.0f ? 100.0f : cutoff * 1.01f;
+            benchmark::DoNotOptimize (filter.ladder.g);
         }
 
+        // The phase model's corners follow on its next sample; this derives the last ones.
+        filter.updateAllpasses();
         benchmark::DoNotOptimize (filter.phase.a[5]);
     }
 

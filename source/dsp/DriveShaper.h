@@ -69,7 +69,7 @@ struct DriveShaper
     /** One curve's output for x; reads amount and prevInput, writes nothing. */
     float shape (int m, float x) const noexcept
     {
-        return amount <= bypassAmount ? x : curve (m, x, amount);
+        return amount <= bypassAmount ? x : curve (m, x, amount, nullptr);
     }
 
     /** One driven sample, crossfading curves while a mode change runs and between the bypass
@@ -95,8 +95,8 @@ struct DriveShaper
         {
             // Fading, the curve side holds the amount just above 0 dB, where the curves meet the bypass.
             const float a = std::max (amount, curveEdgeAmount);
-            const float curved = fadeCounter < 1 ? curve (mode, x, a)
-                                                 : equalPower (curve (prevMode, x, a), curve (mode, x, a), fadeCounter);
+            const float curved = fadeCounter < 1 ? curve (mode, x, a, &foldCos)
+                                                 : equalPower (curve (prevMode, x, a, &foldCos), curve (mode, x, a, &foldCos), fadeCounter);
 
             if (bypassFadeCounter > 0)
             {
@@ -123,14 +123,41 @@ private:
     BypassState bypassState = BypassState::undecided;
     int bypassFadeCounter = 0;
 
+    /** The fold's last cos (u) and its u: at a steady amount the next sample's cos (u0) is
+        this same value, so half of the cosines can be skipped. */
+    struct CosMemo
+    {
+        float u = 0.0f;
+        float cosU = 1.0f;
+
+        float cos (float v) noexcept
+        {
+            if (v != u)
+            {
+                u = v;
+                cosU = std::cos (v);
+            }
+
+            return cosU;
+        }
+    };
+
+    CosMemo foldCos;
+
     float equalPower (float old, float fresh, int counter) const noexcept
     {
         const auto gains = equalPowerGains (counter, fadeSteps);
         return gains.fadeOut * old + gains.fadeIn * fresh;
     }
 
-    /** One curve's output for x at amount a (above the bypass); reads prevInput. */
-    float curve (int m, float x, float a) const noexcept
+    static float cosOf (CosMemo* memo, float v) noexcept
+    {
+        return memo != nullptr ? memo->cos (v) : std::cos (v);
+    }
+
+    /** One curve's output for x at amount a (above the bypass); reads prevInput, and reuses
+        the fold's cosines through memo when one is given. */
+    float curve (int m, float x, float a, CosMemo* memo) const noexcept
     {
         switch (m)
         {
@@ -166,7 +193,8 @@ private:
                 if (std::abs (u - u0) < 1.0e-4f)
                     return 0.7f * std::sin (u);
 
-                return 0.7f * (std::cos (u0) - std::cos (u)) / (u - u0);
+                const float c0 = cosOf (memo, u0);
+                return 0.7f * (c0 - cosOf (memo, u)) / (u - u0);
             }
 
             default:

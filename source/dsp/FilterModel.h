@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 /** The filter model codes, the "filterModel" choice indices. */
 namespace FilterKind
@@ -24,11 +25,35 @@ enum : int { ladder = 0, diode = 1, state = 2, phase = 3 };
     model with equal power over fadeSteps, both models running. */
 struct FilterModel
 {
+    /** What a four-pole cascade derives from g and k, kept until either changes: the engine
+        sets k every sample, mostly to the same value. The products keep the per-sample
+        expressions' order, so the output does not change by a bit. */
+    struct Derived
+    {
+        float forG = std::numeric_limits<float>::quiet_NaN();
+        float forK = std::numeric_limits<float>::quiet_NaN();
+        float inv = 0.0f, G = 0.0f, G2 = 0.0f, G3 = 0.0f, G4 = 0.0f;
+        float kTerm = 0.0f; // per model: the input gain, or the estimate's denominator
+
+        bool isFor (float g, float k) const noexcept { return g == forG && k == forK; }
+
+        void setG (float g) noexcept
+        {
+            inv = 1.0f / (1.0f + g);
+            G = g * inv;
+            G2 = G * G;
+            G3 = G2 * G;
+            G4 = G2 * G2;
+            forG = g;
+        }
+    };
+
     struct Ladder
     {
         double rate = 44100.0;
         float g = 0.0f, k = 0.0f;
         float s1 = 0.0f, s2 = 0.0f, s3 = 0.0f, s4 = 0.0f;
+        Derived d;
     };
 
     struct Diode
@@ -37,6 +62,7 @@ struct FilterModel
         float g = 0.0f, k = 0.0f;
         float s1 = 0.0f, s2 = 0.0f, s3 = 0.0f, s4 = 0.0f;
         float low = 0.0f, lowCoeff = 0.0f;
+        Derived d;
     };
 
     struct State
@@ -44,6 +70,7 @@ struct FilterModel
         double rate = 44100.0;
         float g = 0.0f, k = 0.0f;
         float s1 = 0.0f, s2 = 0.0f, s3 = 0.0f, s4 = 0.0f;
+        Derived d;
     };
 
     struct Phase
@@ -51,6 +78,7 @@ struct FilterModel
         double rate = 44100.0;
         float fc = 1000.0f, k = 0.0f, feedback = 0.0f;
         std::array<float, 6> a {}, z {};
+        bool allpassesPending = false; // a[] still to be derived from fc, when the model next runs
     };
 
     int model = 0;
@@ -80,8 +108,8 @@ struct FilterModel
         fadeCounter = fadeSteps;
     }
 
-    /** Recomputes all four models' coefficients for a cutoff fc in Hz, clamped per model to
-        20 Hz .. 0.45 of its rate. */
+    /** Recomputes the models' coefficients for a cutoff fc in Hz, clamped per model to
+        20 Hz .. 0.45 of its rate; the phase model's allpasses follow when it next runs. */
     void updateCoefficients (float fc) noexcept
     {
         ladder.g = std::tan (piOver (ladder.rate) * clampCutoff (fc, ladder.rate));
@@ -89,13 +117,20 @@ struct FilterModel
         diode.lowCoeff = diode.rate > 0.0 ? std::clamp (188.49556f / (float) diode.rate, 0.0f, 1.0f) : 0.0f;
         state.g = state.rate == ladder.rate ? ladder.g : std::tan (piOver (state.rate) * clampCutoff (fc, state.rate));
 
-        const float f = clampCutoff (fc, phase.rate);
+        // The six allpass corners cost more than the rest together; with a moving cutoff they
+        // would be recomputed every sample while another model plays, so they wait until used.
+        phase.fc = clampCutoff (fc, phase.rate);
+        phase.allpassesPending = true;
+    }
+
+    /** Derives the phase model's allpass coefficients from its cutoff, spread from fc/2 to 2 fc. */
+    void updateAllpasses() noexcept
+    {
+        const float f = phase.fc;
         const float h = 0.5f * f;
         const float spacing = f > 0.0f ? std::pow (2.0f * f / std::max (1.0f, h), 0.2f) : 1.0f;
         const float upper = 0.45f * (float) phase.rate;
         float corner = h;
-
-        phase.fc = f;
 
         for (auto& a : phase.a)
         {
@@ -103,6 +138,8 @@ struct FilterModel
             a = (1.0f - t) / (1.0f + t);
             corner *= spacing;
         }
+
+        phase.allpassesPending = false;
     }
 
     /** One filtered sample, crossfading models while a model change runs. */
@@ -127,19 +164,34 @@ struct FilterModel
             case FilterKind::ladder:
             {
                 auto& f = ladder;
-                const float inv = 1.0f / (1.0f + f.g);
-                const float G = f.g * inv;
-                const float S = (G * G * G * f.s1 + G * G * f.s2 + G * f.s3 + f.s4) * inv;
-                const float in = (1.0f + 0.5f * f.k) * x - f.k * tanhRounded (S);
+                auto& d = f.d;
+
+                if (! d.isFor (f.g, f.k))
+                {
+                    d.setG (f.g);
+                    d.forK = f.k;
+                    d.kTerm = 1.0f + 0.5f * f.k;
+                }
+
+                const float G = d.G;
+                const float S = (d.G3 * f.s1 + d.G2 * f.s2 + G * f.s3 + f.s4) * d.inv;
+                const float in = d.kTerm * x - f.k * tanhRounded (S);
                 return stage (stage (stage (stage (in, f.s1, G), f.s2, G), f.s3, G), f.s4, G);
             }
 
             case FilterKind::diode:
             {
                 auto& f = diode;
-                const float inv = 1.0f / (1.0f + f.g);
-                const float G = f.g * inv;
-                const float S = (G * G * G * f.s1 + G * G * f.s2 + G * f.s3 + f.s4) * inv;
+                auto& d = f.d;
+
+                if (! d.isFor (f.g, f.k))
+                {
+                    d.setG (f.g);
+                    d.forK = f.k;
+                }
+
+                const float G = d.G;
+                const float S = (d.G3 * f.s1 + d.G2 * f.s2 + G * f.s3 + f.s4) * d.inv;
                 const float fb = S >= 0.0f ? tanhRounded (S) : 0.85f * tanhRounded (S / 0.85f);
                 const float y4 = stage (stage (stage (stage (x - f.k * fb, f.s1, G), f.s2, G), f.s3, G), f.s4, G);
                 f.low += (y4 - f.low) * f.lowCoeff;
@@ -157,12 +209,19 @@ struct FilterModel
                 // With k = 2.5 res the passband stays at 0.85 and resonance 1 peaks about 11 dB
                 // above it just below the cutoff, at every cutoff short of self-oscillation (k 4).
                 auto& f = state;
-                const float inv = 1.0f / (1.0f + f.g);
-                const float G = f.g * inv;
-                const float G2 = G * G;
-                const float S = (G2 * G * f.s1 + G2 * f.s2 + G * f.s3 + f.s4) * inv;
+                auto& d = f.d;
+
+                if (! d.isFor (f.g, f.k))
+                {
+                    d.setG (f.g);
+                    d.forK = f.k;
+                    d.kTerm = 1.0f + f.k * d.G2 * d.G2;
+                }
+
+                const float G = d.G;
+                const float S = (d.G3 * f.s1 + d.G2 * f.s2 + G * f.s3 + f.s4) * d.inv;
                 const float u = (1.0f + f.k) * x;
-                const float estimate = (G2 * G2 * u + S) / (1.0f + f.k * G2 * G2);
+                const float estimate = (d.G4 * u + S) / d.kTerm;
                 const float in = u - f.k * tanhRounded (estimate);
                 return 0.85f * stage (stage (stage (stage (in, f.s1, G), f.s2, G), f.s3, G), f.s4, G);
             }
@@ -170,6 +229,10 @@ struct FilterModel
             case FilterKind::phase:
             {
                 auto& f = phase;
+
+                if (f.allpassesPending)
+                    updateAllpasses();
+
                 float u = x - f.k * f.feedback;
 
                 for (size_t i = 0; i < 6; ++i)

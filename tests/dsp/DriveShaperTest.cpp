@@ -284,3 +284,48 @@ TEST (DriveShaper, StaysFiniteForAnyFiniteInput)
         }
     }
 }
+
+TEST (DriveShaper, ProcessGivesExactlyTheCurveAsTheAmountAndInputMove)
+{
+    // process() reuses the fold's last cosine while the amount holds; any reuse across a
+    // changed amount, a repeated input or a cleared state shows as a bit that differs from
+    // the curve evaluated afresh.
+    struct Row
+    {
+        const char* name;
+        int amountHold;   // samples per amount value
+        int inputRepeat;  // samples per input value
+    };
+
+    const Row rows[] = {
+        { "steady amount", 100000, 1 },
+        { "amount moving every sample", 1, 1 },
+        { "amount moving every third sample", 3, 1 },
+        { "repeated inputs", 7, 4 },
+    };
+
+    for (const int mode : { 0, 1, 2 })
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE (testing::Message() << "mode " << mode << ", " << row.name);
+            auto shaper = makeShaper (mode, amountForDb (12.0f));
+            std::mt19937 random (11);
+            std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+            float x = 0.0f;
+
+            for (int n = 0; n < 3000; ++n)
+            {
+                if (n % row.amountHold == 0)
+                    shaper.amount = amountForDb (3.0f + 21.0f * unit (random));
+
+                if (n % row.inputRepeat == 0)
+                    x = 1.6f * unit (random) - 0.8f;
+
+                if (n == 1500)
+                    shaper.clear();
+
+                const float expected = shaper.shape (mode, x);
+                ASSERT_EQ (shaper.process (x), expected) << "sample " << n;
+            }
+        }
+}

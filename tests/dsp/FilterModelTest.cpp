@@ -375,3 +375,85 @@ TEST (FilterModel, EveryModelFollowsItsEquationsWithResonance)
                     << "model " << model << " resonance " << resonance << " sample " << n;
         }
 }
+
+TEST (FilterModel, CutoffAndResonanceChangesTakeEffectOnTheNextSample)
+{
+    // Each model keeps what it derives from the cutoff and resonance between samples. After a
+    // change it must run exactly as a copy that derives everything afresh from the same state.
+    struct Row
+    {
+        const char* name;
+        float cutoff;
+        float resonance;
+    };
+
+    const Row rows[] = {
+        { "resonance only", 900.0f, 0.8f },
+        { "cutoff only", 2500.0f, 0.3f },
+        { "both", 300.0f, 0.95f },
+        { "neither", 900.0f, 0.3f },
+    };
+
+    std::mt19937 random (5);
+    std::uniform_real_distribution<float> noise (-1.0f, 1.0f);
+
+    for (const int model : { 0, 1, 2, 3 })
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE (testing::Message() << "model " << model << ", " << row.name);
+            auto filter = makeFilter (model, 900.0f, 0.3f);
+
+            for (int i = 0; i < 500; ++i)
+                filter.process (noise (random));
+
+            const auto change = [&] (FilterModel& f)
+            {
+                f.updateCoefficients (row.cutoff);
+                f.ladder.k = 3.95f * row.resonance;
+                f.diode.k = 4.2f * row.resonance;
+                f.state.k = 2.5f * row.resonance;
+                f.phase.k = 0.95f * row.resonance;
+            };
+
+            auto fresh = filter;
+            fresh.ladder.d = {};
+            fresh.diode.d = {};
+            fresh.state.d = {};
+            change (filter);
+            change (fresh);
+            fresh.updateAllpasses();
+
+            for (int i = 0; i < 500; ++i)
+            {
+                const float x = noise (random);
+                ASSERT_EQ (filter.process (x), fresh.process (x)) << "sample " << i;
+            }
+        }
+}
+
+TEST (FilterModel, PhaseModelTakesTheCutoffSetWhileAnotherModelPlayed)
+{
+    // The allpass corners are derived only when the phase model runs; switching to it must
+    // still use the last cutoff, not the one it last ran at.
+    for (const float cutoff : { 2500.0f, 40.0f, 9000.0f })
+    {
+        auto filter = makeFilter (0, 900.0f, 0.5f);
+        auto fresh = makeFilter (3, cutoff, 0.5f);
+
+        for (int i = 0; i < 200; ++i)
+        {
+            filter.updateCoefficients (900.0f + 10.0f * (float) i);
+            filter.process (0.1f);
+        }
+
+        filter.updateCoefficients (cutoff);
+        filter.process (0.1f);
+        filter.model = filter.prevModel = 3;
+
+        for (int i = 0; i < 300; ++i)
+        {
+            const float x = 0.5f * (float) std::sin (0.05 * i);
+            ASSERT_EQ (filter.process (x), fresh.process (x)) << cutoff << " Hz, sample " << i;
+        }
+    }
+}

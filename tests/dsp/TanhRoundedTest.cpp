@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -40,4 +41,38 @@ TEST (TanhRounded, StaysWithinOneUlpOfTheExactValue)
 
     for (const float x : { 0.0f, -0.0f, 1.0e-30f, 3.9999e-4f, 4.0e-4f, 9.1f, 9.1000004f, 1.0e30f, -1.0e30f })
         EXPECT_LE (ulpDistance (tanhRounded (x), (float) std::tanh ((double) x)), 1) << x;
+}
+
+TEST (TanhRounded, RoundsLikeDoubleTanhAroundEveryTableJoin)
+{
+    // The value comes from a polynomial per 1/32 step; a wrong coefficient or index shows first
+    // where one step hands over to the next, as a rounding that differs from tanh in double.
+    std::int64_t worst = 0;
+    int differing = 0, checked = 0;
+
+    for (int step = 0; step <= 292; ++step)
+    {
+        for (const float centre : { (float) step / 32.0f, ((float) step + 0.5f) / 32.0f })
+        {
+            std::int32_t centreBits;
+            std::memcpy (&centreBits, &centre, sizeof (centre));
+
+            for (std::int32_t bits = std::max (0, centreBits - 300); bits <= centreBits + 300; ++bits, ++checked)
+            {
+                float x;
+                std::memcpy (&x, &bits, sizeof (x));
+
+                for (const float v : { x, -x })
+                {
+                    const float expected = (float) std::tanh ((double) v);
+                    const std::int64_t distance = ulpDistance (tanhRounded (v), expected);
+                    worst = std::max (worst, distance);
+                    differing += distance != 0 ? 1 : 0;
+                }
+            }
+        }
+    }
+
+    EXPECT_LE (worst, 1);
+    EXPECT_LE (differing, checked / 10000) << "of " << checked;
 }
