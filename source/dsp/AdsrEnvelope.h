@@ -46,6 +46,8 @@ struct AdsrEnvelope
 
     const Parameters& getParameters() const noexcept { return parameters; }
     bool isActive() const noexcept { return state != State::idle; }
+    /** True in the sustain stage, where every sample is the sustain level until the next call. */
+    bool isSustaining() const noexcept { return state == State::sustain; }
 
     void reset() noexcept
     {

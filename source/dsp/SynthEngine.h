@@ -52,8 +52,9 @@ public:
     int currentNote = -1;
     std::array<std::atomic<float>, 4> slotOutputs {};
     /** The voice skips work that cannot be heard: while the two sides are alike (no stereo
-        spread, no pre-filter noise) it computes the left one and copies it, and it does not read
-        the sub's wave while the sub's level is exactly zero. False does all the work: the output is the
+        spread, no pre-filter noise) it computes the left one and copies it, it does not read the
+        sub's wave while the sub's level is exactly zero, and while every control holds still
+        it works out the sound path's settings once per chunk instead of once per sample. False does all the work: the output is the
         same, only slower. */
     bool skipUnheardWork = true;
 
@@ -290,6 +291,7 @@ private:
     void renderOutputTail (juce::AudioBuffer<float>& buffer, int start, int count);
     void renderVoice (float* upLeft, float* upRight, int count);
     bool sidesStaySymmetric() const noexcept;
+    bool controlHoldsStill() const noexcept;
     void nextModulationSources (float (&sources)[ModSource::count]) noexcept;
     const Modulation& evaluateMatrix (const float (&sources)[ModSource::count]) noexcept;
     void setPitches (const Modulation& mod, bool linked) noexcept;

@@ -90,7 +90,13 @@ void SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
         lastSlotOutputs.fill (0.0f);
         osc2PhaseMod = 0.0f;
     }
+
     const float makeupSlope = driveMode == DriveCurve::diode ? 0.55f : (driveMode == DriveCurve::fold ? 0.4f : 0.5f);
+
+    // While the controls hold still, the first sample's settings are every sample's settings.
+    const bool still = skipUnheardWork && controlHoldsStill();
+    PathSettings path {};
+    float ampGain = 0.0f;
 
     for (int i = 0; i < count; ++i)
     {
@@ -100,10 +106,15 @@ void SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
         nextModulationSources (sources);
         const Modulation& mod = evaluateMatrix (sources);
 
-        setPitches (mod, linked);
-        setWaveShapes (mod);
-        const PathSettings path = nextPathSettings (mod, makeupSlope, linked);
-        ampGainBuffer[(size_t) i] = nextAmpGain (mod);
+        if (! still || i == 0)
+        {
+            setPitches (mod, linked);
+            setWaveShapes (mod);
+            path = nextPathSettings (mod, makeupSlope, linked);
+            ampGain = nextAmpGain (mod);
+        }
+
+        ampGainBuffer[(size_t) i] = ampGain;
 
         // Read by the next sample's LFO.
         lfoRateMod = mod[ModDestination::Lfo1Rate];
@@ -115,7 +126,7 @@ void SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
         noisePostLeft[(size_t) i] = noise[0].next() * noisePost;
         noisePostRight[(size_t) i] = noise[1].next() * noisePost;
 
-        auto settings = path;
+        PathSettings settings = path;
         settings.noisePre = (1.0f - route) * noiseLevel;
         renderInternalSamples (settings, upLeft + 2 * i, upRight + 2 * i, linked);
     }
@@ -125,6 +136,33 @@ void SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
 
     if (linked)
         copyLeftSideToRight();
+}
+
+bool SynthEngine::controlHoldsStill() const noexcept
+{
+    // Every smoothed value settled (targets only change between chunks), no glide under way,
+    // the amp and filter envelopes sustaining, no drift, and a matrix fed only by sources that
+    // hold within a chunk. The LFO and the DCW envelopes still run every sample.
+    for (const auto& smoother : smoothers)
+        if (smoother.isSmoothing())
+            return false;
+
+    if (cutoffSmoother.isSmoothing() || velocitySmoother.isSmoothing() || currentPitch != (double) targetPitch
+        || ! ampEnvelope.isSustaining() || ! filterEnvelope.isSustaining()
+        || smoothers[driftSmoother].getTargetValue() != 0.0f)
+        return false;
+
+    for (const auto& slot : matrixSlots)
+    {
+        const bool sounds = slot.source != 0 && slot.destination != 0 && slot.amount != 0.0f;
+        const bool holds = slot.source == ModSource::Velocity || slot.source == ModSource::Key
+                        || slot.source == ModSource::ModWheel || slot.source == ModSource::Aftertouch;
+
+        if (sounds && (! holds || slot.destination == ModDestination::Drift))
+            return false;
+    }
+
+    return true;
 }
 
 bool SynthEngine::sidesStaySymmetric() const noexcept

@@ -93,6 +93,31 @@ const Case cases[] = {
           r.route (3, ModSource::Velocity, ModDestination::Osc2Detune, 0.5f);
           r.set ("stereoWidth", 0.25f); notes (r, alikeLength);
       } },
+    { "a held note whose controls hold still between a wheel move, a bend, a knob and a legato note",
+      [] (VoiceRenderer& r)
+      {
+          r.set ("filterCutoff", 800.0f); r.set ("filterReso", 0.5f); r.set ("filterEnvAmount", 24.0f);
+          r.set ("ampDecay", 0.05f); r.set ("ampSustain", 0.7f); r.set ("filterAttack", 0.02f);
+          r.set ("filterDecay", 0.08f); r.set ("legato", 1.0f);
+          r.route (1, ModSource::Velocity, ModDestination::Cutoff, 0.3f);
+          r.route (2, ModSource::ModWheel, ModDestination::Osc1Dcw, 0.5f);
+          r.noteOn (100, 40, 90);
+          r.at (12000, juce::MidiMessage::controllerEvent (1, 1, 90));
+          r.at (17000, juce::MidiMessage::pitchWheel (1, 11000));
+          r.noteOn (20000, 43, 40); // legato: no new envelopes, the velocity ramps
+
+          r.afterBlock = [&r]
+          {
+              if (r.position >= 15000 && r.position < 15000 + r.blockSize)
+                  r.set ("filterCutoff", 1500.0f);
+          };
+      },
+      [] (VoiceRenderer& r)
+      {
+          r.set ("stereoWidth", 1.0f); r.set ("osc2Level", 0.0f); r.set ("osc2Detune", 10.0f);
+          r.set ("glideTime", 0.05f);
+          r.noteOn (alikeLength + 3000, 47, 60);
+      } },
     { "a silent sub with restart fades, heard later",
       [] (VoiceRenderer& r)
       {
