@@ -66,7 +66,7 @@ void SynthEngine::prepare (double sampleRate, int maximumBlockSize)
 
     // Whatever the sides held before, they start out alike.
     copyLeftSideToRight();
-    sidesMatch = true;
+    sidesMatch = osc1SidesMatch = true;
 
     for (auto* envelope : { &ampEnvelope, &filterEnvelope, &dcw1Envelope, &dcw2Envelope })
         envelope->setSampleRate (sr);

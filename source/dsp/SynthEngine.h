@@ -51,10 +51,11 @@ public:
     std::atomic<float> aftertouch { 0.0f };
     int currentNote = -1;
     std::array<std::atomic<float>, 4> slotOutputs {};
-    /** The voice skips work that cannot be heard: while the two sides are alike (no stereo
-        spread, no pre-filter noise) it computes the left one and copies it, it does not read the
-        sub's wave while the sub's level is exactly zero, and while every control holds still
-        it works out the sound path's settings once per chunk instead of once per sample. False does all the work: the output is the
+    /** The voice skips work whose result it already has: while the two sides are alike (no
+        stereo spread, no pre-filter noise) it computes the left one and copies it; oscillator 1
+        (unless synced to a spread oscillator 2) and the sub are computed once for both sides; the
+        sub's wave is not read while its level is exactly zero; and while every control holds
+        still the sound path's settings are worked out once per chunk instead of once per sample. False does all the work: the output is the
         same, only slower. */
     bool skipUnheardWork = true;
 
@@ -299,7 +300,7 @@ private:
     void setWaveShapes (const Modulation& mod) noexcept;
     PathSettings nextPathSettings (const Modulation& mod, float makeupSlope, bool linked) noexcept;
     float nextAmpGain (const Modulation& mod) noexcept;
-    void renderInternalSamples (const PathSettings& path, float* left, float* right, bool linked) noexcept;
+    void renderInternalSamples (const PathSettings& path, float* left, float* right, bool linked, bool shareOsc1) noexcept;
     void copyLeftSideToRight() noexcept;
     void resetPhases (float osc2StartPhase);
     void finishPositionFade() noexcept;
@@ -356,6 +357,8 @@ private:
     // left side's state: with no stereo spread and no pre-filter noise the right side then
     // plays what the left plays, and only the left is computed.
     bool sidesMatch = true;
+    // The same for oscillator 1's two copies alone.
+    bool osc1SidesMatch = true;
     float lfoRateMod = 0.0f;
     float lfoDepthMod = 0.0f;
     float osc2PhaseMod = 0.0f;

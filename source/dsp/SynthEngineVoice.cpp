@@ -67,6 +67,14 @@ inline float driveAndFilter (DriveShaper& drive, FilterModel& filter, int positi
     return position == 0 ? filterStage (driveStage (x)) : driveStage (filterStage (x));
 }
 
+/** Copies one side's oscillator into the other's, all but the sync link, which stays within its side. */
+inline void copyOscillator (const PdOscillator& from, PdOscillator& to) noexcept
+{
+    auto* const master = to.syncMaster;
+    to = from;
+    to.syncMaster = master;
+}
+
 inline void subRoutingGains (int routing, float& pre, float& post) noexcept
 {
     pre = routing == 0 ? 1.0f : 0.0f;
@@ -78,6 +86,11 @@ void SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
 {
     sidesMatch = sidesMatch && sidesStaySymmetric();
     const bool linked = sidesMatch && skipUnheardWork;
+
+    // Oscillator 1 runs at one pitch on both sides; only a sync to oscillator 2, which may
+    // differ per side, can set its two copies apart.
+    osc1SidesMatch = osc1SidesMatch && (sidesMatch || ! oscillators[0].syncEnabled);
+    const bool shareOsc1 = osc1SidesMatch && skipUnheardWork;
 
     matrixActive = false;
 
@@ -128,14 +141,23 @@ void SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
 
         PathSettings settings = path;
         settings.noisePre = (1.0f - route) * noiseLevel;
-        renderInternalSamples (settings, upLeft + 2 * i, upRight + 2 * i, linked);
+        renderInternalSamples (settings, upLeft + 2 * i, upRight + 2 * i, linked, shareOsc1);
     }
 
     for (size_t n = 0; n < slotOutputs.size(); ++n)
         slotOutputs[n].store (lastSlotOutputs[n], std::memory_order_relaxed);
 
     if (linked)
+    {
         copyLeftSideToRight();
+    }
+    else if (skipUnheardWork)
+    {
+        if (shareOsc1)
+            copyOscillator (oscillators[0], oscillators[1]);
+
+        subOscillators[1] = subOscillators[0];
+    }
 }
 
 bool SynthEngine::controlHoldsStill() const noexcept
@@ -409,7 +431,8 @@ float SynthEngine::nextAmpGain (const Modulation& mod) noexcept
     return outputGain * ampEnv * mod.ampFactor;
 }
 
-void SynthEngine::renderInternalSamples (const PathSettings& path, float* left, float* right, bool linked) noexcept
+void SynthEngine::renderInternalSamples (const PathSettings& path, float* left, float* right, bool linked,
+                                         bool shareOsc1) noexcept
 {
     const float g1 = path.osc1Gain, g2 = path.osc2Gain, gs = path.subGain;
 
@@ -431,9 +454,27 @@ void SynthEngine::renderInternalSamples (const PathSettings& path, float* left, 
         const float o1L = oscillators[0].tick();
         const float o2L = oscillators[2].tick();
         const float subL = nextSub (subOscillators[0]) * gs;
-        const float o1R = linked ? o1L : oscillators[1].tick();
-        const float o2R = linked ? o2L : oscillators[3].tick();
-        const float subR = linked ? subL : nextSub (subOscillators[1]) * gs;
+        float o1R = o1L, o2R = o2L, subR = subL;
+
+        if (! linked)
+        {
+            if (shareOsc1)
+            {
+                // The right copy is brought up to date after the chunk; its partner reads its wrap now.
+                oscillators[1].wrapped = oscillators[0].wrapped;
+                oscillators[1].wrapFraction = oscillators[0].wrapFraction;
+            }
+            else
+            {
+                o1R = oscillators[1].tick();
+            }
+
+            o2R = oscillators[3].tick();
+
+            // The sub is the same on both sides: nothing in it differs per side.
+            if (! skipUnheardWork)
+                subR = nextSub (subOscillators[1]) * gs;
+        }
 
         float inL, inR;
 
@@ -503,14 +544,6 @@ void SynthEngine::renderInternalSamples (const PathSettings& path, float* left, 
 
 void SynthEngine::copyLeftSideToRight() noexcept
 {
-    // Everything but the sync link, which stays within its own side.
-    const auto copyOscillator = [] (const PdOscillator& from, PdOscillator& to)
-    {
-        auto* const master = to.syncMaster;
-        to = from;
-        to.syncMaster = master;
-    };
-
     copyOscillator (oscillators[0], oscillators[1]);
     copyOscillator (oscillators[2], oscillators[3]);
     subOscillators[1] = subOscillators[0];

@@ -1,7 +1,8 @@
-// The voice skips work that cannot be heard: while its two sides are alike only the left one is
-// computed and copied to the right, and a sub at zero level advances without reading its wave.
-// Each case plays a stretch where work is skipped and then makes it heard; the output must be
-// the same, sample for sample, as that of a voice that does all the work always.
+// The voice skips work whose result it already has: alike sides computed once, oscillator 1 and
+// the sub computed once for both sides, a silent sub advanced without reading its wave, and the
+// sound path's settings worked out once per chunk while the controls hold still. Each case plays
+// a stretch where work is skipped and then makes the skipped work matter; the output must be the
+// same, sample for sample, as that of a voice that does all the work always.
 
 #include "shared/ModulationIndices.h"
 #include "support/VoiceRenderer.h"
@@ -118,6 +119,14 @@ const Case cases[] = {
           r.set ("glideTime", 0.05f);
           r.noteOn (alikeLength + 3000, 47, 60);
       } },
+    { "spread sides with oscillator 2 synced to oscillator 1, then oscillator 1 synced too",
+      [] (VoiceRenderer& r)
+      {
+          r.set ("stereoWidth", 0.7f); r.set ("osc2Level", 0.0f); r.set ("osc2Detune", 35.0f);
+          r.set ("syncOsc2", 1.0f); r.set ("subLevel", -6.0f); r.set ("subMode", 1.0f); notes (r, 0);
+      },
+      [] (VoiceRenderer& r) { r.set ("syncOsc1", 1.0f); r.set ("osc2Wave", 3.0f); notes (r, alikeLength); },
+      false },
     { "a silent sub with restart fades, heard later",
       [] (VoiceRenderer& r)
       {
