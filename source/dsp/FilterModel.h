@@ -173,9 +173,11 @@ struct FilterModel
                     d.kTerm = 1.0f + 0.5f * f.k;
                 }
 
+                // Without resonance the feedback term is zero: its tanh, on the sample-to-sample
+                // chain, is skipped (a zero k makes the input x exactly).
                 const float G = d.G;
                 const float S = (d.G3 * f.s1 + d.G2 * f.s2 + G * f.s3 + f.s4) * d.inv;
-                const float in = d.kTerm * x - f.k * tanhRounded (S);
+                const float in = f.k == 0.0f ? x : d.kTerm * x - f.k * tanhRounded (S);
                 return stage (stage (stage (stage (in, f.s1, G), f.s2, G), f.s3, G), f.s4, G);
             }
 
@@ -192,8 +194,9 @@ struct FilterModel
 
                 const float G = d.G;
                 const float S = (d.G3 * f.s1 + d.G2 * f.s2 + G * f.s3 + f.s4) * d.inv;
-                const float fb = S >= 0.0f ? tanhRounded (S) : 0.85f * tanhRounded (S / 0.85f);
-                const float y4 = stage (stage (stage (stage (x - f.k * fb, f.s1, G), f.s2, G), f.s3, G), f.s4, G);
+                const auto feedback = [&] { return S >= 0.0f ? tanhRounded (S) : 0.85f * tanhRounded (S / 0.85f); };
+                const float in = f.k == 0.0f ? x : x - f.k * feedback();
+                const float y4 = stage (stage (stage (stage (in, f.s1, G), f.s2, G), f.s3, G), f.s4, G);
                 f.low += (y4 - f.low) * f.lowCoeff;
                 return (y4 - 0.6f * f.low) * 0.95f;
             }
@@ -221,8 +224,7 @@ struct FilterModel
                 const float G = d.G;
                 const float S = (d.G3 * f.s1 + d.G2 * f.s2 + G * f.s3 + f.s4) * d.inv;
                 const float u = (1.0f + f.k) * x;
-                const float estimate = (d.G4 * u + S) / d.kTerm;
-                const float in = u - f.k * tanhRounded (estimate);
+                const float in = f.k == 0.0f ? u : u - f.k * tanhRounded ((d.G4 * u + S) / d.kTerm);
                 return 0.85f * stage (stage (stage (stage (in, f.s1, G), f.s2, G), f.s3, G), f.s4, G);
             }
 
