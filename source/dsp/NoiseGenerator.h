@@ -13,7 +13,8 @@ enum : int { white = 0, pink = 1, brown = 2 };
 
     Pink is Paul Kellet's refined filter over the white; brown is a leaky integrator with a
     16 Hz corner plus a little white, clamped to -1..1. The engine calls next() both at the host
-    rate and inline in its internal-rate loop, on the same state. */
+    rate and inline in its internal-rate loop, on the same state, and not while the noise level
+    stays at zero. */
 struct NoiseGenerator
 {
     static constexpr std::uint32_t constructionSeed = 0xC0FFEE13u;

@@ -353,6 +353,7 @@ private:
     std::array<float, 4> lastSlotOutputs {};
     Modulation modulation;
     bool matrixActive = false;
+    bool noiseSounds = true;
     // True while the right side's oscillators, drives, filters and blockers hold exactly the
     // left side's state: with no stereo spread and no pre-filter noise the right side then
     // plays what the left plays, and only the left is computed.

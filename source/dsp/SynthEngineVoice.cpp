@@ -84,6 +84,10 @@ inline void subRoutingGains (int routing, float& pre, float& post) noexcept
 
 void SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
 {
+    // A noise level settled at zero holds for the chunk; the generators then stand still.
+    const auto& noiseGain = smoothers[noiseGainSmoother];
+    noiseSounds = noiseGain.isSmoothing() || noiseGain.getTargetValue() != 0.0f;
+
     sidesMatch = sidesMatch && sidesStaySymmetric();
     const bool linked = sidesMatch && skipUnheardWork;
 
@@ -136,8 +140,8 @@ void SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
         const float route = juce::jlimit (0.0f, 1.0f, smoothers[noiseRoutingSmoother].getNextValue());
         const float noiseLevel = withOffset (smoothers[noiseGainSmoother].getNextValue(), mod[ModDestination::NoiseLevel]);
         const float noisePost = route * noiseLevel;
-        noisePostLeft[(size_t) i] = noise[0].next() * noisePost;
-        noisePostRight[(size_t) i] = noise[1].next() * noisePost;
+        noisePostLeft[(size_t) i] = noiseSounds ? noise[0].next() * noisePost : 0.0f;
+        noisePostRight[(size_t) i] = noiseSounds ? noise[1].next() * noisePost : 0.0f;
 
         PathSettings settings = path;
         settings.noisePre = (1.0f - route) * noiseLevel;
@@ -489,9 +493,11 @@ void SynthEngine::renderInternalSamples (const PathSettings& path, float* left, 
             inR = o1R * g1 + o2R * g2;
         }
 
-        // Both generators advance whatever the level, so their sequences never depend on it.
-        inL += noise[0].next() * path.noisePre;
-        inR += noise[1].next() * path.noisePre;
+        if (noiseSounds)
+        {
+            inL += noise[0].next() * path.noisePre;
+            inR += noise[1].next() * path.noisePre;
+        }
 
         inL = voiceDcBlockers[0].process (inL);
 

@@ -376,3 +376,27 @@ TEST (VoiceSound, theStateFilterPeaksAtItsCutoffBelowTheLadder)
         EXPECT_EQ (analysis::peak (analysis::slice (r.left, (size_t) r.milliseconds (1500), (size_t) r.milliseconds (500))), 0.0f) << cutoff;
     }
 }
+
+// Noise turned down to silence fades out over the level ramp, before and after the filter; the
+// generators only stand still once the level has reached zero.
+TEST (VoiceSound, noiseTurnedOffFadesInsteadOfStopping)
+{
+    for (const float routing : { 0.0f, 1.0f })
+    {
+        VoiceRenderer r;
+        r.set ("osc1Level", -60.0f);
+        r.set ("noiseLevel", 0.0f);
+        r.set ("noiseRouting", routing);
+        r.noteOn (0, 36);
+        r.render (9600);
+        r.set ("noiseLevel", -90.0f);
+        r.render (4800);
+
+        const double before = rmsOf (r.left, 9600 - 480, 480);
+        const double firstMillisecond = rmsOf (r.left, 9600, 48);
+        const double later = rmsOf (r.left, 9600 + 960, 960);
+
+        EXPECT_GT (firstMillisecond, 0.5 * before) << "routing " << routing;
+        EXPECT_LT (later, 0.01 * before) << "routing " << routing;
+    }
+}
