@@ -72,18 +72,14 @@ struct LfoState
     /** The value at the current phase (plus offset), -1..1; then the phase advances. */
     float tick() noexcept
     {
-        float u = phase + phaseOffset;
-        u -= std::floor (u);
-        float value;
+        const float value = valueNow();
+        advance();
+        return value;
+    }
 
-        switch (shape)
-        {
-            case LfoShape::sine:     value = std::sin (6.2831855f * u); break;
-            case LfoShape::triangle: value = u < 0.5f ? 4.0f * u - 1.0f : 3.0f - 4.0f * u; break;
-            case LfoShape::square:   value = u < 0.5f ? 1.0f : -1.0f; break;
-            default:                 value = heldValue; break;
-        }
-
+    /** Moves on one sample as tick() does, for when nobody reads the value. */
+    void advance() noexcept
+    {
         phase += increment;
 
         if (phase >= 1.0f)
@@ -93,10 +89,22 @@ struct LfoState
             if (shape == LfoShape::sampleAndHold)
                 drawHeldValue();
         }
-
-        return value;
     }
 
 private:
+    float valueNow() const noexcept
+    {
+        float u = phase + phaseOffset;
+        u -= std::floor (u);
+
+        switch (shape)
+        {
+            case LfoShape::sine:     return std::sin (6.2831855f * u);
+            case LfoShape::triangle: return u < 0.5f ? 4.0f * u - 1.0f : 3.0f - 4.0f * u;
+            case LfoShape::square:   return u < 0.5f ? 1.0f : -1.0f;
+            default:                 return heldValue;
+        }
+    }
+
     void drawHeldValue() noexcept { heldValue = 2.0f * random.nextFloat() - 1.0f; }
 };

@@ -54,9 +54,10 @@ public:
     /** The voice skips work whose result it already has: while the two sides are alike (no
         stereo spread, no pre-filter noise) it computes the left one and copies it; oscillator 1
         (unless synced to a spread oscillator 2) and the sub are computed once for both sides; the
-        sub's wave is not read while its level is exactly zero; and while every control holds
-        still the sound path's settings are worked out once per chunk instead of once per sample. False does all the work: the output is the
-        same, only slower. */
+        sub's wave is not read while its level is exactly zero, nor the LFO's value while no
+        matrix slot reads it; and while every control holds still the sound path's settings are
+        worked out once per chunk instead of once per sample. False does all the work: the output
+        is the same, only slower. */
     bool skipUnheardWork = true;
 
     //==============================================================================
@@ -354,6 +355,8 @@ private:
     Modulation modulation;
     bool matrixActive = false;
     bool noiseSounds = true;
+    // The LFO only reaches the sound through the matrix; without a slot reading it, it just moves on.
+    bool lfoHeard = true;
     // True while the right side's oscillators, drives, filters and blockers hold exactly the
     // left side's state: with no stereo spread and no pre-filter noise the right side then
     // plays what the left plays, and only the left is computed.

@@ -97,9 +97,14 @@ void SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
     const bool shareOsc1 = osc1SidesMatch && skipUnheardWork;
 
     matrixActive = false;
+    lfoHeard = ! skipUnheardWork;
 
     for (const auto& slot : matrixSlots)
-        matrixActive = matrixActive || (slot.source != 0 && slot.destination != 0 && slot.amount != 0.0f);
+    {
+        const bool sounds = slot.source != 0 && slot.destination != 0 && slot.amount != 0.0f;
+        matrixActive = matrixActive || sounds;
+        lfoHeard = lfoHeard || (sounds && slot.source == ModSource::Lfo1);
+    }
 
     if (! matrixActive)
     {
@@ -221,7 +226,16 @@ void SynthEngine::nextModulationSources (float (&sources)[ModSource::count]) noe
     sources[ModSource::Key] = keyValue;
     sources[ModSource::ModWheel] = wheel;
     sources[ModSource::Aftertouch] = pressure;
-    sources[ModSource::Lfo1] = lfo.tick() * depth;
+    if (lfoHeard)
+    {
+        sources[ModSource::Lfo1] = lfo.tick() * depth;
+    }
+    else
+    {
+        lfo.advance();
+        sources[ModSource::Lfo1] = 0.0f;
+    }
+
     sources[ModSource::DcwEnv1] = dcw1Envelope.getNextSample();
     sources[ModSource::DcwEnv2] = dcw2Envelope.getNextSample();
 }

@@ -1,8 +1,8 @@
 // The voice skips work whose result it already has: alike sides computed once, oscillator 1 and
-// the sub computed once for both sides, a silent sub advanced without reading its wave, and the
-// sound path's settings worked out once per chunk while the controls hold still. Each case plays
-// a stretch where work is skipped and then makes the skipped work matter; the output must be the
-// same, sample for sample, as that of a voice that does all the work always.
+// the sub computed once for both sides, a silent sub and an unread LFO advanced without their
+// values, and the sound path's settings worked out once per chunk while the controls hold still.
+// Each case plays a stretch where work is skipped and then makes the skipped work matter; the
+// output must be the same, sample for sample, as that of a voice that does all the work always.
 
 #include "shared/ModulationIndices.h"
 #include "support/VoiceRenderer.h"
@@ -126,6 +126,18 @@ const Case cases[] = {
           r.set ("syncOsc2", 1.0f); r.set ("subLevel", -6.0f); r.set ("subMode", 1.0f); notes (r, 0);
       },
       [] (VoiceRenderer& r) { r.set ("syncOsc1", 1.0f); r.set ("osc2Wave", 3.0f); notes (r, alikeLength); },
+      false },
+    { "an LFO nobody reads, then read by the matrix",
+      [] (VoiceRenderer& r)
+      {
+          r.set ("lfo1Shape", 3.0f); r.set ("lfo1Rate", 7.0f); r.set ("lfo1Depth", 1.0f);
+          r.set ("filterCutoff", 700.0f); notes (r, 0);
+      },
+      [] (VoiceRenderer& r)
+      {
+          r.route (4, ModSource::Lfo1, ModDestination::Cutoff, 0.5f);
+          notes (r, alikeLength);
+      },
       false },
     { "a silent sub with restart fades, heard later",
       [] (VoiceRenderer& r)
