@@ -295,7 +295,8 @@ private:
     bool sidesStaySymmetric() const noexcept;
     bool controlHoldsStill() const noexcept;
     void nextModulationSources (float (&sources)[ModSource::count]) noexcept;
-    const Modulation& evaluateMatrix (const float (&sources)[ModSource::count]) noexcept;
+    /** Sums the matrix into `modulation` for one host sample. */
+    void evaluateMatrix (const float (&sources)[ModSource::count]) noexcept;
     void setPitches (const Modulation& mod, bool linked) noexcept;
     float nextDriftRatio (float amount) noexcept;
     void setWaveShapes (const Modulation& mod) noexcept;

@@ -124,9 +124,23 @@ void SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
     {
         currentPitch += ((double) targetPitch - currentPitch) * (double) glideCoeff;
 
-        float sources[ModSource::count];
-        nextModulationSources (sources);
-        const Modulation& mod = evaluateMatrix (sources);
+        // Held still, the sources and the LFO's rate from the second sample on are those of the
+        // second sample (the first still reads the previous chunk's LFO rate offset); nothing
+        // reads the LFO or the DCW envelopes then, which only move on.
+        if (still && i > 1)
+        {
+            lfo.advance();
+            dcw1Envelope.getNextSample();
+            dcw2Envelope.getNextSample();
+        }
+        else
+        {
+            float sources[ModSource::count];
+            nextModulationSources (sources);
+            evaluateMatrix (sources);
+        }
+
+        const Modulation& mod = modulation;
 
         if (! still || i == 0)
         {
@@ -240,11 +254,11 @@ void SynthEngine::nextModulationSources (float (&sources)[ModSource::count]) noe
     sources[ModSource::DcwEnv2] = dcw2Envelope.getNextSample();
 }
 
-const SynthEngine::Modulation& SynthEngine::evaluateMatrix (const float (&sources)[ModSource::count]) noexcept
+void SynthEngine::evaluateMatrix (const float (&sources)[ModSource::count]) noexcept
 {
     // Without a sounding slot the sums stay at the zeros set for the chunk.
     if (! matrixActive)
-        return modulation;
+        return;
 
     auto& mod = modulation;
     mod = {};
@@ -279,7 +293,6 @@ const SynthEngine::Modulation& SynthEngine::evaluateMatrix (const float (&source
     }
 
     osc2PhaseMod = mod[ModDestination::Osc2Phase];
-    return mod;
 }
 
 void SynthEngine::setPitches (const Modulation& mod, bool linked) noexcept

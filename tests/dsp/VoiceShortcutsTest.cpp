@@ -127,15 +127,18 @@ const Case cases[] = {
       },
       [] (VoiceRenderer& r) { r.set ("syncOsc1", 1.0f); r.set ("osc2Wave", 3.0f); notes (r, alikeLength); },
       false },
-    { "an LFO nobody reads, then read by the matrix",
+    { "an LFO and a DCW envelope nobody reads, then read by the matrix",
       [] (VoiceRenderer& r)
       {
           r.set ("lfo1Shape", 3.0f); r.set ("lfo1Rate", 7.0f); r.set ("lfo1Depth", 1.0f);
-          r.set ("filterCutoff", 700.0f); notes (r, 0);
+          r.set ("filterCutoff", 700.0f); r.set ("osc2DcwDecay", 2.0f); r.set ("ampDecay", 0.05f);
+          r.set ("filterDecay", 0.05f); r.set ("ampAttack", 0.002f); r.set ("filterAttack", 0.002f);
+          notes (r, 0); // the amp and filter envelopes soon sustain
       },
       [] (VoiceRenderer& r)
       {
           r.route (4, ModSource::Lfo1, ModDestination::Cutoff, 0.5f);
+          r.route (3, ModSource::DcwEnv2, ModDestination::Osc1Dcw, 0.6f);
           notes (r, alikeLength);
       },
       false },
