@@ -60,9 +60,14 @@ save_as
 sleep 0.5
 DISPLAY="$display" xdotool type --delay 40 "Bass: Sub/1"
 DISPLAY="$display" xdotool key Return
-sleep 1
 
 file="$users/Bass_ Sub_1.xml"
+
+for _ in $(seq 50); do
+    [ -f "$file" ] && ! window_named "Save preset" && break
+    sleep 0.1
+done
+
 [ -f "$file" ] || fail "no file Bass_ Sub_1.xml after saving as 'Bass: Sub/1'"
 [ "$(display_name "$file")" = "Bass: Sub/1" ] || fail "the file's displayName is '$(display_name "$file")'"
 window_named "Save preset" && fail "the naming alert stayed open"
@@ -84,7 +89,12 @@ done
 window_named "Save preset" || fail "no question before replacing the file of another preset"
 screenshot "$artefacts/user-preset-replace-question.png"
 DISPLAY="$display" xdotool key Escape
-sleep 1
+
+# A loaded machine can take a while to close it.
+for _ in $(seq 50); do
+    window_named "Save preset" || break
+    sleep 0.1
+done
 
 window_named "Save preset" && fail "the question stayed open after Escape"
 [ "$(display_name "$file")" = "Bass: Sub/1" ] || fail "Cancel still replaced the file: its name is now '$(display_name "$file")'"
