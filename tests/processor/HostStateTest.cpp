@@ -1,4 +1,5 @@
 #include "support/ProcessorHarness.h"
+#include "support/StateBlobs.h"
 
 #include <gtest/gtest.h>
 
@@ -7,18 +8,6 @@
 
 namespace
 {
-juce::MemoryBlock save (VorlansAudioProcessor& processor)
-{
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
-    return block;
-}
-
-void restore (VorlansAudioProcessor& processor, const juce::MemoryBlock& block)
-{
-    processor.setStateInformation (block.getData(), (int) block.getSize());
-}
-
 juce::MemoryBlock blobOf (const juce::String& xmlText)
 {
     juce::MemoryBlock block;
@@ -29,22 +18,6 @@ juce::MemoryBlock blobOf (const juce::String& xmlText)
         juce::AudioProcessor::copyXmlToBinary (*xml, block);
 
     return block;
-}
-
-std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& block)
-{
-    return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
-}
-
-float real (VorlansAudioProcessor& processor, const juce::String& id)
-{
-    return processor.apvts.getRawParameterValue (id)->load();
-}
-
-void setReal (VorlansAudioProcessor& processor, const juce::String& id, float value)
-{
-    auto* parameter = processor.apvts.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }
 
 /** A preset document setting the given PARAM elements, nothing else. */

@@ -4,6 +4,7 @@
 #include "shared/GuardedXml.h"
 #include "support/LogCapture.h"
 #include "support/ProcessorHarness.h"
+#include "support/StateBlobs.h"
 
 #include <gtest/gtest.h>
 
@@ -24,34 +25,6 @@ juce::MemoryBlock blobOfText (const std::string& text)
     out.write (text.data(), text.size());
     out.writeByte (0);
     return out.getMemoryBlock();
-}
-
-juce::MemoryBlock save (VorlansAudioProcessor& processor)
-{
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
-    return block;
-}
-
-void restore (VorlansAudioProcessor& processor, const juce::MemoryBlock& block)
-{
-    processor.setStateInformation (block.getData(), (int) block.getSize());
-}
-
-std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& block)
-{
-    return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
-}
-
-float real (VorlansAudioProcessor& processor, const juce::String& id)
-{
-    return processor.apvts.getRawParameterValue (id)->load();
-}
-
-void setReal (VorlansAudioProcessor& processor, const juce::String& id, float value)
-{
-    auto* parameter = processor.apvts.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }
 
 std::string repeated (const std::string& piece, int times)

@@ -3,6 +3,7 @@
 #include "shared/Palette.h"
 #include "ui/wiring/ModulationSources.h"
 
+#include "support/BareParameterTree.h"
 #include "support/GestureRecorder.h"
 #include "support/MouseEvents.h"
 #include "support/PixelChecks.h"
@@ -453,48 +454,23 @@ TEST_F (RoutingRowTest, ClearAndSourceButtonsCarryTheirTexts)
 
 namespace
 {
-/** A processor whose tree lacks slot 1's source and amount and has a destination that is
-    not a choice. */
-struct BareProcessor : juce::AudioProcessor
+/** A tree that lacks slot 1's source and amount and has a destination that is not a choice. */
+juce::AudioProcessorValueTreeState::ParameterLayout slotWithoutSourceOrAmount()
 {
-    BareProcessor() : tree (*this, nullptr, "PARAMS", layout()) {}
-
-    static juce::AudioProcessorValueTreeState::ParameterLayout layout()
-    {
-        juce::AudioProcessorValueTreeState::ParameterLayout l;
-        l.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "mod1Dest", 1 }, "dest", 0.0f, 22.0f, 1.0f));
-        l.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "matrix1Curve", 1 }, "curve", false));
-        return l;
-    }
-
-    const juce::String getName() const override { return "bare"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    juce::AudioProcessorValueTreeState tree;
-};
+    juce::AudioProcessorValueTreeState::ParameterLayout l;
+    l.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "mod1Dest", 1 }, "dest", 0.0f, 22.0f, 1.0f));
+    l.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "matrix1Curve", 1 }, "curve", false));
+    return l;
+}
 } // namespace
 
 TEST (RoutingRowMissingParameters, LeaveTheirPartsInert)
 {
-    BareProcessor bare;
-    auto* dest = bare.tree.getParameter ("mod1Dest");
+    BareParameterTree bare (slotWithoutSourceOrAmount());
+    auto* dest = bare.apvts.getParameter ("mod1Dest");
     GestureRecorder recorder { dest };
 
-    TestRow row (bare.tree, 1);
+    TestRow row (bare.apvts, 1);
     row.setSize (1252, 88);
     std::vector<int> heard;
     row.onDestinationHover = [&heard] (int d) { heard.push_back (d); };
