@@ -46,6 +46,16 @@ shot() {
     screenshot "$artefacts/$1"
 }
 
+# shot_until FILE COLOUR X Y: screenshots until the design point shows the colour, for up to
+# 5 s (a loaded machine can take a while to repaint); the last screenshot stays.
+shot_until() {
+    for _ in $(seq 10); do
+        shot "$1"
+        [ "$(design_pixel "$1" "$3" "$4")" = "$2" ] && return 0
+        sleep 0.5
+    done
+}
+
 # design_pixel FILE X Y: the colour at a design point of a screenshot in the artefacts.
 design_pixel() {
     pixel "$artefacts/$1" $(( ex + $2 )) $(( ey + $3 ))
@@ -81,7 +91,7 @@ fi
 click "${row2_pill[@]}"
 DISPLAY="$display" xdotool key Down Down Down Down Down Down Return
 sleep 1
-shot standalone-matrix-lfo.png
+shot_until standalone-matrix-lfo.png "#C8F500" "${row2_dot[@]}"
 lfo=$(design_pixel standalone-matrix-lfo.png "${row2_dot[@]}")
 
 if [ "$lfo" != "#C8F500" ]; then
@@ -90,7 +100,7 @@ if [ "$lfo" != "#C8F500" ]; then
 fi
 
 click "${close_button[@]}"
-shot standalone-matrix-reclosed.png
+shot_until standalone-matrix-reclosed.png "$closed_button" "${button_fill[@]}"
 reclosed_button=$(design_pixel standalone-matrix-reclosed.png "${button_fill[@]}")
 
 if [ "$reclosed_button" != "$closed_button" ]; then
