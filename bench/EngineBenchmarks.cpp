@@ -1,4 +1,4 @@
-// The whole voice through the processor: one minute of a held note at 48 kHz in 512-sample
+// The whole voice through the processor: one minute (or VORLANS_BENCH_SECONDS) of a held note at 48 kHz in 512-sample
 // blocks per iteration. The "realtime_x" counter is how many times faster than real time
 // that minute renders on one core.
 
@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <utility>
 #include <vector>
@@ -15,7 +16,15 @@ namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
-constexpr double secondsPerIteration = 60.0;
+constexpr double defaultSecondsPerIteration = 60.0;
+
+// VORLANS_BENCH_SECONDS shortens the iteration, for runs under an instruction counter.
+double secondsPerIteration()
+{
+    const auto* text = std::getenv ("VORLANS_BENCH_SECONDS");
+    const double seconds = text != nullptr ? std::atof (text) : 0.0;
+    return seconds > 0.0 ? seconds : defaultSecondsPerIteration;
+}
 
 using Patch = std::vector<std::pair<const char*, float>>;
 
@@ -61,7 +70,8 @@ void renderHeldNote (benchmark::State& state, const Patch& patch, bool playNote)
 
     processor.processBlock (buffer, start);
 
-    const int blocks = (int) (secondsPerIteration * sampleRate / blockSize);
+    const double seconds = secondsPerIteration();
+    const int blocks = (int) (seconds * sampleRate / blockSize);
     double cpuSeconds = 0.0;
 
     for (auto _ : state)
@@ -75,7 +85,7 @@ void renderHeldNote (benchmark::State& state, const Patch& patch, bool playNote)
         benchmark::DoNotOptimize (buffer.getReadPointer (0)[blockSize - 1]);
     }
 
-    state.counters["realtime_x"] = secondsPerIteration * (double) state.iterations() / std::max (cpuSeconds, 1.0e-9);
+    state.counters["realtime_x"] = seconds * (double) state.iterations() / std::max (cpuSeconds, 1.0e-9);
 }
 
 void defaultPresetValues (benchmark::State& state) { renderHeldNote (state, {}, true); }

@@ -34,40 +34,70 @@ struct NoiseGenerator
     /** One sample: -1..1 for white and brown, about -1..1 for pink; 0 for an unknown colour. */
     float next() noexcept
     {
+        switch (colour)
+        {
+            case NoiseColour::white: return nextOf<NoiseColour::white>();
+            case NoiseColour::pink: return nextOf<NoiseColour::pink>();
+            case NoiseColour::brown: return nextOf<NoiseColour::brown>();
+            default: return nextOf<-1>();
+        }
+    }
+
+    /** count samples into out, exactly as count calls of next(). */
+    void fill (float* out, int count) noexcept
+    {
+        switch (colour)
+        {
+            case NoiseColour::white: fillWith<NoiseColour::white> (out, count); break;
+            case NoiseColour::pink: fillWith<NoiseColour::pink> (out, count); break;
+            case NoiseColour::brown: fillWith<NoiseColour::brown> (out, count); break;
+            default: fillWith<-1> (out, count); break;
+        }
+    }
+
+private:
+    template <int Colour>
+    void fillWith (float* out, int count) noexcept
+    {
+        for (int n = 0; n < count; ++n)
+            out[n] = nextOf<Colour>();
+    }
+
+    template <int Colour>
+    float nextOf() noexcept
+    {
         state ^= state << 13;
         state ^= state >> 17;
         state ^= state << 5;
 
         const float white = (float) (std::int32_t) state * 4.6566128730773926e-10f; // 2^-31
 
-        switch (colour)
+        if constexpr (Colour == NoiseColour::white)
         {
-            case NoiseColour::white:
-                return white;
-
-            case NoiseColour::pink:
-            {
-                auto& b = pink;
-                b[0] = 0.99886f * b[0] + white * 0.0555179f;
-                b[1] = 0.99332f * b[1] + white * 0.0750759f;
-                b[2] = 0.969f * b[2] + white * 0.153852f;
-                b[3] = 0.8665f * b[3] + white * 0.3104856f;
-                b[4] = 0.55f * b[4] + white * 0.5329522f;
-                b[5] = -0.7616f * b[5] - white * 0.016898f;
-                const float out = (b[0] + b[1] + b[2] + b[3] + b[4] + b[5] + b[6] + white * 0.5362f) * 0.11f;
-                b[6] = white * 0.115926f;
-                return out;
-            }
-
-            case NoiseColour::brown:
-            {
-                const float v = brown + (white - brown) * brownCoeff + white * 0.02f;
-                brown = v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v);
-                return brown;
-            }
-
-            default:
-                return 0.0f;
+            return white;
+        }
+        else if constexpr (Colour == NoiseColour::pink)
+        {
+            auto& b = pink;
+            b[0] = 0.99886f * b[0] + white * 0.0555179f;
+            b[1] = 0.99332f * b[1] + white * 0.0750759f;
+            b[2] = 0.969f * b[2] + white * 0.153852f;
+            b[3] = 0.8665f * b[3] + white * 0.3104856f;
+            b[4] = 0.55f * b[4] + white * 0.5329522f;
+            b[5] = -0.7616f * b[5] - white * 0.016898f;
+            const float out = (b[0] + b[1] + b[2] + b[3] + b[4] + b[5] + b[6] + white * 0.5362f) * 0.11f;
+            b[6] = white * 0.115926f;
+            return out;
+        }
+        else if constexpr (Colour == NoiseColour::brown)
+        {
+            const float v = brown + (white - brown) * brownCoeff + white * 0.02f;
+            brown = v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v);
+            return brown;
+        }
+        else
+        {
+            return 0.0f;
         }
     }
 };

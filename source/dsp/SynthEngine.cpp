@@ -83,6 +83,7 @@ void SynthEngine::prepare (double sampleRate, int maximumBlockSize)
     ampGainBuffer.assign ((size_t) blockLength, 0.0f);
     noisePostLeft.assign ((size_t) blockLength, 0.0f);
     noisePostRight.assign ((size_t) blockLength, 0.0f);
+    chunkBuffers.prepare (blockLength);
 
     fadeInSteps = std::max (1, (int) (sr * fadeInSeconds + 0.5));
     fadeInCounter = 0;

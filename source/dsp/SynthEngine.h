@@ -287,6 +287,33 @@ private:
     {
         float osc1Gain, osc2Gain, subGain, noisePre;
         float drivePost, driveMix, filterOn;
+        float driveAmount, resonance, cutoff;
+    };
+
+    /** The oscillators' and the sub's settings for the two internal samples of one host sample. */
+    struct OscillatorSettings
+    {
+        float osc1Frequency = 0.0f, osc2FrequencyLeft = 0.0f, osc2FrequencyRight = 0.0f;
+        float dcw1 = 0.0f, dcw2 = 0.0f, width1 = 0.5f, width2 = 0.5f;
+        float subIncrement = 0.0f, subDcw = 0.0f;
+    };
+
+    /** One chunk worked out in passes: the control pass fills the settings per sample, each
+        oscillator then renders the whole chunk, and the sound path reads their outputs. */
+    struct ChunkBuffers
+    {
+        // Per internal sample.
+        std::vector<float> osc1Frequency, osc2FrequencyLeft, osc2FrequencyRight;
+        std::vector<float> dcw1, dcw2, width1, width2, subIncrement, subDcw, subGain;
+        std::array<std::vector<float>, 4> oscOut, wrapFraction;
+        std::array<std::vector<std::uint8_t>, 4> wrapped;
+        std::array<std::vector<float>, 2> subOut, noisePre;
+        std::vector<std::uint8_t> shiftedWrapped;
+        std::vector<float> shiftedFraction, noiseRun;
+        // Per host sample.
+        std::vector<PathSettings> paths;
+
+        void prepare (int hostSamples);
     };
 
     void renderChunk (juce::AudioBuffer<float>& buffer, int start, int count);
@@ -297,12 +324,20 @@ private:
     void nextModulationSources (float (&sources)[ModSource::count]) noexcept;
     /** Sums the matrix into `modulation` for one host sample. */
     void evaluateMatrix (const float (&sources)[ModSource::count]) noexcept;
-    void setPitches (const Modulation& mod, bool linked) noexcept;
+    void setPitches (const Modulation& mod) noexcept;
     float nextDriftRatio (float amount) noexcept;
     void setWaveShapes (const Modulation& mod) noexcept;
-    PathSettings nextPathSettings (const Modulation& mod, float makeupSlope, bool linked) noexcept;
+    PathSettings nextPathSettings (const Modulation& mod, float makeupSlope) noexcept;
+    void applyPathSettings (const PathSettings& path, bool linked) noexcept;
     float nextAmpGain (const Modulation& mod) noexcept;
-    void renderInternalSamples (const PathSettings& path, float* left, float* right, bool linked, bool shareOsc1) noexcept;
+    void storeOscillatorSettings (int hostSample) noexcept;
+    void renderNoise (int count) noexcept;
+    void renderOscillators (int internalCount, bool linked, bool shareOsc1) noexcept;
+    void renderOscillatorPair (size_t first, size_t second, const float* secondFrequency, int count) noexcept;
+    void renderOscillator (size_t index, const float* frequency, int count, const std::uint8_t* masterWrapped,
+                           const float* masterFraction) noexcept;
+    void renderSub (SubOscillator& sub, float* out, int count) noexcept;
+    void renderPath (float* left, float* right, int count, bool linked, bool shareOsc1) noexcept;
     void copyLeftSideToRight() noexcept;
     void resetPhases (float osc2StartPhase);
     void finishPositionFade() noexcept;
@@ -370,6 +405,10 @@ private:
 
     juce::AudioBuffer<float> scratch;
     std::vector<float> ampGainBuffer, noisePostLeft, noisePostRight;
+    OscillatorSettings oscillatorSettings;
+    ChunkBuffers chunkBuffers;
+    // Stands in as a sync master whose wraps were recorded earlier in the chunk.
+    PdOscillator recordedMaster;
 
     // Bindings and smoothing.
     std::array<Binding, numParameters> bindings {};

@@ -82,6 +82,34 @@ inline void subRoutingGains (int routing, float& pre, float& post) noexcept
 }
 } // namespace
 
+void SynthEngine::ChunkBuffers::prepare (int hostSamples)
+{
+    const auto internal = (size_t) (2 * hostSamples);
+
+    for (auto* v : { &osc1Frequency, &osc2FrequencyLeft, &osc2FrequencyRight, &dcw1, &dcw2, &width1, &width2,
+                     &subIncrement, &subDcw, &subGain, &shiftedFraction })
+        v->assign (internal, 0.0f);
+
+    for (auto& v : oscOut)
+        v.assign (internal, 0.0f);
+
+    for (auto& v : wrapFraction)
+        v.assign (internal, 0.0f);
+
+    for (auto& v : wrapped)
+        v.assign (internal, 0);
+
+    for (auto& v : subOut)
+        v.assign (internal, 0.0f);
+
+    for (auto& v : noisePre)
+        v.assign (internal, 0.0f);
+
+    shiftedWrapped.assign (internal, 0);
+    noiseRun.assign ((size_t) (3 * hostSamples), 0.0f);
+    paths.assign ((size_t) hostSamples, PathSettings {});
+}
+
 void SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
 {
     // A noise level settled at zero holds for the chunk; the generators then stand still.
@@ -119,6 +147,7 @@ void SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
     const bool still = skipUnheardWork && controlHoldsStill();
     PathSettings path {};
     float ampGain = 0.0f;
+    auto& buffers = chunkBuffers;
 
     for (int i = 0; i < count; ++i)
     {
@@ -144,12 +173,13 @@ void SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
 
         if (! still || i == 0)
         {
-            setPitches (mod, linked);
+            setPitches (mod);
             setWaveShapes (mod);
-            path = nextPathSettings (mod, makeupSlope, linked);
+            path = nextPathSettings (mod, makeupSlope);
             ampGain = nextAmpGain (mod);
         }
 
+        storeOscillatorSettings (i);
         ampGainBuffer[(size_t) i] = ampGain;
 
         // Read by the next sample's LFO.
@@ -158,17 +188,19 @@ void SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
 
         const float route = juce::jlimit (0.0f, 1.0f, smoothers[noiseRoutingSmoother].getNextValue());
         const float noiseLevel = withOffset (smoothers[noiseGainSmoother].getNextValue(), mod[ModDestination::NoiseLevel]);
-        const float noisePost = route * noiseLevel;
-        noisePostLeft[(size_t) i] = noiseSounds ? noise[0].next() * noisePost : 0.0f;
-        noisePostRight[(size_t) i] = noiseSounds ? noise[1].next() * noisePost : 0.0f;
-
-        PathSettings settings = path;
-        settings.noisePre = (1.0f - route) * noiseLevel;
-        renderInternalSamples (settings, upLeft + 2 * i, upRight + 2 * i, linked, shareOsc1);
+        // The post-filter gain for now; the noise itself follows the control pass.
+        noisePostLeft[(size_t) i] = route * noiseLevel;
+        buffers.paths[(size_t) i] = path;
+        buffers.paths[(size_t) i].noisePre = (1.0f - route) * noiseLevel;
+        buffers.subGain[(size_t) (2 * i)] = buffers.subGain[(size_t) (2 * i + 1)] = path.subGain;
     }
 
     for (size_t n = 0; n < slotOutputs.size(); ++n)
         slotOutputs[n].store (lastSlotOutputs[n], std::memory_order_relaxed);
+
+    renderNoise (count);
+    renderOscillators (2 * count, linked, shareOsc1);
+    renderPath (upLeft, upRight, count, linked, shareOsc1);
 
     if (linked)
     {
@@ -180,6 +212,199 @@ void SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
             copyOscillator (oscillators[0], oscillators[1]);
 
         subOscillators[1] = subOscillators[0];
+    }
+}
+
+void SynthEngine::renderNoise (int count) noexcept
+{
+    auto& b = chunkBuffers;
+
+    if (! noiseSounds)
+    {
+        std::fill (noisePostLeft.begin(), noisePostLeft.begin() + count, 0.0f);
+        std::fill (noisePostRight.begin(), noisePostRight.begin() + count, 0.0f);
+        return;
+    }
+
+    // Each generator gives, per host sample, its post-filter sample and then the two
+    // pre-filter ones; noisePostLeft holds the post-filter gain until here.
+    float* const run = b.noiseRun.data();
+
+    for (size_t side = 2; side-- > 0;)
+    {
+        noise[side].fill (run, 3 * count);
+        float* const post = side == 0 ? noisePostLeft.data() : noisePostRight.data();
+        float* const pre = b.noisePre[side].data();
+
+        for (int i = 0; i < count; ++i)
+        {
+            post[i] = run[3 * i] * noisePostLeft[(size_t) i];
+            pre[2 * i] = run[3 * i + 1];
+            pre[2 * i + 1] = run[3 * i + 2];
+        }
+    }
+}
+
+void SynthEngine::storeOscillatorSettings (int hostSample) noexcept
+{
+    auto& b = chunkBuffers;
+    const auto& o = oscillatorSettings;
+
+    for (auto n = (size_t) (2 * hostSample), end = n + 2; n < end; ++n)
+    {
+        b.osc1Frequency[n] = o.osc1Frequency;
+        b.osc2FrequencyLeft[n] = o.osc2FrequencyLeft;
+        b.osc2FrequencyRight[n] = o.osc2FrequencyRight;
+        b.dcw1[n] = o.dcw1;
+        b.dcw2[n] = o.dcw2;
+        b.width1[n] = o.width1;
+        b.width2[n] = o.width2;
+        b.subIncrement[n] = o.subIncrement;
+        b.subDcw[n] = o.subDcw;
+    }
+}
+
+void SynthEngine::renderOscillators (int internalCount, bool linked, bool shareOsc1) noexcept
+{
+    auto& b = chunkBuffers;
+    renderOscillatorPair (0, 2, b.osc2FrequencyLeft.data(), internalCount);
+
+    if (! linked)
+    {
+        if (shareOsc1)
+        {
+            // Oscillator 1 is the same on both sides (it is not synced then): the right
+            // oscillator 2 follows the left oscillator 1's wraps.
+            const bool synced = oscillators[3].syncEnabled;
+            renderOscillator (3, b.osc2FrequencyRight.data(), internalCount, synced ? b.wrapped[0].data() : nullptr,
+                              synced ? b.wrapFraction[0].data() : nullptr);
+        }
+        else
+        {
+            renderOscillatorPair (1, 3, b.osc2FrequencyRight.data(), internalCount);
+        }
+    }
+
+    renderSub (subOscillators[0], b.subOut[0].data(), internalCount);
+
+    // The sub is the same on both sides: nothing in it differs per side.
+    if (! skipUnheardWork)
+        renderSub (subOscillators[1], b.subOut[1].data(), internalCount);
+}
+
+void SynthEngine::renderOscillatorPair (size_t first, size_t second, const float* secondFrequency, int count) noexcept
+{
+    auto& b = chunkBuffers;
+    auto& one = oscillators[first];
+    auto& two = oscillators[second];
+    const float* const firstFrequency = b.osc1Frequency.data();
+
+    if (one.syncEnabled && two.syncEnabled)
+    {
+        // Each restarts the other: within a sample oscillator 1 sees oscillator 2's wrap of
+        // the sample before, oscillator 2 sees oscillator 1's of this one.
+        for (int n = 0; n < count; ++n)
+        {
+            const auto k = (size_t) n;
+            one.frequency = firstFrequency[k];
+            one.dcwDepth = b.dcw1[k];
+            one.pulseWidth = b.width1[k];
+            two.frequency = secondFrequency[k];
+            two.dcwDepth = b.dcw2[k];
+            two.pulseWidth = b.width2[k];
+            b.oscOut[first][k] = one.tick();
+            b.oscOut[second][k] = two.tick();
+            b.wrapped[first][k] = one.wrapped ? 1 : 0;
+            b.wrapFraction[first][k] = one.wrapFraction;
+        }
+
+        return;
+    }
+
+    if (one.syncEnabled)
+    {
+        // Oscillator 1 ticks first within a sample, so it sees oscillator 2's wrap a sample late.
+        b.shiftedWrapped[0] = two.wrapped ? 1 : 0;
+        b.shiftedFraction[0] = two.wrapFraction;
+        renderOscillator (second, secondFrequency, count, nullptr, nullptr);
+
+        for (size_t k = 1; k < (size_t) count; ++k)
+        {
+            b.shiftedWrapped[k] = b.wrapped[second][k - 1];
+            b.shiftedFraction[k] = b.wrapFraction[second][k - 1];
+        }
+
+        renderOscillator (first, firstFrequency, count, b.shiftedWrapped.data(), b.shiftedFraction.data());
+        return;
+    }
+
+    renderOscillator (first, firstFrequency, count, nullptr, nullptr);
+    renderOscillator (second, secondFrequency, count, two.syncEnabled ? b.wrapped[first].data() : nullptr,
+                      two.syncEnabled ? b.wrapFraction[first].data() : nullptr);
+}
+
+void SynthEngine::renderOscillator (size_t index, const float* frequency, int count, const std::uint8_t* masterWrapped,
+                                    const float* masterFraction) noexcept
+{
+    auto& b = chunkBuffers;
+    auto& osc = oscillators[index];
+    const bool firstPair = index < 2;
+    const float* const dcw = firstPair ? b.dcw1.data() : b.dcw2.data();
+    const float* const width = firstPair ? b.width1.data() : b.width2.data();
+    float* const out = b.oscOut[index].data();
+    auto* const wrapped = b.wrapped[index].data();
+    float* const fraction = b.wrapFraction[index].data();
+    auto* const master = osc.syncMaster;
+    const bool synced = osc.syncEnabled;
+
+    if (masterWrapped != nullptr)
+        osc.syncMaster = &recordedMaster;
+    else
+        osc.syncEnabled = false;
+
+    for (int n = 0; n < count; ++n)
+    {
+        const auto k = (size_t) n;
+
+        if (masterWrapped != nullptr)
+        {
+            recordedMaster.wrapped = masterWrapped[k] != 0;
+            recordedMaster.wrapFraction = masterFraction[k];
+        }
+
+        osc.frequency = frequency[k];
+        osc.dcwDepth = dcw[k];
+        osc.pulseWidth = width[k];
+        out[k] = osc.tick();
+        wrapped[k] = osc.wrapped ? 1 : 0;
+        fraction[k] = osc.wrapFraction;
+    }
+
+    osc.syncMaster = master;
+    osc.syncEnabled = synced;
+}
+
+void SynthEngine::renderSub (SubOscillator& sub, float* out, int count) noexcept
+{
+    const auto& b = chunkBuffers;
+
+    for (int n = 0; n < count; ++n)
+    {
+        const auto k = (size_t) n;
+        sub.increment = b.subIncrement[k];
+        sub.dcw = b.subDcw[k];
+
+        // A sub at exactly zero level (its range reaches silence; the oscillators' levels do
+        // not) is not heard, so its wave is not read; it still advances, for when it is heard again.
+        if (skipUnheardWork && b.subGain[k] == 0.0f)
+        {
+            sub.tickMuted();
+            out[k] = 0.0f;
+        }
+        else
+        {
+            out[k] = sub.tick();
+        }
     }
 }
 
@@ -295,7 +520,7 @@ void SynthEngine::evaluateMatrix (const float (&sources)[ModSource::count]) noex
     osc2PhaseMod = mod[ModDestination::Osc2Phase];
 }
 
-void SynthEngine::setPitches (const Modulation& mod, bool linked) noexcept
+void SynthEngine::setPitches (const Modulation& mod) noexcept
 {
     const float bend = mod[ModDestination::Pitch] + smoothers[pitchBendSmoother].getNextValue();
 
@@ -338,17 +563,11 @@ void SynthEngine::setPitches (const Modulation& mod, bool linked) noexcept
     const float driftRatio = nextDriftRatio (juce::jlimit (0.0f, 1.0f, smoothers[driftSmoother].getNextValue() + mod[ModDestination::Drift]));
     const float p1 = semitonesToRatio (smoothers[osc1PitchSmoother].getNextValue());
     const float p2 = semitonesToRatio (smoothers[osc2PitchSmoother].getNextValue());
-    const float f1 = f0 * p1 / driftRatio;
-    oscillators[0].frequency = f1;
-    oscillators[2].frequency = base2Left * p2 * driftRatio;
-    subOscillators[0].increment = f0 * subRatio * subOscillators[0].inverseRate;
-
-    if (! linked)
-    {
-        oscillators[1].frequency = f1;
-        oscillators[3].frequency = base2Right * p2 * driftRatio;
-        subOscillators[1].increment = f0 * subRatio * subOscillators[1].inverseRate;
-    }
+    auto& o = oscillatorSettings;
+    o.osc1Frequency = f0 * p1 / driftRatio;
+    o.osc2FrequencyLeft = base2Left * p2 * driftRatio;
+    o.osc2FrequencyRight = base2Right * p2 * driftRatio;
+    o.subIncrement = f0 * subRatio * subOscillators[0].inverseRate;
 }
 
 float SynthEngine::nextDriftRatio (float amount) noexcept
@@ -377,17 +596,15 @@ void SynthEngine::setWaveShapes (const Modulation& mod) noexcept
     const float width1 = juce::jlimit (0.05f, 0.95f, smoothers[osc1PulseWidthSmoother].getNextValue() + mod[ModDestination::Osc1Pw]);
     const float width2 = juce::jlimit (0.05f, 0.95f, smoothers[osc2PulseWidthSmoother].getNextValue() + mod[ModDestination::Osc2Pw]);
 
-    for (size_t o = 0; o < oscillators.size(); ++o)
-    {
-        oscillators[o].dcwDepth = o < 2 ? dcw1 : dcw2;
-        oscillators[o].pulseWidth = o < 2 ? width1 : width2;
-    }
-
-    for (auto& sub : subOscillators)
-        sub.dcw = subDcw;
+    auto& o = oscillatorSettings;
+    o.dcw1 = dcw1;
+    o.dcw2 = dcw2;
+    o.width1 = width1;
+    o.width2 = width2;
+    o.subDcw = subDcw;
 }
 
-SynthEngine::PathSettings SynthEngine::nextPathSettings (const Modulation& mod, float makeupSlope, bool linked) noexcept
+SynthEngine::PathSettings SynthEngine::nextPathSettings (const Modulation& mod, float makeupSlope) noexcept
 {
     PathSettings path {};
     path.osc1Gain = withOffset (smoothers[osc1GainSmoother].getNextValue(), mod[ModDestination::Osc1Level]);
@@ -410,7 +627,7 @@ SynthEngine::PathSettings SynthEngine::nextPathSettings (const Modulation& mod, 
     path.drivePost = makeup * smoothers[driveMakeupSmoother].getNextValue();
     path.driveMix = juce::jlimit (0.0f, 1.0f, smoothers[driveMixSmoother].getNextValue());
     path.filterOn = juce::jlimit (0.0f, 1.0f, smoothers[filterOnSmoother].getNextValue());
-    const float driveAmount = controlCache.driveAmount;
+    path.driveAmount = controlCache.driveAmount;
 
     // Filter cutoff and resonance
     const float filterEnv = filterEnvelope.getNextSample();
@@ -424,35 +641,37 @@ SynthEngine::PathSettings SynthEngine::nextPathSettings (const Modulation& mod, 
         controlCache.cutoffRatio = std::exp2 (cutoffOffset * (1.0f / 12.0f));
     }
 
-    const float cutoff = juce::jlimit (20.0f, 20000.0f, cutoffKnob * controlCache.cutoffRatio);
-    const float res = juce::jlimit (0.0f, 1.0f, smoothers[resonanceSmoother].getNextValue() + mod[ModDestination::Resonance]);
+    path.cutoff = juce::jlimit (20.0f, 20000.0f, cutoffKnob * controlCache.cutoffRatio);
+    path.resonance = juce::jlimit (0.0f, 1.0f, smoothers[resonanceSmoother].getNextValue() + mod[ModDestination::Resonance]);
+    return path;
+}
 
+void SynthEngine::applyPathSettings (const PathSettings& path, bool linked) noexcept
+{
     // The second chain only sounds during a drive-position fade; it follows the main one then.
     const bool positionFading = positionFadeCounter > 0;
     const size_t sides = linked ? 1 : 2;
 
     for (size_t c = 0; c < sides; ++c)
     {
-        drives[c].amount = driveAmount;
-        setResonance (filters[c], res);
+        drives[c].amount = path.driveAmount;
+        setResonance (filters[c], path.resonance);
 
         if (positionFading)
         {
-            altDrives[c].amount = driveAmount;
-            setResonance (altFilters[c], res);
-            altFilters[c].updateCoefficients (cutoff);
+            altDrives[c].amount = path.driveAmount;
+            setResonance (altFilters[c], path.resonance);
+            altFilters[c].updateCoefficients (path.cutoff);
         }
     }
 
-    if (cutoff != controlCache.cutoff)
+    if (path.cutoff != controlCache.cutoff)
     {
         for (size_t c = 0; c < sides; ++c)
-            filters[c].updateCoefficients (cutoff);
+            filters[c].updateCoefficients (path.cutoff);
 
-        controlCache.cutoff = cutoff;
+        controlCache.cutoff = path.cutoff;
     }
-
-    return path;
 }
 
 float SynthEngine::nextAmpGain (const Modulation& mod) noexcept
@@ -462,116 +681,109 @@ float SynthEngine::nextAmpGain (const Modulation& mod) noexcept
     return outputGain * ampEnv * mod.ampFactor;
 }
 
-void SynthEngine::renderInternalSamples (const PathSettings& path, float* left, float* right, bool linked,
-                                         bool shareOsc1) noexcept
+void SynthEngine::renderPath (float* left, float* right, int count, bool linked, bool shareOsc1) noexcept
 {
-    const float g1 = path.osc1Gain, g2 = path.osc2Gain, gs = path.subGain;
+    const auto& b = chunkBuffers;
+    const float* const osc1Left = b.oscOut[0].data();
+    const float* const osc1Right = shareOsc1 ? osc1Left : b.oscOut[1].data();
+    const float* const osc2Left = b.oscOut[2].data();
+    const float* const osc2Right = b.oscOut[3].data();
+    const float* const subLeft = b.subOut[0].data();
+    const float* const subRight = skipUnheardWork ? subLeft : b.subOut[1].data();
 
-    // A sub at exactly zero level (its range reaches silence; the oscillators' levels do not)
-    // is not heard, so its wave is not read; it still advances, for when it is heard again.
-    const bool hearSub = ! skipUnheardWork || gs != 0.0f;
-
-    const auto nextSub = [hearSub] (SubOscillator& sub)
+    for (int i = 0; i < count; ++i)
     {
-        if (hearSub)
-            return sub.tick();
+        const auto& path = b.paths[(size_t) i];
 
-        sub.tickMuted();
-        return 0.0f;
-    };
+        // Settings the chains already hold are not set again (the second chain, while it
+        // fades in, takes them every sample).
+        if (i == 0 || positionFadeCounter > 0 || path.driveAmount != b.paths[(size_t) i - 1].driveAmount
+            || path.resonance != b.paths[(size_t) i - 1].resonance || path.cutoff != b.paths[(size_t) i - 1].cutoff)
+            applyPathSettings (path, linked);
 
-    for (int k = 0; k < 2; ++k)
-    {
-        const float o1L = oscillators[0].tick();
-        const float o2L = oscillators[2].tick();
-        const float subL = nextSub (subOscillators[0]) * gs;
-        float o1R = o1L, o2R = o2L, subR = subL;
+        const float g1 = path.osc1Gain, g2 = path.osc2Gain, gs = path.subGain;
 
-        if (! linked)
+        for (int k = 0; k < 2; ++k)
         {
-            if (shareOsc1)
+            const auto n = (size_t) (2 * i + k);
+            const float o1L = osc1Left[n];
+            const float o2L = osc2Left[n];
+            const float subL = subLeft[n] * gs;
+            float o1R = o1L, o2R = o2L, subR = subL;
+
+            if (! linked)
             {
-                // The right copy is brought up to date after the chunk; its partner reads its wrap now.
-                oscillators[1].wrapped = oscillators[0].wrapped;
-                oscillators[1].wrapFraction = oscillators[0].wrapFraction;
+                o1R = osc1Right[n];
+                o2R = osc2Right[n];
+                subR = subRight[n] * gs;
+            }
+
+            float inL, inR;
+
+            if (mixMode == MixMode::ring)
+            {
+                inL = (o1L * g1) * (o2L * g2);
+                inR = (o1R * g1) * (o2R * g2);
             }
             else
             {
-                o1R = oscillators[1].tick();
+                inL = o1L * g1 + o2L * g2;
+                inR = o1R * g1 + o2R * g2;
             }
 
-            o2R = oscillators[3].tick();
-
-            // The sub is the same on both sides: nothing in it differs per side.
-            if (! skipUnheardWork)
-                subR = nextSub (subOscillators[1]) * gs;
-        }
-
-        float inL, inR;
-
-        if (mixMode == MixMode::ring)
-        {
-            inL = (o1L * g1) * (o2L * g2);
-            inR = (o1R * g1) * (o2R * g2);
-        }
-        else
-        {
-            inL = o1L * g1 + o2L * g2;
-            inR = o1R * g1 + o2R * g2;
-        }
-
-        if (noiseSounds)
-        {
-            inL += noise[0].next() * path.noisePre;
-            inR += noise[1].next() * path.noisePre;
-        }
-
-        inL = voiceDcBlockers[0].process (inL);
-
-        if (! linked)
-            inR = voiceDcBlockers[1].process (inR);
-
-        float subPre, subPost;
-        subRoutingGains (subRouting, subPre, subPost);
-
-        if (routingFadeCounter > 0)
-        {
-            float prevPre, prevPost;
-            subRoutingGains (prevSubRouting, prevPre, prevPost);
-            const auto gains = equalPowerGains (routingFadeCounter, routingFadeSteps);
-            subPre = prevPre * gains.fadeOut + subPre * gains.fadeIn;
-            subPost = prevPost * gains.fadeOut + subPost * gains.fadeIn;
-            --routingFadeCounter;
-        }
-
-        inL = subPre * subL + inL;
-        inR = subPre * subR + inR;
-        float outL, outR;
-
-        if (positionFadeCounter <= 0)
-        {
-            outL = driveAndFilter (drives[0], filters[0], drivePosition, inL, path.drivePost, path.driveMix, path.filterOn);
-            outR = linked ? outL : driveAndFilter (drives[1], filters[1], drivePosition, inR, path.drivePost, path.driveMix, path.filterOn);
-        }
-        else
-        {
-            const auto gains = equalPowerGains (positionFadeCounter, positionFadeSteps);
-            const auto fade = [&] (size_t c, float in)
+            if (noiseSounds)
             {
-                const float old = driveAndFilter (drives[c], filters[c], prevDrivePosition, in, path.drivePost, path.driveMix, path.filterOn);
-                const float fresh = driveAndFilter (altDrives[c], altFilters[c], drivePosition, in, path.drivePost, path.driveMix, path.filterOn);
-                return old * gains.fadeOut + fresh * gains.fadeIn;
-            };
+                inL += b.noisePre[0][n] * path.noisePre;
+                inR += b.noisePre[1][n] * path.noisePre;
+            }
 
-            outL = fade (0, inL);
-            outR = linked ? outL : fade (1, inR);
+            inL = voiceDcBlockers[0].process (inL);
 
-            if (--positionFadeCounter == 0)
-                finishPositionFade();
+            if (! linked)
+                inR = voiceDcBlockers[1].process (inR);
+
+            float subPre, subPost;
+            subRoutingGains (subRouting, subPre, subPost);
+
+            if (routingFadeCounter > 0)
+            {
+                float prevPre, prevPost;
+                subRoutingGains (prevSubRouting, prevPre, prevPost);
+                const auto gains = equalPowerGains (routingFadeCounter, routingFadeSteps);
+                subPre = prevPre * gains.fadeOut + subPre * gains.fadeIn;
+                subPost = prevPost * gains.fadeOut + subPost * gains.fadeIn;
+                --routingFadeCounter;
+            }
+
+            inL = subPre * subL + inL;
+            inR = subPre * subR + inR;
+            float outL, outR;
+
+            if (positionFadeCounter <= 0)
+            {
+                outL = driveAndFilter (drives[0], filters[0], drivePosition, inL, path.drivePost, path.driveMix, path.filterOn);
+                outR = linked ? outL : driveAndFilter (drives[1], filters[1], drivePosition, inR, path.drivePost, path.driveMix, path.filterOn);
+            }
+            else
+            {
+                const auto gains = equalPowerGains (positionFadeCounter, positionFadeSteps);
+                const auto fade = [&] (size_t c, float in)
+                {
+                    const float old = driveAndFilter (drives[c], filters[c], prevDrivePosition, in, path.drivePost, path.driveMix, path.filterOn);
+                    const float fresh = driveAndFilter (altDrives[c], altFilters[c], drivePosition, in, path.drivePost, path.driveMix, path.filterOn);
+                    return old * gains.fadeOut + fresh * gains.fadeIn;
+                };
+
+                outL = fade (0, inL);
+                outR = linked ? outL : fade (1, inR);
+
+                if (--positionFadeCounter == 0)
+                    finishPositionFade();
+            }
+
+            left[n] = outL + subPost * subL;
+            right[n] = outR + subPost * subR;
         }
-
-        left[k] = outL + subPost * subL;
-        right[k] = outR + subPost * subR;
     }
 }
 
