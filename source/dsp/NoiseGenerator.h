@@ -78,13 +78,15 @@ private:
         }
         else if constexpr (Colour == NoiseColour::pink)
         {
+            // Written as one loop so the six independent poles share vector instructions;
+            // the last one's subtraction is the same as adding the negated gain.
+            constexpr float poles[6] = { 0.99886f, 0.99332f, 0.969f, 0.8665f, 0.55f, -0.7616f };
+            constexpr float gains[6] = { 0.0555179f, 0.0750759f, 0.153852f, 0.3104856f, 0.5329522f, -0.016898f };
             auto& b = pink;
-            b[0] = 0.99886f * b[0] + white * 0.0555179f;
-            b[1] = 0.99332f * b[1] + white * 0.0750759f;
-            b[2] = 0.969f * b[2] + white * 0.153852f;
-            b[3] = 0.8665f * b[3] + white * 0.3104856f;
-            b[4] = 0.55f * b[4] + white * 0.5329522f;
-            b[5] = -0.7616f * b[5] - white * 0.016898f;
+
+            for (std::size_t k = 0; k < 6; ++k)
+                b[k] = poles[k] * b[k] + white * gains[k];
+
             const float out = (b[0] + b[1] + b[2] + b[3] + b[4] + b[5] + b[6] + white * 0.5362f) * 0.11f;
             b[6] = white * 0.115926f;
             return out;
