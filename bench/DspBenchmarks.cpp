@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace
 {
@@ -93,6 +94,38 @@ void pdWaveShapeCost (benchmark::State& state)
     });
 }
 
+// The same shape rendering a block of phases in one vectorised loop.
+void pdWaveShapeRenderCost (benchmark::State& state)
+{
+    const auto shape = pdWaveShape ((int) state.range (0), 0.8f, 16.0f);
+    std::array<float, blockSize> phases {}, out {};
+
+    for (int i = 0; i < blockSize; ++i)
+        phases[(size_t) i] = (float) i * 110.0f / (float) internalRate;
+
+    for (auto _ : state)
+    {
+        shape.render (phases.data(), out.data(), blockSize);
+        benchmark::DoNotOptimize (out.data());
+        benchmark::ClobberMemory();
+    }
+
+    countSamples (state);
+}
+
+/** Per-sample inputs held still, as the engine writes them for a held note. */
+struct BlockInputs
+{
+    std::array<float, blockSize> frequency {}, depth {}, width {};
+
+    BlockInputs (float hz, float dcwDepth, float pulseWidth)
+    {
+        frequency.fill (hz);
+        depth.fill (dcwDepth);
+        width.fill (pulseWidth);
+    }
+};
+
 PdOscillator makeBenchOscillator (int type)
 {
     PdOscillator osc;
@@ -113,15 +146,29 @@ void oscillatorTickCost (benchmark::State& state)
     timeBlocks (state, [&] (int) { return osc.tick(); });
 }
 
-// Oscillator 2 hard-synced to oscillator 1, ticked in the engine's order: cost of the pair.
-void syncedPairTickCost (benchmark::State& state)
+// The same oscillator rendering whole blocks.
+void oscillatorBlockCost (benchmark::State& state)
 {
-    PdOscillator master, slave;
+    auto osc = makeBenchOscillator ((int) state.range (0));
+    const BlockInputs in (osc.frequency, osc.dcwDepth, osc.pulseWidth);
+    std::array<float, blockSize> out {};
 
+    for (auto _ : state)
+    {
+        osc.renderBlock (in.frequency.data(), in.depth.data(), in.width.data(), blockSize, out.data());
+        benchmark::DoNotOptimize (out.data());
+        benchmark::ClobberMemory();
+    }
+
+    countSamples (state);
+}
+
+void makeSyncedPair (PdOscillator& master, PdOscillator& slave, int type)
+{
     for (auto* osc : { &master, &slave })
     {
         osc->prepare (internalRate);
-        osc->waveType = (int) state.range (0);
+        osc->waveType = type;
         osc->waveGain = waveNormalisationGains()[osc->waveType];
         osc->dcwEnvelope.setParameters ({ 0.01f, 0.3f, 0.7f, 0.2f });
         osc->dcwEnvelope.noteOn();
@@ -131,12 +178,43 @@ void syncedPairTickCost (benchmark::State& state)
     slave.frequency = 297.0f;
     slave.syncMaster = &master;
     slave.syncEnabled = true;
+}
+
+// Oscillator 2 hard-synced to oscillator 1, ticked in the engine's order: cost of the pair.
+void syncedPairTickCost (benchmark::State& state)
+{
+    PdOscillator master, slave;
+    makeSyncedPair (master, slave, (int) state.range (0));
 
     timeBlocks (state, [&] (int)
     {
         const float m = master.tick();
         return m + slave.tick();
     });
+}
+
+// The same pair in blocks: the master records its wraps, the slave reads them.
+void syncedPairBlockCost (benchmark::State& state)
+{
+    PdOscillator master, slave;
+    makeSyncedPair (master, slave, (int) state.range (0));
+    const BlockInputs masterIn (master.frequency, master.dcwDepth, master.pulseWidth);
+    const BlockInputs slaveIn (slave.frequency, slave.dcwDepth, slave.pulseWidth);
+    std::array<float, blockSize> masterOut {}, slaveOut {}, wrapFractions {};
+    std::array<std::uint8_t, blockSize> wrapped {};
+
+    for (auto _ : state)
+    {
+        master.renderBlock (masterIn.frequency.data(), masterIn.depth.data(), masterIn.width.data(), blockSize, masterOut.data(),
+                            nullptr, nullptr, wrapped.data(), wrapFractions.data());
+        slave.renderBlock (slaveIn.frequency.data(), slaveIn.depth.data(), slaveIn.width.data(), blockSize, slaveOut.data(),
+                           wrapped.data(), wrapFractions.data());
+        benchmark::DoNotOptimize (masterOut.data());
+        benchmark::DoNotOptimize (slaveOut.data());
+        benchmark::ClobberMemory();
+    }
+
+    countSamples (state);
 }
 
 // The sub in sine mode (0) and on the "saw" wave (1), as the engine ticks it.
@@ -150,6 +228,27 @@ void subTickCost (benchmark::State& state)
     sub.increment = 55.0f * sub.inverseRate;
 
     timeBlocks (state, [&] (int) { return sub.tick(); });
+}
+
+// The same sub rendering whole blocks.
+void subBlockCost (benchmark::State& state)
+{
+    SubOscillator sub;
+    sub.prepare (internalRate);
+    sub.mode = (int) state.range (0);
+    sub.wave = 0;
+    std::array<float, blockSize> increments {}, dcws {}, out {};
+    increments.fill (55.0f * sub.inverseRate);
+    dcws.fill (0.6f);
+
+    for (auto _ : state)
+    {
+        sub.renderBlock (increments.data(), dcws.data(), blockSize, out.data());
+        benchmark::DoNotOptimize (out.data());
+        benchmark::ClobberMemory();
+    }
+
+    countSamples (state);
 }
 
 void driveCurveCost (benchmark::State& state)
@@ -286,9 +385,13 @@ void waveNames (benchmark::internal::Benchmark* b)
 
 BENCHMARK (pdWaveCost)->Apply (waveNames);
 BENCHMARK (pdWaveShapeCost)->Apply (waveNames);
+BENCHMARK (pdWaveShapeRenderCost)->Apply (waveNames);
 BENCHMARK (oscillatorTickCost)->Apply (waveNames);
+BENCHMARK (oscillatorBlockCost)->Apply (waveNames);
 BENCHMARK (syncedPairTickCost)->ArgName ("wave")->Arg (0)->Arg (8);
+BENCHMARK (syncedPairBlockCost)->ArgName ("wave")->Arg (0)->Arg (8);
 BENCHMARK (subTickCost)->ArgName ("mode")->DenseRange (0, 1);
+BENCHMARK (subBlockCost)->ArgName ("mode")->DenseRange (0, 1);
 BENCHMARK (driveCurveCost)->ArgName ("mode")->DenseRange (0, 2);
 BENCHMARK (driveCrossfadeCost);
 BENCHMARK (filterProcessCost)->ArgName ("model")->DenseRange (0, 3);

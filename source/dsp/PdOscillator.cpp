@@ -24,20 +24,20 @@ void PdOscillator::prepare (double newRate)
     restartFadeSteps = fiveMillisecondSteps (newRate);
 }
 
-float PdOscillator::restartOnSync() noexcept
+float PdOscillator::restartOnSync (float masterWrapFraction) noexcept
 {
-    const float f = pdwave_detail::clampf (syncMaster->wrapFraction, 0.0f, 1.0f);
-    const float before = cachedWave (shape, phase, effectiveDcw);
+    const float f = pdwave_detail::clampf (masterWrapFraction, 0.0f, 1.0f);
+    const float before = cachedWave (shape, phase, effectiveDcw, pulseWidth);
     phase = wrap ((1.0f - f) * increment);
-    return cachedWave (shape, phase, effectiveDcw) - before;
+    return cachedWave (shape, phase, effectiveDcw, pulseWidth) - before;
 }
 
-float PdOscillator::applySyncBlep (float y, float step) noexcept
+float PdOscillator::applySyncBlep (float y, float step, float atPhase, float atIncrement) noexcept
 {
-    if (increment > 0.0f && std::abs (step) > 1.0e-9f)
+    if (atIncrement > 0.0f && std::abs (step) > 1.0e-9f)
     {
-        y += step * (0.5f * polyBlep (phase + 1.0f - increment, increment) - 1.0f);
-        blepCarry = 0.5f * step * polyBlep (phase, increment);
+        y += step * (0.5f * polyBlep (atPhase + 1.0f - atIncrement, atIncrement) - 1.0f);
+        blepCarry = 0.5f * step * polyBlep (atPhase, atIncrement);
     }
     else if (blepCarry != 0.0f)
     {
@@ -48,11 +48,101 @@ float PdOscillator::applySyncBlep (float y, float step) noexcept
     return y;
 }
 
-float PdOscillator::mixRestartFade (float y) noexcept
+float PdOscillator::mixRestartFade (float y, float atIncrement, float width) noexcept
 {
-    const float old = cachedWave (restartFadeShape, restartFadePhase, restartFadeDcw) * waveGain;
-    restartFadePhase = wrapAdvanced (restartFadePhase + increment);
+    const float old = cachedWave (restartFadeShape, restartFadePhase, restartFadeDcw, width) * waveGain;
+    restartFadePhase = wrapAdvanced (restartFadePhase + atIncrement);
     const float w = smoothstepWeight (restartFadeCounter, restartFadeSteps);
     --restartFadeCounter;
     return (1.0f - w) * old + w * y;
+}
+
+void PdOscillator::renderBlock (const float* frequencies, const float* dcwDepths, const float* pulseWidths, int count,
+                                float* out, const std::uint8_t* masterWrapped, const float* masterWrapFractions,
+                                std::uint8_t* wrappedOut, float* wrapFractionsOut) noexcept
+{
+    const bool synced = syncEnabled && masterWrapped != nullptr && masterWrapFractions != nullptr;
+    const bool recorded = wrappedOut != nullptr && wrapFractionsOut != nullptr;
+
+    for (int start = 0; start < count; start += blockPiece)
+    {
+        const int length = std::min (blockPiece, count - start);
+        renderPiece (frequencies + start, dcwDepths + start, pulseWidths + start, length, out + start,
+                     synced ? masterWrapped + start : nullptr, synced ? masterWrapFractions + start : nullptr,
+                     recorded ? wrappedOut + start : nullptr, recorded ? wrapFractionsOut + start : nullptr);
+    }
+}
+
+void PdOscillator::renderPiece (const float* frequencies, const float* dcwDepths, const float* pulseWidths, int count,
+                                float* out, const std::uint8_t* masterWrapped, const float* masterWrapFractions,
+                                std::uint8_t* wrappedOut, float* wrapFractionsOut) noexcept
+{
+    const bool pwm = waveType == 8;
+    int lastSync = -1;
+
+    // The serial part: phase, sync restarts and dcw of each sample; the pwm square with its
+    // polyBLEP edges needs them per sample, so it is read here too.
+    for (int n = 0; n < count; ++n)
+    {
+        frequency = frequencies[n];
+        dcwDepth = dcwDepths[n];
+        pulseWidth = pulseWidths[n];
+
+        const bool masterWrappedNow = masterWrapped != nullptr && masterWrapped[n] != 0;
+        bool syncedNow = false;
+        const float jump = startSample (masterWrappedNow, masterWrappedNow ? masterWrapFractions[n] : 0.0f, syncedNow);
+
+        if (syncedNow)
+            lastSync = n;
+
+        phaseRecord[(size_t) n] = phase;
+        dcwRecord[(size_t) n] = effectiveDcw;
+        jumpRecord[(size_t) n] = jump;
+
+        if (pwm)
+            out[n] = pulseWithBlep (syncedNow);
+
+        advance();
+
+        if (wrappedOut != nullptr)
+        {
+            wrappedOut[n] = wrapped ? 1 : 0;
+            wrapFractionsOut[n] = wrapFraction;
+        }
+    }
+
+    // The wave, one vectorised run per stretch of samples that share a dcw and so a shape.
+    if (! pwm)
+    {
+        for (int start = 0; start < count;)
+        {
+            const float dcw = dcwRecord[(size_t) start];
+            const auto dcwBits = pdwave_detail::bitsOf (dcw);
+            int end = start + 1;
+
+            while (end < count && pdwave_detail::bitsOf (dcwRecord[(size_t) end]) == dcwBits)
+                ++end;
+
+            shape.get (waveType, dcw, resonanceRatio).render (phaseRecord.data() + start, out + start, end - start);
+            start = end;
+        }
+    }
+
+    // The corrections in tick()'s order, up to the last sample that has any: a carry from
+    // before, the sample after the last sync (which takes its carry), the restart fade.
+    int corrected = std::min (restartFadeCounter, count);
+
+    if (blepCarry != 0.0f)
+        corrected = std::max (corrected, 1);
+
+    if (lastSync >= 0)
+        corrected = std::max (corrected, std::min (lastSync + 2, count));
+
+    for (int n = 0; n < corrected; ++n)
+        out[n] = finishSample (out[n], jumpRecord[(size_t) n], phaseRecord[(size_t) n], frequencies[n] * inverseRate, pulseWidths[n]);
+
+    const float gain = waveGain;
+
+    for (int n = corrected; n < count; ++n)
+        out[n] *= gain;
 }

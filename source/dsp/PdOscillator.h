@@ -6,6 +6,9 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <array>
+#include <cstdint>
+
 /** The polyBLEP residual for a jump of 2 (from -1 to +1): t is the phase since (t < dt) or
     before (t > 1 - dt) the jump, dt the phase increment per sample. Zero for dt <= 0. */
 inline float polyBlep (float t, float dt) noexcept
@@ -77,6 +80,20 @@ struct PdOscillator
     /** One output sample. */
     float tick() noexcept { return nextSample(); }
 
+    /** count output samples into out, exactly as count calls of tick() would give them and
+        leaving every member as they would. Before sample n's work, frequency, dcwDepth and
+        pulseWidth are set from frequencies[n], dcwDepths[n] and pulseWidths[n]; they keep the
+        last values.
+
+        Sync reads the master's wrap from masterWrapped / masterWrapFractions instead of
+        syncMaster: entry n is what tick() would find in the master's wrapped / wrapFraction
+        at sample n. Both nullptr (or syncEnabled false) means no sync. wrappedOut and
+        wrapFractionsOut, if given, receive wrapped and wrapFraction after each sample, for a
+        partner that syncs to this one. */
+    void renderBlock (const float* frequencies, const float* dcwDepths, const float* pulseWidths, int count, float* out,
+                      const std::uint8_t* masterWrapped = nullptr, const float* masterWrapFractions = nullptr,
+                      std::uint8_t* wrappedOut = nullptr, float* wrapFractionsOut = nullptr) noexcept;
+
     /** The wave without polyBLEP: type 8 is the DC-free square at pulseWidth. */
     float rawWave (float atPhase, float dcw) const noexcept
     {
@@ -88,11 +105,7 @@ struct PdOscillator
 
     /** The square at pulseWidth moved by its own mean: +-1 has the mean 2 width - 1, so adding
         1 - 2 width leaves no DC (+1.5 / -0.5 at width 0.25). */
-    float pulseLevel (float atPhase) const noexcept
-    {
-        const float width = clampedPulseWidth();
-        return (atPhase < width ? 1.0f : -1.0f) + (1.0f - 2.0f * width);
-    }
+    float pulseLevel (float atPhase) const noexcept { return pulseLevelAt (atPhase, pulseWidth); }
 
     /** x - floor(x), kept strictly below 1 against rounding of tiny negative x. */
     static float wrap (float x) noexcept
@@ -103,6 +116,21 @@ struct PdOscillator
 
 private:
     PdWaveShapeCache shape, restartFadeShape;
+
+    // renderBlock's per-sample records: the phase and dcw each sample's wave reads, and the
+    // sync jump (0 without one). Longer blocks go in pieces of this size.
+    static constexpr int blockPiece = 256;
+    std::array<float, blockPiece> phaseRecord {}, dcwRecord {}, jumpRecord {};
+
+    void renderPiece (const float* frequencies, const float* dcwDepths, const float* pulseWidths, int count, float* out,
+                      const std::uint8_t* masterWrapped, const float* masterWrapFractions,
+                      std::uint8_t* wrappedOut, float* wrapFractionsOut) noexcept;
+
+    static float pulseLevelAt (float atPhase, float pulseWidth) noexcept
+    {
+        const float width = pdwave_detail::clampf (pulseWidth, 0.0f, 1.0f);
+        return (atPhase < width ? 1.0f : -1.0f) + (1.0f - 2.0f * width);
+    }
 
     /** wrap (x) for a phase moved by one increment: inside the cycle that is x itself (+0 for
         -0), so the floor stays off the phase's tick-to-tick chain except at a wrap. */
@@ -117,10 +145,10 @@ private:
     float clampedPulseWidth() const noexcept { return pdwave_detail::clampf (pulseWidth, 0.0f, 1.0f); }
 
     /** rawWave through a cached shape, so a steady dcw builds it only once. */
-    float cachedWave (PdWaveShapeCache& cache, float atPhase, float dcw) noexcept
+    float cachedWave (PdWaveShapeCache& cache, float atPhase, float dcw, float width) noexcept
     {
         if (waveType == 8)
-            return pulseLevel (atPhase);
+            return pulseLevelAt (atPhase, width);
 
         return cache.get (waveType, dcw, resonanceRatio).at (atPhase);
     }
@@ -140,35 +168,37 @@ private:
     }
 
     // The rare parts of a tick, kept out of line so the common one stays short.
-    float restartOnSync() noexcept;
-    float applySyncBlep (float y, float step) noexcept;
-    float mixRestartFade (float y) noexcept;
+    float restartOnSync (float masterWrapFraction) noexcept;
+    float applySyncBlep (float y, float step, float atPhase, float atIncrement) noexcept;
+    float mixRestartFade (float y, float atIncrement, float width) noexcept;
 
-    float nextSample() noexcept
+    /** The serial start of a sample, before its wave: the increment, a sync restart (whose
+        jump in the wave it returns, 0 without one) and the dcw. */
+    float startSample (bool masterWrapped, float masterWrapFraction, bool& synced) noexcept
     {
         increment = frequency * inverseRate;
 
         // Hard sync: restart where the master's wrap fell inside this tick.
-        bool synced = false;
         float jump = 0.0f;
+        synced = masterWrapped;
 
-        if (syncEnabled && syncMaster != nullptr && syncMaster->wrapped)
-        {
-            jump = restartOnSync();
-            synced = true;
-        }
+        if (masterWrapped)
+            jump = restartOnSync (masterWrapFraction);
 
         const float envelope = pdwave_detail::clampf (dcwEnvelope.getNextSample() * dcwDepth, 0.0f, 1.0f);
         const float limit = pdwave_detail::clampf (1.0f - 60.0f * std::abs (increment), 0.0f, 1.0f);
         effectiveDcw = std::min (limit, envelope);
+        return jump;
+    }
 
-        float y = waveType == 8 ? pulseWithBlep (synced) : shape.get (waveType, effectiveDcw, resonanceRatio).at (phase);
-
+    /** The corrections after a sample's wave y, which it read at atPhase, in their order. */
+    float finishSample (float y, float jump, float atPhase, float atIncrement, float width) noexcept
+    {
         // The sync jump's residual, one sample late so it stays causal: this tick blends back
         // toward the old value by how recently the jump fell, the next tick takes the rest.
-        if (synced)
+        if (jump != 0.0f)
         {
-            y = applySyncBlep (y, jump);
+            y = applySyncBlep (y, jump, atPhase, atIncrement);
         }
         else if (blepCarry != 0.0f)
         {
@@ -180,10 +210,20 @@ private:
         y *= waveGain;
 
         if (restartFadeCounter > 0)
-            y = mixRestartFade (y);
+            y = mixRestartFade (y, atIncrement, width);
 
-        advance();
         return y;
+    }
+
+    float nextSample() noexcept
+    {
+        const bool masterWrapped = syncEnabled && syncMaster != nullptr && syncMaster->wrapped;
+        bool synced = false;
+        const float jump = startSample (masterWrapped, masterWrapped ? syncMaster->wrapFraction : 0.0f, synced);
+        const float y = waveType == 8 ? pulseWithBlep (synced) : shape.get (waveType, effectiveDcw, resonanceRatio).at (phase);
+        const float result = finishSample (y, jump, phase, increment, pulseWidth);
+        advance();
+        return result;
     }
 
     void advance() noexcept

@@ -16,7 +16,32 @@ constexpr float fourPi = 12.566371f;
 
 // Lower bound first, upper bound last: the upper bound wins when they cross.
 inline float clampf (float v, float lo, float hi) noexcept { return std::min (std::max (v, lo), hi); }
-inline float frac (float x) noexcept { return x - std::floor (x); }
+
+/** x - floor (x) for x >= 0 (below 2^31), where truncation is the floor: unlike std::floor it
+    vectorises on plain SSE2. */
+inline float fracNonNegative (float x) noexcept { return x - (float) (int) x; }
+
+inline std::uint32_t bitsOf (float x) noexcept
+{
+    std::uint32_t bits;
+    std::memcpy (&bits, &x, sizeof (bits));
+    return bits;
+}
+
+inline float fromBits (std::uint32_t bits) noexcept
+{
+    float x;
+    std::memcpy (&x, &bits, sizeof (x));
+    return x;
+}
+
+/** takeFirst ? x : y on the bits, so both sides are worked out: the compiler does not move
+    float arithmetic that may trap out of a branch, and a branch keeps a loop from vectorising. */
+inline float select (bool takeFirst, float x, float y) noexcept
+{
+    const std::uint32_t mask = 0u - (std::uint32_t) takeFirst;
+    return fromBits ((bitsOf (x) & mask) | (bitsOf (y) & ~mask));
+}
 
 /** cos(2 pi x) for x in cycles, without the C library: x is reduced to a quarter cycle in
     float, where the reduction is exact for the phases used here, then Cephes' single-precision
@@ -30,12 +55,20 @@ inline float cosCycles (float x) noexcept
     const float z = f * f;
     const float c = 1.0f - 0.5f * z + z * z * (4.166664568298827e-2f + z * (-1.388731625493765e-3f + z * 2.443315711809948e-5f));
     const float s = f + f * z * (-1.6666654611e-1f + z * (8.3321608736e-3f + z * -1.9515295891e-4f));
-    const float r = (n & 1) != 0 ? s : c;
-    return ((n + 1) & 2) != 0 ? -r : r;
+    // Picked and negated on the bits (see select); flipping the sign bit is exactly -r.
+    const float r = select ((n & 1) != 0, s, c);
+    return fromBits (bitsOf (r) ^ ((std::uint32_t) ((n + 1) & 2) << 30));
 }
 
 /** sin(2 pi x) for x in cycles, as cosCycles a quarter cycle later. */
 inline float sinCycles (float x) noexcept { return cosCycles (x - 0.25f); }
+
+/** out[n] = sinCycles (x[n]) for a whole block, in a loop the compiler vectorises. */
+inline void renderSinCycles (const float* x, float* out, int count) noexcept
+{
+    for (int n = 0; n < count; ++n)
+        out[n] = sinCycles (x[n]);
+}
 } // namespace pdwave_detail
 
 /** The phase-distortion wave of one (type, dcw, resonanceRatio): everything that does not
@@ -51,48 +84,109 @@ struct PdWaveShape
     /** The wave at 0 <= phase < 1; -1..1, or 0 for an unknown type. */
     float at (float phase) const noexcept
     {
-        using namespace pdwave_detail;
-
-        const float p = phase;
-
         switch (type)
         {
-            case 0: // saw
-                return cosCycles (p + std::min (a * (1.0f - p), b * p));
-            case 1: // square
-            {
-                const float u = frac (2.0f * p + 1.0f);
-                const float w = u - std::min (a * (1.0f - u), u);
-                return cosCycles (0.5f * (w + (p >= 0.5f ? 1.0f : 0.0f)));
-            }
-            case 2: // pulse
-                return cosCycles (p - std::min (a * (1.0f - p), p));
-            case 3: // sinepulse
-                return cosCycles (2.0f * (p + std::min (a * (1.0f - p), b * p)));
-            case 4: // halfsine
-                if (p < 0.5f)
-                    return cosCycles (p);
-
-                return cosCycles (std::min ((p - 0.5f) * 0.5f / a + 0.5f, 1.0f));
-            case 5: // ressaw
-                return 1.0f - (0.5f - 0.5f * cosCycles (frac (rr * p))) * 2.0f * (1.0f - p);
-            case 6: // restriangle
-            {
-                const float tri = p < 0.5f ? 2.0f * p : 2.0f - 2.0f * p;
-                return tri * (0.5f * cosCycles (frac (rr * p)) + 0.5f) * 2.0f - 1.0f;
-            }
-            case 7: // restrapezoid
-                return sinCycles (frac (rr * p)) * std::min (2.0f * (1.0f - p), 1.0f);
-            case 8: // pwm, as a plain square; the oscillator renders it with its pulse width
-                return p < 0.5f ? 1.0f : -1.0f;
-            case 9: // respulse
-            {
-                const float w = p < 0.5f ? 1.0f - 2.0f * p : (p - 0.5f) * 2.0f;
-                return cosCycles (frac (rr * p)) * w;
-            }
-            default:
-                return 0.0f;
+            case 0: return atType<0> (phase);
+            case 1: return atType<1> (phase);
+            case 2: return atType<2> (phase);
+            case 3: return atType<3> (phase);
+            case 4: return atType<4> (phase);
+            case 5: return atType<5> (phase);
+            case 6: return atType<6> (phase);
+            case 7: return atType<7> (phase);
+            case 8: return atType<8> (phase);
+            case 9: return atType<9> (phase);
+            default: return 0.0f;
         }
+    }
+
+    /** out[n] = at (phase[n]) for n < count, bit for bit, as one vectorised loop per type.
+        out may be phase itself, but must not overlap it otherwise. */
+    void render (const float* phase, float* out, int count) const noexcept
+    {
+        switch (type)
+        {
+            case 0: renderType<0> (phase, out, count); break;
+            case 1: renderType<1> (phase, out, count); break;
+            case 2: renderType<2> (phase, out, count); break;
+            case 3: renderType<3> (phase, out, count); break;
+            case 4: renderType<4> (phase, out, count); break;
+            case 5: renderType<5> (phase, out, count); break;
+            case 6: renderType<6> (phase, out, count); break;
+            case 7: renderType<7> (phase, out, count); break;
+            case 8: renderType<8> (phase, out, count); break;
+            case 9: renderType<9> (phase, out, count); break;
+            default: std::fill (out, out + std::max (count, 0), 0.0f); break;
+        }
+    }
+
+    /** The wave of one type: at and render both read it, so they cannot drift apart. Written
+        without branches or std::floor so that render's loops vectorise. */
+    template <int Type>
+    float atType (float p) const noexcept
+    {
+        using namespace pdwave_detail;
+
+        if constexpr (Type == 0) // saw
+        {
+            return cosCycles (p + std::min (a * (1.0f - p), b * p));
+        }
+        else if constexpr (Type == 1) // square
+        {
+            const float u = fracNonNegative (2.0f * p + 1.0f);
+            const float w = u - std::min (a * (1.0f - u), u);
+            return cosCycles (0.5f * (w + (p >= 0.5f ? 1.0f : 0.0f)));
+        }
+        else if constexpr (Type == 2) // pulse
+        {
+            return cosCycles (p - std::min (a * (1.0f - p), p));
+        }
+        else if constexpr (Type == 3) // sinepulse
+        {
+            return cosCycles (2.0f * (p + std::min (a * (1.0f - p), b * p)));
+        }
+        else if constexpr (Type == 4) // halfsine
+        {
+            // One cosine of the chosen argument, both halves worked out (see select).
+            return cosCycles (select (p < 0.5f, p, std::min ((p - 0.5f) * 0.5f / a + 0.5f, 1.0f)));
+        }
+        else if constexpr (Type == 5) // ressaw
+        {
+            return 1.0f - (0.5f - 0.5f * cosCycles (fracNonNegative (rr * p))) * 2.0f * (1.0f - p);
+        }
+        else if constexpr (Type == 6) // restriangle
+        {
+            const float tri = select (p < 0.5f, 2.0f * p, 2.0f - 2.0f * p);
+            return tri * (0.5f * cosCycles (fracNonNegative (rr * p)) + 0.5f) * 2.0f - 1.0f;
+        }
+        else if constexpr (Type == 7) // restrapezoid
+        {
+            // std::min (edge, 1) as a select: the compiler would otherwise split the product
+            // into a branch (x * 1 is x) that keeps the loop scalar.
+            const float edge = 2.0f * (1.0f - p);
+            return sinCycles (fracNonNegative (rr * p)) * select (1.0f < edge, 1.0f, edge);
+        }
+        else if constexpr (Type == 8) // pwm, as a plain square; the oscillator renders it with its pulse width
+        {
+            return p < 0.5f ? 1.0f : -1.0f;
+        }
+        else // respulse
+        {
+            static_assert (Type == 9, "one of the ten waveforms");
+            const float w = select (p < 0.5f, 1.0f - 2.0f * p, (p - 0.5f) * 2.0f);
+            return cosCycles (fracNonNegative (rr * p)) * w;
+        }
+    }
+
+private:
+    template <int Type>
+    void renderType (const float* phase, float* out, int count) const noexcept
+    {
+        // A local copy, so that stores to out cannot alias the shape's fields.
+        const PdWaveShape shape = *this;
+
+        for (int n = 0; n < count; ++n)
+            out[n] = shape.atType<Type> (phase[n]);
     }
 };
 
@@ -165,12 +259,7 @@ struct PdWaveShapeCache
     }
 
 private:
-    static std::uint32_t bitsOf (float x) noexcept
-    {
-        std::uint32_t bits;
-        std::memcpy (&bits, &x, sizeof (bits));
-        return bits;
-    }
+    static std::uint32_t bitsOf (float x) noexcept { return pdwave_detail::bitsOf (x); }
 
     void rebuild (int type, float dcw, float resonanceRatio) noexcept
     {

@@ -4,6 +4,7 @@
 #include "dsp/PdWave.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 /** The sub oscillator: a sine, or a phase-distortion wave with its own DCW, that follows the
@@ -75,8 +76,93 @@ struct SubOscillator
         advancePhase();
     }
 
+    /** count samples into out, exactly as count calls of tick() would give them and leaving
+        every member as they would: before sample n's work, increment and dcw are set from
+        increments[n] and dcws[n]; they keep the last values. */
+    void renderBlock (const float* increments, const float* dcws, int count, float* out) noexcept
+    {
+        for (int start = 0; start < count; start += blockPiece)
+            renderPiece (increments + start, dcws + start, std::min (blockPiece, count - start), out + start);
+    }
+
+    /** count calls of tickMuted(), increment set from increments[n] before each. */
+    void renderBlockMuted (const float* increments, int count) noexcept
+    {
+        for (int n = 0; n < count; ++n)
+        {
+            increment = increments[n];
+            tickMuted();
+        }
+    }
+
 private:
     PdWaveShapeCache shape;
+
+    // renderBlock's record of the phase each sample reads; longer blocks go in pieces.
+    static constexpr int blockPiece = 256;
+    std::array<float, blockPiece> phaseRecord {};
+
+    void renderPiece (const float* increments, const float* dcws, int count, float* out) noexcept
+    {
+        for (int n = 0; n < count; ++n)
+        {
+            phaseRecord[(size_t) n] = phase;
+            increment = increments[n];
+            advancePhase();
+        }
+
+        const int faded = std::min (restartFadeCounter, count);
+
+        // The fade's samples first, so the shape is last read with the last sample's dcw, as
+        // tick() leaves it.
+        renderWave (dcws, 0, faded, out);
+
+        for (int n = 0; n < faded; ++n)
+        {
+            increment = increments[n];
+            dcw = dcws[n];
+            const float old = valueAt (restartFadePhase);
+            const float w = smoothstepWeight (restartFadeCounter, restartFadeSteps);
+            out[n] = (1.0f - w) * old + w * out[n];
+            advanceRestartFade();
+        }
+
+        renderWave (dcws, faded, count, out);
+
+        if (count > 0)
+        {
+            increment = increments[count - 1];
+            dcw = dcws[count - 1];
+        }
+    }
+
+    /** valueAt the recorded phases of samples begin..end: the sine, or the shape in runs of
+        one dcw, each run one vectorised loop. */
+    void renderWave (const float* dcws, int begin, int end, float* out) noexcept
+    {
+        if (mode == 0)
+        {
+            pdwave_detail::renderSinCycles (phaseRecord.data() + begin, out + begin, end - begin);
+            return;
+        }
+
+        for (int start = begin; start < end;)
+        {
+            const auto dcwBits = pdwave_detail::bitsOf (dcws[start]);
+            int stop = start + 1;
+
+            while (stop < end && pdwave_detail::bitsOf (dcws[stop]) == dcwBits)
+                ++stop;
+
+            shape.get (wave, dcws[start], 16.0f).render (phaseRecord.data() + start, out + start, stop - start);
+            start = stop;
+        }
+
+        const float gain = waveGain;
+
+        for (int n = begin; n < end; ++n)
+            out[n] *= gain;
+    }
 
     void advanceRestartFade() noexcept
     {

@@ -1,11 +1,14 @@
 #include "dsp/PdOscillator.h"
 
+#include "support/AllocationCounter.h"
 #include "support/SignalAnalysis.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -495,3 +498,397 @@ TEST (PdOscillator, WaveFollowsEveryChangeOfTypeAndDcw)
     }
 }
 
+
+namespace
+{
+testing::AssertionResult sameBits (float actual, float expected)
+{
+    if (pdwave_detail::bitsOf (actual) == pdwave_detail::bitsOf (expected))
+        return testing::AssertionSuccess();
+
+    return testing::AssertionFailure() << actual << " (bits " << std::hex << pdwave_detail::bitsOf (actual) << ") instead of "
+                                       << expected << " (bits " << pdwave_detail::bitsOf (expected) << ")";
+}
+
+// Every member that a block must leave as the ticks would; the envelope shows in later ticks.
+void expectSameState (const PdOscillator& block, const PdOscillator& ticked)
+{
+    EXPECT_TRUE (sameBits (block.phase, ticked.phase)) << "phase";
+    EXPECT_TRUE (sameBits (block.increment, ticked.increment)) << "increment";
+    EXPECT_TRUE (sameBits (block.frequency, ticked.frequency)) << "frequency";
+    EXPECT_TRUE (sameBits (block.dcwDepth, ticked.dcwDepth)) << "dcwDepth";
+    EXPECT_TRUE (sameBits (block.pulseWidth, ticked.pulseWidth)) << "pulseWidth";
+    EXPECT_EQ (block.wrapped, ticked.wrapped) << "wrapped";
+    EXPECT_TRUE (sameBits (block.wrapFraction, ticked.wrapFraction)) << "wrapFraction";
+    EXPECT_TRUE (sameBits (block.blepCarry, ticked.blepCarry)) << "blepCarry";
+    EXPECT_TRUE (sameBits (block.effectiveDcw, ticked.effectiveDcw)) << "effectiveDcw";
+    EXPECT_EQ (block.restartFadeCounter, ticked.restartFadeCounter) << "restartFadeCounter";
+    EXPECT_TRUE (sameBits (block.restartFadePhase, ticked.restartFadePhase)) << "restartFadePhase";
+    EXPECT_TRUE (sameBits (block.restartFadeDcw, ticked.restartFadeDcw)) << "restartFadeDcw";
+}
+
+// How a block's oscillator meets its sync master: none; the master ticked earlier in the same
+// internal sample (oscillator 2 on oscillator 1 in the voice); or the master ticked after it,
+// so each tick reads the master's wrap of the sample before (oscillator 1 on oscillator 2).
+enum class Sync
+{
+    none,
+    masterFirst,
+    masterAfter
+};
+
+struct BlockCase
+{
+    const char* name;
+    int type;
+    int count;
+    float (*frequency) (int n);
+    float (*depth) (int n);
+    float (*width) (int n);
+    AdsrEnvelope::Parameters envelope;
+    int warmUp; // ticks before the block, for the envelope's stage and a carried blep
+    bool releaseFirst; // the envelope's release starts before the block
+    float restartTo; // restartPhase before the block; negative for none
+    Sync sync = Sync::none;
+    float masterHz = 0.0f;
+};
+
+const AdsrEnvelope::Parameters sustained { 0.0f, 0.0f, 1.0f, 0.1f };
+const AdsrEnvelope::Parameters swelling { 0.004f, 0.006f, 0.35f, 0.003f }; // 353 samples of attack, 529 of decay
+
+float steady110 (int) { return 110.0f; }
+float steadyDepth (int) { return 0.8f; }
+float steadyWidth (int) { return 0.3f; }
+float fullDepth (int) { return 1.0f; }
+float movingDepth (int n) { return 0.5f + 0.45f * std::sin (0.013f * (float) n); }
+float vibrato (int n) { return 220.0f * (1.0f + 0.02f * std::sin (0.002f * (float) n)); }
+float throughZero (int n) { return 300.0f - 0.4f * (float) n; } // +300 Hz to below -300 Hz
+float veryHigh (int n) { return 900.0f + 40.0f * (float) n; } // past the dcw limit and past the rate
+float sweepingWidth (int n) { return 0.1f + 0.8f * (float) (n % 700) / 700.0f; }
+float wildWidth (int n) { return -0.5f + 2.0f * (float) ((n * 37) % 101) / 100.0f; }
+float fastSlave (int) { return 597.1f; }
+float sweptSlave (int n) { return 500.0f + 0.5f * (float) n; }
+
+std::vector<BlockCase> blockCases()
+{
+    std::vector<BlockCase> cases;
+
+    // Every waveform on a held note, in pieces longer than the oscillator's scratch.
+    for (int type = 0; type < pdWaveCount; ++type)
+        cases.push_back ({ "steady", type, 1000, steady110, steadyDepth, steadyWidth, sustained, 10, false, -1.0f });
+
+    const BlockCase more[] = {
+        { "attack and decay under way", 0, 1200, steady110, steadyDepth, steadyWidth, swelling, 100, false, -1.0f },
+        { "attack and decay under way", 5, 1200, steady110, steadyDepth, steadyWidth, swelling, 100, false, -1.0f },
+        { "attack and decay under way", 8, 1200, steady110, steadyDepth, sweepingWidth, swelling, 100, false, -1.0f },
+        { "release under way", 9, 800, steady110, fullDepth, steadyWidth, swelling, 1000, true, -1.0f },
+        { "depth moving every sample", 3, 900, steady110, movingDepth, steadyWidth, sustained, 0, false, -1.0f },
+        { "depth moving every sample", 6, 900, vibrato, movingDepth, steadyWidth, swelling, 0, false, -1.0f },
+        { "vibrato under the dcw limit", 0, 2000, vibrato, fullDepth, steadyWidth, sustained, 0, false, -1.0f },
+        { "vibrato under the dcw limit", 7, 2000, vibrato, fullDepth, steadyWidth, sustained, 0, false, -1.0f },
+        { "frequency through zero", 0, 2000, throughZero, steadyDepth, steadyWidth, sustained, 0, false, -1.0f },
+        { "frequency through zero", 8, 2000, throughZero, steadyDepth, sweepingWidth, sustained, 0, false, -1.0f },
+        { "frequency through zero", 1, 2000, throughZero, steadyDepth, steadyWidth, sustained, 0, false, -1.0f },
+        { "very high frequency", 9, 3000, veryHigh, fullDepth, steadyWidth, sustained, 0, false, -1.0f },
+        { "very high frequency", 4, 3000, veryHigh, fullDepth, steadyWidth, sustained, 0, false, -1.0f },
+        { "very high frequency", 8, 3000, veryHigh, fullDepth, wildWidth, sustained, 0, false, -1.0f },
+        { "pulse width moving", 8, 1500, steady110, steadyDepth, sweepingWidth, sustained, 0, false, -1.0f },
+        { "pulse width outside 0..1", 8, 1500, vibrato, steadyDepth, wildWidth, sustained, 0, false, -1.0f },
+        { "restart fade over part of the block", 0, 1000, steady110, steadyDepth, steadyWidth, sustained, 300, false, 0.0f },
+        { "restart fade over part of the block", 5, 1000, vibrato, movingDepth, steadyWidth, swelling, 300, false, 0.7f },
+        { "restart fade over part of the block", 8, 1000, steady110, steadyDepth, sweepingWidth, sustained, 300, false, 0.2f },
+        { "restart fade longer than the block", 2, 100, steady110, steadyDepth, steadyWidth, sustained, 300, false, 0.4f },
+        { "restart fade after the note ended", 6, 500, throughZero, steadyDepth, steadyWidth, swelling, 900, true, 0.9f },
+        { "no samples", 0, 0, steady110, steadyDepth, steadyWidth, swelling, 50, false, 0.3f },
+        { "one sample", 3, 1, steady110, movingDepth, steadyWidth, swelling, 50, false, 0.3f },
+        { "one sample", 8, 1, steady110, steadyDepth, sweepingWidth, swelling, 50, false, -1.0f },
+        { "one scratch piece", 5, 256, vibrato, steadyDepth, steadyWidth, sustained, 0, false, -1.0f },
+        { "one more than a piece", 7, 257, vibrato, steadyDepth, steadyWidth, sustained, 0, false, 0.5f },
+        { "hard sync", 0, 3000, fastSlave, steadyDepth, steadyWidth, sustained, 0, false, -1.0f, Sync::masterFirst, 220.3f },
+        { "hard sync", 5, 3000, sweptSlave, steadyDepth, steadyWidth, swelling, 0, false, -1.0f, Sync::masterFirst, 220.3f },
+        { "hard sync", 8, 3000, fastSlave, steadyDepth, sweepingWidth, sustained, 0, false, -1.0f, Sync::masterFirst, 220.3f },
+        { "hard sync", 6, 3000, sweptSlave, movingDepth, steadyWidth, sustained, 0, false, -1.0f, Sync::masterFirst, 1900.0f },
+        { "hard sync to a master running backwards", 9, 3000, fastSlave, steadyDepth, steadyWidth, sustained, 0, false, -1.0f, Sync::masterFirst, -317.0f },
+        { "hard sync to a later master", 0, 3000, fastSlave, steadyDepth, steadyWidth, sustained, 0, false, -1.0f, Sync::masterAfter, 220.3f },
+        { "hard sync to a later master", 8, 3000, sweptSlave, steadyDepth, sweepingWidth, swelling, 0, false, -1.0f, Sync::masterAfter, 441.7f },
+        { "hard sync with a slave running backwards", 3, 3000, throughZero, steadyDepth, steadyWidth, sustained, 0, false, -1.0f, Sync::masterFirst, 220.3f },
+        { "hard sync every sample", 1, 600, fastSlave, steadyDepth, steadyWidth, sustained, 0, false, -1.0f, Sync::masterFirst, 90000.0f },
+        { "hard sync during a restart fade", 0, 1200, fastSlave, steadyDepth, steadyWidth, sustained, 400, false, 0.6f, Sync::masterFirst, 441.7f },
+        { "hard sync during a restart fade", 8, 1200, sweptSlave, steadyDepth, sweepingWidth, sustained, 400, false, 0.6f, Sync::masterAfter, 441.7f },
+        { "hard sync during a restart fade", 7, 1200, fastSlave, movingDepth, steadyWidth, swelling, 400, false, 0.1f, Sync::masterFirst, 1900.0f },
+    };
+
+    cases.insert (cases.end(), std::begin (more), std::end (more));
+    return cases;
+}
+
+PdOscillator makeBlockOscillator (const BlockCase& c)
+{
+    auto osc = makeOscillator (c.type, c.frequency (0), c.depth (0));
+    osc.pulseWidth = c.width (0);
+    osc.dcwEnvelope.setParameters (c.envelope);
+    osc.dcwEnvelope.noteOn();
+    return osc;
+}
+
+/** A slave (and its master, when synced) driven either by ticks or by blocks. */
+struct SyncedPair
+{
+    PdOscillator master, slave;
+
+    explicit SyncedPair (const BlockCase& c) : master (makeOscillator (0, c.masterHz, 0.7f)), slave (makeBlockOscillator (c))
+    {
+        slave.syncEnabled = c.sync != Sync::none;
+        slave.syncMaster = &master;
+        master.phase = 0.37f;
+    }
+
+    SyncedPair (const SyncedPair&) = delete;
+
+    // One internal sample in the voice's order; an unsynced master ticks too, after the slave.
+    float tick (Sync sync, float* masterOut = nullptr)
+    {
+        const float m = sync == Sync::masterFirst ? master.tick() : 0.0f;
+        const float y = slave.tick();
+        const float result = sync == Sync::masterFirst ? m : master.tick();
+
+        if (masterOut != nullptr)
+            *masterOut = result;
+
+        return y;
+    }
+};
+
+struct BlockInputs
+{
+    std::vector<float> frequencies, depths, widths;
+
+    BlockInputs (const BlockCase& c) : frequencies ((size_t) c.count), depths ((size_t) c.count), widths ((size_t) c.count)
+    {
+        for (size_t n = 0; n < frequencies.size(); ++n)
+        {
+            frequencies[n] = c.frequency ((int) n);
+            depths[n] = c.depth ((int) n);
+            widths[n] = c.width ((int) n);
+        }
+    }
+};
+} // namespace
+
+TEST (PdOscillatorBlock, RendersExactlyWhatItsTicksWould)
+{
+    for (const auto& c : blockCases())
+    {
+        SCOPED_TRACE (testing::Message() << c.name << ", type " << c.type << ", " << c.count << " samples");
+        SyncedPair ticked (c), block (c);
+
+        for (auto* pair : { &ticked, &block })
+        {
+            for (int i = 0; i < c.warmUp; ++i)
+                pair->tick (c.sync);
+
+            if (c.releaseFirst)
+                pair->slave.dcwEnvelope.noteOff();
+
+            if (c.restartTo >= 0.0f)
+                pair->slave.restartPhase (c.restartTo);
+        }
+
+        const size_t count = (size_t) c.count;
+        const BlockInputs in (c);
+        const std::vector<float> masterFrequencies (count, c.masterHz), masterDepths (count, 0.7f), masterWidths (count, 0.5f);
+
+        // The master first, recording its wraps as the slave reads them: one sample late when
+        // it ticks after the slave, the first one then being what it held before the block.
+        const size_t late = c.sync == Sync::masterAfter ? 1 : 0;
+        std::vector<std::uint8_t> masterWrapped (count + 1, 7);
+        std::vector<float> masterWrapFractions (count + 1, -1.0f), masterOut (count + 1, 99.0f);
+        masterWrapped[0] = block.master.wrapped ? 1 : 0;
+        masterWrapFractions[0] = block.master.wrapFraction;
+        block.master.renderBlock (masterFrequencies.data(), masterDepths.data(), masterWidths.data(), c.count, masterOut.data(),
+                                  nullptr, nullptr, masterWrapped.data() + late, masterWrapFractions.data() + late);
+
+        const bool synced = c.sync != Sync::none;
+        std::vector<float> out (count + 1, 99.0f);
+        block.slave.renderBlock (in.frequencies.data(), in.depths.data(), in.widths.data(), c.count, out.data(),
+                                 synced ? masterWrapped.data() : nullptr, synced ? masterWrapFractions.data() : nullptr);
+
+        for (size_t n = 0; n < count; ++n)
+        {
+            ticked.slave.frequency = in.frequencies[n];
+            ticked.slave.dcwDepth = in.depths[n];
+            ticked.slave.pulseWidth = in.widths[n];
+            float master = 0.0f;
+            ASSERT_TRUE (sameBits (out[n], ticked.tick (c.sync, &master))) << "sample " << n;
+            ASSERT_TRUE (sameBits (masterOut[n], master)) << "master, sample " << n;
+            ASSERT_EQ ((int) masterWrapped[n + late], ticked.master.wrapped ? 1 : 0) << "master, sample " << n;
+            ASSERT_TRUE (sameBits (masterWrapFractions[n + late], ticked.master.wrapFraction)) << "master, sample " << n;
+        }
+
+        EXPECT_EQ (out[count], 99.0f) << "written past the block";
+        EXPECT_EQ (masterOut[count], 99.0f) << "written past the master's block";
+
+        expectSameState (block.slave, ticked.slave);
+        expectSameState (block.master, ticked.master);
+
+        // Ticks after the block go on alike: the envelope, the shape and a carried blep included.
+        for (int n = 0; n < 600; ++n)
+        {
+            float masterTicked = 0.0f, masterBlock = 0.0f;
+            ASSERT_TRUE (sameBits (block.tick (c.sync, &masterBlock), ticked.tick (c.sync, &masterTicked))) << "tick " << n << " after";
+            ASSERT_TRUE (sameBits (masterBlock, masterTicked)) << "master, tick " << n << " after";
+        }
+    }
+}
+
+// The engine's blocks end wherever its events fall: right after a sync, whose blep carries
+// into the next block, and inside a restart fade. Rendering a long stretch in blocks of any
+// length must still give the ticks' output, without allocating.
+TEST (PdOscillatorBlock, BlocksMayEndAnywhere)
+{
+    struct Row
+    {
+        int type;
+        float slaveHz, masterHz;
+    };
+
+    const Row rows[] = { { 0, 597.1f, 3011.0f }, { 8, 1234.5f, 2205.0f }, { 5, 800.0f, 3000.0f }, { 3, 6597.1f, -2317.0f } };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (testing::Message() << "type " << row.type << ", master " << row.masterHz << " Hz");
+        std::mt19937 random (99);
+        std::uniform_int_distribution<int> shortBlock (1, 40), anyBlock (1, 700);
+        std::vector<PdOscillator> oscillators;
+
+        for (int i = 0; i < 4; ++i)
+        {
+            auto osc = makeOscillator (i % 2 == 0 ? 2 : row.type, i % 2 == 0 ? row.masterHz : row.slaveHz, 0.6f);
+            osc.dcwEnvelope.setParameters (swelling);
+            osc.dcwEnvelope.noteOn();
+            oscillators.push_back (osc);
+        }
+
+        auto& tickedMaster = oscillators[0];
+        auto& tickedSlave = oscillators[1];
+        auto& blockMaster = oscillators[2];
+        auto& blockSlave = oscillators[3];
+        tickedSlave.syncMaster = &tickedMaster;
+        tickedSlave.syncEnabled = blockSlave.syncEnabled = true;
+
+        std::vector<float> frequencies (700), depths (700), widths (700), masterFrequencies (700, row.masterHz), masterDepths (700, 0.6f);
+        std::vector<float> out (700), masterOut (700), wrapFractions (700);
+        std::vector<std::uint8_t> wrapped (700);
+        int carriedInto = 0, fadesAcross = 0, blocks = 0;
+        size_t allocations = 0;
+
+        for (int done = 0; done < 60000; ++blocks)
+        {
+            const int count = blocks % 5 == 4 ? anyBlock (random) : shortBlock (random);
+
+            if (blocks % 40 == 0)
+            {
+                tickedSlave.restartPhase (0.25f);
+                blockSlave.restartPhase (0.25f);
+            }
+
+            carriedInto += blockSlave.blepCarry != 0.0f ? 1 : 0;
+            fadesAcross += blockSlave.restartFadeCounter > 0 && blockSlave.restartFadeCounter < blockSlave.restartFadeSteps ? 1 : 0;
+
+            for (int n = 0; n < count; ++n)
+            {
+                const float t = (float) (done + n);
+                frequencies[(size_t) n] = row.slaveHz * (1.0f + 0.01f * std::sin (0.001f * t));
+                depths[(size_t) n] = 0.6f + 0.3f * std::sin (0.0003f * t);
+                widths[(size_t) n] = 0.5f + 0.4f * std::sin (0.0007f * t);
+            }
+
+            {
+                ScopedAllocationCounter counter;
+                blockMaster.renderBlock (masterFrequencies.data(), masterDepths.data(), widths.data(), count, masterOut.data(),
+                                         nullptr, nullptr, wrapped.data(), wrapFractions.data());
+                blockSlave.renderBlock (frequencies.data(), depths.data(), widths.data(), count, out.data(), wrapped.data(),
+                                        wrapFractions.data());
+                allocations += counter.count();
+            }
+
+            for (int n = 0; n < count; ++n)
+            {
+                tickedMaster.pulseWidth = tickedSlave.pulseWidth = widths[(size_t) n];
+                tickedSlave.frequency = frequencies[(size_t) n];
+                tickedSlave.dcwDepth = depths[(size_t) n];
+                ASSERT_TRUE (sameBits (masterOut[(size_t) n], tickedMaster.tick())) << "block " << blocks << " sample " << n;
+                ASSERT_TRUE (sameBits (out[(size_t) n], tickedSlave.tick())) << "block " << blocks << " sample " << n;
+            }
+
+            done += count;
+        }
+
+        expectSameState (blockSlave, tickedSlave);
+        EXPECT_EQ (allocations, 0u);
+        EXPECT_GT (carriedInto, 5) << "no block began with a carried sync blep";
+        EXPECT_GT (fadesAcross, 5) << "no block began inside a restart fade";
+    }
+}
+
+// Whatever finite settings reach it, at any rate, a block keeps to its ticks.
+TEST (PdOscillatorBlock, MatchesItsTicksForAnySettings)
+{
+    std::mt19937 random (4321);
+    std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+    const double rates[] = { -1.0, 0.0, 1.0, 8000.0, 44100.0, 88200.0, 192000.0 };
+
+    for (int trial = 0; trial < 140; ++trial)
+    {
+        SCOPED_TRACE (testing::Message() << "trial " << trial);
+        const double rate = rates[trial % 7];
+        PdOscillator master, slave;
+        master.prepare (rate);
+        slave.prepare (rate);
+        slave.waveType = trial % pdWaveCount;
+        slave.waveGain = waveNormalisationGains()[slave.waveType];
+        slave.syncEnabled = unit (random) < 0.7f;
+        slave.dcwEnvelope.setParameters ({ unit (random) * 0.01f, unit (random) * 0.01f, unit (random), unit (random) * 0.01f });
+        slave.dcwEnvelope.noteOn();
+
+        const int count = 1 + (int) (unit (random) * 1500.0f);
+        std::vector<float> frequencies ((size_t) count), depths ((size_t) count), widths ((size_t) count);
+        std::vector<float> masterFrequencies ((size_t) count), masterOut ((size_t) count), wrapFractions ((size_t) count);
+        std::vector<std::uint8_t> wrapped ((size_t) count);
+
+        for (size_t n = 0; n < frequencies.size(); ++n)
+        {
+            // Held for a while, then jumping, so runs of one shape and changes both occur.
+            const bool jump = n == 0 || unit (random) < 0.05f;
+            frequencies[n] = jump ? (unit (random) - 0.5f) * 2.0e5f : frequencies[n - 1];
+            depths[n] = jump ? unit (random) * 4.0f - 1.0f : depths[n - 1];
+            widths[n] = jump ? unit (random) * 3.0f - 1.0f : widths[n - 1];
+            masterFrequencies[n] = n == 0 || jump ? (unit (random) - 0.5f) * 4.0e4f : masterFrequencies[n - 1];
+        }
+
+        slave.restartPhase (unit (random) * 10.0f - 5.0f);
+        PdOscillator tickedMaster = master, tickedSlave = slave;
+        tickedSlave.syncMaster = &tickedMaster;
+
+        const std::vector<float> masterDepths ((size_t) count, 0.5f);
+        master.renderBlock (masterFrequencies.data(), masterDepths.data(), widths.data(), count, masterOut.data(), nullptr, nullptr,
+                            wrapped.data(), wrapFractions.data());
+        std::vector<float> out ((size_t) count);
+        slave.renderBlock (frequencies.data(), depths.data(), widths.data(), count, out.data(), wrapped.data(), wrapFractions.data());
+
+        for (size_t n = 0; n < out.size(); ++n)
+        {
+            tickedMaster.frequency = masterFrequencies[n];
+            tickedMaster.dcwDepth = 0.5f;
+            tickedMaster.pulseWidth = widths[n];
+            tickedSlave.frequency = frequencies[n];
+            tickedSlave.dcwDepth = depths[n];
+            tickedSlave.pulseWidth = widths[n];
+            ASSERT_TRUE (sameBits (masterOut[n], tickedMaster.tick())) << "sample " << n;
+            ASSERT_TRUE (sameBits (out[n], tickedSlave.tick())) << "sample " << n;
+        }
+
+        expectSameState (slave, tickedSlave);
+        expectSameState (master, tickedMaster);
+    }
+}

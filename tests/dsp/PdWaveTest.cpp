@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <iterator>
+#include <vector>
 
 namespace
 {
@@ -183,5 +184,188 @@ TEST (PdWaveShapeCache, HandsBackTheShapeOfItsLatestInputs)
 
         for (const float p : { 0.0f, 0.07f, 0.3f, 0.5f, 0.66f, 0.93f })
             ASSERT_EQ (shape.at (p), pdWave (s.type, p, s.dcw, s.ratio)) << "step " << i << " phase " << p;
+    }
+}
+
+namespace
+{
+// cosCycles with the quadrant picked by branches: its branch-free form must give these bits.
+float referenceCosCycles (float x)
+{
+    const float t = x * 4.0f;
+    const int n = (int) (t + (t >= 0.0f ? 0.5f : -0.5f));
+    const float f = (t - (float) n) * 1.5707963f;
+    const float z = f * f;
+    const float c = 1.0f - 0.5f * z + z * z * (4.166664568298827e-2f + z * (-1.388731625493765e-3f + z * 2.443315711809948e-5f));
+    const float s = f + f * z * (-1.6666654611e-1f + z * (8.3321608736e-3f + z * -1.9515295891e-4f));
+    const float r = (n & 1) != 0 ? s : c;
+    return ((n + 1) & 2) != 0 ? -r : r;
+}
+
+// The waveforms as plain formulas with std::floor and branches: the shape's branch-free,
+// truncating form must give exactly these bits for every phase in 0..1.
+float referenceWave (const PdWaveShape& s, float p)
+{
+    const auto cosCycles = referenceCosCycles;
+    const auto frac = [] (float x) { return x - std::floor (x); };
+
+    switch (s.type)
+    {
+        case 0: return cosCycles (p + std::min (s.a * (1.0f - p), s.b * p));
+        case 1:
+        {
+            const float u = frac (2.0f * p + 1.0f);
+            const float w = u - std::min (s.a * (1.0f - u), u);
+            return cosCycles (0.5f * (w + (p >= 0.5f ? 1.0f : 0.0f)));
+        }
+        case 2: return cosCycles (p - std::min (s.a * (1.0f - p), p));
+        case 3: return cosCycles (2.0f * (p + std::min (s.a * (1.0f - p), s.b * p)));
+        case 4:
+            if (p < 0.5f)
+                return cosCycles (p);
+
+            return cosCycles (std::min ((p - 0.5f) * 0.5f / s.a + 0.5f, 1.0f));
+        case 5: return 1.0f - (0.5f - 0.5f * cosCycles (frac (s.rr * p))) * 2.0f * (1.0f - p);
+        case 6:
+        {
+            const float tri = p < 0.5f ? 2.0f * p : 2.0f - 2.0f * p;
+            return tri * (0.5f * cosCycles (frac (s.rr * p)) + 0.5f) * 2.0f - 1.0f;
+        }
+        case 7: return cosCycles (frac (s.rr * p) - 0.25f) * std::min (2.0f * (1.0f - p), 1.0f);
+        case 8: return p < 0.5f ? 1.0f : -1.0f;
+        case 9:
+        {
+            const float w = p < 0.5f ? 1.0f - 2.0f * p : (p - 0.5f) * 2.0f;
+            return cosCycles (frac (s.rr * p)) * w;
+        }
+        default: return 0.0f;
+    }
+}
+
+// Phases across the cycle: a fine grid, the halves' edges and the float just below 1.
+std::vector<float> testPhases()
+{
+    std::vector<float> phases;
+
+    for (int k = 0; k <= 4099; ++k)
+        phases.push_back ((float) k / 4099.0f);
+
+    for (const float p : { 0.5f, 0.25f, 0.75f, 1.0f / 16.0f, 1.0e-7f })
+    {
+        phases.push_back (p);
+        phases.push_back (std::nextafter (p, 0.0f));
+        phases.push_back (std::nextafter (p, 1.0f));
+    }
+
+    phases.push_back (std::nextafter (1.0f, 0.0f));
+    return phases;
+}
+
+struct ShapeRow
+{
+    int type;
+    float dcw, ratio;
+};
+
+// Every waveform at no, some and full dcw, and types outside 0..9.
+const ShapeRow shapeRows[] = {
+    { 0, 0.0f, 16.0f }, { 0, 0.37f, 16.0f }, { 0, 1.0f, 16.0f },  { 1, 0.0f, 16.0f },  { 1, 0.2f, 16.0f },
+    { 1, 1.0f, 16.0f }, { 2, 0.5f, 16.0f },  { 2, 1.0f, 4.0f },   { 3, 0.0f, 16.0f },  { 3, 0.81f, 16.0f },
+    { 3, 1.0f, 16.0f }, { 4, 0.3f, 16.0f },  { 4, 1.0f, 16.0f },  { 5, 0.6f, 16.0f },  { 5, 1.0f, 2.5f },
+    { 5, 1.0f, 16.0f }, { 6, 0.45f, 16.0f }, { 6, 1.0f, 16.0f },  { 7, 0.9f, 16.0f },  { 7, 0.0f, 16.0f },
+    { 8, 0.5f, 16.0f }, { 9, 0.37f, 4.0f },  { 9, 1.0f, 123.4f }, { 9, 0.8f, 16.0f },  { 10, 0.5f, 16.0f },
+    { -1, 0.5f, 16.0f },
+};
+
+testing::AssertionResult sameBits (float actual, float expected)
+{
+    if (pdwave_detail::bitsOf (actual) == pdwave_detail::bitsOf (expected))
+        return testing::AssertionSuccess();
+
+    return testing::AssertionFailure() << actual << " (bits " << std::hex << pdwave_detail::bitsOf (actual) << ") instead of "
+                                       << expected << " (bits " << pdwave_detail::bitsOf (expected) << ")";
+}
+} // namespace
+
+TEST (PdWave, CosineGivesTheBitsOfItsBranchingForm)
+{
+    // Every quadrant, both signs, and the half-way points where the rounding picks the quadrant.
+    for (int k = -40000; k <= 40000; ++k)
+    {
+        const float x = (float) k / 9973.0f;
+        ASSERT_TRUE (sameBits (pdwave_detail::cosCycles (x), referenceCosCycles (x))) << "x " << x;
+    }
+
+    for (const float x : { 0.125f, -0.125f, 0.375f, -0.375f, 0.625f, 0.875f, 0.0f, -0.0f, 1.0f, 2.5f })
+        for (const float y : { x, std::nextafter (x, -10.0f), std::nextafter (x, 10.0f) })
+            ASSERT_TRUE (sameBits (pdwave_detail::cosCycles (y), referenceCosCycles (y))) << "x " << y;
+}
+
+TEST (PdWaveShape, GivesTheBitsOfItsFormulas)
+{
+    const auto phases = testPhases();
+
+    for (const auto& row : shapeRows)
+    {
+        const auto shape = pdWaveShape (row.type, row.dcw, row.ratio);
+
+        for (const float p : phases)
+            ASSERT_TRUE (sameBits (shape.at (p), referenceWave (shape, p)))
+                << "type " << row.type << " dcw " << row.dcw << " ratio " << row.ratio << " phase " << p;
+    }
+}
+
+TEST (PdWaveShape, RendersABlockBitForBitAsItsSamples)
+{
+    const auto phases = testPhases();
+
+    for (const auto& row : shapeRows)
+    {
+        const auto shape = pdWaveShape (row.type, row.dcw, row.ratio);
+
+        // Whole vectors, the remainders after them, and the block read from an odd start.
+        for (const int offset : { 0, 1, 3 })
+            for (const int count : { 0, 1, 2, 3, 5, 8, 13, (int) phases.size() - 3 })
+            {
+                std::vector<float> out ((size_t) count + 1, 123.0f);
+                shape.render (phases.data() + offset, out.data(), count);
+
+                for (int n = 0; n < count; ++n)
+                    ASSERT_TRUE (sameBits (out[(size_t) n], shape.at (phases[(size_t) (n + offset)])))
+                        << "type " << row.type << " dcw " << row.dcw << " count " << count << " sample " << n;
+
+                EXPECT_EQ (out[(size_t) count], 123.0f) << "type " << row.type << " wrote past " << count;
+            }
+    }
+
+    // In place, over the phases themselves.
+    for (const auto& row : shapeRows)
+    {
+        const auto shape = pdWaveShape (row.type, row.dcw, row.ratio);
+        auto buffer = phases;
+        shape.render (buffer.data(), buffer.data(), (int) buffer.size());
+
+        for (size_t n = 0; n < phases.size(); ++n)
+            ASSERT_TRUE (sameBits (buffer[n], shape.at (phases[n]))) << "type " << row.type << " phase " << phases[n];
+    }
+}
+
+TEST (PdWave, SineBlockMatchesItsSamples)
+{
+    auto phases = testPhases();
+
+    // The sub reads the sine at phases that may reach past 1 by an increment.
+    for (const float p : { 1.0f, 1.01f, 1.5f, -0.25f, -0.0f })
+        phases.push_back (p);
+
+    for (const int count : { 0, 1, 3, 7, (int) phases.size() })
+    {
+        std::vector<float> out ((size_t) count + 1, 123.0f);
+        pdwave_detail::renderSinCycles (phases.data(), out.data(), count);
+
+        for (int n = 0; n < count; ++n)
+            ASSERT_TRUE (sameBits (out[(size_t) n], pdwave_detail::sinCycles (phases[(size_t) n]))) << "phase " << phases[(size_t) n];
+
+        EXPECT_EQ (out[(size_t) count], 123.0f);
     }
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iterator>
 #include <random>
+#include <vector>
 
 namespace
 {
@@ -125,4 +126,173 @@ TEST (SubOscillator, RestartFadesTheOldCycleOutOverFiveMilliseconds)
     EXPECT_EQ (sub.restartFadeCounter, 0);
     const float phase = sub.phase;
     EXPECT_EQ (sub.tick(), pdwave_detail::sinCycles (phase));
+}
+
+namespace
+{
+testing::AssertionResult sameBits (float actual, float expected)
+{
+    if (pdwave_detail::bitsOf (actual) == pdwave_detail::bitsOf (expected))
+        return testing::AssertionSuccess();
+
+    return testing::AssertionFailure() << actual << " (bits " << std::hex << pdwave_detail::bitsOf (actual) << ") instead of "
+                                       << expected << " (bits " << pdwave_detail::bitsOf (expected) << ")";
+}
+
+void expectSameState (const SubOscillator& block, const SubOscillator& ticked)
+{
+    EXPECT_TRUE (sameBits (block.phase, ticked.phase)) << "phase";
+    EXPECT_TRUE (sameBits (block.increment, ticked.increment)) << "increment";
+    EXPECT_TRUE (sameBits (block.dcw, ticked.dcw)) << "dcw";
+    EXPECT_EQ (block.restartFadeCounter, ticked.restartFadeCounter) << "restartFadeCounter";
+    EXPECT_TRUE (sameBits (block.restartFadePhase, ticked.restartFadePhase)) << "restartFadePhase";
+}
+
+float subSteady (int) { return 55.3f / 88200.0f; }
+float subGlide (int n) { return (55.3f + 0.05f * (float) n) / 88200.0f; }
+float subHigh (int n) { return 0.3f + 0.001f * (float) n; } // wraps by more than a cycle at times
+float dcwSteady (int) { return 0.6f; }
+float dcwMoving (int n) { return 0.5f + 0.5f * std::sin (0.01f * (float) n); }
+float dcwStepping (int n) { return (float) ((n / 50) % 4) * 0.3f; }
+} // namespace
+
+TEST (SubOscillatorBlock, RendersExactlyWhatItsTicksWould)
+{
+    struct Row
+    {
+        const char* name;
+        int mode, wave, count;
+        float (*increment) (int n);
+        float (*dcw) (int n);
+        int warmUp; // ticks before the block; a restart then, when restartAfterWarmUp
+        bool restartAfterWarmUp;
+    };
+
+    std::vector<Row> rows;
+
+    for (int wave = 0; wave < pdWaveCount; ++wave)
+        rows.push_back ({ "steady", 1, wave, 1000, subSteady, dcwSteady, 10, false });
+
+    const Row more[] = {
+        { "sine", 0, 0, 1000, subSteady, dcwSteady, 10, false },
+        { "sine gliding", 0, 3, 1000, subGlide, dcwMoving, 10, false },
+        { "sine wrapping by whole cycles", 0, 0, 700, subHigh, dcwSteady, 0, false },
+        { "dcw moving every sample", 1, 5, 900, subGlide, dcwMoving, 0, false },
+        { "dcw in steps", 1, 9, 900, subSteady, dcwStepping, 0, false },
+        { "wave wrapping by whole cycles", 1, 7, 700, subHigh, dcwMoving, 0, false },
+        { "restart fade over part of the block", 0, 0, 1000, subSteady, dcwSteady, 300, true },
+        { "restart fade over part of the block", 1, 0, 1000, subGlide, dcwStepping, 300, true },
+        { "restart fade over part of the block", 1, 8, 1000, subSteady, dcwMoving, 300, true },
+        { "restart fade longer than the block", 1, 3, 120, subGlide, dcwMoving, 300, true },
+        { "restart fade longer than the block", 0, 0, 120, subGlide, dcwMoving, 300, true },
+        { "no samples", 1, 0, 0, subSteady, dcwMoving, 30, true },
+        { "one sample", 1, 6, 1, subSteady, dcwMoving, 30, true },
+        { "one sample", 0, 6, 1, subSteady, dcwMoving, 30, false },
+        { "one scratch piece", 1, 2, 256, subGlide, dcwSteady, 0, false },
+        { "one more than a piece", 1, 4, 257, subGlide, dcwStepping, 0, true },
+    };
+
+    rows.insert (rows.end(), std::begin (more), std::end (more));
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (testing::Message() << row.name << ", mode " << row.mode << " wave " << row.wave << ", " << row.count << " samples");
+        auto ticked = makeSub (row.mode, row.wave, row.dcw (0));
+        ticked.increment = row.increment (0);
+
+        for (int i = 0; i < row.warmUp; ++i)
+            ticked.tick();
+
+        if (row.restartAfterWarmUp)
+            ticked.restart();
+
+        auto block = ticked;
+        std::vector<float> increments ((size_t) row.count), dcws ((size_t) row.count), out ((size_t) row.count + 1, 99.0f);
+
+        for (int n = 0; n < row.count; ++n)
+        {
+            increments[(size_t) n] = row.increment (n);
+            dcws[(size_t) n] = row.dcw (n);
+        }
+
+        block.renderBlock (increments.data(), dcws.data(), row.count, out.data());
+
+        for (size_t n = 0; n < increments.size(); ++n)
+        {
+            ticked.increment = increments[n];
+            ticked.dcw = dcws[n];
+            ASSERT_TRUE (sameBits (out[n], ticked.tick())) << "sample " << n;
+        }
+
+        EXPECT_EQ (out.back(), 99.0f) << "written past the block";
+        expectSameState (block, ticked);
+
+        for (int n = 0; n < 500; ++n)
+            ASSERT_TRUE (sameBits (block.tick(), ticked.tick())) << "tick " << n << " after";
+    }
+}
+
+// Muted blocks, blocks and ticks in any mix, a restart between any two of them: the sub
+// stays where ticks and muted ticks alone would leave it.
+TEST (SubOscillatorBlock, MutedBlocksLeaveItWhereMutedTicksWould)
+{
+    for (const int mode : { 0, 1 })
+    {
+        SCOPED_TRACE (testing::Message() << "mode " << mode);
+        auto ticked = makeSub (mode, 5, 0.4f);
+        auto block = ticked;
+        std::mt19937 random (17u + (unsigned) mode);
+        std::uniform_int_distribution<int> length (0, 600), kind (0, 5);
+        std::vector<float> increments (600), dcws (600), out (600);
+        int muted = 0;
+
+        for (int done = 0; done < 50000;)
+        {
+            const int count = length (random);
+            const int what = kind (random);
+
+            if (what == 0)
+            {
+                ticked.restart();
+                block.restart();
+            }
+
+            for (int n = 0; n < count; ++n)
+            {
+                increments[(size_t) n] = (55.3f + 30.0f * std::sin (0.0001f * (float) (done + n))) * ticked.inverseRate;
+                dcws[(size_t) n] = 0.5f + 0.4f * std::sin (0.0002f * (float) (done + n));
+            }
+
+            if (what < 3)
+            {
+                block.renderBlockMuted (increments.data(), count);
+                ++muted;
+
+                for (int n = 0; n < count; ++n)
+                {
+                    ticked.increment = increments[(size_t) n];
+                    ticked.tickMuted();
+                }
+            }
+            else
+            {
+                block.renderBlock (increments.data(), dcws.data(), count, out.data());
+
+                for (int n = 0; n < count; ++n)
+                {
+                    ticked.increment = increments[(size_t) n];
+                    ticked.dcw = dcws[(size_t) n];
+                    ASSERT_TRUE (sameBits (out[(size_t) n], ticked.tick())) << "sample " << done + n;
+                }
+            }
+
+            ASSERT_TRUE (sameBits (block.phase, ticked.phase)) << "after " << done + count;
+            ASSERT_TRUE (sameBits (block.increment, ticked.increment)) << "after " << done + count;
+            ASSERT_EQ (block.restartFadeCounter, ticked.restartFadeCounter) << "after " << done + count;
+            ASSERT_TRUE (sameBits (block.restartFadePhase, ticked.restartFadePhase)) << "after " << done + count;
+            done += count;
+        }
+
+        EXPECT_GT (muted, 10);
+    }
 }
