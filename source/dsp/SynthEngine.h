@@ -407,8 +407,6 @@ private:
     std::vector<float> ampGainBuffer, noisePostLeft, noisePostRight;
     OscillatorSettings oscillatorSettings;
     ChunkBuffers chunkBuffers;
-    // Stands in as a sync master whose wraps were recorded earlier in the chunk.
-    PdOscillator recordedMaster;
 
     // Bindings and smoothing.
     std::array<Binding, numParameters> bindings {};

@@ -347,64 +347,40 @@ void SynthEngine::renderOscillator (size_t index, const float* frequency, int co
                                     const float* masterFraction) noexcept
 {
     auto& b = chunkBuffers;
-    auto& osc = oscillators[index];
     const bool firstPair = index < 2;
-    const float* const dcw = firstPair ? b.dcw1.data() : b.dcw2.data();
-    const float* const width = firstPair ? b.width1.data() : b.width2.data();
-    float* const out = b.oscOut[index].data();
-    auto* const wrapped = b.wrapped[index].data();
-    float* const fraction = b.wrapFraction[index].data();
-    auto* const master = osc.syncMaster;
-    const bool synced = osc.syncEnabled;
-
-    if (masterWrapped != nullptr)
-        osc.syncMaster = &recordedMaster;
-    else
-        osc.syncEnabled = false;
-
-    for (int n = 0; n < count; ++n)
-    {
-        const auto k = (size_t) n;
-
-        if (masterWrapped != nullptr)
-        {
-            recordedMaster.wrapped = masterWrapped[k] != 0;
-            recordedMaster.wrapFraction = masterFraction[k];
-        }
-
-        osc.frequency = frequency[k];
-        osc.dcwDepth = dcw[k];
-        osc.pulseWidth = width[k];
-        out[k] = osc.tick();
-        wrapped[k] = osc.wrapped ? 1 : 0;
-        fraction[k] = osc.wrapFraction;
-    }
-
-    osc.syncMaster = master;
-    osc.syncEnabled = synced;
+    oscillators[index].renderBlock (frequency, firstPair ? b.dcw1.data() : b.dcw2.data(),
+                                    firstPair ? b.width1.data() : b.width2.data(), count, b.oscOut[index].data(),
+                                    masterWrapped, masterFraction, b.wrapped[index].data(), b.wrapFraction[index].data());
 }
 
 void SynthEngine::renderSub (SubOscillator& sub, float* out, int count) noexcept
 {
     const auto& b = chunkBuffers;
 
-    for (int n = 0; n < count; ++n)
-    {
-        const auto k = (size_t) n;
-        sub.increment = b.subIncrement[k];
-        sub.dcw = b.subDcw[k];
+    // A sub at exactly zero level (its range reaches silence; the oscillators' levels do not)
+    // is not heard, so its wave is not read; it still advances, for when it is heard again.
+    const auto heard = [this, &b] (int n) { return ! skipUnheardWork || b.subGain[(size_t) n] != 0.0f; };
 
-        // A sub at exactly zero level (its range reaches silence; the oscillators' levels do
-        // not) is not heard, so its wave is not read; it still advances, for when it is heard again.
-        if (skipUnheardWork && b.subGain[k] == 0.0f)
+    for (int start = 0; start < count;)
+    {
+        const bool hear = heard (start);
+        int end = start + 1;
+
+        while (end < count && heard (end) == hear)
+            ++end;
+
+        if (hear)
         {
-            sub.tickMuted();
-            out[k] = 0.0f;
+            sub.renderBlock (b.subIncrement.data() + start, b.subDcw.data() + start, end - start, out + start);
         }
         else
         {
-            out[k] = sub.tick();
+            sub.renderBlockMuted (b.subIncrement.data() + start, end - start);
+            sub.dcw = b.subDcw[(size_t) end - 1];
+            std::fill (out + start, out + end, 0.0f);
         }
+
+        start = end;
     }
 }
 
