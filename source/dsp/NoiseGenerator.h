@@ -12,9 +12,9 @@ enum : int { white = 0, pink = 1, brown = 2 };
 /** White, pink or brown noise from a 32-bit xorshift.
 
     Pink is Paul Kellet's refined filter over the white; brown is a leaky integrator with a
-    16 Hz corner plus a little white, clamped to -1..1. The engine calls next() both at the host
-    rate and inline in its internal-rate loop, on the same state, and not while the noise level
-    stays at zero. */
+    16 Hz corner plus a little white, clamped to -1..1. The engine draws, per host sample, one
+    sample for after the filter and two for before it, from one sequence, and draws none while
+    the noise level stays at zero. */
 struct NoiseGenerator
 {
     static constexpr std::uint32_t constructionSeed = 0xC0FFEE13u;
@@ -34,72 +34,110 @@ struct NoiseGenerator
     /** One sample: -1..1 for white and brown, about -1..1 for pink; 0 for an unknown colour. */
     float next() noexcept
     {
-        switch (colour)
-        {
-            case NoiseColour::white: return nextOf<NoiseColour::white>();
-            case NoiseColour::pink: return nextOf<NoiseColour::pink>();
-            case NoiseColour::brown: return nextOf<NoiseColour::brown>();
-            default: return nextOf<-1>();
-        }
+        float out;
+        fill (&out, 1);
+        return out;
     }
 
     /** count samples into out, exactly as count calls of next(). */
-    void fill (float* out, int count) noexcept
+    void fill (float* out, int count) noexcept { fillLanes (*this, nullptr, out, nullptr, count); }
+
+    /** count samples of each of two generators, exactly as count calls of each one's next():
+        with one colour, both run side by side in the lanes of one vector. */
+    static void fillPair (NoiseGenerator& a, NoiseGenerator& b, float* outA, float* outB, int count) noexcept
     {
-        switch (colour)
+        if (a.colour == b.colour)
         {
-            case NoiseColour::white: fillWith<NoiseColour::white> (out, count); break;
-            case NoiseColour::pink: fillWith<NoiseColour::pink> (out, count); break;
-            case NoiseColour::brown: fillWith<NoiseColour::brown> (out, count); break;
-            default: fillWith<-1> (out, count); break;
+            fillLanes (a, &b, outA, outB, count);
+            return;
         }
+
+        a.fill (outA, count);
+        b.fill (outB, count);
     }
 
 private:
-    template <int Colour>
-    void fillWith (float* out, int count) noexcept
+    using Lanes = float __attribute__ ((vector_size (16)));
+    using LaneBits = std::uint32_t __attribute__ ((vector_size (16)));
+    using LaneInts = std::int32_t __attribute__ ((vector_size (16)));
+
+    static void fillLanes (NoiseGenerator& a, NoiseGenerator* b, float* outA, float* outB, int count) noexcept
     {
-        for (int n = 0; n < count; ++n)
-            out[n] = nextOf<Colour>();
+        switch (a.colour)
+        {
+            case NoiseColour::white: fillLanesWith<NoiseColour::white> (a, b, outA, outB, count); break;
+            case NoiseColour::pink: fillLanesWith<NoiseColour::pink> (a, b, outA, outB, count); break;
+            case NoiseColour::brown: fillLanesWith<NoiseColour::brown> (a, b, outA, outB, count); break;
+            default: fillLanesWith<-1> (a, b, outA, outB, count); break;
+        }
     }
 
+    // Lane 0 carries a, lane 1 b when there is one; the other lanes idle.
     template <int Colour>
-    float nextOf() noexcept
+    static void fillLanesWith (NoiseGenerator& a, NoiseGenerator* b, float* outA, float* outB, int count) noexcept
     {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
+        NoiseGenerator& second = b != nullptr ? *b : a;
+        LaneBits state { a.state, second.state, 0u, 0u };
+        Lanes pinkState[7];
 
-        const float white = (float) (std::int32_t) state * 4.6566128730773926e-10f; // 2^-31
+        for (std::size_t k = 0; k < 7; ++k)
+            pinkState[k] = Lanes { a.pink[k], second.pink[k], 0.0f, 0.0f };
 
-        if constexpr (Colour == NoiseColour::white)
+        Lanes brownState { a.brown, second.brown, 0.0f, 0.0f };
+        const Lanes brownCoeff { a.brownCoeff, second.brownCoeff, 0.0f, 0.0f };
+
+        for (int n = 0; n < count; ++n)
         {
-            return white;
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+
+            const Lanes white = __builtin_convertvector ((LaneInts) state, Lanes) * 4.6566128730773926e-10f; // 2^-31
+            Lanes out {};
+
+            if constexpr (Colour == NoiseColour::white)
+            {
+                out = white;
+            }
+            else if constexpr (Colour == NoiseColour::pink)
+            {
+                auto& p = pinkState;
+                p[0] = 0.99886f * p[0] + white * 0.0555179f;
+                p[1] = 0.99332f * p[1] + white * 0.0750759f;
+                p[2] = 0.969f * p[2] + white * 0.153852f;
+                p[3] = 0.8665f * p[3] + white * 0.3104856f;
+                p[4] = 0.55f * p[4] + white * 0.5329522f;
+                p[5] = -0.7616f * p[5] - white * 0.016898f;
+                out = (p[0] + p[1] + p[2] + p[3] + p[4] + p[5] + p[6] + white * 0.5362f) * 0.11f;
+                p[6] = white * 0.115926f;
+            }
+            else if constexpr (Colour == NoiseColour::brown)
+            {
+                const Lanes v = brownState + (white - brownState) * brownCoeff + white * 0.02f;
+                const Lanes low = v < -1.0f ? Lanes {} - 1.0f : v;
+                brownState = v > 1.0f ? Lanes {} + 1.0f : low;
+                out = brownState;
+            }
+
+            outA[n] = out[0];
+
+            if (b != nullptr)
+                outB[n] = out[1];
         }
-        else if constexpr (Colour == NoiseColour::pink)
-        {
-            // Written as one loop so the six independent poles share vector instructions;
-            // the last one's subtraction is the same as adding the negated gain.
-            constexpr float poles[6] = { 0.99886f, 0.99332f, 0.969f, 0.8665f, 0.55f, -0.7616f };
-            constexpr float gains[6] = { 0.0555179f, 0.0750759f, 0.153852f, 0.3104856f, 0.5329522f, -0.016898f };
-            auto& b = pink;
 
-            for (std::size_t k = 0; k < 6; ++k)
-                b[k] = poles[k] * b[k] + white * gains[k];
+        a.state = state[0];
+        a.brown = brownState[0];
 
-            const float out = (b[0] + b[1] + b[2] + b[3] + b[4] + b[5] + b[6] + white * 0.5362f) * 0.11f;
-            b[6] = white * 0.115926f;
-            return out;
-        }
-        else if constexpr (Colour == NoiseColour::brown)
+        for (std::size_t k = 0; k < 7; ++k)
+            a.pink[k] = pinkState[k][0];
+
+        if (b != nullptr)
         {
-            const float v = brown + (white - brown) * brownCoeff + white * 0.02f;
-            brown = v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v);
-            return brown;
-        }
-        else
-        {
-            return 0.0f;
+            b->state = state[1];
+            b->brown = brownState[1];
+
+            for (std::size_t k = 0; k < 7; ++k)
+                b->pink[k] = pinkState[k][1];
         }
     }
 };

@@ -106,7 +106,8 @@ void SynthEngine::ChunkBuffers::prepare (int hostSamples)
         v.assign (internal, 0.0f);
 
     shiftedWrapped.assign (internal, 0);
-    noiseRun.assign ((size_t) (3 * hostSamples), 0.0f);
+    noiseRun.assign ((size_t) (6 * hostSamples), 0.0f);
+
     paths.assign ((size_t) hostSamples, PathSettings {});
 }
 
@@ -228,11 +229,13 @@ void SynthEngine::renderNoise (int count) noexcept
 
     // Each generator gives, per host sample, its post-filter sample and then the two
     // pre-filter ones; noisePostLeft holds the post-filter gain until here.
-    float* const run = b.noiseRun.data();
+    float* const runLeft = b.noiseRun.data();
+    float* const runRight = runLeft + 3 * count;
+    NoiseGenerator::fillPair (noise[0], noise[1], runLeft, runRight, 3 * count);
 
     for (size_t side = 2; side-- > 0;)
     {
-        noise[side].fill (run, 3 * count);
+        const float* const run = side == 0 ? runLeft : runRight;
         float* const post = side == 0 ? noisePostLeft.data() : noisePostRight.data();
         float* const pre = b.noisePre[side].data();
 

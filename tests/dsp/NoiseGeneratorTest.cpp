@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -172,5 +173,96 @@ TEST (NoiseGenerator, BrownStaysClampedAtAnyRate)
             ASSERT_TRUE (std::isfinite (v));
             ASSERT_LE (std::abs (v), 1.0f) << "rate " << rate;
         }
+    }
+}
+
+namespace
+{
+// The generator written out one sample at a time, for the vector form to match bit for bit.
+struct ReferenceNoise
+{
+    std::uint32_t state;
+    int colour;
+    float pink[7] {};
+    float brown = 0.0f;
+    float brownCoeff;
+
+    float next()
+    {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        const float white = (float) (std::int32_t) state * 4.6566128730773926e-10f;
+
+        if (colour == 0)
+            return white;
+
+        if (colour == 1)
+        {
+            auto* b = pink;
+            b[0] = 0.99886f * b[0] + white * 0.0555179f;
+            b[1] = 0.99332f * b[1] + white * 0.0750759f;
+            b[2] = 0.969f * b[2] + white * 0.153852f;
+            b[3] = 0.8665f * b[3] + white * 0.3104856f;
+            b[4] = 0.55f * b[4] + white * 0.5329522f;
+            b[5] = -0.7616f * b[5] - white * 0.016898f;
+            const float out = (b[0] + b[1] + b[2] + b[3] + b[4] + b[5] + b[6] + white * 0.5362f) * 0.11f;
+            b[6] = white * 0.115926f;
+            return out;
+        }
+
+        if (colour == 2)
+        {
+            const float v = brown + (white - brown) * brownCoeff + white * 0.02f;
+            brown = v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v);
+            return brown;
+        }
+
+        return 0.0f;
+    }
+};
+
+ReferenceNoise referenceFor (const NoiseGenerator& noise)
+{
+    return { noise.state, noise.colour, {}, 0.0f, noise.brownCoeff };
+}
+} // namespace
+
+TEST (NoiseGenerator, SingleAndPairedRunsMatchTheSampleBySampleFormBitForBit)
+{
+    // Colour pairs: alike (side by side in one vector) and different (each on its own), with an
+    // unknown colour that must stay silent while its sequence moves on.
+    const struct { int left, right; } rows[] = { { 0, 0 }, { 1, 1 }, { 2, 2 }, { 1, 2 }, { 5, 5 }, { 0, 5 } };
+
+    for (const auto& row : rows)
+    {
+        auto left = makeNoise (row.left, NoiseGenerator::leftSeed, 48000.0);
+        auto right = makeNoise (row.right, NoiseGenerator::rightSeed, 48000.0);
+        auto refLeft = referenceFor (left);
+        auto refRight = referenceFor (right);
+        std::vector<float> outLeft (3000), outRight (3000);
+
+        // A paired run, single samples, a single run, and a paired run again: the state carries over.
+        NoiseGenerator::fillPair (left, right, outLeft.data(), outRight.data(), 1000);
+
+        for (size_t n = 1000; n < 1500; ++n)
+        {
+            outLeft[n] = left.next();
+            outRight[n] = right.next();
+        }
+
+        left.fill (outLeft.data() + 1500, 700);
+        right.fill (outRight.data() + 1500, 700);
+        NoiseGenerator::fillPair (left, right, outLeft.data() + 2200, outRight.data() + 2200, 800);
+
+        for (size_t n = 0; n < outLeft.size(); ++n)
+        {
+            const float l = refLeft.next(), r = refRight.next();
+            ASSERT_EQ (std::memcmp (&outLeft[n], &l, sizeof l), 0) << "colours " << row.left << "/" << row.right << ", left sample " << n;
+            ASSERT_EQ (std::memcmp (&outRight[n], &r, sizeof r), 0) << "colours " << row.left << "/" << row.right << ", right sample " << n;
+        }
+
+        EXPECT_EQ (left.state, refLeft.state);
+        EXPECT_EQ (right.state, refRight.state);
     }
 }
