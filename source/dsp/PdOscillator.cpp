@@ -73,43 +73,95 @@ void PdOscillator::renderBlock (const float* frequencies, const float* dcwDepths
     }
 }
 
+template <bool pwm, bool synced, bool held>
+int PdOscillator::recordPiece (const float* frequencies, const float* dcwDepths, const float* pulseWidths, int count,
+                               float* out, const std::uint8_t* masterWrapped, const float* masterWrapFractions,
+                               std::uint8_t* wrappedOut, float* wrapFractionsOut) noexcept
+{
+    // Sustaining or idle, the envelope gives one level at every sample until it is told otherwise.
+    const float heldLevel = held ? dcwEnvelope.getNextSample() : 0.0f;
+    int lastSync = -1;
+
+    // The state that runs from sample to sample, kept in locals so it can stay in registers.
+    float at = phase, step = increment, dcw = effectiveDcw, fraction = wrapFraction;
+    bool wrappedNow = wrapped;
+
+    for (int n = 0; n < count; ++n)
+    {
+        step = frequencies[n] * inverseRate;
+        float jump = 0.0f;
+        bool syncedNow = false;
+
+        if constexpr (synced)
+        {
+            // Hard sync: restart where the master's wrap fell inside this sample; rare, so it
+            // runs on the members.
+            if (masterWrapped[n] != 0)
+            {
+                phase = at;
+                increment = step;
+                effectiveDcw = dcw;
+                pulseWidth = pulseWidths[n];
+                jump = restartOnSync (masterWrapFractions[n]);
+                at = phase;
+                syncedNow = true;
+                lastSync = n;
+            }
+
+            jumpRecord[(size_t) n] = jump;
+        }
+
+        dcw = limitedDcw (held ? heldLevel : dcwEnvelope.getNextSample(), dcwDepths[n], step);
+        phaseRecord[(size_t) n] = at;
+        dcwRecord[(size_t) n] = dcw;
+
+        // The pwm square's polyBLEP edges need the phase and increment of each sample.
+        if constexpr (pwm)
+            out[n] = pulseWithBlep (at, step, pulseWidths[n], syncedNow);
+
+        advancePhase (at, step, wrappedNow, fraction);
+
+        if (wrappedOut != nullptr)
+        {
+            wrappedOut[n] = wrappedNow ? 1 : 0;
+            wrapFractionsOut[n] = fraction;
+        }
+    }
+
+    phase = at;
+    increment = step;
+    effectiveDcw = dcw;
+    wrapped = wrappedNow;
+    wrapFraction = fraction;
+    return lastSync;
+}
+
 void PdOscillator::renderPiece (const float* frequencies, const float* dcwDepths, const float* pulseWidths, int count,
                                 float* out, const std::uint8_t* masterWrapped, const float* masterWrapFractions,
                                 std::uint8_t* wrappedOut, float* wrapFractionsOut) noexcept
 {
     const bool pwm = waveType == 8;
-    int lastSync = -1;
+    const bool held = dcwEnvelope.isSustaining() || ! dcwEnvelope.isActive();
 
-    // The serial part: phase, sync restarts and dcw of each sample; the pwm square with its
-    // polyBLEP edges needs them per sample, so it is read here too.
-    for (int n = 0; n < count; ++n)
-    {
-        frequency = frequencies[n];
-        dcwDepth = dcwDepths[n];
-        pulseWidth = pulseWidths[n];
+    // The serial part: phase, sync restarts and dcw of each sample, and the pwm square, whose
+    // polyBLEP edges need them per sample. One loop per case, so the common one carries
+    // nothing it does not use.
+    using Recorder = int (PdOscillator::*) (const float*, const float*, const float*, int, float*, const std::uint8_t*,
+                                            const float*, std::uint8_t*, float*) noexcept;
+    static constexpr Recorder recorders[] = {
+        &PdOscillator::recordPiece<false, false, false>, &PdOscillator::recordPiece<false, false, true>,
+        &PdOscillator::recordPiece<false, true, false>,  &PdOscillator::recordPiece<false, true, true>,
+        &PdOscillator::recordPiece<true, false, false>,  &PdOscillator::recordPiece<true, false, true>,
+        &PdOscillator::recordPiece<true, true, false>,   &PdOscillator::recordPiece<true, true, true>,
+    };
 
-        const bool masterWrappedNow = masterWrapped != nullptr && masterWrapped[n] != 0;
-        bool syncedNow = false;
-        const float jump = startSample (masterWrappedNow, masterWrappedNow ? masterWrapFractions[n] : 0.0f, syncedNow);
+    const int variant = (pwm ? 4 : 0) + (masterWrapped != nullptr ? 2 : 0) + (held ? 1 : 0);
+    const int lastSync = (this->*recorders[variant]) (frequencies, dcwDepths, pulseWidths, count, out, masterWrapped,
+                                                      masterWrapFractions, wrappedOut, wrapFractionsOut);
 
-        if (syncedNow)
-            lastSync = n;
-
-        phaseRecord[(size_t) n] = phase;
-        dcwRecord[(size_t) n] = effectiveDcw;
-        jumpRecord[(size_t) n] = jump;
-
-        if (pwm)
-            out[n] = pulseWithBlep (syncedNow);
-
-        advance();
-
-        if (wrappedOut != nullptr)
-        {
-            wrappedOut[n] = wrapped ? 1 : 0;
-            wrapFractionsOut[n] = wrapFraction;
-        }
-    }
+    frequency = frequencies[count - 1];
+    dcwDepth = dcwDepths[count - 1];
+    pulseWidth = pulseWidths[count - 1];
 
     // The wave, one vectorised run per stretch of samples that share a dcw and so a shape.
     if (! pwm)
@@ -139,7 +191,10 @@ void PdOscillator::renderPiece (const float* frequencies, const float* dcwDepths
         corrected = std::max (corrected, std::min (lastSync + 2, count));
 
     for (int n = 0; n < corrected; ++n)
-        out[n] = finishSample (out[n], jumpRecord[(size_t) n], phaseRecord[(size_t) n], frequencies[n] * inverseRate, pulseWidths[n]);
+    {
+        const float jump = n <= lastSync ? jumpRecord[(size_t) n] : 0.0f;
+        out[n] = finishSample (out[n], jump, phaseRecord[(size_t) n], frequencies[n] * inverseRate, pulseWidths[n]);
+    }
 
     const float gain = waveGain;
 

@@ -126,6 +126,11 @@ private:
                       const std::uint8_t* masterWrapped, const float* masterWrapFractions,
                       std::uint8_t* wrappedOut, float* wrapFractionsOut) noexcept;
 
+    template <bool pwm, bool synced, bool held>
+    int recordPiece (const float* frequencies, const float* dcwDepths, const float* pulseWidths, int count, float* out,
+                     const std::uint8_t* masterWrapped, const float* masterWrapFractions,
+                     std::uint8_t* wrappedOut, float* wrapFractionsOut) noexcept;
+
     static float pulseLevelAt (float atPhase, float pulseWidth) noexcept
     {
         const float width = pdwave_detail::clampf (pulseWidth, 0.0f, 1.0f);
@@ -142,8 +147,6 @@ private:
         return wrap (x);
     }
 
-    float clampedPulseWidth() const noexcept { return pdwave_detail::clampf (pulseWidth, 0.0f, 1.0f); }
-
     /** rawWave through a cached shape, so a steady dcw builds it only once. */
     float cachedWave (PdWaveShapeCache& cache, float atPhase, float dcw, float width) noexcept
     {
@@ -153,43 +156,24 @@ private:
         return cache.get (waveType, dcw, resonanceRatio).at (atPhase);
     }
 
-    float pulseWithBlep (bool synced) const noexcept
+    static float pulseWithBlep (float atPhase, float atIncrement, float pulseWidth, bool synced) noexcept
     {
-        const float width = clampedPulseWidth();
-        float fallingEdge = phase - width;
+        const float width = pdwave_detail::clampf (pulseWidth, 0.0f, 1.0f);
+        float fallingEdge = atPhase - width;
 
         if (fallingEdge < 0.0f)
             fallingEdge += 1.0f;
 
         // polyBlep is the residual of a jump of 2, which is exactly each edge of the pulse.
         // On a synced tick the jump at the cycle start is the sync jump, corrected afterwards.
-        const float risingBlep = synced ? 0.0f : polyBlep (phase, increment);
-        return pulseLevel (phase) + risingBlep - polyBlep (fallingEdge, increment);
+        const float risingBlep = synced ? 0.0f : polyBlep (atPhase, atIncrement);
+        return pulseLevelAt (atPhase, pulseWidth) + risingBlep - polyBlep (fallingEdge, atIncrement);
     }
 
     // The rare parts of a tick, kept out of line so the common one stays short.
     float restartOnSync (float masterWrapFraction) noexcept;
     float applySyncBlep (float y, float step, float atPhase, float atIncrement) noexcept;
     float mixRestartFade (float y, float atIncrement, float width) noexcept;
-
-    /** The serial start of a sample, before its wave: the increment, a sync restart (whose
-        jump in the wave it returns, 0 without one) and the dcw. */
-    float startSample (bool masterWrapped, float masterWrapFraction, bool& synced) noexcept
-    {
-        increment = frequency * inverseRate;
-
-        // Hard sync: restart where the master's wrap fell inside this tick.
-        float jump = 0.0f;
-        synced = masterWrapped;
-
-        if (masterWrapped)
-            jump = restartOnSync (masterWrapFraction);
-
-        const float envelope = pdwave_detail::clampf (dcwEnvelope.getNextSample() * dcwDepth, 0.0f, 1.0f);
-        const float limit = pdwave_detail::clampf (1.0f - 60.0f * std::abs (increment), 0.0f, 1.0f);
-        effectiveDcw = std::min (limit, envelope);
-        return jump;
-    }
 
     /** The corrections after a sample's wave y, which it read at atPhase, in their order. */
     float finishSample (float y, float jump, float atPhase, float atIncrement, float width) noexcept
@@ -217,16 +201,32 @@ private:
 
     float nextSample() noexcept
     {
-        const bool masterWrapped = syncEnabled && syncMaster != nullptr && syncMaster->wrapped;
+        increment = frequency * inverseRate;
+
+        // Hard sync: restart where the master's wrap fell inside this tick.
         bool synced = false;
-        const float jump = startSample (masterWrapped, masterWrapped ? syncMaster->wrapFraction : 0.0f, synced);
-        const float y = waveType == 8 ? pulseWithBlep (synced) : shape.get (waveType, effectiveDcw, resonanceRatio).at (phase);
+        float jump = 0.0f;
+
+        if (syncEnabled && syncMaster != nullptr && syncMaster->wrapped)
+        {
+            jump = restartOnSync (syncMaster->wrapFraction);
+            synced = true;
+        }
+
+        effectiveDcw = limitedDcw (dcwEnvelope.getNextSample(), dcwDepth, increment);
+
+        const float y = waveType == 8 ? pulseWithBlep (phase, increment, pulseWidth, synced)
+                                      : shape.get (waveType, effectiveDcw, resonanceRatio).at (phase);
         const float result = finishSample (y, jump, phase, increment, pulseWidth);
         advance();
         return result;
     }
 
-    void advance() noexcept
+    void advance() noexcept { advancePhase (phase, increment, wrapped, wrapFraction); }
+
+    /** Moves phase on by one increment and tells whether, and how far into the sample, it
+        wrapped. Static, so that a block can run it on values it keeps in registers. */
+    static void advancePhase (float& phase, float increment, bool& wrapped, float& wrapFraction) noexcept
     {
         const float next = phase + increment;
 
@@ -248,5 +248,14 @@ private:
         }
 
         phase = wrapAdvanced (next);
+    }
+
+    /** The DCW: the envelope's level times depth, limited by 1 - 60 |increment| so high notes
+        get darker instead of aliasing. */
+    static float limitedDcw (float envelopeLevel, float depth, float increment) noexcept
+    {
+        const float envelope = pdwave_detail::clampf (envelopeLevel * depth, 0.0f, 1.0f);
+        const float limit = pdwave_detail::clampf (1.0f - 60.0f * std::abs (increment), 0.0f, 1.0f);
+        return std::min (limit, envelope);
     }
 };
