@@ -1,6 +1,7 @@
 #include "dsp/PdOscillator.h"
 
 #include "support/AllocationCounter.h"
+#include "support/SameBits.h"
 #include "support/SignalAnalysis.h"
 
 #include <gtest/gtest.h>
@@ -501,15 +502,6 @@ TEST (PdOscillator, WaveFollowsEveryChangeOfTypeAndDcw)
 
 namespace
 {
-testing::AssertionResult sameBits (float actual, float expected)
-{
-    if (pdwave_detail::bitsOf (actual) == pdwave_detail::bitsOf (expected))
-        return testing::AssertionSuccess();
-
-    return testing::AssertionFailure() << actual << " (bits " << std::hex << pdwave_detail::bitsOf (actual) << ") instead of "
-                                       << expected << " (bits " << pdwave_detail::bitsOf (expected) << ")";
-}
-
 // Every member that a block must leave as the ticks would; the envelope shows in later ticks.
 void expectSameState (const PdOscillator& block, const PdOscillator& ticked)
 {

@@ -1,5 +1,7 @@
 #include "dsp/PdWave.h"
 
+#include "support/SameBits.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -276,15 +278,6 @@ const ShapeRow shapeRows[] = {
     { 8, 0.5f, 16.0f }, { 9, 0.37f, 4.0f },  { 9, 1.0f, 123.4f }, { 9, 0.8f, 16.0f },  { 10, 0.5f, 16.0f },
     { -1, 0.5f, 16.0f },
 };
-
-testing::AssertionResult sameBits (float actual, float expected)
-{
-    if (pdwave_detail::bitsOf (actual) == pdwave_detail::bitsOf (expected))
-        return testing::AssertionSuccess();
-
-    return testing::AssertionFailure() << actual << " (bits " << std::hex << pdwave_detail::bitsOf (actual) << ") instead of "
-                                       << expected << " (bits " << pdwave_detail::bitsOf (expected) << ")";
-}
 } // namespace
 
 TEST (PdWave, CosineGivesTheBitsOfItsBranchingForm)

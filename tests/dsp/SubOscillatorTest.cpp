@@ -1,5 +1,7 @@
 #include "dsp/SubOscillator.h"
 
+#include "support/SameBits.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -130,15 +132,6 @@ TEST (SubOscillator, RestartFadesTheOldCycleOutOverFiveMilliseconds)
 
 namespace
 {
-testing::AssertionResult sameBits (float actual, float expected)
-{
-    if (pdwave_detail::bitsOf (actual) == pdwave_detail::bitsOf (expected))
-        return testing::AssertionSuccess();
-
-    return testing::AssertionFailure() << actual << " (bits " << std::hex << pdwave_detail::bitsOf (actual) << ") instead of "
-                                       << expected << " (bits " << pdwave_detail::bitsOf (expected) << ")";
-}
-
 void expectSameState (const SubOscillator& block, const SubOscillator& ticked)
 {
     EXPECT_TRUE (sameBits (block.phase, ticked.phase)) << "phase";
