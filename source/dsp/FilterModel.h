@@ -162,16 +162,11 @@ struct FilterModel
     /** One filtered sample, crossfading models while a model change runs. */
     float process (float x) noexcept
     {
-        if (fadeCounter < 1)
-            return processModel (model, x);
-
-        const auto gains = equalPowerGains (fadeCounter, fadeSteps);
-        const float fresh = processModel (model, x);
-        const float old = processModel (prevModel, x);
-        --fadeCounter;
-
-        return gains.fadeOut * old + gains.fadeIn * fresh;
+        return fadeCounter < 1 ? processModel (model, x) : processFading (x);
     }
+
+    /** process() while a model change fades, kept out of line so the usual path stays small. */
+    float processFading (float x) noexcept;
 
     /** Runs one model on x and returns its output; an unknown model passes x. */
     float processModel (int m, float x) noexcept
