@@ -1,6 +1,5 @@
 #pragma once
 
-#include "dsp/CosFast.h"
 #include "dsp/Crossfade.h"
 #include "dsp/TanhRounded.h"
 
@@ -109,7 +108,7 @@ private:
             if (v != u)
             {
                 u = v;
-                cosU = cosFast (v);
+                cosU = std::cos (v);
             }
 
             return cosU;
@@ -129,7 +128,7 @@ private:
 
     static float cosOf (CosMemo* memo, float v) noexcept
     {
-        return memo != nullptr ? memo->cos (v) : cosFast (v);
+        return memo != nullptr ? memo->cos (v) : std::cos (v);
     }
 
     /** One curve's output for x at amount a (above the bypass); reads prevInput, and reuses
