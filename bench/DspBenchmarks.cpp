@@ -262,6 +262,18 @@ void driveCurveCost (benchmark::State& state)
     timeBlocks (state, [&] (int i) { return shaper.process (input[(size_t) i]); });
 }
 
+// The fold at the top of the drive range (24 dB), where its arguments reach ~90 times the input.
+void driveFoldFullCost (benchmark::State& state)
+{
+    DriveShaper shaper;
+    shaper.prepare (internalRate);
+    shaper.mode = shaper.prevMode = DriveCurve::fold;
+    shaper.amount = std::pow (10.0f, 24.0f / 20.0f);
+    const auto input = makeInput();
+
+    timeBlocks (state, [&] (int i) { return shaper.process (input[(size_t) i]); });
+}
+
 void driveCrossfadeCost (benchmark::State& state)
 {
     DriveShaper shaper;
@@ -346,6 +358,36 @@ void filterHostSampleCost (benchmark::State& state)
                                                                                        | benchmark::Counter::kInvert);
 }
 
+// As above near self-oscillation (resonance 0.85), the feedback saturating.
+void filterResonantHostSampleCost (benchmark::State& state)
+{
+    auto filter = makeFilter ((int) state.range (0));
+    filter.ladder.k = 3.95f * 0.85f;
+    filter.diode.k = 4.2f * 0.85f;
+    filter.state.k = 2.5f * 0.85f;
+    filter.phase.k = 0.95f * 0.85f;
+    const auto input = makeInput();
+    float cutoff = 100.0f;
+
+    for (auto _ : state)
+    {
+        float sum = 0.0f;
+
+        for (int i = 0; i < blockSize; i += 2)
+        {
+            filter.updateCoefficients (cutoff);
+            cutoff = cutoff > 18000.0f ? 100.0f : cutoff * 1.01f;
+            sum += filter.process (input[(size_t) i]);
+            sum += filter.process (input[(size_t) i + 1]);
+        }
+
+        benchmark::DoNotOptimize (sum);
+    }
+
+    state.counters["per_host_sample"] = benchmark::Counter ((double) blockSize / 2.0, benchmark::Counter::kIsIterationInvariantRate
+                                                                                       | benchmark::Counter::kInvert);
+}
+
 void filterCrossfadeCost (benchmark::State& state)
 {
     auto filter = makeFilter (3);
@@ -393,10 +435,12 @@ BENCHMARK (syncedPairBlockCost)->ArgName ("wave")->Arg (0)->Arg (8);
 BENCHMARK (subTickCost)->ArgName ("mode")->DenseRange (0, 1);
 BENCHMARK (subBlockCost)->ArgName ("mode")->DenseRange (0, 1);
 BENCHMARK (driveCurveCost)->ArgName ("mode")->DenseRange (0, 2);
+BENCHMARK (driveFoldFullCost);
 BENCHMARK (driveCrossfadeCost);
 BENCHMARK (filterProcessCost)->ArgName ("model")->DenseRange (0, 3);
 BENCHMARK (filterCoefficientCost);
 BENCHMARK (filterHostSampleCost)->ArgName ("model")->DenseRange (0, 3);
+BENCHMARK (filterResonantHostSampleCost)->ArgName ("model")->DenseRange (0, 3);
 BENCHMARK (filterCrossfadeCost);
 BENCHMARK (noiseCost)->ArgName ("colour")->DenseRange (0, 2);
 BENCHMARK (dcBlockerCost);

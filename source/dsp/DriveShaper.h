@@ -78,42 +78,15 @@ struct DriveShaper
     {
         const bool bypassed = amount <= bypassAmount;
 
-        if (bypassState == BypassState::undecided)
+        // Mostly no fade runs and the amount stays on its side of 0 dB: one test for all that.
+        if ((fadeCounter | bypassFadeCounter) == 0 && bypassState == (bypassed ? BypassState::bypassed : BypassState::curved))
         {
-            bypassState = bypassed ? BypassState::bypassed : BypassState::curved;
-        }
-        else if (bypassed != (bypassState == BypassState::bypassed))
-        {
-            bypassState = bypassed ? BypassState::bypassed : BypassState::curved;
-            // Turning back mid-fade continues from the gains reached.
-            bypassFadeCounter = fadeSteps - bypassFadeCounter;
+            const float y = bypassed ? x : curve (mode, x, std::max (amount, curveEdgeAmount), &foldCos);
+            prevInput = x;
+            return y;
         }
 
-        float y = x;
-
-        if (! bypassed || bypassFadeCounter > 0)
-        {
-            // Fading, the curve side holds the amount just above 0 dB, where the curves meet the bypass.
-            const float a = std::max (amount, curveEdgeAmount);
-            const float curved = fadeCounter < 1 ? curve (mode, x, a, &foldCos)
-                                                 : equalPower (curve (prevMode, x, a, &foldCos), curve (mode, x, a, &foldCos), fadeCounter);
-
-            if (bypassFadeCounter > 0)
-            {
-                y = bypassed ? equalPower (curved, x, bypassFadeCounter) : equalPower (x, curved, bypassFadeCounter);
-                --bypassFadeCounter;
-            }
-            else
-            {
-                y = curved;
-            }
-        }
-
-        if (fadeCounter > 0)
-            --fadeCounter;
-
-        prevInput = x;
-        return y;
+        return processFading (x, bypassed);
     }
 
 private:
@@ -143,6 +116,9 @@ private:
     };
 
     CosMemo foldCos;
+
+    /** process() while a fade runs, the amount crosses 0 dB or the state is undecided. */
+    float processFading (float x, bool bypassed) noexcept;
 
     float equalPower (float old, float fresh, int counter) const noexcept
     {

@@ -23,3 +23,13 @@ void FilterModel::clear() noexcept
     phase.z.fill (0.0f);
     fadeCounter = 0;
 }
+
+float FilterModel::processFading (float x) noexcept
+{
+    const auto gains = equalPowerGains (fadeCounter, fadeSteps);
+    const float fresh = processModel (model, x);
+    const float old = processModel (prevModel, x);
+    --fadeCounter;
+
+    return gains.fadeOut * old + gains.fadeIn * fresh;
+}

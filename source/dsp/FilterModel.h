@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dsp/Crossfade.h"
-#include "dsp/TanhRounded.h"
+#include "dsp/TanhFast.h"
 
 #include <algorithm>
 #include <array>
@@ -26,25 +26,42 @@ enum : int { ladder = 0, diode = 1, state = 2, phase = 3 };
 struct FilterModel
 {
     /** What a four-pole cascade derives from g and k, kept until either changes: the engine
-        sets k every sample, mostly to the same value. The products keep the per-sample
-        expressions' order, so the output does not change by a bit. */
+        sets k every sample, mostly to the same value. Solved for its input, stage n of the
+        cascade puts out G^n in plus a weighted sum of the states (weights G^m / (1 + g)), so
+        all four outputs follow from the input at once instead of one stage after another. */
     struct Derived
     {
         float forG = std::numeric_limits<float>::quiet_NaN();
         float forK = std::numeric_limits<float>::quiet_NaN();
-        float inv = 0.0f, G = 0.0f, G2 = 0.0f, G3 = 0.0f, G4 = 0.0f;
-        float kTerm = 0.0f; // per model: the input gain, or the estimate's denominator
+        float G = 0.0f, G2 = 0.0f, G3 = 0.0f, G4 = 0.0f;
+        float w0 = 0.0f, w1 = 0.0f, w2 = 0.0f, w3 = 0.0f; // G^n / (1 + g)
+        float twoG1 = 0.0f, twoG2 = 0.0f, twoG3 = 0.0f, twoG4 = 0.0f; // 2 G^n
+        float kTerm = 0.0f; // per model: the input gain, or the estimate's reciprocal denominator
 
         bool isFor (float g, float k) const noexcept { return g == forG && k == forK; }
 
         void setG (float g) noexcept
         {
-            inv = 1.0f / (1.0f + g);
+            const float inv = 1.0f / (1.0f + g);
             G = g * inv;
             G2 = G * G;
             G3 = G2 * G;
             G4 = G2 * G2;
+            w0 = inv;
+            w1 = G * inv;
+            w2 = G2 * inv;
+            w3 = G3 * inv;
+            twoG1 = 2.0f * G;
+            twoG2 = 2.0f * G2;
+            twoG3 = 2.0f * G3;
+            twoG4 = 2.0f * G4;
             forG = g;
+        }
+
+        /** The fourth stage's output less its input's part: the feedback estimate. */
+        float stateSum (float s1, float s2, float s3, float s4) const noexcept
+        {
+            return (w3 * s1 + w2 * s2) + (w1 * s3 + w0 * s4);
         }
     };
 
@@ -145,16 +162,11 @@ struct FilterModel
     /** One filtered sample, crossfading models while a model change runs. */
     float process (float x) noexcept
     {
-        if (fadeCounter < 1)
-            return processModel (model, x);
-
-        const auto gains = equalPowerGains (fadeCounter, fadeSteps);
-        const float fresh = processModel (model, x);
-        const float old = processModel (prevModel, x);
-        --fadeCounter;
-
-        return gains.fadeOut * old + gains.fadeIn * fresh;
+        return fadeCounter < 1 ? processModel (model, x) : processFading (x);
     }
+
+    /** process() while a model change fades, kept out of line so the usual path stays small. */
+    float processFading (float x) noexcept;
 
     /** Runs one model on x and returns its output; an unknown model passes x. */
     float processModel (int m, float x) noexcept
@@ -175,10 +187,9 @@ struct FilterModel
 
                 // Without resonance the feedback term is zero: its tanh, on the sample-to-sample
                 // chain, is skipped (a zero k makes the input x exactly).
-                const float G = d.G;
-                const float S = (d.G3 * f.s1 + d.G2 * f.s2 + G * f.s3 + f.s4) * d.inv;
-                const float in = f.k == 0.0f ? x : d.kTerm * x - f.k * tanhRounded (S);
-                return stage (stage (stage (stage (in, f.s1, G), f.s2, G), f.s3, G), f.s4, G);
+                const float S = d.stateSum (f.s1, f.s2, f.s3, f.s4);
+                const float in = f.k == 0.0f ? x : d.kTerm * x - f.k * tanhFast (S);
+                return cascade (in, f.s1, f.s2, f.s3, f.s4, d);
             }
 
             case FilterKind::diode:
@@ -192,11 +203,13 @@ struct FilterModel
                     d.forK = f.k;
                 }
 
-                const float G = d.G;
-                const float S = (d.G3 * f.s1 + d.G2 * f.s2 + G * f.s3 + f.s4) * d.inv;
-                const auto feedback = [&] { return S >= 0.0f ? tanhRounded (S) : 0.85f * tanhRounded (S / 0.85f); };
-                const float in = f.k == 0.0f ? x : x - f.k * feedback();
-                const float y4 = stage (stage (stage (stage (in, f.s1, G), f.s2, G), f.s3, G), f.s4, G);
+                // The negative side saturates at 0.85; picked without a branch, as S swings
+                // with the resonance.
+                const float S = d.stateSum (f.s1, f.s2, f.s3, f.s4);
+                const float scale = S >= 0.0f ? 1.0f : 0.85f;
+                const float invScale = S >= 0.0f ? 1.0f : 1.0f / 0.85f;
+                const float in = f.k == 0.0f ? x : x - f.k * (scale * tanhFast (S * invScale));
+                const float y4 = cascade (in, f.s1, f.s2, f.s3, f.s4, d);
                 f.low += (y4 - f.low) * f.lowCoeff;
                 return (y4 - 0.6f * f.low) * 0.95f;
             }
@@ -218,14 +231,13 @@ struct FilterModel
                 {
                     d.setG (f.g);
                     d.forK = f.k;
-                    d.kTerm = 1.0f + f.k * d.G2 * d.G2;
+                    d.kTerm = 1.0f / (1.0f + f.k * d.G4);
                 }
 
-                const float G = d.G;
-                const float S = (d.G3 * f.s1 + d.G2 * f.s2 + G * f.s3 + f.s4) * d.inv;
+                const float S = d.stateSum (f.s1, f.s2, f.s3, f.s4);
                 const float u = (1.0f + f.k) * x;
-                const float in = f.k == 0.0f ? u : u - f.k * tanhRounded ((d.G4 * u + S) / d.kTerm);
-                return 0.85f * stage (stage (stage (stage (in, f.s1, G), f.s2, G), f.s3, G), f.s4, G);
+                const float in = f.k == 0.0f ? u : u - f.k * tanhFast ((d.G4 * u + S) * d.kTerm);
+                return 0.85f * cascade (in, f.s1, f.s2, f.s3, f.s4, d);
             }
 
             case FilterKind::phase:
@@ -254,13 +266,23 @@ struct FilterModel
     }
 
 private:
-    // Trapezoidal one-pole lowpass, zero-delay-feedback form.
-    static float stage (float in, float& s, float G) noexcept
+    /** Four trapezoidal one-poles in series (v = (in - s) G, y = v + s, s = y + v), each step v
+        written as G^n in plus its states' part, so that only a multiply and two adds follow the
+        input on the way to the next states. Kept as steps, like the serial form, so the states
+        hold their precision at low cutoffs. Returns the fourth output. */
+    static float cascade (float in, float& s1, float& s2, float& s3, float& s4, const Derived& d) noexcept
     {
-        const float v = (in - s) * G;
-        const float y = v + s;
-        s = y + v;
-        return y;
+        const float d1 = -d.G * s1;
+        const float d2 = d.w1 * s1 - d.G * s2;
+        const float d3 = (d.w2 * s1 + d.w1 * s2) - d.G * s3;
+        const float d4 = (d.w3 * s1 + d.w2 * s2) + (d.w1 * s3 - d.G * s4);
+        const float y4 = s4 + (d.G4 * in + d4);
+        // 2 v = 2 G^n in + 2 d, exactly, as doubling does not round.
+        s1 += d.twoG1 * in + (d1 + d1);
+        s2 += d.twoG2 * in + (d2 + d2);
+        s3 += d.twoG3 * in + (d3 + d3);
+        s4 += d.twoG4 * in + (d4 + d4);
+        return y4;
     }
 
     static float clampCutoff (float fc, double rate) noexcept

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
+#include <vector>
 
 namespace
 {
@@ -456,4 +458,117 @@ TEST (FilterModel, PhaseModelTakesTheCutoffSetWhileAnotherModelPlayed)
             ASSERT_EQ (filter.process (x), fresh.process (x)) << cutoff << " Hz, sample " << i;
         }
     }
+}
+
+namespace
+{
+/** The three cascade models as they were first written in float: one stage after another
+    (v = (in - s) G, y = v + s, s = y + v) with tanh rounded from double. */
+struct SerialCascade
+{
+    int model = 0;
+    double rate = internalRate;
+    float g = 0.0f, k = 0.0f, s[4] {}, low = 0.0f;
+
+    void setCutoff (float fc) { g = std::tan (3.1415927f / (float) rate * std::min (std::max (fc, 20.0f), 0.45f * (float) rate)); }
+
+    float stages (float in)
+    {
+        const float G = g / (1.0f + g);
+
+        for (float& state : s)
+        {
+            const float v = (in - state) * G;
+            in = v + state;
+            state = in + v;
+        }
+
+        return in;
+    }
+
+    float process (float x)
+    {
+        const float inv = 1.0f / (1.0f + g);
+        const float G = g * inv;
+        const float S = (G * G * G * s[0] + G * G * s[1] + G * s[2] + s[3]) * inv;
+
+        switch (model)
+        {
+            case 0:
+                return stages ((1.0f + 0.5f * k) * x - k * tanhRounded (S));
+            case 1:
+            {
+                const float f = S >= 0.0f ? tanhRounded (S) : 0.85f * tanhRounded (S / 0.85f);
+                const float y4 = stages (x - k * f);
+                low += (y4 - low) * std::clamp (188.49556f / (float) rate, 0.0f, 1.0f);
+                return (y4 - 0.6f * low) * 0.95f;
+            }
+            default:
+            {
+                const float u = (1.0f + k) * x;
+                const float G4 = G * G * G * G;
+                return 0.85f * stages (u - k * tanhRounded ((G4 * u + S) / (1.0f + k * G4)));
+            }
+        }
+    }
+};
+} // namespace
+
+TEST (FilterModel, CascadeModelsMatchTheStageByStageForm)
+{
+    // The cascades solve their four stages from the input at once and take a float tanh; they
+    // must stay within float rounding of the stage-by-stage form, also near self-oscillation,
+    // at the cutoff's ends and while the cutoff moves every other sample.
+    struct Row
+    {
+        float cutoff;
+        float resonance;
+        bool moving;
+    };
+
+    // Near the top cutoff with resonance the ladder rings at almost half the rate and any
+    // rounding grows, in either form, so it is checked with less resonance there.
+    const Row rows[] = {
+        { 20.0f, 0.0f, false },
+        { 300.0f, 0.5f, false },
+        { 1500.0f, 0.85f, false },
+        { 6000.0f, 0.95f, false },
+        { 40000.0f, 0.3f, false },
+        { 200.0f, 0.85f, true },
+        { 2000.0f, 1.0f, true },
+    };
+
+    std::mt19937 random (9);
+    std::uniform_real_distribution<float> noise (-0.3f, 0.3f);
+    std::vector<float> input (4000);
+
+    for (size_t n = 0; n < input.size(); ++n)
+        input[n] = 1.2f * (float) std::sin (2.0 * M_PI * 87.0 * (double) n / internalRate) + noise (random);
+
+    for (const int model : { 0, 1, 2 })
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE (testing::Message() << "model " << model << ", " << row.cutoff << " Hz, resonance " << row.resonance
+                                             << (row.moving ? ", moving" : ""));
+            auto filter = makeFilter (model, row.cutoff, row.resonance);
+            SerialCascade reference;
+            reference.model = model;
+            reference.k = model == 0 ? filter.ladder.k : (model == 1 ? filter.diode.k : filter.state.k);
+            reference.setCutoff (row.cutoff);
+            double worst = 0.0;
+
+            for (size_t n = 0; n < input.size(); ++n)
+            {
+                if (row.moving && n % 2 == 0)
+                {
+                    const float cutoff = row.cutoff * (1.0f + 0.5f * (float) std::sin (0.003 * (double) n));
+                    filter.updateCoefficients (cutoff);
+                    reference.setCutoff (cutoff);
+                }
+
+                worst = std::max (worst, (double) std::abs (filter.process (input[n]) - reference.process (input[n])));
+            }
+
+            EXPECT_LE (worst, 5.0e-6); // the input peaks near 1.5
+        }
 }

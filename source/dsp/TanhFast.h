@@ -1,0 +1,50 @@
+#pragma once
+
+#include "dsp/TanhRounded.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace tanh_fast_detail
+{
+using Row = std::array<float, 4>;
+
+/** The first four of tanhRounded's Taylor coefficients per 1/32 step, in float: over a
+    half step of 1/64 the cubic is off by about 1e-8, below float's own rounding. */
+constexpr std::array<Row, tanh_rounded_detail::lastStep + 1> makeCubicRows()
+{
+    std::array<Row, tanh_rounded_detail::lastStep + 1> rows {};
+
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (size_t n = 0; n < 4; ++n)
+            rows[i][n] = (float) tanh_rounded_detail::taylorRows[i][n];
+
+    return rows;
+}
+
+inline constexpr auto cubicRows = makeCubicRows();
+} // namespace tanh_fast_detail
+
+/** tanh for float, within a few float ulps (about 2e-7 absolute): the filters' feedback path
+    is latency-bound, and unlike tanhRounded this works in float throughout, with a cubic
+    instead of a degree-7 polynomial. */
+inline float tanhFast (float x) noexcept
+{
+    const float a = std::abs (x);
+
+    if (! (a <= 9.1f)) // tanh rounds to +-1 in float from here on; NaN passes
+        return x > 0.0f ? 1.0f : (x < 0.0f ? -1.0f : x);
+
+    // Rounds a to the nearest step i / 32 and leaves i in the low bits, as tanhRounded does.
+    constexpr float roundingBias = 393216.0f;
+    const float r = a + roundingBias;
+    std::uint32_t bits;
+    std::memcpy (&bits, &r, sizeof (r));
+    const float b = a - (r - roundingBias);
+
+    const auto& c = tanh_fast_detail::cubicRows[bits & 0x1ffu];
+    const float y = (c[0] + c[1] * b) + (b * b) * (c[2] + c[3] * b);
+    return std::copysign (y, x);
+}
