@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/Crossfade.h"
+#include "dsp/StereoLanes.h"
 #include "dsp/TanhFast.h"
 
 #include <algorithm>
@@ -59,7 +60,8 @@ struct FilterModel
         }
 
         /** The fourth stage's output less its input's part: the feedback estimate. */
-        float stateSum (float s1, float s2, float s3, float s4) const noexcept
+        template <typename T>
+        T stateSum (T s1, T s2, T s3, T s4) const noexcept
         {
             return (w3 * s1 + w2 * s2) + (w1 * s3 + w0 * s4);
         }
@@ -168,77 +170,148 @@ struct FilterModel
     /** process() while a model change fades, kept out of line so the usual path stays small. */
     float processFading (float x) noexcept;
 
+    /** Brings a cascade model's derived terms up to its g and k (the engine sets k every
+        sample, mostly to the same value). */
+    void refreshDerived (int m) noexcept
+    {
+        switch (m)
+        {
+            case FilterKind::ladder:
+                if (! ladder.d.isFor (ladder.g, ladder.k))
+                {
+                    ladder.d.setG (ladder.g);
+                    ladder.d.forK = ladder.k;
+                    ladder.d.kTerm = 1.0f + 0.5f * ladder.k;
+                }
+                break;
+
+            case FilterKind::diode:
+                if (! diode.d.isFor (diode.g, diode.k))
+                {
+                    diode.d.setG (diode.g);
+                    diode.d.forK = diode.k;
+                }
+                break;
+
+            case FilterKind::state:
+                if (! state.d.isFor (state.g, state.k))
+                {
+                    state.d.setG (state.g);
+                    state.d.forK = state.k;
+                    state.d.kTerm = 1.0f / (1.0f + state.k * state.d.G4);
+                }
+                break;
+
+            default:
+                break;
+        }
+    }
+
+    /** The two sides' filters run side by side in the lanes of one vector while they play the
+        same cascade model with the same coefficients and no model fade runs; the states stay in
+        the lanes from load to store, and each lane computes exactly what processModel would. */
+    struct Pair
+    {
+        static bool canPair (const FilterModel& left, const FilterModel& right) noexcept
+        {
+            const int m = left.model;
+
+            if (left.fadeCounter > 0 || right.fadeCounter > 0 || right.model != m)
+                return false;
+
+            switch (m)
+            {
+                case FilterKind::ladder: return left.ladder.g == right.ladder.g && left.ladder.k == right.ladder.k;
+                case FilterKind::diode:
+                    return left.diode.g == right.diode.g && left.diode.k == right.diode.k
+                        && left.diode.lowCoeff == right.diode.lowCoeff;
+                case FilterKind::state: return left.state.g == right.state.g && left.state.k == right.state.k;
+                default: return false;
+            }
+        }
+
+        void load (FilterModel& left, FilterModel& right) noexcept
+        {
+            model = left.model;
+            left.refreshDerived (model);
+            right.refreshDerived (model);
+            const auto states = [&] (auto member)
+            {
+                const auto& l = left.*member;
+                const auto& r = right.*member;
+                s1 = StereoLanes { l.s1, r.s1, 0.0f, 0.0f };
+                s2 = StereoLanes { l.s2, r.s2, 0.0f, 0.0f };
+                s3 = StereoLanes { l.s3, r.s3, 0.0f, 0.0f };
+                s4 = StereoLanes { l.s4, r.s4, 0.0f, 0.0f };
+                d = l.d;
+                k = l.k;
+            };
+
+            if (model == FilterKind::ladder)
+                states (&FilterModel::ladder);
+            else if (model == FilterKind::diode)
+                states (&FilterModel::diode);
+            else
+                states (&FilterModel::state);
+
+            low = StereoLanes { left.diode.low, right.diode.low, 0.0f, 0.0f };
+            lowCoeff = left.diode.lowCoeff;
+        }
+
+        void store (FilterModel& left, FilterModel& right) const noexcept
+        {
+            const auto states = [&] (auto member)
+            {
+                auto& l = left.*member;
+                auto& r = right.*member;
+                l.s1 = s1[0], l.s2 = s2[0], l.s3 = s3[0], l.s4 = s4[0];
+                r.s1 = s1[1], r.s2 = s2[1], r.s3 = s3[1], r.s4 = s4[1];
+            };
+
+            if (model == FilterKind::ladder)
+                states (&FilterModel::ladder);
+            else if (model == FilterKind::diode)
+                states (&FilterModel::diode);
+            else
+                states (&FilterModel::state);
+
+            left.diode.low = low[0];
+            right.diode.low = low[1];
+        }
+
+        StereoLanes process (StereoLanes x) noexcept
+        {
+            switch (model)
+            {
+                case FilterKind::ladder: return ladderStep (x, s1, s2, s3, s4, d, k);
+                case FilterKind::diode: return diodeStep (x, s1, s2, s3, s4, low, d, k, lowCoeff);
+                default: return stateStep (x, s1, s2, s3, s4, d, k);
+            }
+        }
+
+    private:
+        int model = FilterKind::ladder;
+        StereoLanes s1 {}, s2 {}, s3 {}, s4 {}, low {};
+        Derived d;
+        float k = 0.0f, lowCoeff = 0.0f;
+    };
+
     /** Runs one model on x and returns its output; an unknown model passes x. */
     float processModel (int m, float x) noexcept
     {
         switch (m)
         {
             case FilterKind::ladder:
-            {
-                auto& f = ladder;
-                auto& d = f.d;
-
-                if (! d.isFor (f.g, f.k))
-                {
-                    d.setG (f.g);
-                    d.forK = f.k;
-                    d.kTerm = 1.0f + 0.5f * f.k;
-                }
-
-                // Without resonance the feedback term is zero: its tanh, on the sample-to-sample
-                // chain, is skipped (a zero k makes the input x exactly).
-                const float S = d.stateSum (f.s1, f.s2, f.s3, f.s4);
-                const float in = f.k == 0.0f ? x : d.kTerm * x - f.k * tanhFast (S);
-                return cascade (in, f.s1, f.s2, f.s3, f.s4, d);
-            }
+                refreshDerived (FilterKind::ladder);
+                return ladderStep (x, ladder.s1, ladder.s2, ladder.s3, ladder.s4, ladder.d, ladder.k);
 
             case FilterKind::diode:
-            {
-                auto& f = diode;
-                auto& d = f.d;
-
-                if (! d.isFor (f.g, f.k))
-                {
-                    d.setG (f.g);
-                    d.forK = f.k;
-                }
-
-                // The negative side saturates at 0.85; picked without a branch, as S swings
-                // with the resonance.
-                const float S = d.stateSum (f.s1, f.s2, f.s3, f.s4);
-                const float scale = S >= 0.0f ? 1.0f : 0.85f;
-                const float invScale = S >= 0.0f ? 1.0f : 1.0f / 0.85f;
-                const float in = f.k == 0.0f ? x : x - f.k * (scale * tanhFast (S * invScale));
-                const float y4 = cascade (in, f.s1, f.s2, f.s3, f.s4, d);
-                f.low += (y4 - f.low) * f.lowCoeff;
-                return (y4 - 0.6f * f.low) * 0.95f;
-            }
+                refreshDerived (FilterKind::diode);
+                return diodeStep (x, diode.s1, diode.s2, diode.s3, diode.s4, diode.low, diode.d, diode.k, diode.lowCoeff);
 
             case FilterKind::state:
-            {
-                // Fed back through the last state alone, a sample late and at most 0.95 strong,
-                // the cascade never peaked and lost 7 dB of passband. The feedback is now the
-                // cascade's own zero-delay output estimate, with the input raised to hold the
-                // passband:
-                //   S = (G^3 s1 + G^2 s2 + G s3 + s4) / (1 + g),  u = (1 + k) x
-                //   y4' = (G^4 u + S) / (1 + k G^4),  input = u - k tanh(y4')
-                // With k = 2.5 res the passband stays at 0.85 and resonance 1 peaks about 11 dB
-                // above it just below the cutoff, at every cutoff short of self-oscillation (k 4).
-                auto& f = state;
-                auto& d = f.d;
-
-                if (! d.isFor (f.g, f.k))
-                {
-                    d.setG (f.g);
-                    d.forK = f.k;
-                    d.kTerm = 1.0f / (1.0f + f.k * d.G4);
-                }
-
-                const float S = d.stateSum (f.s1, f.s2, f.s3, f.s4);
-                const float u = (1.0f + f.k) * x;
-                const float in = f.k == 0.0f ? u : u - f.k * tanhFast ((d.G4 * u + S) * d.kTerm);
-                return 0.85f * cascade (in, f.s1, f.s2, f.s3, f.s4, d);
-            }
+                refreshDerived (FilterKind::state);
+                return stateStep (x, state.s1, state.s2, state.s3, state.s4, state.d, state.k);
 
             case FilterKind::phase:
             {
@@ -266,17 +339,60 @@ struct FilterModel
     }
 
 private:
+    // One sample of each cascade model, for a float or for both sides' lanes.
+    template <typename T>
+    static T ladderStep (T x, T& s1, T& s2, T& s3, T& s4, const Derived& d, float k) noexcept
+    {
+        // Without resonance the feedback term is zero: its tanh, on the sample-to-sample
+        // chain, is skipped (a zero k makes the input x exactly).
+        const T S = d.stateSum (s1, s2, s3, s4);
+        const T in = k == 0.0f ? x : d.kTerm * x - k * tanhFast (S);
+        return cascade (in, s1, s2, s3, s4, d);
+    }
+
+    template <typename T>
+    static T diodeStep (T x, T& s1, T& s2, T& s3, T& s4, T& low, const Derived& d, float k, float lowCoeff) noexcept
+    {
+        // The negative side saturates at 0.85; picked without a branch, as S swings
+        // with the resonance.
+        const T S = d.stateSum (s1, s2, s3, s4);
+        const T scale = pick (S >= 0.0f, 1.0f, 0.85f);
+        const T invScale = pick (S >= 0.0f, 1.0f, 1.0f / 0.85f);
+        const T in = k == 0.0f ? x : x - k * (scale * tanhFast (S * invScale));
+        const T y4 = cascade (in, s1, s2, s3, s4, d);
+        low += (y4 - low) * lowCoeff;
+        return (y4 - 0.6f * low) * 0.95f;
+    }
+
+    template <typename T>
+    static T stateStep (T x, T& s1, T& s2, T& s3, T& s4, const Derived& d, float k) noexcept
+    {
+        // Fed back through the last state alone, a sample late and at most 0.95 strong,
+        // the cascade never peaked and lost 7 dB of passband. The feedback is now the
+        // cascade's own zero-delay output estimate, with the input raised to hold the
+        // passband:
+        //   S = (G^3 s1 + G^2 s2 + G s3 + s4) / (1 + g),  u = (1 + k) x
+        //   y4' = (G^4 u + S) / (1 + k G^4),  input = u - k tanh(y4')
+        // With k = 2.5 res the passband stays at 0.85 and resonance 1 peaks about 11 dB
+        // above it just below the cutoff, at every cutoff short of self-oscillation (k 4).
+        const T S = d.stateSum (s1, s2, s3, s4);
+        const T u = (1.0f + k) * x;
+        const T in = k == 0.0f ? u : u - k * tanhFast ((d.G4 * u + S) * d.kTerm);
+        return 0.85f * cascade (in, s1, s2, s3, s4, d);
+    }
+
     /** Four trapezoidal one-poles in series (v = (in - s) G, y = v + s, s = y + v), each step v
         written as G^n in plus its states' part, so that only a multiply and two adds follow the
         input on the way to the next states. Kept as steps, like the serial form, so the states
         hold their precision at low cutoffs. Returns the fourth output. */
-    static float cascade (float in, float& s1, float& s2, float& s3, float& s4, const Derived& d) noexcept
+    template <typename T>
+    static T cascade (T in, T& s1, T& s2, T& s3, T& s4, const Derived& d) noexcept
     {
-        const float d1 = -d.G * s1;
-        const float d2 = d.w1 * s1 - d.G * s2;
-        const float d3 = (d.w2 * s1 + d.w1 * s2) - d.G * s3;
-        const float d4 = (d.w3 * s1 + d.w2 * s2) + (d.w1 * s3 - d.G * s4);
-        const float y4 = s4 + (d.G4 * in + d4);
+        const T d1 = -d.G * s1;
+        const T d2 = d.w1 * s1 - d.G * s2;
+        const T d3 = (d.w2 * s1 + d.w1 * s2) - d.G * s3;
+        const T d4 = (d.w3 * s1 + d.w2 * s2) + (d.w1 * s3 - d.G * s4);
+        const T y4 = s4 + (d.G4 * in + d4);
         // 2 v = 2 G^n in + 2 d, exactly, as doubling does not round.
         s1 += d.twoG1 * in + (d1 + d1);
         s2 += d.twoG2 * in + (d2 + d2);

@@ -58,13 +58,18 @@ inline void setResonance (FilterModel& filter, float res) noexcept
 }
 
 /** Drive then filter ("pre filter") or filter then drive, each stage blended with its dry input. */
+inline float driveStage (DriveShaper& drive, float in, float post, float mix) noexcept
+{
+    return in + (drive.process (in) * post - in) * mix;
+}
+
 inline float driveAndFilter (DriveShaper& drive, FilterModel& filter, int position, float x,
                              float post, float mix, float filterOn) noexcept
 {
-    const auto driveStage = [&] (float in) { return in + (drive.process (in) * post - in) * mix; };
     const auto filterStage = [&] (float in) { return in + (filter.process (in) - in) * filterOn; };
 
-    return position == 0 ? filterStage (driveStage (x)) : driveStage (filterStage (x));
+    return position == 0 ? filterStage (driveStage (drive, x, post, mix))
+                         : driveStage (drive, filterStage (x), post, mix);
 }
 
 /** Copies one side's oscillator into the other's, all but the sync link, which stays within its side. */
@@ -670,6 +675,11 @@ void SynthEngine::renderPath (float* left, float* right, int count, bool linked,
     const float* const subLeft = b.subOut[0].data();
     const float* const subRight = skipUnheardWork ? subLeft : b.subOut[1].data();
 
+    // While the sides' filters share their settings and nothing fades, they run side by side;
+    // their states live in the pair until the settings change or the chunk ends.
+    FilterModel::Pair pair;
+    bool paired = false;
+
     for (int i = 0; i < count; ++i)
     {
         const auto& path = b.paths[(size_t) i];
@@ -678,7 +688,19 @@ void SynthEngine::renderPath (float* left, float* right, int count, bool linked,
         // fades in, takes them every sample).
         if (i == 0 || positionFadeCounter > 0 || path.driveAmount != b.paths[(size_t) i - 1].driveAmount
             || path.resonance != b.paths[(size_t) i - 1].resonance || path.cutoff != b.paths[(size_t) i - 1].cutoff)
+        {
+            if (paired)
+                pair.store (filters[0], filters[1]);
+
+            paired = false;
             applyPathSettings (path, linked);
+        }
+
+        if (! paired && ! linked && positionFadeCounter <= 0 && FilterModel::Pair::canPair (filters[0], filters[1]))
+        {
+            pair.load (filters[0], filters[1]);
+            paired = true;
+        }
 
         const float g1 = path.osc1Gain, g2 = path.osc2Gain, gs = path.subGain;
 
@@ -738,7 +760,29 @@ void SynthEngine::renderPath (float* left, float* right, int count, bool linked,
             inR = subPre * subR + inR;
             float outL, outR;
 
-            if (positionFadeCounter <= 0)
+            if (paired)
+            {
+                const float post = path.drivePost, mix = path.driveMix, on = path.filterOn;
+                outL = inL;
+                outR = inR;
+
+                if (drivePosition == 0)
+                {
+                    outL = driveStage (drives[0], outL, post, mix);
+                    outR = driveStage (drives[1], outR, post, mix);
+                }
+
+                const StereoLanes filtered = pair.process (stereoLanes (outL, outR));
+                outL = outL + (filtered[0] - outL) * on;
+                outR = outR + (filtered[1] - outR) * on;
+
+                if (drivePosition != 0)
+                {
+                    outL = driveStage (drives[0], outL, post, mix);
+                    outR = driveStage (drives[1], outR, post, mix);
+                }
+            }
+            else if (positionFadeCounter <= 0)
             {
                 outL = driveAndFilter (drives[0], filters[0], drivePosition, inL, path.drivePost, path.driveMix, path.filterOn);
                 outR = linked ? outL : driveAndFilter (drives[1], filters[1], drivePosition, inR, path.drivePost, path.driveMix, path.filterOn);
@@ -764,6 +808,9 @@ void SynthEngine::renderPath (float* left, float* right, int count, bool linked,
             right[n] = outR + subPost * subR;
         }
     }
+
+    if (paired)
+        pair.store (filters[0], filters[1]);
 }
 
 void SynthEngine::copyLeftSideToRight() noexcept

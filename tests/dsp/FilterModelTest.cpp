@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -571,4 +572,70 @@ TEST (FilterModel, CascadeModelsMatchTheStageByStageForm)
 
             EXPECT_LE (worst, 5.0e-6); // the input peaks near 1.5
         }
+}
+
+TEST (FilterModel, SidesRunSideBySideExactlyAsEachAlone)
+{
+    // Two sides with different inputs and states; the pair must give each side's bits, hand
+    // the states back exactly, and refuse what it cannot run side by side.
+    const struct { int model; float cutoff, resonance; } rows[] = {
+        { FilterKind::ladder, 900.0f, 0.0f }, { FilterKind::ladder, 2500.0f, 0.9f }, { FilterKind::diode, 300.0f, 0.85f },
+        { FilterKind::diode, 40.0f, 1.0f },   { FilterKind::state, 1200.0f, 0.6f },  { FilterKind::state, 39000.0f, 0.3f },
+    };
+
+    std::mt19937 random (7);
+    std::uniform_real_distribution<float> sample (-1.5f, 1.5f);
+
+    for (const auto& row : rows)
+    {
+        auto left = makeFilter (row.model, row.cutoff, row.resonance);
+        auto right = makeFilter (row.model, row.cutoff, row.resonance);
+        auto aloneLeft = left, aloneRight = right;
+
+        for (int run = 0; run < 4; ++run)
+        {
+            // Settings change between runs, as the engine changes them between host samples.
+            const float cutoff = row.cutoff * (1.0f + 0.3f * (float) run);
+            for (auto* f : { &left, &right, &aloneLeft, &aloneRight })
+                f->updateCoefficients (cutoff);
+
+            ASSERT_TRUE (FilterModel::Pair::canPair (left, right)) << "model " << row.model;
+            FilterModel::Pair pair;
+            pair.load (left, right);
+
+            for (int n = 0; n < 500; ++n)
+            {
+                const float xl = sample (random), xr = n % 7 == 0 ? 0.0f : sample (random);
+                const StereoLanes y = pair.process (stereoLanes (xl, xr));
+                const float yl = aloneLeft.process (xl), yr = aloneRight.process (xr);
+                ASSERT_EQ (std::memcmp (&yl, &y[0], sizeof yl), 0) << "model " << row.model << " run " << run << " sample " << n;
+                ASSERT_EQ (std::memcmp (&yr, &y[1], sizeof yr), 0) << "model " << row.model << " run " << run << " sample " << n;
+            }
+
+            pair.store (left, right);
+        }
+
+        // Handed back, each side goes on exactly as its twin that ran alone.
+        for (int n = 0; n < 50; ++n)
+        {
+            const float x = sample (random);
+            ASSERT_EQ (left.process (x), aloneLeft.process (x)) << "model " << row.model;
+            ASSERT_EQ (right.process (-x), aloneRight.process (-x)) << "model " << row.model;
+        }
+    }
+
+    // Not side by side: another model, other coefficients, a model fade, or the phase model.
+    auto a = makeFilter (FilterKind::diode, 500.0f, 0.5f);
+    auto b = makeFilter (FilterKind::ladder, 500.0f, 0.5f);
+    EXPECT_FALSE (FilterModel::Pair::canPair (a, b));
+    b = makeFilter (FilterKind::diode, 510.0f, 0.5f);
+    EXPECT_FALSE (FilterModel::Pair::canPair (a, b));
+    b = makeFilter (FilterKind::diode, 500.0f, 0.6f);
+    EXPECT_FALSE (FilterModel::Pair::canPair (a, b));
+    b = a;
+    b.changeModel (FilterKind::state);
+    a.changeModel (FilterKind::state);
+    EXPECT_FALSE (FilterModel::Pair::canPair (a, b));
+    auto p = makeFilter (FilterKind::phase, 500.0f, 0.5f);
+    EXPECT_FALSE (FilterModel::Pair::canPair (p, p));
 }
