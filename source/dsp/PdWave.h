@@ -8,6 +8,14 @@
 /** Number of waveforms of the wave function; the index of ChoiceLists::waves. */
 constexpr int pdWaveCount = 10;
 
+// The block loops vectorise only with the whole wave inlined into them, which the inlining
+// budget of a large caller may otherwise cut short.
+#if defined(__GNUC__)
+    #define VORLANS_WAVE_LOOP __attribute__ ((flatten))
+#else
+    #define VORLANS_WAVE_LOOP
+#endif
+
 namespace pdwave_detail
 {
 constexpr float twoPi = 6.2831855f;
@@ -72,7 +80,7 @@ inline float cosCycles (float x) noexcept
 inline float sinCycles (float x) noexcept { return cosCycles (x - 0.25f); }
 
 /** out[n] = sinCycles (x[n]) for a whole block, in a loop the compiler vectorises. */
-inline void renderSinCycles (const float* x, float* out, int count) noexcept
+VORLANS_WAVE_LOOP inline void renderSinCycles (const float* x, float* out, int count) noexcept
 {
     for (int n = 0; n < count; ++n)
         out[n] = sinCycles (x[n]);
@@ -259,7 +267,7 @@ struct PdWaveShape
 
 private:
     template <int Type>
-    static void renderVaryingType (const float* dcw, float resonanceRatio, const float* phase, float* out, int count) noexcept
+    VORLANS_WAVE_LOOP static void renderVaryingType (const float* dcw, float resonanceRatio, const float* phase, float* out, int count) noexcept
     {
         if constexpr (Type == 1)
         {
@@ -286,7 +294,7 @@ private:
     }
 
     template <int Type>
-    void renderType (const float* phase, float* out, int count) const noexcept
+    VORLANS_WAVE_LOOP void renderType (const float* phase, float* out, int count) const noexcept
     {
         // A local copy, so that stores to out cannot alias the shape's fields.
         const PdWaveShape shape = *this;
@@ -333,6 +341,26 @@ struct PdWaveShapeCache
             rebuild (type, dcw, resonanceRatio);
 
         return shape;
+    }
+
+    /** out[n] = pdWaveShape (type, dcw[n], resonanceRatio).at (phase[n]) for n < count, bit
+        for bit: through the cached shape when the dcw holds over the block, else with a shape
+        built per sample (PdWaveShape::renderVarying). out must not overlap the inputs. */
+    void render (int type, const float* dcw, float resonanceRatio, const float* phase, float* out, int count) noexcept
+    {
+        if (count <= 0)
+            return;
+
+        const std::uint32_t first = bitsOf (dcw[0]);
+        std::uint32_t differing = 0;
+
+        for (int n = 1; n < count; ++n)
+            differing |= bitsOf (dcw[n]) ^ first;
+
+        if (differing == 0)
+            get (type, dcw[0], resonanceRatio).render (phase, out, count);
+        else
+            PdWaveShape::renderVarying (type, dcw, resonanceRatio, phase, out, count);
     }
 
 private:
