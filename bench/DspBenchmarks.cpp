@@ -113,6 +113,28 @@ void pdWaveShapeRenderCost (benchmark::State& state)
     countSamples (state);
 }
 
+// The same wave with a dcw that moves every sample, as under vibrato: a shape built per sample.
+void pdWaveShapeVaryingRenderCost (benchmark::State& state)
+{
+    const int type = (int) state.range (0);
+    std::array<float, blockSize> phases {}, dcws {}, out {};
+
+    for (int i = 0; i < blockSize; ++i)
+    {
+        phases[(size_t) i] = (float) i * 110.0f / (float) internalRate;
+        dcws[(size_t) i] = 0.8f + 0.01f * std::sin (0.01f * (float) i);
+    }
+
+    for (auto _ : state)
+    {
+        PdWaveShape::renderVarying (type, dcws.data(), 16.0f, phases.data(), out.data(), blockSize);
+        benchmark::DoNotOptimize (out.data());
+        benchmark::ClobberMemory();
+    }
+
+    countSamples (state);
+}
+
 /** Per-sample inputs held still, as the engine writes them for a held note. */
 struct BlockInputs
 {
@@ -151,6 +173,55 @@ void oscillatorBlockCost (benchmark::State& state)
 {
     auto osc = makeBenchOscillator ((int) state.range (0));
     const BlockInputs in (osc.frequency, osc.dcwDepth, osc.pulseWidth);
+    std::array<float, blockSize> out {};
+
+    for (auto _ : state)
+    {
+        osc.renderBlock (in.frequency.data(), in.depth.data(), in.width.data(), blockSize, out.data());
+        benchmark::DoNotOptimize (out.data());
+        benchmark::ClobberMemory();
+    }
+
+    countSamples (state);
+}
+
+/** A held note under a slow vibrato at full dcw depth, where the dcw limit of the moving
+    frequency sets the dcw, so it changes every sample. */
+struct VibratoInputs : BlockInputs
+{
+    VibratoInputs() : BlockInputs (110.0f, 1.0f, 0.3f)
+    {
+        // 5 Hz, +-1 %; a block is a fortieth of its cycle, so the blocks differ little.
+        for (int i = 0; i < blockSize; ++i)
+            frequency[(size_t) i] = 110.0f * (1.0f + 0.01f * std::sin (6.2831855f * 5.0f * (float) i / (float) internalRate));
+    }
+};
+
+PdOscillator makeVibratoOscillator (int type)
+{
+    auto osc = makeBenchOscillator (type);
+    osc.dcwDepth = 1.0f;
+    osc.dcwEnvelope.setParameters ({ 0.0f, 0.0f, 1.0f, 0.2f });
+    osc.dcwEnvelope.noteOn();
+    return osc;
+}
+
+void oscillatorVibratoTickCost (benchmark::State& state)
+{
+    auto osc = makeVibratoOscillator ((int) state.range (0));
+    const VibratoInputs in;
+
+    timeBlocks (state, [&] (int i)
+    {
+        osc.frequency = in.frequency[(size_t) i];
+        return osc.tick();
+    });
+}
+
+void oscillatorVibratoBlockCost (benchmark::State& state)
+{
+    auto osc = makeVibratoOscillator ((int) state.range (0));
+    const VibratoInputs in;
     std::array<float, blockSize> out {};
 
     for (auto _ : state)
@@ -211,6 +282,29 @@ void syncedPairBlockCost (benchmark::State& state)
                            wrapped.data(), wrapFractions.data());
         benchmark::DoNotOptimize (masterOut.data());
         benchmark::DoNotOptimize (slaveOut.data());
+        benchmark::ClobberMemory();
+    }
+
+    countSamples (state);
+}
+
+// The sub on a shaped wave whose dcw moves every sample, in blocks.
+void subVaryingBlockCost (benchmark::State& state)
+{
+    SubOscillator sub;
+    sub.prepare (internalRate);
+    sub.mode = 1;
+    sub.wave = (int) state.range (0);
+    std::array<float, blockSize> increments {}, dcws {}, out {};
+    increments.fill (55.0f * sub.inverseRate);
+
+    for (int i = 0; i < blockSize; ++i)
+        dcws[(size_t) i] = 0.6f + 0.2f * std::sin (0.005f * (float) i);
+
+    for (auto _ : state)
+    {
+        sub.renderBlock (increments.data(), dcws.data(), blockSize, out.data());
+        benchmark::DoNotOptimize (out.data());
         benchmark::ClobberMemory();
     }
 
@@ -428,12 +522,16 @@ void waveNames (benchmark::internal::Benchmark* b)
 BENCHMARK (pdWaveCost)->Apply (waveNames);
 BENCHMARK (pdWaveShapeCost)->Apply (waveNames);
 BENCHMARK (pdWaveShapeRenderCost)->Apply (waveNames);
+BENCHMARK (pdWaveShapeVaryingRenderCost)->Apply (waveNames);
 BENCHMARK (oscillatorTickCost)->Apply (waveNames);
 BENCHMARK (oscillatorBlockCost)->Apply (waveNames);
+BENCHMARK (oscillatorVibratoTickCost)->Apply (waveNames);
+BENCHMARK (oscillatorVibratoBlockCost)->Apply (waveNames);
 BENCHMARK (syncedPairTickCost)->ArgName ("wave")->Arg (0)->Arg (8);
 BENCHMARK (syncedPairBlockCost)->ArgName ("wave")->Arg (0)->Arg (8);
 BENCHMARK (subTickCost)->ArgName ("mode")->DenseRange (0, 1);
 BENCHMARK (subBlockCost)->ArgName ("mode")->DenseRange (0, 1);
+BENCHMARK (subVaryingBlockCost)->ArgName ("wave")->Arg (0)->Arg (5);
 BENCHMARK (driveCurveCost)->ArgName ("mode")->DenseRange (0, 2);
 BENCHMARK (driveFoldFullCost);
 BENCHMARK (driveCrossfadeCost);

@@ -163,22 +163,9 @@ void PdOscillator::renderPiece (const float* frequencies, const float* dcwDepths
     dcwDepth = dcwDepths[count - 1];
     pulseWidth = pulseWidths[count - 1];
 
-    // The wave, one vectorised run per stretch of samples that share a dcw and so a shape.
+    // The wave in vectorised loops: one shape while the dcw holds, else one built per sample.
     if (! pwm)
-    {
-        for (int start = 0; start < count;)
-        {
-            const float dcw = dcwRecord[(size_t) start];
-            const auto dcwBits = pdwave_detail::bitsOf (dcw);
-            int end = start + 1;
-
-            while (end < count && pdwave_detail::bitsOf (dcwRecord[(size_t) end]) == dcwBits)
-                ++end;
-
-            shape.get (waveType, dcw, resonanceRatio).render (phaseRecord.data() + start, out + start, end - start);
-            start = end;
-        }
-    }
+        shape.render (waveType, dcwRecord.data(), resonanceRatio, phaseRecord.data(), out, count);
 
     // The corrections in tick()'s order, up to the last sample that has any: a carry from
     // before, the sample after the last sync (which takes its carry), the restart fade.

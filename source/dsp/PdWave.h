@@ -8,6 +8,14 @@
 /** Number of waveforms of the wave function; the index of ChoiceLists::waves. */
 constexpr int pdWaveCount = 10;
 
+// The block loops vectorise only with the whole wave inlined into them, which the inlining
+// budget of a large caller may otherwise cut short.
+#if defined(__GNUC__)
+    #define VORLANS_WAVE_LOOP __attribute__ ((flatten))
+#else
+    #define VORLANS_WAVE_LOOP
+#endif
+
 namespace pdwave_detail
 {
 constexpr float twoPi = 6.2831855f;
@@ -43,6 +51,14 @@ inline float select (bool takeFirst, float x, float y) noexcept
     return fromBits ((bitsOf (x) & mask) | (bitsOf (y) & ~mask));
 }
 
+/** clampf (v, lo, hi) to the bit, through select: with std::min and std::max the compiler
+    splits the work after a clamp by the side it took, and the branches keep a loop scalar. */
+inline float clampSelect (float v, float lo, float hi) noexcept
+{
+    const float low = select (v < lo, lo, v);
+    return select (hi < low, hi, low);
+}
+
 /** cos(2 pi x) for x in cycles, without the C library: x is reduced to a quarter cycle in
     float, where the reduction is exact for the phases used here, then Cephes' single-precision
     minimax polynomials for cos and sin on [-pi/4, pi/4] give the value. Within about 1e-7 of
@@ -64,7 +80,7 @@ inline float cosCycles (float x) noexcept
 inline float sinCycles (float x) noexcept { return cosCycles (x - 0.25f); }
 
 /** out[n] = sinCycles (x[n]) for a whole block, in a loop the compiler vectorises. */
-inline void renderSinCycles (const float* x, float* out, int count) noexcept
+VORLANS_WAVE_LOOP inline void renderSinCycles (const float* x, float* out, int count) noexcept
 {
     for (int n = 0; n < count; ++n)
         out[n] = sinCycles (x[n]);
@@ -118,6 +134,77 @@ struct PdWaveShape
             case 9: renderType<9> (phase, out, count); break;
             default: std::fill (out, out + std::max (count, 0), 0.0f); break;
         }
+    }
+
+    /** out[n] = pdWaveShape (type, dcw[n], resonanceRatio).at (phase[n]) for n < count, bit for
+        bit, for a dcw that moves from sample to sample: each sample's shape is built inside one
+        vectorised loop per type. out may be phase or dcw itself, but must not overlap them
+        otherwise. */
+    static void renderVarying (int type, const float* dcw, float resonanceRatio, const float* phase, float* out, int count) noexcept
+    {
+        switch (type)
+        {
+            case 0: renderVaryingType<0> (dcw, resonanceRatio, phase, out, count); break;
+            case 1: renderVaryingType<1> (dcw, resonanceRatio, phase, out, count); break;
+            case 2: renderVaryingType<2> (dcw, resonanceRatio, phase, out, count); break;
+            case 3: renderVaryingType<3> (dcw, resonanceRatio, phase, out, count); break;
+            case 4: renderVaryingType<4> (dcw, resonanceRatio, phase, out, count); break;
+            case 5: renderVaryingType<5> (dcw, resonanceRatio, phase, out, count); break;
+            case 6: renderVaryingType<6> (dcw, resonanceRatio, phase, out, count); break;
+            case 7: renderVaryingType<7> (dcw, resonanceRatio, phase, out, count); break;
+            case 8: renderVaryingType<8> (dcw, resonanceRatio, phase, out, count); break;
+            case 9: renderVaryingType<9> (dcw, resonanceRatio, phase, out, count); break;
+            default: std::fill (out, out + std::max (count, 0), 0.0f); break;
+        }
+    }
+
+    /** The dcw as buildType<Type> takes it: clamped to 0..1, and for the square its fourth
+        root, which does not vectorise and so is kept apart from the rest of the build. */
+    template <int Type>
+    static float buildInput (float dcw) noexcept
+    {
+        const float d = pdwave_detail::clampSelect (dcw, 0.0f, 1.0f);
+
+        if constexpr (Type == 1)
+            return std::pow (d, 0.25f);
+        else
+            return d;
+    }
+
+    /** The shape of one type from buildInput<Type> (dcw): pdWaveShape and renderVarying both
+        build through it, so they cannot drift apart. Free of branches, so that renderVarying's
+        loops vectorise. */
+    template <int Type>
+    static PdWaveShape buildType (float d, float resonanceRatio) noexcept
+    {
+        using namespace pdwave_detail;
+
+        PdWaveShape shape;
+        shape.type = Type;
+
+        if constexpr (Type == 0 || Type == 3) // saw, sinepulse
+        {
+            // The knee m of the two-segment warp: the first m of the cycle sweeps the first
+            // half, the rest sweeps the second half.
+            const float m = clampSelect (0.5f - (Type == 0 ? 0.5f : 0.49f) * d, 0.01f, 0.5f);
+            shape.a = (0.5f - m) / (1.0f - m);
+            shape.b = (0.5f - m) / m;
+        }
+        else if constexpr (Type == 1 || Type == 2) // square (d is the root here), pulse
+        {
+            const float q = clampSelect (d, 0.0f, Type == 1 ? 0.999f : 0.99f);
+            shape.a = q / (1.0f - q);
+        }
+        else if constexpr (Type == 4) // halfsine
+        {
+            shape.a = clampSelect (0.5f - 0.5f * d, 0.01f, 0.5f);
+        }
+        else if constexpr (Type == 5 || Type == 6 || Type == 7 || Type == 9) // the "res" waves
+        {
+            shape.rr = std::max ((resonanceRatio - 1.0f) * d + 1.0f, 1.0f);
+        }
+
+        return shape;
     }
 
     /** The wave of one type: at and render both read it, so they cannot drift apart. Written
@@ -180,7 +267,34 @@ struct PdWaveShape
 
 private:
     template <int Type>
-    void renderType (const float* phase, float* out, int count) const noexcept
+    VORLANS_WAVE_LOOP static void renderVaryingType (const float* dcw, float resonanceRatio, const float* phase, float* out, int count) noexcept
+    {
+        if constexpr (Type == 1)
+        {
+            // The roots first, a chunk at a time, so the rest of the loop still vectorises.
+            constexpr int chunk = 64;
+            float roots[chunk];
+
+            for (int start = 0; start < count; start += chunk)
+            {
+                const int length = std::min (chunk, count - start);
+
+                for (int n = 0; n < length; ++n)
+                    roots[n] = buildInput<1> (dcw[start + n]);
+
+                for (int n = 0; n < length; ++n)
+                    out[start + n] = buildType<1> (roots[n], resonanceRatio).template atType<1> (phase[start + n]);
+            }
+        }
+        else
+        {
+            for (int n = 0; n < count; ++n)
+                out[n] = buildType<Type> (buildInput<Type> (dcw[n]), resonanceRatio).template atType<Type> (phase[n]);
+        }
+    }
+
+    template <int Type>
+    VORLANS_WAVE_LOOP void renderType (const float* phase, float* out, int count) const noexcept
     {
         // A local copy, so that stores to out cannot alias the shape's fields.
         const PdWaveShape shape = *this;
@@ -195,54 +309,25 @@ private:
     dcw. An unknown type gives a shape that is silent. */
 inline PdWaveShape pdWaveShape (int type, float dcw, float resonanceRatio) noexcept
 {
-    using namespace pdwave_detail;
-
-    const float d = clampf (dcw, 0.0f, 1.0f);
-    PdWaveShape shape;
-    shape.type = type;
-
-    // The knee m of the two-segment warp shared by "saw" and "sinepulse": the first m of the
-    // cycle sweeps the first half, the rest sweeps the second half.
-    const auto setWarp = [&shape] (float m)
-    {
-        shape.a = (0.5f - m) / (1.0f - m);
-        shape.b = (0.5f - m) / m;
-    };
-
     switch (type)
     {
-        case 0: // saw
-            setWarp (clampf (0.5f - 0.5f * d, 0.01f, 0.5f));
-            break;
-        case 1: // square
-        {
-            const float q = clampf (std::pow (d, 0.25f), 0.0f, 0.999f);
-            shape.a = q / (1.0f - q);
-            break;
-        }
-        case 2: // pulse
-        {
-            const float q = clampf (d, 0.0f, 0.99f);
-            shape.a = q / (1.0f - q);
-            break;
-        }
-        case 3: // sinepulse
-            setWarp (clampf (0.5f - 0.49f * d, 0.01f, 0.5f));
-            break;
-        case 4: // halfsine
-            shape.a = clampf (0.5f - 0.5f * d, 0.01f, 0.5f);
-            break;
-        case 5: // the "res" waves
-        case 6:
-        case 7:
-        case 9:
-            shape.rr = std::max ((resonanceRatio - 1.0f) * d + 1.0f, 1.0f);
-            break;
+        case 0: return PdWaveShape::buildType<0> (PdWaveShape::buildInput<0> (dcw), resonanceRatio);
+        case 1: return PdWaveShape::buildType<1> (PdWaveShape::buildInput<1> (dcw), resonanceRatio);
+        case 2: return PdWaveShape::buildType<2> (PdWaveShape::buildInput<2> (dcw), resonanceRatio);
+        case 3: return PdWaveShape::buildType<3> (PdWaveShape::buildInput<3> (dcw), resonanceRatio);
+        case 4: return PdWaveShape::buildType<4> (PdWaveShape::buildInput<4> (dcw), resonanceRatio);
+        case 5: return PdWaveShape::buildType<5> (PdWaveShape::buildInput<5> (dcw), resonanceRatio);
+        case 6: return PdWaveShape::buildType<6> (PdWaveShape::buildInput<6> (dcw), resonanceRatio);
+        case 7: return PdWaveShape::buildType<7> (PdWaveShape::buildInput<7> (dcw), resonanceRatio);
+        case 8: return PdWaveShape::buildType<8> (PdWaveShape::buildInput<8> (dcw), resonanceRatio);
+        case 9: return PdWaveShape::buildType<9> (PdWaveShape::buildInput<9> (dcw), resonanceRatio);
         default:
-            break;
+        {
+            PdWaveShape silent;
+            silent.type = type;
+            return silent;
+        }
     }
-
-    return shape;
 }
 
 /** A PdWaveShape kept between calls and rebuilt only when its inputs change: in a held note
@@ -256,6 +341,26 @@ struct PdWaveShapeCache
             rebuild (type, dcw, resonanceRatio);
 
         return shape;
+    }
+
+    /** out[n] = pdWaveShape (type, dcw[n], resonanceRatio).at (phase[n]) for n < count, bit
+        for bit: through the cached shape when the dcw holds over the block, else with a shape
+        built per sample (PdWaveShape::renderVarying). out must not overlap the inputs. */
+    void render (int type, const float* dcw, float resonanceRatio, const float* phase, float* out, int count) noexcept
+    {
+        if (count <= 0)
+            return;
+
+        const std::uint32_t first = bitsOf (dcw[0]);
+        std::uint32_t differing = 0;
+
+        for (int n = 1; n < count; ++n)
+            differing |= bitsOf (dcw[n]) ^ first;
+
+        if (differing == 0)
+            get (type, dcw[0], resonanceRatio).render (phase, out, count);
+        else
+            PdWaveShape::renderVarying (type, dcw, resonanceRatio, phase, out, count);
     }
 
 private:

@@ -136,8 +136,8 @@ private:
         }
     }
 
-    /** valueAt the recorded phases of samples begin..end: the sine, or the shape in runs of
-        one dcw, each run one vectorised loop. */
+    /** valueAt the recorded phases of samples begin..end in vectorised loops: the sine, or
+        the wave through one shape while the dcw holds, else through one built per sample. */
     void renderWave (const float* dcws, int begin, int end, float* out) noexcept
     {
         if (mode == 0)
@@ -146,17 +146,7 @@ private:
             return;
         }
 
-        for (int start = begin; start < end;)
-        {
-            const auto dcwBits = pdwave_detail::bitsOf (dcws[start]);
-            int stop = start + 1;
-
-            while (stop < end && pdwave_detail::bitsOf (dcws[stop]) == dcwBits)
-                ++stop;
-
-            shape.get (wave, dcws[start], 16.0f).render (phaseRecord.data() + start, out + start, stop - start);
-            start = stop;
-        }
+        shape.render (wave, dcws + begin, 16.0f, phaseRecord.data() + begin, out + begin, end - begin);
 
         const float gain = waveGain;
 

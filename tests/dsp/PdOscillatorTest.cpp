@@ -543,10 +543,12 @@ struct BlockCase
     float restartTo; // restartPhase before the block; negative for none
     Sync sync = Sync::none;
     float masterHz = 0.0f;
+    bool dcwMoves = false; // the dcw changes on (nearly) every sample of the block
 };
 
 const AdsrEnvelope::Parameters sustained { 0.0f, 0.0f, 1.0f, 0.1f };
 const AdsrEnvelope::Parameters swelling { 0.004f, 0.006f, 0.35f, 0.003f }; // 353 samples of attack, 529 of decay
+const AdsrEnvelope::Parameters swellingHigh { 0.004f, 0.006f, 0.95f, 0.003f }; // sustains above the drift's dcw limit
 
 float steady110 (int) { return 110.0f; }
 float steadyDepth (int) { return 0.8f; }
@@ -559,6 +561,10 @@ float veryHigh (int n) { return 900.0f + 40.0f * (float) n; } // past the dcw li
 float sweepingWidth (int n) { return 0.1f + 0.8f * (float) (n % 700) / 700.0f; }
 float wildWidth (int n) { return -0.5f + 2.0f * (float) ((n * 37) % 101) / 100.0f; }
 float fastSlave (int) { return 597.1f; }
+// A slow wander like the voice's drift, on notes whose dcw limit sits below a full envelope,
+// so the dcw moves every sample.
+float drift (int n) { return 110.0f * (1.0f + 0.004f * std::sin (0.0007f * (float) n) + 0.001f * std::sin (0.0131f * (float) n)); }
+float driftingSlave (int n) { return 597.1f * (1.0f + 0.003f * std::sin (0.0011f * (float) n)); }
 float sweptSlave (int n) { return 500.0f + 0.5f * (float) n; }
 
 std::vector<BlockCase> blockCases()
@@ -568,6 +574,30 @@ std::vector<BlockCase> blockCases()
     // Every waveform on a held note, in pieces longer than the oscillator's scratch.
     for (int type = 0; type < pdWaveCount; ++type)
         cases.push_back ({ "steady", type, 1000, steady110, steadyDepth, steadyWidth, sustained, 10, false, -1.0f });
+
+    // Every waveform with a dcw that moves every sample: by the frequency through the dcw
+    // limit, by the envelope's attack and decay, by both, and so on through a hard sync and a
+    // restart fade; the envelope reaches its sustain inside the block.
+    for (int type = 0; type < pdWaveCount; ++type)
+    {
+        const BlockCase moving[] = {
+            { "drift under the dcw limit", type, 1000, drift, fullDepth, sweepingWidth, sustained, 10, false, -1.0f, Sync::none, 0.0f, true },
+            { "vibrato under the dcw limit", type, 1000, vibrato, fullDepth, steadyWidth, sustained, 0, false, -1.0f, Sync::none, 0.0f, true },
+            { "dcw envelope attack and decay", type, 900, steady110, steadyDepth, steadyWidth, swelling, 0, false, -1.0f, Sync::none, 0.0f, true },
+            { "drift during the dcw envelope", type, 1200, drift, movingDepth, sweepingWidth, swellingHigh, 0, false, -1.0f, Sync::none, 0.0f, true },
+            { "drift during the release", type, 280, drift, fullDepth, steadyWidth, swelling, 1000, true, -1.0f, Sync::none, 0.0f, true },
+            { "drift during the dcw envelope with a restart fade", type, 1200, drift, fullDepth, steadyWidth, swellingHigh, 200, false, 0.3f,
+              Sync::none, 0.0f, true },
+            { "drift during the dcw envelope with hard sync", type, 1500, driftingSlave, fullDepth, sweepingWidth, swellingHigh, 0, false,
+              -1.0f, Sync::masterFirst, 220.3f, true },
+            { "drift during the dcw envelope with hard sync to a later master", type, 1500, driftingSlave, fullDepth, steadyWidth,
+              swellingHigh, 0, false, -1.0f, Sync::masterAfter, 441.7f, true },
+            { "drift during the dcw envelope with hard sync and a restart fade", type, 1500, driftingSlave, movingDepth, steadyWidth,
+              swellingHigh, 300, false, 0.8f, Sync::masterFirst, 1900.0f, true },
+        };
+
+        cases.insert (cases.end(), std::begin (moving), std::end (moving));
+    }
 
     const BlockCase more[] = {
         { "attack and decay under way", 0, 1200, steady110, steadyDepth, steadyWidth, swelling, 100, false, -1.0f },
@@ -619,6 +649,7 @@ PdOscillator makeBlockOscillator (const BlockCase& c)
     auto osc = makeOscillator (c.type, c.frequency (0), c.depth (0));
     osc.pulseWidth = c.width (0);
     osc.dcwEnvelope.setParameters (c.envelope);
+    osc.dcwEnvelope.reset(); // so that an attack starts from silence, not from makeOscillator's full level
     osc.dcwEnvelope.noteOn();
     return osc;
 }
@@ -705,8 +736,11 @@ TEST (PdOscillatorBlock, RendersExactlyWhatItsTicksWould)
         block.slave.renderBlock (in.frequencies.data(), in.depths.data(), in.widths.data(), c.count, out.data(),
                                  synced ? masterWrapped.data() : nullptr, synced ? masterWrapFractions.data() : nullptr);
 
+        int dcwChanges = 0;
+
         for (size_t n = 0; n < count; ++n)
         {
+            const float dcwBefore = ticked.slave.effectiveDcw;
             ticked.slave.frequency = in.frequencies[n];
             ticked.slave.dcwDepth = in.depths[n];
             ticked.slave.pulseWidth = in.widths[n];
@@ -715,7 +749,11 @@ TEST (PdOscillatorBlock, RendersExactlyWhatItsTicksWould)
             ASSERT_TRUE (sameBits (masterOut[n], master)) << "master, sample " << n;
             ASSERT_EQ ((int) masterWrapped[n + late], ticked.master.wrapped ? 1 : 0) << "master, sample " << n;
             ASSERT_TRUE (sameBits (masterWrapFractions[n + late], ticked.master.wrapFraction)) << "master, sample " << n;
+            dcwChanges += sameBits (ticked.slave.effectiveDcw, dcwBefore) ? 0 : 1;
         }
+
+        if (c.dcwMoves)
+            EXPECT_GT (dcwChanges, c.count * 9 / 10) << "the dcw held too often";
 
         EXPECT_EQ (out[count], 99.0f) << "written past the block";
         EXPECT_EQ (masterOut[count], 99.0f) << "written past the master's block";

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <random>
 #include <vector>
 
 namespace
@@ -361,4 +363,119 @@ TEST (PdWave, SineBlockMatchesItsSamples)
 
         EXPECT_EQ (out[(size_t) count], 123.0f);
     }
+}
+
+namespace
+{
+// Dcw values for a shape built per sample: random ones inside and outside 0..1 between the
+// edges, where the clamps of the build bind or only just do not.
+std::vector<float> varyingDcws (size_t count, unsigned seed)
+{
+    const float edges[] = { 0.0f, -0.0f, 1.0f, 1.0e-30f, 1.0e-40f, -1.0e-30f, std::nextafter (0.0f, 1.0f),
+                            std::nextafter (1.0f, 0.0f), std::nextafter (1.0f, 2.0f), 0.98f, 0.99f, 0.996f, 0.9999f,
+                            -3.0f, 7.5f, 0.5f };
+    std::mt19937 random (seed);
+    std::uniform_real_distribution<float> dcw (-0.5f, 1.5f);
+    std::uniform_int_distribution<int> pick (0, 3);
+    std::vector<float> dcws (count);
+
+    for (size_t n = 0; n < count; ++n)
+        dcws[n] = pick (random) == 0 ? edges[n % std::size (edges)] : dcw (random);
+
+    return dcws;
+}
+} // namespace
+
+TEST (PdWaveShape, RendersAMovingDcwBitForBitAsShapesBuiltPerSample)
+{
+    auto phases = testPhases();
+    std::mt19937 random (2024);
+    std::shuffle (phases.begin(), phases.end(), random);
+    const auto dcws = varyingDcws (phases.size(), 77);
+
+    for (int type = -1; type <= pdWaveCount; ++type)
+        for (const float ratio : { 16.0f, 1.0f, 4.0f, 123.4f })
+        {
+            // Whole vectors, the remainders after them, blocks past the square's chunk of
+            // roots, and inputs read from odd starts.
+            for (const int offset : { 0, 1, 3 })
+                for (const int count : { 0, 1, 2, 3, 5, 8, 13, 63, 64, 65, 130, (int) phases.size() - 3 })
+                {
+                    std::vector<float> out ((size_t) count + 1, 123.0f);
+                    PdWaveShape::renderVarying (type, dcws.data() + offset, ratio, phases.data() + 2 * offset, out.data(), count);
+
+                    for (int n = 0; n < count; ++n)
+                    {
+                        const float dcw = dcws[(size_t) (n + offset)], phase = phases[(size_t) (n + 2 * offset)];
+                        ASSERT_TRUE (sameBits (out[(size_t) n], pdWaveShape (type, dcw, ratio).at (phase)))
+                            << "type " << type << " ratio " << ratio << " count " << count << " dcw " << dcw << " phase " << phase;
+                    }
+
+                    EXPECT_EQ (out[(size_t) count], 123.0f) << "type " << type << " wrote past " << count;
+                }
+
+            // In place, over the phases and over the dcws.
+            auto overPhases = phases;
+            auto overDcws = dcws;
+            PdWaveShape::renderVarying (type, dcws.data(), ratio, overPhases.data(), overPhases.data(), (int) phases.size());
+            PdWaveShape::renderVarying (type, overDcws.data(), ratio, phases.data(), overDcws.data(), (int) phases.size());
+
+            for (size_t n = 0; n < phases.size(); ++n)
+            {
+                const float expected = pdWaveShape (type, dcws[n], ratio).at (phases[n]);
+                ASSERT_TRUE (sameBits (overPhases[n], expected)) << "type " << type << " in place over the phases, sample " << n;
+                ASSERT_TRUE (sameBits (overDcws[n], expected)) << "type " << type << " in place over the dcws, sample " << n;
+            }
+        }
+}
+
+namespace
+{
+// The shape's parameters as plain formulas with std::min, std::max and branches.
+PdWaveShape referenceShape (int type, float dcw, float ratio)
+{
+    const auto clamp = [] (float v, float lo, float hi) { return std::min (std::max (v, lo), hi); };
+    const float d = clamp (dcw, 0.0f, 1.0f);
+    PdWaveShape s;
+    s.type = type;
+
+    if (type == 0 || type == 3)
+    {
+        const float m = clamp (0.5f - (type == 0 ? 0.5f : 0.49f) * d, 0.01f, 0.5f);
+        s.a = (0.5f - m) / (1.0f - m);
+        s.b = (0.5f - m) / m;
+    }
+    else if (type == 1 || type == 2)
+    {
+        const float q = type == 1 ? clamp (std::pow (d, 0.25f), 0.0f, 0.999f) : clamp (d, 0.0f, 0.99f);
+        s.a = q / (1.0f - q);
+    }
+    else if (type == 4)
+    {
+        s.a = clamp (0.5f - 0.5f * d, 0.01f, 0.5f);
+    }
+    else if (type == 5 || type == 6 || type == 7 || type == 9)
+    {
+        s.rr = std::max ((ratio - 1.0f) * d + 1.0f, 1.0f);
+    }
+
+    return s;
+}
+} // namespace
+
+TEST (PdWaveShape, BuildsTheBitsOfItsFormulas)
+{
+    const auto dcws = varyingDcws (3000, 5);
+
+    for (int type = -1; type <= pdWaveCount; ++type)
+        for (const float ratio : { 16.0f, 1.0f, 123.4f })
+            for (const float dcw : dcws)
+            {
+                const auto shape = pdWaveShape (type, dcw, ratio);
+                const auto expected = referenceShape (type, dcw, ratio);
+                ASSERT_EQ (shape.type, type);
+                ASSERT_TRUE (sameBits (shape.a, expected.a)) << "type " << type << " dcw " << dcw;
+                ASSERT_TRUE (sameBits (shape.b, expected.b)) << "type " << type << " dcw " << dcw;
+                ASSERT_TRUE (sameBits (shape.rr, expected.rr)) << "type " << type << " dcw " << dcw << " ratio " << ratio;
+            }
 }

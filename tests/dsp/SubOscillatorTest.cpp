@@ -164,7 +164,11 @@ TEST (SubOscillatorBlock, RendersExactlyWhatItsTicksWould)
     std::vector<Row> rows;
 
     for (int wave = 0; wave < pdWaveCount; ++wave)
+    {
         rows.push_back ({ "steady", 1, wave, 1000, subSteady, dcwSteady, 10, false });
+        rows.push_back ({ "dcw moving every sample", 1, wave, 1000, subGlide, dcwMoving, 10, false });
+        rows.push_back ({ "dcw moving every sample with a restart fade", 1, wave, 700, subSteady, dcwMoving, 300, true });
+    }
 
     const Row more[] = {
         { "sine", 0, 0, 1000, subSteady, dcwSteady, 10, false },
