@@ -426,10 +426,15 @@ void filterCoefficientCost (benchmark::State& state)
     countSamples (state);
 }
 
-// What the engine does per host sample: one coefficient update, then two internal samples.
-void filterHostSampleCost (benchmark::State& state)
+// What the engine does per host sample: one coefficient update, then two internal samples,
+// at a resonance of 0 or near self-oscillation (0.85, the feedback saturating).
+void timeHostSamples (benchmark::State& state, float resonance)
 {
     auto filter = makeFilter ((int) state.range (0));
+    filter.ladder.k = 3.95f * resonance;
+    filter.diode.k = 4.2f * resonance;
+    filter.state.k = 2.5f * resonance;
+    filter.phase.k = 0.95f * resonance;
     const auto input = makeInput();
     float cutoff = 100.0f;
 
@@ -452,35 +457,8 @@ void filterHostSampleCost (benchmark::State& state)
                                                                                        | benchmark::Counter::kInvert);
 }
 
-// As above near self-oscillation (resonance 0.85), the feedback saturating.
-void filterResonantHostSampleCost (benchmark::State& state)
-{
-    auto filter = makeFilter ((int) state.range (0));
-    filter.ladder.k = 3.95f * 0.85f;
-    filter.diode.k = 4.2f * 0.85f;
-    filter.state.k = 2.5f * 0.85f;
-    filter.phase.k = 0.95f * 0.85f;
-    const auto input = makeInput();
-    float cutoff = 100.0f;
-
-    for (auto _ : state)
-    {
-        float sum = 0.0f;
-
-        for (int i = 0; i < blockSize; i += 2)
-        {
-            filter.updateCoefficients (cutoff);
-            cutoff = cutoff > 18000.0f ? 100.0f : cutoff * 1.01f;
-            sum += filter.process (input[(size_t) i]);
-            sum += filter.process (input[(size_t) i + 1]);
-        }
-
-        benchmark::DoNotOptimize (sum);
-    }
-
-    state.counters["per_host_sample"] = benchmark::Counter ((double) blockSize / 2.0, benchmark::Counter::kIsIterationInvariantRate
-                                                                                       | benchmark::Counter::kInvert);
-}
+void filterHostSampleCost (benchmark::State& state) { timeHostSamples (state, 0.0f); }
+void filterResonantHostSampleCost (benchmark::State& state) { timeHostSamples (state, 0.85f); }
 
 void filterCrossfadeCost (benchmark::State& state)
 {

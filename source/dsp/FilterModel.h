@@ -235,24 +235,15 @@ struct FilterModel
             model = left.model;
             left.refreshDerived (model);
             right.refreshDerived (model);
-            const auto states = [&] (auto member)
+            forCascade (left, right, [this] (const auto& l, const auto& r)
             {
-                const auto& l = left.*member;
-                const auto& r = right.*member;
                 s1 = StereoLanes { l.s1, r.s1, 0.0f, 0.0f };
                 s2 = StereoLanes { l.s2, r.s2, 0.0f, 0.0f };
                 s3 = StereoLanes { l.s3, r.s3, 0.0f, 0.0f };
                 s4 = StereoLanes { l.s4, r.s4, 0.0f, 0.0f };
                 d = l.d;
                 k = l.k;
-            };
-
-            if (model == FilterKind::ladder)
-                states (&FilterModel::ladder);
-            else if (model == FilterKind::diode)
-                states (&FilterModel::diode);
-            else
-                states (&FilterModel::state);
+            });
 
             low = StereoLanes { left.diode.low, right.diode.low, 0.0f, 0.0f };
             lowCoeff = left.diode.lowCoeff;
@@ -260,20 +251,11 @@ struct FilterModel
 
         void store (FilterModel& left, FilterModel& right) const noexcept
         {
-            const auto states = [&] (auto member)
+            forCascade (left, right, [this] (auto& l, auto& r)
             {
-                auto& l = left.*member;
-                auto& r = right.*member;
                 l.s1 = s1[0], l.s2 = s2[0], l.s3 = s3[0], l.s4 = s4[0];
                 r.s1 = s1[1], r.s2 = s2[1], r.s3 = s3[1], r.s4 = s4[1];
-            };
-
-            if (model == FilterKind::ladder)
-                states (&FilterModel::ladder);
-            else if (model == FilterKind::diode)
-                states (&FilterModel::diode);
-            else
-                states (&FilterModel::state);
+            });
 
             left.diode.low = low[0];
             right.diode.low = low[1];
@@ -290,6 +272,18 @@ struct FilterModel
         }
 
     private:
+        /** Calls fn with both sides' records of the paired cascade model. */
+        template <typename Fn>
+        void forCascade (FilterModel& left, FilterModel& right, Fn&& fn) const noexcept
+        {
+            if (model == FilterKind::ladder)
+                fn (left.ladder, right.ladder);
+            else if (model == FilterKind::diode)
+                fn (left.diode, right.diode);
+            else
+                fn (left.state, right.state);
+        }
+
         int model = FilterKind::ladder;
         StereoLanes s1 {}, s2 {}, s3 {}, s4 {}, low {};
         Derived d;

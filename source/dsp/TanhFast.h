@@ -37,14 +37,9 @@ inline float tanhFast (float x) noexcept
     if (! (a <= 9.1f)) // tanh rounds to +-1 in float from here on; NaN passes
         return x > 0.0f ? 1.0f : (x < 0.0f ? -1.0f : x);
 
-    // Rounds a to the nearest step i / 32 and leaves i in the low bits, as tanhRounded does.
-    constexpr float roundingBias = 393216.0f;
-    const float r = a + roundingBias;
-    std::uint32_t bits;
-    std::memcpy (&bits, &r, sizeof (r));
-    const float b = a - (r - roundingBias);
-
-    const auto& c = tanh_fast_detail::cubicRows[bits & 0x1ffu];
+    const auto step = tanh_rounded_detail::nearestStep (a);
+    const float b = step.offset;
+    const auto& c = tanh_fast_detail::cubicRows[step.index];
     const float y = (c[0] + c[1] * b) + (b * b) * (c[2] + c[3] * b);
     return std::copysign (y, x);
 }

@@ -56,6 +56,24 @@ constexpr std::array<Row, lastStep + 1> makeTaylorRows()
 }
 
 inline constexpr auto taylorRows = makeTaylorRows();
+
+/** A magnitude 0 <= a <= 9.1 as its nearest table step i / 32 and the offset a - i / 32:
+    adding 1.5 * 2^18, whose float ulp is 1/32, rounds a to the step and leaves i in the low
+    bits; both differences are exact. */
+struct Step
+{
+    std::uint32_t index;
+    float offset;
+};
+
+inline Step nearestStep (float a) noexcept
+{
+    constexpr float roundingBias = 393216.0f;
+    const float r = a + roundingBias;
+    std::uint32_t bits;
+    std::memcpy (&bits, &r, sizeof (r));
+    return { bits & 0x1ffu, a - (r - roundingBias) };
+}
 } // namespace tanh_rounded_detail
 
 /** tanh for float, evaluated in double and rounded: it matches tanh computed in double and
@@ -70,15 +88,9 @@ inline float tanhRounded (float x) noexcept
     if (! (a <= 9.1f)) // tanh rounds to +-1 in float from here on; NaN passes
         return x > 0.0f ? 1.0f : (x < 0.0f ? -1.0f : x);
 
-    // Adding 1.5 * 2^18, whose float ulp is 1/32, rounds a to the nearest step i / 32 and leaves
-    // i in the low bits; both differences are exact.
-    constexpr float roundingBias = 393216.0f;
-    const float r = a + roundingBias;
-    std::uint32_t bits;
-    std::memcpy (&bits, &r, sizeof (r));
-    const double b = (double) (a - (r - roundingBias));
-
-    const auto& c = detail::taylorRows[bits & 0x1ffu];
+    const auto step = detail::nearestStep (a);
+    const double b = (double) step.offset;
+    const auto& c = detail::taylorRows[step.index];
     const double b2 = b * b;
     const double low = (c[0] + c[1] * b) + b2 * (c[2] + c[3] * b);
     const double high = (c[4] + c[5] * b) + b2 * (c[6] + c[7] * b);
