@@ -607,9 +607,10 @@ TEST (FilterModel, SidesRunSideBySideExactlyAsEachAlone)
             {
                 const float xl = sample (random), xr = n % 7 == 0 ? 0.0f : sample (random);
                 const StereoLanes y = pair.process (stereoLanes (xl, xr));
+                const float pairLeft = y[0], pairRight = y[1];
                 const float yl = aloneLeft.process (xl), yr = aloneRight.process (xr);
-                ASSERT_EQ (std::memcmp (&yl, &y[0], sizeof yl), 0) << "model " << row.model << " run " << run << " sample " << n;
-                ASSERT_EQ (std::memcmp (&yr, &y[1], sizeof yr), 0) << "model " << row.model << " run " << run << " sample " << n;
+                ASSERT_EQ (std::memcmp (&yl, &pairLeft, sizeof yl), 0) << "model " << row.model << " run " << run << " sample " << n;
+                ASSERT_EQ (std::memcmp (&yr, &pairRight, sizeof yr), 0) << "model " << row.model << " run " << run << " sample " << n;
             }
 
             pair.store (left, right);
