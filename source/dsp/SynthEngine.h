@@ -327,7 +327,7 @@ private:
     void setPitches (const Modulation& mod) noexcept;
     float nextDriftRatio (float amount) noexcept;
     void setWaveShapes (const Modulation& mod) noexcept;
-    PathSettings nextPathSettings (const Modulation& mod, float makeupSlope) noexcept;
+    void nextPathSettings (const Modulation& mod, float makeupSlope, PathSettings& path) noexcept;
     void applyPathSettings (const PathSettings& path, bool linked) noexcept;
     float nextAmpGain (const Modulation& mod) noexcept;
     void storeOscillatorSettings (int hostSample) noexcept;

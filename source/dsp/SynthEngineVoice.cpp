@@ -151,7 +151,6 @@ void SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
 
     // While the controls hold still, the first sample's settings are every sample's settings.
     const bool still = skipUnheardWork && controlHoldsStill();
-    PathSettings path {};
     float ampGain = 0.0f;
     auto& buffers = chunkBuffers;
 
@@ -176,13 +175,20 @@ void SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
         }
 
         const Modulation& mod = modulation;
+        // Written in place: a copy through a local, read back wide just after its fields were
+        // stored one by one, stalls every sample.
+        auto& path = buffers.paths[(size_t) i];
 
         if (! still || i == 0)
         {
             setPitches (mod);
             setWaveShapes (mod);
-            path = nextPathSettings (mod, makeupSlope);
+            nextPathSettings (mod, makeupSlope, path);
             ampGain = nextAmpGain (mod);
+        }
+        else
+        {
+            path = buffers.paths[0];
         }
 
         storeOscillatorSettings (i);
@@ -196,8 +202,7 @@ void SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
         const float noiseLevel = withOffset (smoothers[noiseGainSmoother].getNextValue(), mod[ModDestination::NoiseLevel]);
         // The post-filter gain for now; the noise itself follows the control pass.
         noisePostLeft[(size_t) i] = route * noiseLevel;
-        buffers.paths[(size_t) i] = path;
-        buffers.paths[(size_t) i].noisePre = (1.0f - route) * noiseLevel;
+        path.noisePre = (1.0f - route) * noiseLevel;
         buffers.subGain[(size_t) (2 * i)] = buffers.subGain[(size_t) (2 * i + 1)] = path.subGain;
     }
 
@@ -588,9 +593,8 @@ void SynthEngine::setWaveShapes (const Modulation& mod) noexcept
     o.subDcw = subDcw;
 }
 
-SynthEngine::PathSettings SynthEngine::nextPathSettings (const Modulation& mod, float makeupSlope) noexcept
+void SynthEngine::nextPathSettings (const Modulation& mod, float makeupSlope, PathSettings& path) noexcept
 {
-    PathSettings path {};
     path.osc1Gain = withOffset (smoothers[osc1GainSmoother].getNextValue(), mod[ModDestination::Osc1Level]);
     path.osc2Gain = withOffset (smoothers[osc2GainSmoother].getNextValue(), mod[ModDestination::Osc2Level]);
     path.subGain = withOffset (smoothers[subGainSmoother].getNextValue(), mod[ModDestination::SubLevel]);
@@ -627,7 +631,6 @@ SynthEngine::PathSettings SynthEngine::nextPathSettings (const Modulation& mod, 
 
     path.cutoff = juce::jlimit (20.0f, 20000.0f, cutoffKnob * controlCache.cutoffRatio);
     path.resonance = juce::jlimit (0.0f, 1.0f, smoothers[resonanceSmoother].getNextValue() + mod[ModDestination::Resonance]);
-    return path;
 }
 
 void SynthEngine::applyPathSettings (const PathSettings& path, bool linked) noexcept
