@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cmath>
+#include <limits>
 
 /** The LFO's waveform codes, the "lfo1Shape" choice indices. */
 namespace LfoShape
@@ -42,8 +43,11 @@ struct LfoState
     /** The increment per host sample from the sync flag, division, tempo and free rate. */
     void updateIncrement() noexcept
     {
-        const float cyclesPerSecond = tempoSync ? (divisionBeats > 0.0f ? tempo / 60.0f / divisionBeats : 0.0f)
-                                                : freeRate;
+        // Called every sample; the synced rate's two divisions only when tempo or division moved.
+        if (tempoSync && (tempo != syncedFor.tempo || divisionBeats != syncedFor.beats))
+            syncedFor = { tempo, divisionBeats, divisionBeats > 0.0f ? tempo / 60.0f / divisionBeats : 0.0f };
+
+        const float cyclesPerSecond = tempoSync ? syncedFor.cyclesPerSecond : freeRate;
         increment = cyclesPerSecond * inverseRate;
     }
 
@@ -92,8 +96,21 @@ struct LfoState
     }
 
 private:
+    struct SyncedRate
+    {
+        float tempo = std::numeric_limits<float>::quiet_NaN();
+        float beats = std::numeric_limits<float>::quiet_NaN();
+        float cyclesPerSecond = 0.0f;
+    };
+
+    SyncedRate syncedFor;
+
     float valueNow() const noexcept
     {
+        // Sample-and-hold does not read the phase.
+        if (shape != LfoShape::sine && shape != LfoShape::triangle && shape != LfoShape::square)
+            return heldValue;
+
         float u = phase + phaseOffset;
         u -= std::floor (u);
 
@@ -101,8 +118,7 @@ private:
         {
             case LfoShape::sine:     return std::sin (6.2831855f * u);
             case LfoShape::triangle: return u < 0.5f ? 4.0f * u - 1.0f : 3.0f - 4.0f * u;
-            case LfoShape::square:   return u < 0.5f ? 1.0f : -1.0f;
-            default:                 return heldValue;
+            default:                 return u < 0.5f ? 1.0f : -1.0f;
         }
     }
 

@@ -78,8 +78,6 @@ int PdOscillator::recordPiece (const float* frequencies, const float* dcwDepths,
                                float* out, const std::uint8_t* masterWrapped, const float* masterWrapFractions,
                                std::uint8_t* wrappedOut, float* wrapFractionsOut) noexcept
 {
-    // Sustaining or idle, the envelope gives one level at every sample until it is told otherwise.
-    const float heldLevel = held ? dcwEnvelope.getNextSample() : 0.0f;
     int lastSync = -1;
 
     // The state that runs from sample to sample, kept in locals so it can stay in registers.
@@ -88,7 +86,7 @@ int PdOscillator::recordPiece (const float* frequencies, const float* dcwDepths,
 
     for (int n = 0; n < count; ++n)
     {
-        step = frequencies[n] * inverseRate;
+        step = stepRecord[(size_t) n];
         float jump = 0.0f;
         bool syncedNow = false;
 
@@ -111,9 +109,17 @@ int PdOscillator::recordPiece (const float* frequencies, const float* dcwDepths,
             jumpRecord[(size_t) n] = jump;
         }
 
-        dcw = limitedDcw (held ? heldLevel : dcwEnvelope.getNextSample(), dcwDepths[n], step);
+        if constexpr (held)
+        {
+            dcw = dcwRecord[(size_t) n];
+        }
+        else
+        {
+            dcw = limitedDcw (dcwEnvelope.getNextSample(), dcwDepths[n], step);
+            dcwRecord[(size_t) n] = dcw;
+        }
+
         phaseRecord[(size_t) n] = at;
-        dcwRecord[(size_t) n] = dcw;
 
         // The pwm square's polyBLEP edges need the phase and increment of each sample.
         if constexpr (pwm)
@@ -155,6 +161,20 @@ void PdOscillator::renderPiece (const float* frequencies, const float* dcwDepths
         &PdOscillator::recordPiece<true, true, false>,   &PdOscillator::recordPiece<true, true, true>,
     };
 
+    // What needs no sample before it goes ahead in loops the compiler vectorises: the
+    // increments, and while the envelope holds, the dcw. Sustaining or idle, the envelope gives
+    // one level at every sample until it is told otherwise.
+    for (int n = 0; n < count; ++n)
+        stepRecord[(size_t) n] = frequencies[n] * inverseRate;
+
+    if (held)
+    {
+        const float level = dcwEnvelope.getNextSample();
+
+        for (int n = 0; n < count; ++n)
+            dcwRecord[(size_t) n] = limitedDcwSelect (level, dcwDepths[n], stepRecord[(size_t) n]);
+    }
+
     const int variant = (pwm ? 4 : 0) + (masterWrapped != nullptr ? 2 : 0) + (held ? 1 : 0);
     const int lastSync = (this->*recorders[variant]) (frequencies, dcwDepths, pulseWidths, count, out, masterWrapped,
                                                       masterWrapFractions, wrappedOut, wrapFractionsOut);
@@ -180,7 +200,7 @@ void PdOscillator::renderPiece (const float* frequencies, const float* dcwDepths
     for (int n = 0; n < corrected; ++n)
     {
         const float jump = n <= lastSync ? jumpRecord[(size_t) n] : 0.0f;
-        out[n] = finishSample (out[n], jump, phaseRecord[(size_t) n], frequencies[n] * inverseRate, pulseWidths[n]);
+        out[n] = finishSample (out[n], jump, phaseRecord[(size_t) n], stepRecord[(size_t) n], pulseWidths[n]);
     }
 
     const float gain = waveGain;

@@ -117,10 +117,10 @@ struct PdOscillator
 private:
     PdWaveShapeCache shape, restartFadeShape;
 
-    // renderBlock's per-sample records: the phase and dcw each sample's wave reads, and the
-    // sync jump (0 without one). Longer blocks go in pieces of this size.
+    // renderBlock's per-sample records: the increment, the phase and dcw each sample's wave
+    // reads, and the sync jump (0 without one). Longer blocks go in pieces of this size.
     static constexpr int blockPiece = 256;
-    std::array<float, blockPiece> phaseRecord {}, dcwRecord {}, jumpRecord {};
+    std::array<float, blockPiece> stepRecord {}, phaseRecord {}, dcwRecord {}, jumpRecord {};
 
     void renderPiece (const float* frequencies, const float* dcwDepths, const float* pulseWidths, int count, float* out,
                       const std::uint8_t* masterWrapped, const float* masterWrapFractions,
@@ -257,5 +257,14 @@ private:
         const float envelope = pdwave_detail::clampf (envelopeLevel * depth, 0.0f, 1.0f);
         const float limit = pdwave_detail::clampf (1.0f - 60.0f * std::abs (increment), 0.0f, 1.0f);
         return std::min (limit, envelope);
+    }
+
+    /** limitedDcw to the bit, through selects, for a loop the compiler vectorises. */
+    static float limitedDcwSelect (float envelopeLevel, float depth, float increment) noexcept
+    {
+        using namespace pdwave_detail;
+        const float envelope = clampSelect (envelopeLevel * depth, 0.0f, 1.0f);
+        const float limit = clampSelect (1.0f - 60.0f * std::abs (increment), 0.0f, 1.0f);
+        return select (envelope < limit, envelope, limit);
     }
 };

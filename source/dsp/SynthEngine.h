@@ -388,6 +388,21 @@ private:
 
     std::array<MatrixSlot, 4> matrixSlots {};
     std::array<float, 4> lastSlotOutputs {};
+
+    /** A slot that sounds in this chunk, checked once: its source and destination are known
+        (an unknown source reads zero; an unknown destination takes nothing). */
+    struct SoundingSlot
+    {
+        static constexpr int ampDestination = -1, noDestination = -2;
+        size_t index = 0;
+        int source = 0;
+        int destination = noDestination;
+        float amount = 0.0f;
+        bool squared = false;
+    };
+
+    std::array<SoundingSlot, 4> soundingSlots {};
+    size_t soundingSlotCount = 0;
     Modulation modulation;
     bool matrixActive = false;
     bool noiseSounds = true;

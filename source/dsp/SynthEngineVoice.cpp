@@ -130,22 +130,38 @@ void SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
     osc1SidesMatch = osc1SidesMatch && (sidesMatch || ! oscillators[0].syncEnabled);
     const bool shareOsc1 = osc1SidesMatch && skipUnheardWork;
 
-    matrixActive = false;
     lfoHeard = ! skipUnheardWork;
+    soundingSlotCount = 0;
 
-    for (const auto& slot : matrixSlots)
+    // The slots that sound, as they are evaluated every sample; the others put out zero.
+    for (size_t n = 0; n < matrixSlots.size(); ++n)
     {
+        const auto& slot = matrixSlots[n];
         const bool sounds = slot.source != 0 && slot.destination != 0 && slot.amount != 0.0f;
-        matrixActive = matrixActive || sounds;
         lfoHeard = lfoHeard || (sounds && slot.source == ModSource::Lfo1);
+        lastSlotOutputs[n] = 0.0f;
+
+        if (! sounds)
+            continue;
+
+        auto& active = soundingSlots[soundingSlotCount++];
+        active.index = n;
+        // An unknown source reads the "off" source, which is zero.
+        active.source = slot.source > 0 && slot.source < ModSource::count ? slot.source : ModSource::Off;
+        active.destination = slot.destination == ModDestination::Amp ? SoundingSlot::ampDestination
+                           : (slot.destination > 0 && slot.destination < ModDestination::count ? slot.destination
+                                                                                              : SoundingSlot::noDestination);
+        active.amount = slot.amount;
+        active.squared = slot.curve == 1;
     }
+
+    matrixActive = soundingSlotCount > 0;
+
+    // Each sample's evaluation resets only what the sounding slots write.
+    modulation = {};
 
     if (! matrixActive)
-    {
-        modulation = {};
-        lastSlotOutputs.fill (0.0f);
         osc2PhaseMod = 0.0f;
-    }
 
     const float makeupSlope = driveMode == DriveCurve::diode ? 0.55f : (driveMode == DriveCurve::fold ? 0.4f : 0.5f);
 
@@ -475,32 +491,29 @@ void SynthEngine::evaluateMatrix (const float (&sources)[ModSource::count]) noex
         return;
 
     auto& mod = modulation;
-    mod = {};
+    mod.ampFactor = 1.0f;
 
-    for (size_t n = 0; n < matrixSlots.size(); ++n)
+    for (size_t k = 0; k < soundingSlotCount; ++k)
+        if (soundingSlots[k].destination >= 0)
+            mod.sum[soundingSlots[k].destination] = 0.0f;
+
+    for (size_t k = 0; k < soundingSlotCount; ++k)
     {
-        const auto& slot = matrixSlots[n];
+        const auto& slot = soundingSlots[k];
+        float s = sources[slot.source];
 
-        if (slot.source == 0 || slot.destination == 0 || slot.amount == 0.0f)
-        {
-            lastSlotOutputs[n] = 0.0f;
-            continue;
-        }
-
-        float s = slot.source > 0 && slot.source < ModSource::count ? sources[slot.source] : 0.0f;
-
-        if (slot.curve == 1)
+        if (slot.squared)
             s *= std::abs (s);
 
         const float a = slot.amount;
-        lastSlotOutputs[n] = a * s;
+        lastSlotOutputs[slot.index] = a * s;
 
-        if (slot.destination == ModDestination::Amp)
+        if (slot.destination == SoundingSlot::ampDestination)
         {
             const float magnitude = std::abs (a);
             mod.ampFactor *= (1.0f - magnitude) + magnitude * (a >= 0.0f ? s : 1.0f - s);
         }
-        else if (slot.destination > 0 && slot.destination < ModDestination::count)
+        else if (slot.destination >= 0)
         {
             mod.sum[slot.destination] += a * s * destinationScale[slot.destination];
         }
