@@ -1,6 +1,8 @@
 #pragma once
 
+#include "dsp/FoldCosine.h"
 #include "dsp/Crossfade.h"
+#include "dsp/StereoLanes.h"
 #include "dsp/TanhRounded.h"
 
 #include <algorithm>
@@ -89,6 +91,38 @@ struct DriveShaper
         return processFading (x, bypassed);
     }
 
+    /** Both sides' process() at once, left in lane 0 and right in lane 1, with the same results
+        and states. While both fold at one amount and nothing fades, the two run side by side in
+        the lanes (the fold's cosines are most of a driven sample's cost); otherwise, and for a
+        step too small for the fold's quotient, each side runs on its own. */
+    static StereoLanes processPair (DriveShaper& left, DriveShaper& right, StereoLanes x) noexcept
+    {
+        if (left.foldsSteadily() && right.foldsSteadily() && left.amount == right.amount)
+        {
+            const float a = std::max (left.amount, curveEdgeAmount);
+            const float a2 = (a - 1.0f) * 6.0f + 1.0f;
+            const StereoLanes u = a2 * x;
+            const StereoLanes u0 = a2 * stereoLanes (left.prevInput, right.prevInput);
+            const StereoLanes du = u - u0;
+
+            if (std::abs (du[0]) >= 1.0e-4f && std::abs (du[1]) >= 1.0e-4f)
+            {
+                const bool remembered = u0[0] == left.foldCos.u && u0[1] == right.foldCos.u;
+                const StereoLanes c0 = remembered ? stereoLanes (left.foldCos.cosU, right.foldCos.cosU) : foldCosine (u0);
+                const StereoLanes c = foldCosine (u);
+                left.foldCos = { u[0], c[0] };
+                right.foldCos = { u[1], c[1] };
+                left.prevInput = x[0];
+                right.prevInput = x[1];
+
+                // The idle lanes divide by 1, not 0.
+                return 0.7f * (c0 - c) / StereoLanes { du[0], du[1], 1.0f, 1.0f };
+            }
+        }
+
+        return stereoLanes (left.process (x[0]), right.process (x[1]));
+    }
+
 private:
     enum class BypassState { undecided, bypassed, curved };
 
@@ -108,7 +142,7 @@ private:
             if (v != u)
             {
                 u = v;
-                cosU = std::cos (v);
+                cosU = foldCosine (v);
             }
 
             return cosU;
@@ -116,6 +150,13 @@ private:
     };
 
     CosMemo foldCos;
+
+    /** The fold on its common path: above the bypass, no fade running. */
+    bool foldsSteadily() const noexcept
+    {
+        return mode == DriveCurve::fold && amount > bypassAmount && (fadeCounter | bypassFadeCounter) == 0
+            && bypassState == BypassState::curved;
+    }
 
     /** process() while a fade runs, the amount crosses 0 dB or the state is undecided. */
     float processFading (float x, bool bypassed) noexcept;
@@ -128,7 +169,7 @@ private:
 
     static float cosOf (CosMemo* memo, float v) noexcept
     {
-        return memo != nullptr ? memo->cos (v) : std::cos (v);
+        return memo != nullptr ? memo->cos (v) : foldCosine (v);
     }
 
     /** One curve's output for x at amount a (above the bypass); reads prevInput, and reuses

@@ -63,6 +63,12 @@ inline float driveStage (DriveShaper& drive, float in, float post, float mix) no
     return in + (drive.process (in) * post - in) * mix;
 }
 
+/** driveStage for both sides, in their lanes. */
+inline StereoLanes driveStagePair (std::array<DriveShaper, 2>& drives, StereoLanes in, float post, float mix) noexcept
+{
+    return in + (DriveShaper::processPair (drives[0], drives[1], in) * post - in) * mix;
+}
+
 inline float driveAndFilter (DriveShaper& drive, FilterModel& filter, int position, float x,
                              float post, float mix, float filterOn) noexcept
 {
@@ -779,24 +785,19 @@ void SynthEngine::renderPath (float* left, float* right, int count, bool linked,
             if (paired)
             {
                 const float post = path.drivePost, mix = path.driveMix, on = path.filterOn;
-                outL = inL;
-                outR = inR;
+                StereoLanes out = stereoLanes (inL, inR);
 
                 if (drivePosition == 0)
-                {
-                    outL = driveStage (drives[0], outL, post, mix);
-                    outR = driveStage (drives[1], outR, post, mix);
-                }
+                    out = driveStagePair (drives, out, post, mix);
 
-                const StereoLanes filtered = pair.process (stereoLanes (outL, outR));
-                outL = outL + (filtered[0] - outL) * on;
-                outR = outR + (filtered[1] - outR) * on;
+                const StereoLanes filtered = pair.process (out);
+                out = out + (filtered - out) * on;
 
                 if (drivePosition != 0)
-                {
-                    outL = driveStage (drives[0], outL, post, mix);
-                    outR = driveStage (drives[1], outR, post, mix);
-                }
+                    out = driveStagePair (drives, out, post, mix);
+
+                outL = out[0];
+                outR = out[1];
             }
             else if (positionFadeCounter <= 0)
             {

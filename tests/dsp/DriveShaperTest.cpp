@@ -1,11 +1,13 @@
 #include "dsp/DriveShaper.h"
 
 #include "support/FadeChecks.h"
+#include "support/SameBits.h"
 #include "support/SignalAnalysis.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -328,4 +330,70 @@ TEST (DriveShaper, ProcessGivesExactlyTheCurveAsTheAmountAndInputMove)
                 ASSERT_EQ (shaper.process (x), expected) << "sample " << n;
             }
         }
+}
+
+TEST (DriveShaper, PairGivesEachSideExactlyWhatItGivesAlone)
+{
+    // The pair runs both sides in lanes only on the fold's steady path; every other case, and
+    // every switch between them, must leave outputs and states as two separate shapers would.
+    struct Row
+    {
+        const char* name;
+        int mode;
+        float rightDbOffset; // the right side's amount differs by this many dB
+        int amountHold;      // samples per amount value
+        int inputRepeat;     // samples per input value (a repeat is a step too small for the quotient)
+        bool crossBypass;    // amounts around 0 dB
+        bool changeCurve;    // curve changes, which fade
+    };
+
+    const Row rows[] = {
+        { "steady fold", 2, 0.0f, 100000, 1, false, false },
+        { "fold, amount moving every second sample", 2, 0.0f, 2, 1, false, false },
+        { "fold, sides at different amounts", 2, 1.5f, 5, 1, false, false },
+        { "fold, repeated inputs", 2, 0.0f, 50, 3, false, false },
+        { "fold crossing 0 dB", 2, 0.0f, 40, 1, true, false },
+        { "curve changes", 2, 0.0f, 30, 1, false, true },
+        { "soft", 0, 0.0f, 7, 1, false, false },
+        { "diode", 1, 0.0f, 7, 1, false, false },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        auto left = makeShaper (row.mode, amountForDb (12.0f));
+        auto right = makeShaper (row.mode, amountForDb (12.0f));
+        auto aloneLeft = left;
+        auto aloneRight = right;
+        std::mt19937 random (23);
+        std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+        float xl = 0.0f, xr = 0.0f;
+
+        for (int n = 0; n < 4000; ++n)
+        {
+            if (n % row.amountHold == 0)
+            {
+                const float db = row.crossBypass ? 0.4f * unit (random) - 0.2f : 3.0f + 21.0f * unit (random);
+                left.amount = aloneLeft.amount = amountForDb (db);
+                right.amount = aloneRight.amount = amountForDb (db + row.rightDbOffset);
+            }
+
+            if (row.changeCurve && n % 500 == 250)
+            {
+                const int next = (left.mode + 1) % 3;
+                for (auto* s : { &left, &right, &aloneLeft, &aloneRight })
+                    s->changeMode (next);
+            }
+
+            if (n % row.inputRepeat == 0)
+            {
+                xl = 1.6f * unit (random) - 0.8f;
+                xr = n == 3000 ? std::numeric_limits<float>::quiet_NaN() : 1.6f * unit (random) - 0.8f;
+            }
+
+            const StereoLanes both = DriveShaper::processPair (left, right, stereoLanes (xl, xr));
+            ASSERT_TRUE (sameBits (both[0], aloneLeft.process (xl))) << "sample " << n;
+            ASSERT_TRUE (sameBits (both[1], aloneRight.process (xr))) << "sample " << n;
+        }
+    }
 }

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "dsp/StereoLanes.h"
+
+#include <cmath>
+#include <cstdint>
+
+/** The drive fold's cosine: worked out in double and rounded once to float, which gives the
+    correctly rounded cosine for all but a vanishing few arguments (the C library's cosf is off
+    by one ulp now and then). Without a call into the library, the fold's sample stays in
+    registers, and both sides run in the lanes of one vector; the float and the lane forms give
+    the same bits. Arguments beyond 1e5, and those that are not finite, go to the library. */
+namespace fold_cosine_detail
+{
+using Doubles = double __attribute__ ((vector_size (16)));
+using Bits = std::uint64_t __attribute__ ((vector_size (16)));
+
+// pi/2 in two parts: the first has 33 bits, so m times it is exact for |m| < 2^20, and a float
+// argument minus that is exact too; the second is the rest.
+inline constexpr double halfPiHigh = 1.57079632673412561417e+00;
+inline constexpr double halfPiLow = 6.07710050650619224932e-11;
+inline constexpr double inversePi = 3.18309886183790671538e-01;
+inline constexpr double shifter = 0x1.8p52;
+
+// Arguments up to this size reduce to within double precision with the parts above.
+inline constexpr float largestReduced = 1.0e5f;
+
+// sin's Taylor coefficients from r^15 down to r^3: up to |r| = pi/2 the rest of the series
+// stays below 1e-11, a ten-thousandth of a float ulp.
+inline constexpr double taylorSine[7] { -1.0 / 1307674368000.0, 1.0 / 6227020800.0, -1.0 / 39916800.0, 1.0 / 362880.0,
+                                        -1.0 / 5040.0, 1.0 / 120.0, -1.0 / 6.0 };
+
+/** cos (v) for v in double (one value, or one per lane): cos (v) = +-sin (r) with v = m pi/2 + r
+    for the odd m nearest 2 v / pi, so |r| <= pi/2 (a hair more where the products round):
+    m = 2 n + 1, n = round (v / pi - 1/2), read from the mantissa after the shifter's addition
+    rounded it. sin keeps its precision as r nears 0, where the cosine does. */
+template <typename D, typename B>
+inline D cosine (D v) noexcept
+{
+    const D shifted = (v * inversePi - 0.5) + shifter;
+    const B nBits = (B) shifted;
+    const D n = shifted - shifter;
+    const D m = (n + n) + 1.0;
+    const D r = (v - m * halfPiHigh) - m * halfPiLow;
+    const D r2 = r * r;
+    D p = D {} + taylorSine[0];
+
+    for (int k = 1; k < 7; ++k)
+        p = taylorSine[k] + r2 * p;
+
+    const D sine = r + (r * r2) * p;
+
+    // m = 1 (mod 4), n even: cos is -sin r; m = 3 (mod 4), n odd: +sin r.
+    return (D) ((B) sine ^ ((~nBits) << 63));
+}
+
+inline double bitsToDouble (std::uint64_t b) noexcept
+{
+    double d;
+    __builtin_memcpy (&d, &b, sizeof d);
+    return d;
+}
+
+inline std::uint64_t doubleToBits (double d) noexcept
+{
+    std::uint64_t b;
+    __builtin_memcpy (&b, &d, sizeof b);
+    return b;
+}
+
+/** A scalar stand-in for the lane type's reinterpreting casts. */
+struct ScalarBits
+{
+    std::uint64_t bits;
+    explicit ScalarBits (double d) noexcept : bits (doubleToBits (d)) {}
+    ScalarBits (std::uint64_t b) noexcept : bits (b) {}
+    explicit operator double() const noexcept { return bitsToDouble (bits); }
+    ScalarBits operator~() const noexcept { return ~bits; }
+    ScalarBits operator<< (int s) const noexcept { return bits << s; }
+    ScalarBits operator^ (ScalarBits o) const noexcept { return bits ^ o.bits; }
+};
+} // namespace fold_cosine_detail
+
+inline float foldCosine (float x) noexcept
+{
+    using namespace fold_cosine_detail;
+
+    if (! (std::abs (x) <= largestReduced))
+        return std::cos (x);
+
+    return (float) cosine<double, ScalarBits> ((double) x);
+}
+
+/** foldCosine in lanes 0 and 1 (the others read 1). */
+inline StereoLanes foldCosine (StereoLanes x) noexcept
+{
+    using namespace fold_cosine_detail;
+
+    if (! (std::abs (x[0]) <= largestReduced && std::abs (x[1]) <= largestReduced))
+        return stereoLanes (foldCosine (x[0]), foldCosine (x[1]));
+
+    const Doubles value = cosine<Doubles, Bits> (Doubles { (double) x[0], (double) x[1] });
+    return StereoLanes { (float) value[0], (float) value[1], 1.0f, 1.0f };
+}
