@@ -30,55 +30,28 @@ inline constexpr float largestReduced = 1.0e5f;
 inline constexpr double taylorSine[7] { -1.0 / 1307674368000.0, 1.0 / 6227020800.0, -1.0 / 39916800.0, 1.0 / 362880.0,
                                         -1.0 / 5040.0, 1.0 / 120.0, -1.0 / 6.0 };
 
-/** cos (v) for v in double (one value, or one per lane): cos (v) = +-sin (r) with v = m pi/2 + r
-    for the odd m nearest 2 v / pi, so |r| <= pi/2 (a hair more where the products round):
-    m = 2 n + 1, n = round (v / pi - 1/2), read from the mantissa after the shifter's addition
-    rounded it. sin keeps its precision as r nears 0, where the cosine does. */
-template <typename D, typename B>
-inline D cosine (D v) noexcept
+/** cos (v) per lane: cos (v) = +-sin (r) with v = m pi/2 + r for the odd m nearest 2 v / pi,
+    so |r| <= pi/2 (a hair more where the products round): m = 2 n + 1, n = round (v / pi - 1/2),
+    read from the mantissa after the shifter's addition rounded it. sin keeps its precision as r
+    nears 0, where the cosine does. */
+inline Doubles cosine (Doubles v) noexcept
 {
-    const D shifted = (v * inversePi - 0.5) + shifter;
-    const B nBits = (B) shifted;
-    const D n = shifted - shifter;
-    const D m = (n + n) + 1.0;
-    const D r = (v - m * halfPiHigh) - m * halfPiLow;
-    const D r2 = r * r;
-    D p = D {} + taylorSine[0];
+    const Doubles shifted = (v * inversePi - 0.5) + shifter;
+    const Bits nBits = (Bits) shifted;
+    const Doubles n = shifted - shifter;
+    const Doubles m = (n + n) + 1.0;
+    const Doubles r = (v - m * halfPiHigh) - m * halfPiLow;
+    const Doubles r2 = r * r;
+    Doubles p = Doubles {} + taylorSine[0];
 
     for (int k = 1; k < 7; ++k)
         p = taylorSine[k] + r2 * p;
 
-    const D sine = r + (r * r2) * p;
+    const Doubles sine = r + (r * r2) * p;
 
     // m = 1 (mod 4), n even: cos is -sin r; m = 3 (mod 4), n odd: +sin r.
-    return (D) ((B) sine ^ ((~nBits) << 63));
+    return (Doubles) ((Bits) sine ^ ((~nBits) << 63));
 }
-
-inline double bitsToDouble (std::uint64_t b) noexcept
-{
-    double d;
-    __builtin_memcpy (&d, &b, sizeof d);
-    return d;
-}
-
-inline std::uint64_t doubleToBits (double d) noexcept
-{
-    std::uint64_t b;
-    __builtin_memcpy (&b, &d, sizeof b);
-    return b;
-}
-
-/** A scalar stand-in for the lane type's reinterpreting casts. */
-struct ScalarBits
-{
-    std::uint64_t bits;
-    explicit ScalarBits (double d) noexcept : bits (doubleToBits (d)) {}
-    ScalarBits (std::uint64_t b) noexcept : bits (b) {}
-    explicit operator double() const noexcept { return bitsToDouble (bits); }
-    ScalarBits operator~() const noexcept { return ~bits; }
-    ScalarBits operator<< (int s) const noexcept { return bits << s; }
-    ScalarBits operator^ (ScalarBits o) const noexcept { return bits ^ o.bits; }
-};
 } // namespace fold_cosine_detail
 
 inline float foldCosine (float x) noexcept
@@ -88,7 +61,8 @@ inline float foldCosine (float x) noexcept
     if (! (std::abs (x) <= largestReduced))
         return std::cos (x);
 
-    return (float) cosine<double, ScalarBits> ((double) x);
+    // The lane form's very operations, so both forms give the same bits.
+    return (float) cosine (Doubles { (double) x, (double) x })[0];
 }
 
 /** foldCosine in lanes 0 and 1 (the others read 1). */
@@ -99,6 +73,6 @@ inline StereoLanes foldCosine (StereoLanes x) noexcept
     if (! (std::abs (x[0]) <= largestReduced && std::abs (x[1]) <= largestReduced))
         return stereoLanes (foldCosine (x[0]), foldCosine (x[1]));
 
-    const Doubles value = cosine<Doubles, Bits> (Doubles { (double) x[0], (double) x[1] });
+    const Doubles value = cosine (Doubles { (double) x[0], (double) x[1] });
     return StereoLanes { (float) value[0], (float) value[1], 1.0f, 1.0f };
 }

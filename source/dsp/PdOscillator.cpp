@@ -172,7 +172,7 @@ void PdOscillator::renderPiece (const float* frequencies, const float* dcwDepths
         const float level = dcwEnvelope.getNextSample();
 
         for (int n = 0; n < count; ++n)
-            dcwRecord[(size_t) n] = limitedDcwSelect (level, dcwDepths[n], stepRecord[(size_t) n]);
+            dcwRecord[(size_t) n] = limitedDcw (level, dcwDepths[n], stepRecord[(size_t) n]);
     }
 
     const int variant = (pwm ? 4 : 0) + (masterWrapped != nullptr ? 2 : 0) + (held ? 1 : 0);

@@ -251,16 +251,8 @@ private:
     }
 
     /** The DCW: the envelope's level times depth, limited by 1 - 60 |increment| so high notes
-        get darker instead of aliasing. */
+        get darker instead of aliasing. Clamped through selects, so a loop of it vectorises. */
     static float limitedDcw (float envelopeLevel, float depth, float increment) noexcept
-    {
-        const float envelope = pdwave_detail::clampf (envelopeLevel * depth, 0.0f, 1.0f);
-        const float limit = pdwave_detail::clampf (1.0f - 60.0f * std::abs (increment), 0.0f, 1.0f);
-        return std::min (limit, envelope);
-    }
-
-    /** limitedDcw to the bit, through selects, for a loop the compiler vectorises. */
-    static float limitedDcwSelect (float envelopeLevel, float depth, float increment) noexcept
     {
         using namespace pdwave_detail;
         const float envelope = clampSelect (envelopeLevel * depth, 0.0f, 1.0f);

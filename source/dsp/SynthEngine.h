@@ -404,7 +404,6 @@ private:
     std::array<SoundingSlot, 4> soundingSlots {};
     size_t soundingSlotCount = 0;
     Modulation modulation;
-    bool matrixActive = false;
     bool noiseSounds = true;
     // The LFO only reaches the sound through the matrix; without a slot reading it, it just moves on.
     bool lfoHeard = true;

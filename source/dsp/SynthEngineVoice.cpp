@@ -161,12 +161,10 @@ void SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
         active.squared = slot.curve == 1;
     }
 
-    matrixActive = soundingSlotCount > 0;
-
     // Each sample's evaluation resets only what the sounding slots write.
     modulation = {};
 
-    if (! matrixActive)
+    if (soundingSlotCount == 0)
         osc2PhaseMod = 0.0f;
 
     const float makeupSlope = driveMode == DriveCurve::diode ? 0.55f : (driveMode == DriveCurve::fold ? 0.4f : 0.5f);
@@ -493,7 +491,7 @@ void SynthEngine::nextModulationSources (float (&sources)[ModSource::count]) noe
 void SynthEngine::evaluateMatrix (const float (&sources)[ModSource::count]) noexcept
 {
     // Without a sounding slot the sums stay at the zeros set for the chunk.
-    if (! matrixActive)
+    if (soundingSlotCount == 0)
         return;
 
     auto& mod = modulation;
