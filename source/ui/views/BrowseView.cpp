@@ -606,7 +606,7 @@ public:
 
         if (preset != nullptr)
             if (const auto file = findPreviewImage (preset->previewSrc); file != juce::File())
-                preview = juce::ImageFileFormat::loadFrom (file);
+                preview = readPreviewImage (file);
 
         repaint();
     }
