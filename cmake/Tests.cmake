@@ -67,6 +67,13 @@ add_test(NAME StandaloneSharesTheSettingsFileAndTakesTheKeyboard
             ${CMAKE_CURRENT_BINARY_DIR}/test-artefacts)
 set_tests_properties(StandaloneSharesTheSettingsFileAndTakesTheKeyboard PROPERTIES TIMEOUT 180)
 
+# The stand-alone program started over settings files it refuses.
+add_test(NAME StandaloneStartsOverARefusedSettingsFile
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/standalone/refused_settings.sh
+            $<TARGET_FILE:Vorlans_Standalone>
+            ${CMAKE_CURRENT_BINARY_DIR}/test-artefacts)
+set_tests_properties(StandaloneStartsOverARefusedSettingsFile PROPERTIES TIMEOUT 180)
+
 # The matrix view driven with a real pointer in the stand-alone program.
 add_test(NAME StandaloneMatrixUnderXvfb
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/standalone/run_matrix_standalone.sh

@@ -19,6 +19,9 @@ declare -A corpus=(
     [FuzzStateReader]=state
     [FuzzPresetDocument]=preset
     [FuzzProcessBlock]=process
+    [FuzzUserPreset]=userpreset
+    [FuzzThemeReader]=theme
+    [FuzzSettingsReader]=settings
 )
 
 pids=()

@@ -15,7 +15,8 @@ CC="$llvm_bin/clang" CXX="$llvm_bin/clang++" cmake -B build-asan \
     -DVORLANS_BUILD_TESTS=ON \
     -DVORLANS_SANITIZE=address,undefined \
     -DVORLANS_BUILD_FUZZERS=ON
-cmake --build build-asan --parallel "$jobs" --target VorlansTests FuzzStateReader FuzzPresetDocument FuzzProcessBlock
+cmake --build build-asan --parallel "$jobs" --target VorlansTests FuzzStateReader FuzzPresetDocument FuzzProcessBlock \
+    FuzzUserPreset FuzzThemeReader FuzzSettingsReader
 
 export ASAN_SYMBOLIZER_PATH="$llvm_bin/llvm-symbolizer"
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1"

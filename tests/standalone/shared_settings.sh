@@ -137,15 +137,7 @@ differs=$(compare -fuzz 10% -metric AE "$scratch/idle.png" "$scratch/after-foote
 other_owner_writes "fav_late_bass.xml" "1" "themeName" "light"
 
 # 4. The user closes the window with its close button; the wrapper saves at exit.
-click_close_button
-
-for _ in $(seq 200); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-done
-
-kill -0 "$app_pid" 2>/dev/null && fail "the program did not close from its close button"
-app_pid=""
+close_program || fail "the program did not close from its close button"
 
 # 5. Every owner's keys are there, with their last values.
 check() {

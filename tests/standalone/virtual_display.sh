@@ -109,3 +109,20 @@ click_close_button() {
     read -r left top width _ <<<"$(window_geometry)"
     DISPLAY="$display" xdotool mousemove $(( left + width - 22 )) $(( top + 16 )) click 1
 }
+
+# close_program: closes the window with its close button, as a user would (the wrapper then
+# saves at exit), and waits up to 20 s for the program to end. Fails when it is still
+# running; otherwise clears $app_pid and leaves its exit status in $app_status.
+close_program() {
+    click_close_button
+
+    for _ in $(seq 200); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+
+    kill -0 "$app_pid" 2>/dev/null && return 1
+    wait "$app_pid" 2>/dev/null
+    app_status=$?
+    app_pid=""
+}

@@ -606,7 +606,7 @@ public:
 
         if (preset != nullptr)
             if (const auto file = findPreviewImage (preset->previewSrc); file != juce::File())
-                preview = juce::ImageFileFormat::loadFrom (file);
+                preview = readPreviewImage (file);
 
         repaint();
     }
@@ -960,7 +960,7 @@ public:
     void rereadFavourites()
     {
         if (favouritesFile != nullptr)
-            favouritesFile->reload();
+            favouritesFile->refresh();
 
         if (current != nullptr)
             detail.favouriteButton.setToggleState (isFavourite (*current), juce::dontSendNotification);
@@ -986,7 +986,7 @@ public:
     BrowseView& view;
     VorlansAudioProcessor& processor;
     vorlans::presets::Catalogue& catalogue;
-    std::unique_ptr<juce::PropertiesFile> favouritesFile;
+    std::unique_ptr<SettingsFile> favouritesFile;
     Sidebar sidebar;
     PresetList list;
     DetailPanel detail;

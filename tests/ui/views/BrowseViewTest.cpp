@@ -1,4 +1,5 @@
 #include "ui/views/BrowseView.h"
+#include "ui/views/PreviewLookup.h"
 
 #include "shared/Palette.h"
 #include "ui/EditorSettings.h"
@@ -7,6 +8,7 @@
 #include "support/MouseEvents.h"
 #include "support/PixelChecks.h"
 #include "support/ProcessorHarness.h"
+#include "support/SpecialFiles.h"
 #include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -852,6 +854,96 @@ TEST_F (Browser, ShowsThePreviewFoundFromTheWorkingDirectory)
     // A file that does not decode shows no image.
     clickRow (rowOf ("glass_reese.xml"));
     EXPECT_FALSE (v.isShowingPreviewImage());
+
+    previous.setAsCurrentWorkingDirectory();
+    tree.deleteRecursively();
+}
+
+namespace
+{
+juce::MemoryBlock pngOf (int width, int height)
+{
+    juce::Image image (juce::Image::ARGB, width, height, true);
+    juce::MemoryOutputStream out;
+    juce::PNGImageFormat().writeImageToStream (image, out);
+    return out.getMemoryBlock();
+}
+
+juce::uint32 crc32 (const void* data, size_t size)
+{
+    juce::uint32 crc = 0xffffffffu;
+
+    for (size_t i = 0; i < size; ++i)
+    {
+        crc ^= static_cast<const juce::uint8*> (data)[i];
+
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+
+    return ~crc;
+}
+
+/** A real PNG whose header says 30000 x 30000, with a correct checksum: the decoder would
+    allocate 3.6 GB for it before reading a row. */
+juce::MemoryBlock hugeHeaderPng()
+{
+    auto png = pngOf (4, 4);
+    auto* bytes = static_cast<juce::uint8*> (png.getData());
+
+    auto bigEndian = [] (juce::uint8* at, juce::uint32 value)
+    {
+        for (int i = 0; i < 4; ++i)
+            at[i] = (juce::uint8) (value >> (24 - 8 * i));
+    };
+
+    bigEndian (bytes + 16, 30000);
+    bigEndian (bytes + 20, 30000);
+    bigEndian (bytes + 29, crc32 (bytes + 12, 17));
+    return png;
+}
+} // namespace
+
+TEST_F (Browser, PreviewFilesOverTheLimitsOrNotRegularShowNoImageAndNeverStall)
+{
+    const auto previous = juce::File::getCurrentWorkingDirectory();
+    const auto tree = TemporaryHome::makeUniqueFolder();
+    const auto previews = tree.getChildFile ("presets").getChildFile ("previews");
+    previews.createDirectory();
+
+    auto writeBytes = [] (juce::MemoryBlock bytes)
+    {
+        return [bytes] (const juce::File& file) { return file.replaceWithData (bytes.getData(), bytes.getSize()); };
+    };
+
+    auto padded = pngOf (348, 52);
+    padded.setSize (vorlans::ui::views::maxPreviewFileBytes + 1, true);
+
+    struct Row { const char* xml; std::function<bool (const juce::File&)> make; bool shown; };
+    const Row rows[] = {
+        { "murk_line.xml", writeBytes (pngOf (348, 52)), true },
+        { "glass_reese.xml", writeBytes (pngOf (2048, 4)), true },
+        { "hollow_drift.xml", writeBytes (pngOf (2049, 4)), false },
+        { "pressure_fold.xml", writeBytes (pngOf (4, 2049)), false },
+        { "constant_beat.xml", writeBytes (hugeHeaderPng()), false },
+        { "diode_weight.xml", writeBytes (padded), false },
+        { "wide_crawl.xml", specialFiles::makeFifo, false },
+        { "rubber_void.xml", specialFiles::linkToEndlessDevice, false },
+    };
+
+    for (const auto& row : rows)
+        ASSERT_TRUE (row.make (previews.getChildFile (juce::String (row.xml).upToLastOccurrenceOf (".", false, false) + "_preview.png")))
+            << row.xml;
+
+    tree.setAsCurrentWorkingDirectory();
+    auto& v = open();
+    clickCategory (2); // the reese basses
+
+    for (const auto& row : rows)
+    {
+        clickRow (rowOf (row.xml));
+        EXPECT_EQ (v.isShowingPreviewImage(), row.shown) << row.xml;
+    }
 
     previous.setAsCurrentWorkingDirectory();
     tree.deleteRecursively();

@@ -40,7 +40,7 @@ DriveCard::DriveCard (juce::AudioProcessorValueTreeState& s, VorlansAudioProcess
     // An unknown ID leaves the knob unbound rather than attaching to a null parameter.
     if (state.getParameter ("drive") != nullptr)
     {
-        amountAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, "drive", *amountKnob);
+        amountAttachment = std::make_unique<SliderBinding> (state, "drive", *amountKnob);
         matrix::wireKnob (*amountKnob, processor, "drive", driveDestination);
     }
 
@@ -49,7 +49,7 @@ DriveCard::DriveCard (juce::AudioProcessorValueTreeState& s, VorlansAudioProcess
     mixKnob->setValueFormatter (mixText);
 
     if (state.getParameter ("driveMix") != nullptr)
-        mixAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, "driveMix", *mixKnob);
+        mixAttachment = std::make_unique<SliderBinding> (state, "driveMix", *mixKnob);
 
     knobRow = std::make_unique<KnobRow> (0);
     knobRow->setKnobs ({ amountKnob.get(), mixKnob.get() });

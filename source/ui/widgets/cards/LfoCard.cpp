@@ -18,14 +18,14 @@ const juce::Rectangle<float> iconBox (0.0f, 0.0f, 28.0f, 9.0f);
 
 /** Binds the knob to its parameter and wires it to the matrix; an unknown ID leaves the
     knob unbound rather than attaching to a null parameter. */
-std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>
+std::unique_ptr<SliderBinding>
     attachAndWire (juce::AudioProcessorValueTreeState& state, VorlansAudioProcessor& processor, KnobWidget& knob,
                    const juce::String& parameterId, int destination)
 {
     if (state.getParameter (parameterId) == nullptr)
         return {};
 
-    auto attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, parameterId, knob);
+    auto attachment = std::make_unique<SliderBinding> (state, parameterId, knob);
     matrix::wireKnob (knob, processor, parameterId, destination);
     return attachment;
 }

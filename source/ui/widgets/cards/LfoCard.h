@@ -8,6 +8,7 @@
 #include "ui/widgets/frames/KnobRow.h"
 #include "ui/widgets/frames/SectionFrame.h"
 #include "ui/widgets/frames/SectionHeader.h"
+#include "ui/wiring/ParameterBinding.h"
 #include "ui/wiring/ParameterRefresh.h"
 #include "ui/widgets/matrix/SourceChip.h"
 
@@ -64,8 +65,8 @@ private:
     std::unique_ptr<KnobWidget> rateKnob;
     std::unique_ptr<KnobWidget> depthKnob;
     std::unique_ptr<KnobRow> knobRow;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> rateAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> depthAttachment;
+    std::unique_ptr<SliderBinding> rateAttachment;
+    std::unique_ptr<SliderBinding> depthAttachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LfoCard)
 };

@@ -15,14 +15,14 @@ constexpr int filterEnvelopeDestination = 15;
 
 /** Binds the knob to its parameter and wires it to the matrix; an unknown ID leaves the
     knob unbound rather than attaching to a null parameter. */
-std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>
+std::unique_ptr<SliderBinding>
     attachAndWire (juce::AudioProcessorValueTreeState& state, VorlansAudioProcessor& processor, KnobWidget& knob,
                    const juce::String& parameterID, int destination)
 {
     if (state.getParameter (parameterID) == nullptr)
         return {};
 
-    auto attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, parameterID, knob);
+    auto attachment = std::make_unique<SliderBinding> (state, parameterID, knob);
     matrix::wireKnob (knob, processor, parameterID, destination);
     return attachment;
 }

@@ -18,9 +18,9 @@ juce::String defaultKnobValueText (double value);
     modulation ring whose amount can be dragged, a live-modulation dot and a drop target
     for modulation sources.
 
-    Its owner binds it to a parameter with a juce::SliderAttachment, which gives the range,
+    Its owner binds it to a parameter with a SliderBinding, which gives the range,
     the value and the double-click return value (the parameter's default). Every value the
-    knob sets by itself (reset, typed or pasted values) goes through the attachment as one
+    knob sets by itself (reset, typed or pasted values) goes through the binding as one
     change gesture, like a drag.
 
     The knob knows nothing of the modulation matrix or of MIDI learn: the actions are

@@ -41,7 +41,7 @@ AdsrRow::AdsrRow (juce::AudioProcessorValueTreeState& state, const juce::String&
 
         // An attachment on an unknown ID would dereference a null parameter.
         if (parameters[i] != nullptr)
-            attachments[i] = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, ids[i], *knobs[i]);
+            attachments[i] = std::make_unique<SliderBinding> (state, ids[i], *knobs[i]);
     }
 
     knobStrip->setGap (4);

@@ -2,6 +2,7 @@
 
 #include "ui/widgets/controls/KnobWidget.h"
 #include "ui/widgets/frames/KnobRow.h"
+#include "ui/wiring/ParameterBinding.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -86,7 +87,7 @@ private:
 
     std::array<juce::RangedAudioParameter*, 4> parameters {};
     std::array<std::unique_ptr<KnobWidget>, 4> knobs;
-    std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>, 4> attachments;
+    std::array<std::unique_ptr<SliderBinding>, 4> attachments;
     std::unique_ptr<KnobRow> knobStrip;
     std::array<juce::String, 4> knobLabels { "ATTACK", "DECAY", "SUSTAIN", "RELEASE" };
     std::array<float, 4> cachedValues { -1.0f, -1.0f, -1.0f, -1.0f };

@@ -2,6 +2,7 @@
 
 #include "shared/Palette.h"
 #include "ui/look/ChipPainter.h"
+#include "ui/look/DragCursor.h"
 #include "ui/look/Typography.h"
 #include "ui/wiring/ModulationAssignment.h"
 #include "ui/wiring/ModulationSources.h"
@@ -32,7 +33,7 @@ SourceChip::SourceChip (const juce::String& sourceIdentifier, const juce::String
 {
     setSize (156, 44);
     setWantsKeyboardFocus (true);
-    setMouseCursor (juce::MouseCursor::DraggingHandCursor);
+    setMouseCursor (dragHandCursor());
     setTitle (label);
     setHelpText ("Drag to a destination, or press Return to choose a modulation destination.");
 }

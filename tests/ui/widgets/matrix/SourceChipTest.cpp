@@ -101,7 +101,9 @@ TEST_F (SourceChipTest, TakesItsSizeColourAndAccessibleTexts)
     EXPECT_EQ (chip.getHeight(), 44);
     EXPECT_EQ (chip.getColour(), Palette::source.lfo1);
     EXPECT_TRUE (chip.getWantsKeyboardFocus());
-    EXPECT_EQ (chip.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::DraggingHandCursor));
+    // A hand drawn in code: JUCE's own dragging hand is decoded from a GIF on X.
+    EXPECT_FALSE (chip.getMouseCursor() == juce::MouseCursor::DraggingHandCursor);
+    EXPECT_NE (chip.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::NormalCursor));
     EXPECT_EQ (chip.getTitle(), "LFO");
     EXPECT_EQ (chip.getHelpText(), "Drag to a destination, or press Return to choose a modulation destination.");
     EXPECT_EQ (TestChip ("LFO1", "x").getColour(), Palette::accent.primary) << "identifiers are case-sensitive";
