@@ -17,6 +17,10 @@ extern const juce::StringArray ModSourceShortLabels;
 /** The knob menu's and the summary's names of sources 1 to 7; entry i - 1 names source i. */
 juce::StringArray modSourceDisplayNames();
 
+/** The one name the interface gives modulation destination 0 to 22 ("Off", "Filter cutoff",
+    "OSC 1 DCW" ...), in menus and lists alike; empty out of range. */
+juce::String modDestinationDisplayName (int destinationIndex);
+
 /** The palette colour of a source identifier (exact, case-sensitive); any other text gives
     accent.primary. Read at call time, so a theme change shows at the next paint. */
 juce::Colour sourceColour (const juce::String& identifier);

@@ -31,6 +31,7 @@ DriveThumbnail::DriveThumbnail (juce::AudioProcessorValueTreeState& s)
     state.addParameterListener ("driveMode", listener.get());
 
     setSize (160, 36);
+    setTooltip ("Drive curve: drag up or down to set the amount; double-click to type it.");
     setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
     startTimerHz (15);
 }

@@ -12,6 +12,7 @@ namespace vorlans::ui::widgets
     and a double-click opens a text field in place for an exact value in dB.
     Message thread only, apart from the listener. */
 class DriveThumbnail : public juce::Component,
+                       public juce::SettableTooltipClient,
                        private juce::Timer
 {
 public:

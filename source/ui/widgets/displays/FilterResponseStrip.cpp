@@ -54,6 +54,7 @@ FilterResponseStrip::FilterResponseStrip (juce::AudioProcessorValueTreeState& s)
         state.addParameterListener (id, listener.get());
 
     setSize (580, 96);
+    setTooltip ("Filter response: drag the handle left or right for cutoff, up or down for resonance.");
     startTimerHz (15);
 }
 

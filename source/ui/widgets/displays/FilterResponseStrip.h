@@ -13,6 +13,7 @@ namespace vorlans::ui::widgets
     the cutoff and the resonance; dragging it sets both, each inside a change gesture of its own.
     Message thread only, apart from the listener. */
 class FilterResponseStrip : public juce::Component,
+                            public juce::SettableTooltipClient,
                             private juce::Timer
 {
 public:

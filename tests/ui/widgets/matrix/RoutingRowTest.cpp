@@ -433,7 +433,7 @@ TEST_F (RoutingRowTest, HostChangesMoveTheDropdownAndTheToggle)
     set ("mod4Dest", 22.0f);
     set ("matrix4Curve", 1.0f);
     ProcessorHarness::drainMessages();
-    EXPECT_EQ (row.getDestinationDropdown().getComboBox().getText(), "OSC2 PW");
+    EXPECT_EQ (row.getDestinationDropdown().getComboBox().getText(), "OSC 2 PW");
     EXPECT_TRUE (row.getCurveToggle()->getCell (1).getToggleState());
 }
 
