@@ -36,8 +36,6 @@ const std::array<const char*, ModDestination::count> destinationNames { {
 } };
 } // namespace
 
-const juce::StringArray ModSourceShortLabels { "OFF", "VEL", "KEY", "MWHL", "AT", "LFO 1", "DCW 1", "DCW 2" };
-
 juce::String sourceIdentifier (int sourceIndex)
 {
     if (sourceIndex < 1 || sourceIndex > (int) sourceRows.size())
@@ -54,6 +52,17 @@ juce::StringArray modSourceDisplayNames()
         names.add (row.displayName);
 
     return names;
+}
+
+juce::String modSourceName (int sourceIndex)
+{
+    if (sourceIndex == 0)
+        return "Off";
+
+    if (sourceIndex < 1 || sourceIndex > (int) sourceRows.size())
+        return {};
+
+    return sourceRows[(size_t) sourceIndex - 1].displayName;
 }
 
 juce::String modDestinationDisplayName (int destinationIndex)

@@ -295,3 +295,37 @@ TEST (LookAndFeel, PaintsButtonsAndComboBoxesInEveryState)
         box.setLookAndFeel (nullptr);
     }
 }
+
+TEST (LookAndFeel, AComboBoxListKeepsCompactRowsAndTakesASecondColumnRatherThanScrolling)
+{
+    struct Row
+    {
+        int items;
+        int boxHeight;
+        int columns;
+    };
+
+    // The matrix's destination list has 23 items in a 44-pixel box: rows as tall as the box
+    // made it 864 pixels high, taller than the window.
+    const Row rows[] = { { 4, 22, 1 }, { 12, 44, 1 }, { 23, 44, 2 }, { 18, 44, 2 } };
+    vorlans::ui::LookAndFeel lnf;
+
+    for (const auto& row : rows)
+    {
+        juce::ComboBox box;
+        box.setLookAndFeel (&lnf);
+        box.setSize (160, row.boxHeight);
+
+        for (int i = 1; i <= row.items; ++i)
+            box.addItem ("item " + juce::String (i), i);
+
+        auto* label = dynamic_cast<juce::Label*> (box.getChildComponent (0));
+        ASSERT_NE (label, nullptr);
+        const auto options = lnf.getOptionsForComboBoxPopupMenu (box, *label);
+        EXPECT_EQ (options.getStandardItemHeight(), 24) << row.items;
+        EXPECT_EQ (options.getMinimumNumColumns(), row.columns) << row.items;
+        EXPECT_EQ (options.getMaximumNumColumns(), row.columns) << row.items;
+        EXPECT_LE ((row.items + row.columns - 1) / row.columns * 24, 300) << row.items;
+        box.setLookAndFeel (nullptr);
+    }
+}

@@ -218,15 +218,20 @@ juce::RangedAudioParameter* RoutingRow::amountParameter() const
 
 void RoutingRow::refreshSource()
 {
-    const auto index = juce::jmax (0, getChoiceIndex (tree, parameterId ("Source")));
-    const auto labelIndex = juce::jlimit (0, matrix::ModSourceShortLabels.size() - 1, index);
+    const auto index = juce::jlimit (0, ModSource::count - 1, getChoiceIndex (tree, parameterId ("Source")));
     const auto identifier = matrix::sourceIdentifier (index);
 
-    sourcePill->setSource (matrix::ModSourceShortLabels[labelIndex],
+    // The source reads as it does in the knobs' menus.
+    sourcePill->setSource (matrix::modSourceName (index).toUpperCase(),
                            identifier.isEmpty() ? Palette::text.tertiary : matrix::sourceColour (identifier),
                            index == 0);
     amountBar.setVisible (index != 0);
     repaint();
+}
+
+void RoutingRow::lookAndFeelChanged()
+{
+    refreshSource();
 }
 
 void RoutingRow::refreshAmount()
@@ -256,9 +261,9 @@ juce::PopupMenu RoutingRow::createSourceMenu()
     const auto steps = (float) juce::jmax (source->choices.size() - 1, 1);
     juce::Component::SafePointer<RoutingRow> safeThis (this);
 
-    for (int i = 0; i < matrix::ModSourceShortLabels.size(); ++i)
+    for (int i = 0; i < ModSource::count; ++i)
     {
-        juce::PopupMenu::Item item (matrix::ModSourceShortLabels[i]);
+        juce::PopupMenu::Item item (matrix::modSourceName (i));
         item.itemID = i + 1;
         item.isTicked = i == current;
         item.action = [safeThis, i, steps]
