@@ -139,7 +139,8 @@ TEST_F (EditorLegibility, EverySurfaceTheEditorOpensTakesTheThemesColours)
     auto& e = openWithStoredTheme ("palvoEraDay");
 
     // Menus, alerts and file dialogs without an editor above them take the default look.
-    EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), &e.getLookAndFeel());
+    const auto* editorLook = &e.getLookAndFeel();
+    EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), editorLook);
 
     auto& look = e.getLookAndFeel();
     const std::pair<int, juce::Colour> rows[] = {
@@ -172,8 +173,9 @@ TEST_F (EditorLegibility, EverySurfaceTheEditorOpensTakesTheThemesColours)
     // Veils take the theme's own colours: a pink selection in the pink theme.
     EXPECT_EQ (accentVeil().withAlpha (1.0f), Palette::accent.primary);
 
+    // A closed editor's look is no one's default any more.
     editor.reset();
-    EXPECT_NE (&juce::LookAndFeel::getDefaultLookAndFeel(), static_cast<juce::LookAndFeel*> (nullptr));
+    EXPECT_NE (&juce::LookAndFeel::getDefaultLookAndFeel(), editorLook);
 }
 
 TEST_F (EditorLegibility, SourceChipsTakeTheSourceColourOfTheThemeShownNow)
