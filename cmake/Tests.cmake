@@ -99,6 +99,13 @@ add_test(NAME StandaloneSynthPagePointer
             ${CMAKE_CURRENT_BINARY_DIR}/test-artefacts)
 set_tests_properties(StandaloneSynthPagePointer PROPERTIES TIMEOUT 120)
 
+# A restart with a light theme and a scale larger than the screen stored.
+add_test(NAME StandaloneFitsTheScreenInTheStoredTheme
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/standalone/stored_scale_and_theme.sh
+            $<TARGET_FILE:Vorlans_Standalone>
+            ${CMAKE_CURRENT_BINARY_DIR}/test-artefacts)
+set_tests_properties(StandaloneFitsTheScreenInTheStoredTheme PROPERTIES TIMEOUT 120)
+
 # User presets saved through the real preset menu and alert windows.
 add_test(NAME StandaloneSavesUserPresetsThroughItsDialogs
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/standalone/user_preset_dialogs.sh

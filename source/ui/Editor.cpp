@@ -1,6 +1,7 @@
 #include "ui/Editor.h"
 
 #include "shared/Palette.h"
+#include "ui/look/FocusRing.h"
 #include "ui/widgets/matrix/KnobRegistry.h"
 #include "ui/wiring/MatrixHooks.h"
 #include "ui/wiring/RoutingSummary.h"
@@ -282,13 +283,78 @@ void Editor::setViewMode (int mode)
 
 void Editor::setDisplayScale (float scale)
 {
-    displayScale = snapDisplayScale (scale);
+    displayScale = juce::jmin (snapDisplayScale (scale), largestScale);
     saveDisplayScale();
 
     const auto size = scaledDesignSize (displayScale);
     setSize (size.x, size.y);
     placeContent();
     settingsPanel.setScale (displayScale);
+}
+
+float Editor::largestScaleFitting (juce::Rectangle<int> screenArea, juce::BorderSize<int> frame)
+{
+    auto largest = scaleTable.front();
+
+    for (auto scale : scaleTable)
+    {
+        const auto size = scaledDesignSize (scale);
+
+        if (size.x + frame.getLeftAndRight() <= screenArea.getWidth() && size.y + frame.getTopAndBottom() <= screenArea.getHeight())
+            largest = scale;
+    }
+
+    return largest;
+}
+
+void Editor::fitScalesToScreen (juce::Rectangle<int> screenArea, juce::BorderSize<int> frame)
+{
+    fittedScreenArea = screenArea;
+    fittedFrame = frame;
+    largestScale = largestScaleFitting (screenArea, frame);
+
+    const auto smallest = scaledDesignSize (scaleTable.front());
+    const auto largest = scaledDesignSize (largestScale);
+    constrainer.setSizeLimits (smallest.x, smallest.y, largest.x, largest.y);
+    settingsPanel.setLargestScale (largestScale);
+
+    if (displayScale > largestScale)
+        setDisplayScale (largestScale);
+}
+
+void Editor::followScreen()
+{
+    auto* window = getTopLevelComponent();
+
+    if (window == nullptr || ! window->isOnDesktop())
+        return;
+
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (window->getScreenBounds());
+
+    if (display == nullptr || display->userArea.isEmpty())
+        return;
+
+    // What the window adds around the editor: its own title bar and borders, and the
+    // frame the window manager draws.
+    const auto editorArea = getScreenBounds();
+    const auto windowArea = window->getScreenBounds();
+    juce::BorderSize<int> frame (editorArea.getY() - windowArea.getY(), editorArea.getX() - windowArea.getX(),
+                                 windowArea.getBottom() - editorArea.getBottom(), windowArea.getRight() - editorArea.getRight());
+
+    if (auto* peer = window->getPeer())
+        if (const auto native = peer->getFrameSizeIfPresent())
+            frame = { frame.getTop() + native->getTop(), frame.getLeft() + native->getLeft(),
+                      frame.getBottom() + native->getBottom(), frame.getRight() + native->getRight() };
+
+    if (display->userArea != fittedScreenArea || frame != fittedFrame)
+    {
+        fitScalesToScreen (display->userArea, frame);
+
+        // A window of the program's own that was placed for a larger size comes back onto
+        // the screen; a host's window is the host's to place.
+        if (auto* ownWindow = dynamic_cast<juce::ResizableWindow*> (window))
+            ownWindow->setBounds (ownWindow->getBounds().constrainedWithin (display->userArea));
+    }
 }
 
 void Editor::stepDisplayScale (int direction)
@@ -447,7 +513,7 @@ void Editor::refreshPresetDisplay()
     lastPresetDirty = processor.presetDirty.load();
 
     if (lastPresetDirty && name.isNotEmpty())
-        name << " *";
+        name << widgets::PresetNavStrip::dirtyMark();
 
     header.setPresetName (name);
 }
@@ -578,6 +644,9 @@ std::unique_ptr<juce::ComponentTraverser> Editor::createKeyboardFocusTraverser()
 
 void Editor::mouseDown (const juce::MouseEvent& event)
 {
+    // Focus rings are for keyboard users: a click puts them away until the next key.
+    setKeyboardNavigationActive (false);
+
     // A press on something that takes the keyboard keeps it there.
     for (auto* c = event.originalComponent; c != nullptr && c != this; c = c->getParentComponent())
         if (c->getWantsKeyboardFocus() || ! isParentOf (c))
@@ -593,6 +662,15 @@ void Editor::mouseDown (const juce::MouseEvent& event)
 
     if (isShowing())
         grabKeyboardFocus();
+}
+
+bool Editor::keyStateChanged (bool isKeyDown)
+{
+    // Keys that no control used come here before JUCE moves the focus with Tab.
+    if (isKeyDown)
+        setKeyboardNavigationActive (true);
+
+    return false;
 }
 
 void Editor::globalFocusChanged (juce::Component* focusedComponent)
@@ -630,6 +708,7 @@ void Editor::takeKeyboardFocusWhenShown()
 void Editor::timerCallback()
 {
     takeKeyboardFocusWhenShown();
+    followScreen();
     header.refreshTransport();
     matrix::refreshKnobModulation (processor);
 

@@ -54,8 +54,19 @@ public:
     ~Editor() override;
 
     void setViewMode (int mode);
-    /** Snaps, stores, saves and applies a display scale. */
+    /** Snaps, stores, saves and applies a display scale, at most the largest that fits the
+        screen. */
     void setDisplayScale (float scale);
+
+    /** The largest scale of the table whose editor, with the frame around it, fits inside
+        the screen area; the smallest scale when none does. */
+    static float largestScaleFitting (juce::Rectangle<int> screenArea, juce::BorderSize<int> frame);
+    /** Offers only the scales that fit the screen area: the settings panel disables the
+        others, the keys and window drags stop below them, and a larger scale in use shrinks
+        to the largest that fits. */
+    void fitScalesToScreen (juce::Rectangle<int> screenArea, juce::BorderSize<int> frame);
+    /** The largest scale offered on the screen the editor is on. */
+    float largestScale = scaleTable.back();
     /** Loads the factory preset at this 1-based catalogue position (clamped to the catalogue).
         A preset that cannot be read leaves parameters, identity and position as they were. */
     void loadPresetAt (int number);
@@ -110,6 +121,7 @@ public:
     void paintOverChildren (juce::Graphics& g) override;
     bool keyPressed (const juce::KeyPress& key) override;
     void mouseDown (const juce::MouseEvent& event) override;
+    bool keyStateChanged (bool isKeyDown) override;
     std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
     void resized() override;
     void timerCallback() override;
@@ -148,10 +160,14 @@ private:
     /** After a theme reached the process-wide palette: every open editor takes its id,
         recolours its children and repaints. */
     void showThemeInOpenEditors();
+    void takePaletteColours();
     void stepDisplayScale (int direction);
     /** Writes under the name, first asking when the file belongs to another preset. */
     void saveUnderName (const juce::String& displayName);
     void takeKeyboardFocusWhenShown();
+    /** Checks the screen the editor's window is on and fits the scales to it when the
+        screen or the window's frame changed. */
+    void followScreen();
     void installMatrixHooks();
 
     /** Wraps an answer so that it reaches this editor only while it is open. */
@@ -167,6 +183,9 @@ private:
 
     void globalFocusChanged (juce::Component* focusedComponent) override;
 
+    // The screen area and window frame the scales were last fitted to.
+    juce::Rectangle<int> fittedScreenArea;
+    juce::BorderSize<int> fittedFrame;
     // Ticks of the refresh timer since the editor appeared; it asks for the keyboard
     // during the first second, not later.
     int focusAttempts = 0;

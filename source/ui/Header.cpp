@@ -2,6 +2,7 @@
 
 #include "shared/Palette.h"
 #include "ui/look/ChipPainter.h"
+#include "ui/look/FocusRing.h"
 #include "ui/look/Typography.h"
 #include "ui/look/ValueText.h"
 
@@ -74,11 +75,12 @@ Header::StepChip::StepChip (const juce::String& chipText)
     setWantsKeyboardFocus (true);
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
     setTitle (chipText == "+1" ? "Octave up" : "Octave down");
+    setTooltip (getTitle());
 }
 
 void Header::StepChip::paintButton (juce::Graphics& g, bool hover, bool down)
 {
-    drawChip (g, getLocalBounds().toFloat(), hover, down, false, hasKeyboardFocus (false), isEnabled());
+    drawChip (g, getLocalBounds().toFloat(), hover, down, false, showsFocusRing (*this), isEnabled());
     g.setColour (symbolColour (*this, hover));
     g.setFont (fontForRole (TypeRole::label));
     g.drawText (getButtonText(), getLocalBounds(), juce::Justification::centred, true);
@@ -98,7 +100,7 @@ Header::SettingsButton::SettingsButton()
 void Header::SettingsButton::paintButton (juce::Graphics& g, bool hover, bool down)
 {
     const auto bounds = getLocalBounds().toFloat();
-    drawChip (g, bounds, hover, down, false, hasKeyboardFocus (false), isEnabled());
+    drawChip (g, bounds, hover, down, false, showsFocusRing (*this), isEnabled());
 
     const auto cx = bounds.getCentreX(), cy = bounds.getCentreY();
     g.setColour (symbolColour (*this, hover));

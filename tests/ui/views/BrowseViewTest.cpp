@@ -3,6 +3,7 @@
 
 #include "shared/Palette.h"
 #include "ui/EditorSettings.h"
+#include "ui/look/ChipPainter.h"
 #include "ui/wiring/SettingsFile.h"
 
 #include "support/MouseEvents.h"
@@ -970,8 +971,8 @@ TEST_F (Browser, RendersWithASelectionAndWithAnEmptySearch)
     // The selected row's outline, its tint, and the list's band edge.
     const auto top = (int) rowTop (murk);
     EXPECT_TRUE (pixelNear (image.getPixelAt (204 + 24, top + 50), Palette::accent.selection));
-    EXPECT_TRUE (pixelNear (image.getPixelAt (204 + 30, top + 10), composed (Palette::bg.ground, { Palette::overlay.accentTint })));
-    EXPECT_TRUE (pixelNear (image.getPixelAt (204 + 30, (int) rowTop (murk + 2) + 10), composed (Palette::bg.ground, { Palette::overlay.hover })));
+    EXPECT_TRUE (pixelNear (image.getPixelAt (204 + 30, top + 10), composed (Palette::bg.ground, { vorlans::ui::accentVeil() })));
+    EXPECT_TRUE (pixelNear (image.getPixelAt (204 + 30, (int) rowTop (murk + 2) + 10), composed (Palette::bg.ground, { vorlans::ui::hoverVeil() })));
     // The sidebar's selected entry, and the detail panel's preview box with the shipped image.
     EXPECT_TRUE (pixelNear (image.getPixelAt (25, 100), Palette::accent.selection));
     EXPECT_TRUE (v.isShowingPreviewImage());
@@ -986,9 +987,11 @@ TEST_F (Browser, RendersWithASelectionAndWithAnEmptySearch)
     // No selection: the detail text gives way to "NO SELECTION" in the middle above the
     // buttons, which stay.
     EXPECT_GT (pixelsNear (image, { 864 + 150, 200, 120, 36 }, Palette::text.tertiary, 40), 20);
-    EXPECT_EQ (pixelsNear (image, { 864 + 24, 24, 372, 170 }, Palette::bg.ground, 0), 372 * 170);
+    // Left of the way back to the synth page at the top right.
+    EXPECT_EQ (pixelsNear (image, { 864 + 24, 24, 320, 170 }, Palette::bg.ground, 0), 320 * 170);
     EXPECT_EQ (pixelsNear (image, { 864 + 24, 250, 372, 180 }, Palette::bg.ground, 0), 372 * 180);
-    EXPECT_TRUE (pixelNear (image.getPixelAt (864 + 100, 450), Palette::accent.primary));
+    // With nothing to load, "LOAD" steps back to a plain chip.
+    EXPECT_TRUE (pixelNear (image.getPixelAt (864 + 100, 450), Palette::control.fill));
 }
 
 TEST_F (Browser, SignatureRowsStayAboveTheButtons)
@@ -1048,7 +1051,7 @@ TEST_F (Browser, ACatalogueWithoutCategoriesStillOffersAllWithAnEmptyList)
 TEST_F (Browser, HoverFillsFollowThePointerAndLeaveWithIt)
 {
     auto& v = open();
-    const auto hoverFill = composed (Palette::bg.ground, { Palette::overlay.hover });
+    const auto hoverFill = composed (Palette::bg.ground, { vorlans::ui::hoverVeil() });
     const auto probe = [&] (int row) { return renderComponent (v, Palette::bg.ground).getPixelAt (204 + 30, (int) rowTop (row) + 10); };
 
     list().mouseMove (mouseEventAt (list(), { 200.0f, rowTop (2) + 40.0f }));

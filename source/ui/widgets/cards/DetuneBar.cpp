@@ -131,7 +131,7 @@ DetuneBar::DetuneBar (juce::AudioProcessorValueTreeState& tree)
     addAndMakeVisible (*phaseKnob);
     phaseAttachment = attach (*phaseKnob, "osc2PhaseOffset");
 
-    const auto percent = [] (double fraction) { return formatPercent (fraction, 0); };
+    const auto percent = [] (double fraction) { return formatPercent (fraction, 1); };
 
     driftKnob = std::make_unique<KnobWidget> (0, false, false);
     driftKnob->setLabel ("Z-DRIFT");

@@ -35,6 +35,7 @@ DriveCard::DriveCard (juce::AudioProcessorValueTreeState& s, VorlansAudioProcess
 
     amountKnob = std::make_unique<KnobWidget> (0, false, false);
     amountKnob->setLabel ("AMOUNT");
+    amountKnob->setTooltipAndDescription ("Drive amount into the shaper.");
     amountKnob->setValueFormatter (amountText);
 
     // An unknown ID leaves the knob unbound rather than attaching to a null parameter.
@@ -46,6 +47,7 @@ DriveCard::DriveCard (juce::AudioProcessorValueTreeState& s, VorlansAudioProcess
 
     mixKnob = std::make_unique<KnobWidget> (0, false, false);
     mixKnob->setLabel ("MIX");
+    mixKnob->setTooltipAndDescription ("Mix of the dry and the driven signal.");
     mixKnob->setValueFormatter (mixText);
 
     if (state.getParameter ("driveMix") != nullptr)

@@ -102,15 +102,18 @@ LfoCard::LfoCard (juce::AudioProcessorValueTreeState& tree, VorlansAudioProcesso
 
     rateKnob = std::make_unique<KnobWidget> (0, false, false);
     rateKnob->setLabel ("RATE");
+    rateKnob->setTooltipAndDescription ("LFO rate: in hertz, or a division of the tempo when synced.");
     rateKnob->setValueFormatter ([this] (double hertz) { return rateText (hertz); });
     rateAttachment = attachAndWire (state, processor, *rateKnob, rateId, rateDestination);
 
     depthKnob = std::make_unique<KnobWidget> (0, false, false);
     depthKnob->setLabel ("DEPTH");
+    depthKnob->setTooltipAndDescription ("LFO depth: how far it moves its destinations.");
     depthKnob->setValueFormatter (depthText);
     depthAttachment = attachAndWire (state, processor, *depthKnob, depthId, depthDestination);
 
     knobRow = std::make_unique<KnobRow> (0);
+    knobRow->setGap (4);
     knobRow->setKnobs ({ rateKnob.get(), depthKnob.get() });
     addAndMakeVisible (*knobRow);
 
@@ -159,12 +162,15 @@ void LfoCard::resized()
     modeChoice->setBounds (184 - choiceWidth, 12, choiceWidth, 22);
     title->setBounds (20, 8, 156 - choiceWidth, 22);
 
-    preview->setBounds (16, 62, 172, 126);
-    knobRow->setBounds (8, 216, getWidth() <= 96 ? 80 : 88, getHeight() <= 312 ? 88 : 96);
+    // The shape cells run under the preview across its width, wide enough for their icons;
+    // the knobs sit closer so the rate text fits, and the chip beside them takes the rest
+    // of the row, so its label fits between the dot and the grip.
+    preview->setBounds (16, 62, 172, 110);
 
     if (shapeToggle != nullptr)
-        shapeToggle->setBounds (108, 216, 96, 44);
+        shapeToggle->setBounds (16, 180, 172, 28);
 
-    sourceChip->setBounds (124, 268, 64, 36);
+    knobRow->setBounds (8, 216, getWidth() <= 96 ? 80 : 96, getHeight() <= 312 ? 88 : 96);
+    sourceChip->setBounds (108, 242, 80, 36);
 }
 } // namespace vorlans::ui::widgets

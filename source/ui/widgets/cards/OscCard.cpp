@@ -77,7 +77,7 @@ OscCard::OscCard (VorlansAudioProcessor& processor, int n)
 
     dcwKnob = std::make_unique<KnobWidget> (0, false, false);
     dcwKnob->setLabel ("DCW");
-    dcwKnob->setValueFormatter ([] (double depth) { return juce::String (juce::roundToInt (depth * 100.0)) + "%"; });
+    dcwKnob->setValueFormatter ([] (double depth) { return juce::String (juce::roundToInt (depth * 100.0)) + " %"; });
     dcwKnob->setTooltipAndDescription ("Phase distortion amount for this oscillator.");
 
     dcwAttachment = attachAndWire (processor, *dcwKnob, prefix + "DcwDepth",

@@ -71,11 +71,13 @@ VoiceFilterPanel::VoiceFilterPanel (juce::AudioProcessorValueTreeState& s, Vorla
 
     cutoffKnob = std::make_unique<KnobWidget> (0, false, false);
     cutoffKnob->setLabel ("CUTOFF");
+    cutoffKnob->setTooltipAndDescription ("Filter cutoff frequency.");
     cutoffKnob->setValueFormatter (cutoffText);
     cutoffAttachment = attachAndWire (state, processor, *cutoffKnob, "filterCutoff", cutoffDestination);
 
     resonanceKnob = std::make_unique<KnobWidget> (0, false, false);
     resonanceKnob->setLabel ("RESO");
+    resonanceKnob->setTooltipAndDescription ("Filter resonance: the peak at the cutoff.");
     resonanceKnob->setValueFormatter (resonanceText);
     resonanceAttachment = attachAndWire (state, processor, *resonanceKnob, "filterReso", resonanceDestination);
 
@@ -86,6 +88,7 @@ VoiceFilterPanel::VoiceFilterPanel (juce::AudioProcessorValueTreeState& s, Vorla
 
     envelopeAmountKnob = std::make_unique<KnobWidget> (0, true, false);
     envelopeAmountKnob->setLabel ("ENV");
+    envelopeAmountKnob->setTooltipAndDescription ("Filter envelope amount: how far the envelope moves the cutoff, up or down.");
     envelopeAmountKnob->setValueFormatter (envelopeAmountText);
     envelopeAmountAttachment = attachAndWire (state, processor, *envelopeAmountKnob, "filterEnvAmount",
                                               filterEnvelopeDestination);

@@ -1,6 +1,8 @@
 #include "ui/widgets/controls/KnobWidget.h"
 
 #include "shared/Palette.h"
+#include "ui/look/ChipPainter.h"
+#include "ui/look/FocusRing.h"
 #include "ui/look/Typography.h"
 #include "ui/wiring/ModulationSources.h"
 #include "ui/wiring/ValueParsing.h"
@@ -262,7 +264,7 @@ bool KnobWidget::isOnRing (juce::Point<float> position) const
 //==============================================================================
 void KnobWidget::paint (juce::Graphics& g)
 {
-    paintKnob (g, hasKeyboardFocus (false));
+    paintKnob (g, showsFocusRing (*this));
 }
 
 void KnobWidget::paintKnob (juce::Graphics& g, bool focused)
@@ -281,7 +283,7 @@ void KnobWidget::paintKnob (juce::Graphics& g, bool focused)
     {
         const auto size = juce::jmax (0.0f, geo.side - 4.0f);
         const juce::Rectangle<float> halo (geo.left + 2.0f, 2.0f, size, size);
-        g.setColour (tinted ? Palette::overlay.accentTint : Palette::overlay.hover);
+        g.setColour (tinted ? accentVeil() : hoverVeil());
         g.fillEllipse (halo);
         g.setColour (tinted ? Palette::accent.modRing : Palette::border.hair.withAlpha (0.65f));
         g.drawEllipse (halo, tinted ? 1.5f : 1.0f);
@@ -349,10 +351,7 @@ void KnobWidget::paintKnob (juce::Graphics& g, bool focused)
                             pointerWidth, pointerHeight, 1.0f);
 
     if (focused)
-    {
-        g.setColour (Palette::border.focus);
-        g.drawRoundedRectangle (geo.left - 2.0f, -2.0f, geo.side + 4.0f, geo.side + 4.0f, 4.0f, 2.0f);
-    }
+        drawFocusRing (g, getLocalBounds().toFloat());
 
     if (caption.isNotEmpty())
     {

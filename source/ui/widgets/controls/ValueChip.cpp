@@ -198,7 +198,7 @@ void ValueChip::paint (juce::Graphics& g)
 
     if (dropHighlight)
     {
-        g.setColour (Palette::overlay.accentTint);
+        g.setColour (accentVeil());
         g.fillRoundedRectangle (bounds.toFloat(), 2.0f);
         g.setColour (Palette::accent.modRing);
         g.drawRoundedRectangle ((float) x + 0.5f, (float) y + 0.5f, (float) juce::jmax (0, w - 1),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/look/FocusRing.h"
 #include "ui/widgets/controls/HighlightingDropTarget.h"
 #include "ui/widgets/controls/ValueEntry.h"
 #include "ui/wiring/ParameterRefresh.h"
@@ -70,7 +71,7 @@ public:
 
 protected:
     /** Whether the chip paints itself focused; tests can show the focus without a window. */
-    virtual bool showsFocus() const { return hasKeyboardFocus (false); }
+    virtual bool showsFocus() const { return showsFocusRing (*this); }
 
 private:
     void refresh();

@@ -38,6 +38,7 @@ AdsrRow::AdsrRow (juce::AudioProcessorValueTreeState& state, const juce::String&
         parameters[i] = state.getParameter (ids[i]);
         knobs[i] = std::make_unique<KnobWidget> (0, false, false);
         knobs[i]->setLabel (knobLabels[i]);
+        knobs[i]->setTooltipAndDescription (knobTooltips[i]);
 
         // An attachment on an unknown ID would dereference a null parameter.
         if (parameters[i] != nullptr)
@@ -49,6 +50,7 @@ AdsrRow::AdsrRow (juce::AudioProcessorValueTreeState& state, const juce::String&
     addAndMakeVisible (*knobStrip);
 
     setSize (280, 141);
+    setTooltip ("Envelope: drag the points for attack, decay and sustain, and release.");
     startTimerHz (20);
 }
 

@@ -18,6 +18,7 @@ DriveThumbnail::DriveThumbnail (juce::AudioProcessorValueTreeState& s)
     listener->listenTo (state, "driveMode");
 
     setSize (160, 36);
+    setTooltip ("Drive curve: drag up or down to set the amount; double-click to type it.");
     setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
 }
 

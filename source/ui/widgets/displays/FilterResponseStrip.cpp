@@ -43,6 +43,7 @@ FilterResponseStrip::FilterResponseStrip (juce::AudioProcessorValueTreeState& s)
         listener->listenTo (state, id);
 
     setSize (580, 96);
+    setTooltip ("Filter response: drag the handle left or right for cutoff, up or down for resonance.");
     startTimerHz (15);
 }
 

@@ -15,6 +15,7 @@ namespace vorlans::ui::widgets
     the cutoff and the resonance; dragging it sets both, each inside a change gesture of its own.
     Message thread only. */
 class FilterResponseStrip : public juce::Component,
+                            public juce::SettableTooltipClient,
                             private juce::Timer
 {
 public:

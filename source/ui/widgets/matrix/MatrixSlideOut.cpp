@@ -1,6 +1,7 @@
 #include "ui/widgets/matrix/MatrixSlideOut.h"
 
 #include "shared/Palette.h"
+#include "ui/look/LookAndFeel.h"
 #include "ui/look/Typography.h"
 #include "ui/widgets/controls/CloseButtonStyle.h"
 #include "ui/widgets/controls/KnobWidget.h"
@@ -32,7 +33,7 @@ MatrixSlideOut::MatrixSlideOut (VorlansAudioProcessor& p)
     title.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (title);
 
-    closeButton.setButtonText (juce::String (juce::CharPointer_UTF8 ("\xe2\x9c\x95")));
+    closeButton.setButtonText (LookAndFeel::closeSymbol());
     styleCloseButton (closeButton, Palette::text.secondary, Palette::text.primary);
     closeButton.setWantsKeyboardFocus (true);
     closeButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);

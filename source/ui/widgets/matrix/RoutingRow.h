@@ -100,6 +100,8 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    /** A theme change: the pill takes its source's colour in the new theme. */
+    void lookAndFeelChanged() override;
 
 protected:
     /** The source menu: the short labels, the current one ticked, each with its action. */

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/wiring/ModulationSources.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
@@ -14,11 +16,11 @@ class SourceChip : public juce::Component
 {
 public:
     /** One row of the assign menu: its item ID, the destination index and the item text. */
+    /** A menu item and the destination it assigns; the item reads the destination's name. */
     struct AssignItem
     {
         int itemId;
         int destination;
-        const char* text;
     };
 
     /** The assign menu's rows in menu order. */
@@ -34,7 +36,8 @@ public:
 
     const juce::String& getIdentifier() const noexcept { return identifier; }
     const juce::String& getLabel() const noexcept { return label; }
-    juce::Colour getColour() const noexcept { return colour; }
+    /** The source's colour in the theme shown now. */
+    juce::Colour getColour() const { return matrix::sourceColour (identifier); }
     bool isHovered() const noexcept { return hover; }
     bool isPressed() const noexcept { return pressed; }
 
@@ -58,7 +61,6 @@ protected:
 
 private:
     juce::String identifier, label;
-    juce::Colour colour;
     juce::AudioProcessorValueTreeState* state = nullptr;
     bool dragStarted = false;
     bool hover = false;

@@ -139,8 +139,8 @@ TEST_F (SourceChipTest, EveryMenuItemAssignsItsDestination)
     {
         clearAllSlots (processor);
         chip.assignMenuResultHandler() (item.itemId);
-        EXPECT_EQ (valueOf (processor, "mod1Dest"), (float) item.destination) << item.text;
-        EXPECT_EQ (valueOf (processor, "mod1Source"), 5.0f) << item.text;
+        EXPECT_EQ (valueOf (processor, "mod1Dest"), (float) item.destination) << item.destination;
+        EXPECT_EQ (valueOf (processor, "mod1Source"), 5.0f) << item.destination;
     }
 }
 
