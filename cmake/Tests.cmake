@@ -109,3 +109,16 @@ target_compile_definitions(VorlansRender PRIVATE $<TARGET_PROPERTY:Vorlans,COMPI
 target_link_libraries(VorlansRender PRIVATE Vorlans VorlansResources)
 add_test(NAME PresetPhraseReport COMMAND VorlansRender --report)
 set_tests_properties(PresetPhraseReport PROPERTIES TIMEOUT 300)
+
+# The whole-process tests run a program on an X server of their own and wait on its timers:
+# one at a time, beside the unit tests rather than against each other. They and the phrase
+# report are the longest tests, so they start first and do not end the run alone.
+set_tests_properties(
+    StandaloneStartsUnderXvfb
+    StandaloneSharesTheSettingsFileAndTakesTheKeyboard
+    StandaloneMatrixUnderXvfb
+    BrowserKeysReachTheListAfterARowClick
+    StandaloneSynthPagePointer
+    StandaloneSavesUserPresetsThroughItsDialogs
+    PROPERTIES RESOURCE_LOCK virtual_display COST 1000)
+set_tests_properties(PresetPhraseReport PROPERTIES COST 1000)
