@@ -19,6 +19,7 @@ target_compile_definitions(VorlansTests PRIVATE
     VORLANS_STANDALONE_FILE="$<TARGET_FILE:Vorlans_Standalone>"
     VORLANS_VST3_MODULE="$<TARGET_FILE:Vorlans_VST3>")
 target_link_libraries(VorlansTests PRIVATE Vorlans VorlansResources GTest::gtest)
+target_precompile_headers(VorlansTests PRIVATE ${VORLANS_PRECOMPILED_HEADERS} <gtest/gtest.h>)
 # The tests look for the preset previews where the build places them. Placing them needs the
 # stand-alone program and the VST3 module, which the sanitizer pass does not build.
 if(NOT VORLANS_SANITIZE)
