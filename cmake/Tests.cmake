@@ -25,7 +25,28 @@ target_precompile_headers(VorlansTests PRIVATE ${VORLANS_PRECOMPILED_HEADERS} <g
 if(NOT VORLANS_SANITIZE)
     add_dependencies(VorlansTests VorlansPreviewImages)
 endif()
-gtest_discover_tests(VorlansTests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+
+# One CTest test per test. Under the sanitizers a process's start and its leak check at exit
+# cost more than most tests do: there (-DVORLANS_TESTS_PER_SUITE=ON) each test suite runs in a
+# process of its own, with the tests that VORLANS_TESTS_EXCLUDED names (gtest patterns joined
+# by ':') left out.
+option(VORLANS_TESTS_PER_SUITE "Run the unit tests one process per test suite" OFF)
+set(VORLANS_TESTS_EXCLUDED "" CACHE STRING "Unit tests left out of the per-suite run, as gtest patterns joined by ':'")
+if(VORLANS_TESTS_PER_SUITE)
+    set(suites_file ${CMAKE_CURRENT_BINARY_DIR}/VorlansTests_suites.cmake)
+    add_custom_command(TARGET VorlansTests POST_BUILD
+        COMMAND ${CMAKE_COMMAND}
+            -D TEST_EXECUTABLE=$<TARGET_FILE:VorlansTests>
+            -D CTEST_FILE=${suites_file}
+            -D WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}
+            -D EXCLUDED=${VORLANS_TESTS_EXCLUDED}
+            -D TIMEOUT=600
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/TestSuites.cmake
+        VERBATIM)
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${suites_file})
+else()
+    gtest_discover_tests(VorlansTests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endif()
 
 # The sanitizer pass runs the suite above only: the VST3 module under clang's ASan needs a
 # shared runtime the host program would have to load first, and the stand-alone program runs
