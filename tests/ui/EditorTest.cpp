@@ -407,7 +407,7 @@ TEST_F (EditorRoot, DirtyMarkAppearsAtTheNextTickAfterAnEditAndGoesWithALoad)
     edit ("filterCutoff", 0.2f);
     EXPECT_EQ (headerName (e), "init clean") << "not before the timer runs";
 
-    ProcessorHarness::pumpMessages (150);
+    ProcessorHarness::pumpUntil ([&e] { return headerName (e) == "init clean *"; });
     EXPECT_EQ (headerName (e), "init clean *");
 
     e.header.onPreviousPreset();

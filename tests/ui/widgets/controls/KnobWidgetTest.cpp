@@ -652,7 +652,7 @@ TEST (KnobWidget, MidiLearnPulseAdvancesWhileArmedAndRestartsWhenTurnedOff)
 {
     TestKnob knob (1, false, false);
     knob.setMidiLearnActive (true);
-    ProcessorHarness::pumpMessages (200);
+    ProcessorHarness::pumpUntil ([&knob] { return knob.getPulsePhase() > 0.0f; });
     EXPECT_GT (knob.getPulsePhase(), 0.0f);
     EXPECT_LE (knob.getPulsePhase(), 1.0f);
 
