@@ -13,6 +13,7 @@
 #include "ui/widgets/matrix/MatrixSlideOut.h"
 #include "ui/widgets/panels/SettingsPanel.h"
 #include "ui/widgets/bars/StatusFooter.h"
+#include "ui/wiring/MatrixHooks.h"
 
 #include <array>
 #include <functional>
@@ -34,6 +35,7 @@ float snapDisplayScale (float scale);
 class Editor : public juce::AudioProcessorEditor,
                public juce::DragAndDropContainer,
                public juce::Timer,
+               public matrix::MatrixHooks,
                private juce::FocusChangeListener
 {
 public:
@@ -114,6 +116,10 @@ public:
     void resized() override;
     void timerCallback() override;
 
+    /** Opens this editor's matrix view. */
+    void revealInMatrix (int destination) override;
+    void destinationHovered (int destination) override;
+
     VorlansAudioProcessor& processor;
     LookAndFeel lookAndFeel;
     vorlans::presets::Catalogue catalogue;
@@ -152,7 +158,6 @@ private:
     /** Writes under the name, first asking when the file belongs to another preset. */
     void saveUnderName (const juce::String& displayName);
     void takeKeyboardFocusWhenShown();
-    void installMatrixHooks();
 
     /** Wraps an answer so that it reaches this editor only while it is open. */
     template <typename Answer, typename Action>

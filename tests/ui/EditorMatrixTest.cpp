@@ -10,9 +10,13 @@
 #include <thread>
 
 namespace matrix = vorlans::ui::matrix;
+using vorlans::ui::Editor;
 
 namespace
 {
+// The knob menu's "Reveal in matrix" item.
+constexpr int revealItem = 7;
+
 struct EditorMatrix : EditorFixture
 {
     EditorMatrix()
@@ -82,6 +86,40 @@ TEST_F (EditorMatrix, RevealInMatrixOnAKnobOpensIt)
     cutoff.handleMenuResult (revealId);
     EXPECT_EQ (e.viewMode, 3);
     EXPECT_TRUE (e.matrixSlideOut.isVisible());
+}
+
+TEST_F (EditorMatrix, EachEditorsKnobsRevealTheirOwnMatrixWithTwoInstancesOpen)
+{
+    ProcessorHarness otherHarness;
+    auto& first = open();
+    auto second = std::make_unique<Editor> (otherHarness.processor);
+
+    TestKnob firstCutoff (2, false, false), secondCutoff (2, false, false);
+    first.canvas->addAndMakeVisible (firstCutoff);
+    second->canvas->addAndMakeVisible (secondCutoff);
+    matrix::wireKnob (firstCutoff, processor(), "filterCutoff", 1);
+    matrix::wireKnob (secondCutoff, otherHarness.processor, "filterCutoff", 1);
+
+    firstCutoff.handleMenuResult (revealItem);
+    EXPECT_EQ (first.viewMode, 3) << "the knob's own editor opens its matrix";
+    EXPECT_EQ (second->viewMode, 0) << "the newer editor stays as it was";
+
+    first.setViewMode (0);
+    secondCutoff.handleMenuResult (revealItem);
+    EXPECT_EQ (second->viewMode, 3);
+    EXPECT_EQ (first.viewMode, 0);
+
+    // Closing the newer editor leaves the older one's knobs working.
+    second.reset();
+    firstCutoff.handleMenuResult (revealItem);
+    EXPECT_EQ (first.viewMode, 3);
+
+    // A knob outside any editor reveals nothing and does not fail.
+    TestKnob loose (2, false, false);
+    matrix::wireKnob (loose, processor(), "filterCutoff", 1);
+    first.setViewMode (0);
+    loose.handleMenuResult (revealItem);
+    EXPECT_EQ (first.viewMode, 0);
 }
 
 TEST_F (EditorMatrix, EditsInTheMatrixReachTheSlotsAndTheFooterThenCloseReturns)

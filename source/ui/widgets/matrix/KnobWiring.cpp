@@ -94,10 +94,11 @@ void wireKnob (widgets::KnobWidget& knob, VorlansAudioProcessor& processor, cons
         }
     });
 
-    knob.setOnRevealInMatrix ([destination]
+    // The editor that holds the knob opens its own matrix.
+    knob.setOnRevealInMatrix ([knobPointer, destination]
     {
-        if (auto& hook = revealInMatrixHook())
-            hook (destination);
+        if (auto* hooks = MatrixHooks::findFor (*knobPointer))
+            hooks->revealInMatrix (destination);
     });
 }
 } // namespace vorlans::ui::matrix

@@ -70,8 +70,8 @@ void MatrixSlideOut::pulseDestination (int destination)
             if (auto* knob = dynamic_cast<KnobWidget*> (entry.knob.get()))
                 knob->startPulse();
 
-    if (auto& hook = matrix::destinationHoverHook())
-        hook (destination);
+    if (auto* hooks = matrix::MatrixHooks::findFor (*this))
+        hooks->destinationHovered (destination);
 }
 
 void MatrixSlideOut::paint (juce::Graphics& g)

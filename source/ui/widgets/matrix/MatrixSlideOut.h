@@ -25,7 +25,7 @@ public:
     std::function<void()> onClose;
 
     /** Pulses the wired knobs of this processor whose destination is d, then tells the
-        editor through the destination-hover hook; nothing for d below 1. */
+        editor that holds the panel through its matrix hooks; nothing for d below 1. */
     void pulseDestination (int destination);
 
     juce::Label& getTitle() noexcept { return title; }

@@ -1,11 +1,11 @@
 #include "ui/widgets/matrix/KnobWiring.h"
 
 #include "ui/widgets/matrix/KnobRegistry.h"
-#include "ui/wiring/MatrixHooks.h"
 
 #include "support/GestureRecorder.h"
 #include "support/MouseEvents.h"
 #include "support/ProcessorHarness.h"
+#include "support/RecordingMatrixHooks.h"
 #include "support/TestKnob.h"
 
 #include <gtest/gtest.h>
@@ -168,15 +168,17 @@ TEST_F (KnobWiring, MidiLearnTogglesArmingOfTheKnobsParameter)
     EXPECT_FALSE (knob.isMidiLearnActive());
 }
 
-TEST_F (KnobWiring, RevealCallsTheHookWithTheDestination)
+TEST_F (KnobWiring, RevealAsksTheEditorHoldingTheKnobWithTheDestination)
 {
     matrix::wireKnob (knob, processor, "filterReso", 14);
 
-    int revealed = -1;
-    matrix::revealInMatrixHook() = [&revealed] (int destination) { revealed = destination; };
+    RecordingMatrixHooks holder, other;
+    holder.addChildComponent (knob);
     knob.handleMenuResult (7);
-    matrix::revealInMatrixHook() = nullptr;
-    EXPECT_EQ (revealed, 14);
+    EXPECT_EQ (holder.revealed, std::vector<int> { 14 });
+    EXPECT_TRUE (other.revealed.empty());
 
-    knob.handleMenuResult (7); // an empty hook is not called
+    holder.removeChildComponent (&knob);
+    knob.handleMenuResult (7); // without an editor around it nothing is asked
+    EXPECT_EQ (holder.revealed, std::vector<int> { 14 });
 }
