@@ -310,8 +310,23 @@ void ValueChip::setAsUserEdit (float normalisedValue)
 
 void ValueChip::nudge (float delta)
 {
-    if (parameter != nullptr)
-        setAsUserEdit (parameter->getValue() + delta);
+    if (parameter == nullptr)
+        return;
+
+    const auto current = parameter->getValue();
+    auto target = current + delta;
+
+    // On a stepped parameter (semitones, cents, choices) a nudge smaller than a step would
+    // snap straight back: it moves one step instead.
+    if (const auto step = parameter->getNormalisableRange().interval; step > 0.0f && delta != 0.0f)
+    {
+        const auto plain = parameter->convertFrom0to1 (current);
+
+        if (juce::approximatelyEqual (parameter->convertFrom0to1 (target), plain))
+            target = parameter->convertTo0to1 (plain + (delta > 0.0f ? step : -step));
+    }
+
+    setAsUserEdit (target);
 }
 
 void ValueChip::toggle()

@@ -256,6 +256,47 @@ TEST (ValueChip, WheelAndArrowKeysNudgeByTheirStepsAsOneGestureEach)
     }
 }
 
+TEST (ValueChip, EveryNudgeMovesASteppedOrChoiceParameterByAtLeastOneStep)
+{
+    using KP = juce::KeyPress;
+    const auto shift = juce::ModifierKeys (juce::ModifierKeys::shiftModifier);
+    // One notch of a mouse wheel on X11.
+    constexpr float notch = 50.0f / 256.0f;
+
+    const struct
+    {
+        const char* id;
+        const char* gesture;
+        float start;
+        std::function<void (ValueChip&)> act;
+        float expected;
+    } rows[] = {
+        { "osc1Semitone", "up", 0.0f, [] (ValueChip& c) { c.keyPressed (KP (KP::upKey)); }, 1.0f },
+        { "osc1Semitone", "down", 0.0f, [] (ValueChip& c) { c.keyPressed (KP (KP::downKey)); }, -1.0f },
+        { "osc1Semitone", "shift up", 3.0f, [shift] (ValueChip& c) { c.keyPressed (KP (KP::upKey, shift, 0)); }, 4.0f },
+        { "osc1Semitone", "wheel up", 0.0f, [] (ValueChip& c) { wheel (c, notch); }, 1.0f },
+        { "osc1Semitone", "wheel down", 0.0f, [] (ValueChip& c) { wheel (c, -notch); }, -1.0f },
+        { "osc1Semitone", "up at the top", 12.0f, [] (ValueChip& c) { c.keyPressed (KP (KP::upKey)); }, 12.0f },
+        { "osc2Fine", "wheel up", 0.0f, [] (ValueChip& c) { wheel (c, notch); }, 1.0f },
+        { "osc2Fine", "shift down", 0.0f, [shift] (ValueChip& c) { c.keyPressed (KP (KP::downKey, shift, 0)); }, -1.0f },
+        { "subSemitone", "wheel down", 5.0f, [] (ValueChip& c) { wheel (c, -notch); }, 4.0f },
+        { "octave", "wheel up", 2.0f, [] (ValueChip& c) { wheel (c, notch); }, 3.0f },
+        { "octave", "wheel down", 2.0f, [] (ValueChip& c) { wheel (c, -notch); }, 1.0f },
+        // A big step stays as big as it is.
+        { "osc1Semitone", "four notches", 0.0f, [] (ValueChip& c) { wheel (c, 40.0f); }, 10.0f },
+    };
+
+    for (const auto& row : rows)
+    {
+        BoundChip bound (row.id);
+        bound.hostSetsPlain (row.start);
+        row.act (*bound.chip);
+        const auto& p = bound.parameter();
+        EXPECT_FLOAT_EQ (p.convertFrom0to1 (p.getValue()), row.expected) << row.id << " " << row.gesture;
+        EXPECT_EQ (bound.gestures(), "begin set end") << row.id << " " << row.gesture;
+    }
+}
+
 TEST (ValueChip, ArrowKeysStepAChoiceByOneItemAndNotPastItsEnds)
 {
     using KP = juce::KeyPress;
