@@ -19,6 +19,10 @@ constexpr float topCentre = 2.0f * pi;
 
 constexpr float textRowHeight = 22.0f;
 constexpr float ringGrabDistance = 5.0f;
+// A Shift drag covers the range in ten times the pixels of a plain one.
+constexpr double fineDragFactor = 10.0;
+// An arrow key moves the knob a hundredth of its travel.
+constexpr double keyStep = 0.01;
 constexpr int pulseHz = 30;
 constexpr juce::uint32 flashMilliseconds = 1000;
 
@@ -409,7 +413,7 @@ void KnobWidget::mouseDown (const juce::MouseEvent& e)
 
     if (valueEntry.getEditor() != nullptr)
     {
-        valueDragInProgress = true;
+        startValueDrag (e);
         juce::Slider::mouseDown (e);
         return;
     }
@@ -428,13 +432,37 @@ void KnobWidget::mouseDown (const juce::MouseEvent& e)
         return;
     }
 
-    // Shift marks a fine drag, which narrows the snap-to-zero window.
-    fineDrag = e.mods.isShiftDown();
-    setFineDragParameters();
+    startValueDrag (e);
     dragging = true;
-    valueDragInProgress = true;
     repaint();
     juce::Slider::mouseDown (e);
+}
+
+void KnobWidget::startValueDrag (const juce::MouseEvent& e)
+{
+    valueDragInProgress = true;
+    fineDrag = e.mods.isShiftDown();
+    dragAnchorY = lastDragY = e.position.y;
+    dragAnchorProportion = lastDragProportion = valueToProportionOfLength (getValue());
+}
+
+void KnobWidget::continueValueDrag (const juce::MouseEvent& e)
+{
+    // Shift pressed or let go mid-drag carries on from the last position at the new pace.
+    if (e.mods.isShiftDown() != fineDrag)
+    {
+        fineDrag = e.mods.isShiftDown();
+        dragAnchorY = lastDragY;
+        dragAnchorProportion = lastDragProportion;
+    }
+
+    const auto pixels = (double) getMouseDragSensitivity() * (fineDrag ? fineDragFactor : 1.0);
+    const auto proportion = dragAnchorProportion + (double) (dragAnchorY - e.position.y) / pixels;
+    lastDragY = e.position.y;
+    lastDragProportion = proportion;
+
+    const auto value = proportionOfLengthToValue (juce::jlimit (0.0, 1.0, proportion));
+    setValue (snapValue (value, absoluteDrag), juce::sendNotificationSync);
 }
 
 void KnobWidget::mouseDrag (const juce::MouseEvent& e)
@@ -451,9 +479,10 @@ void KnobWidget::mouseDrag (const juce::MouseEvent& e)
         return;
     }
 
-    fineDrag = e.mods.isShiftDown();
-    setFineDragParameters();
-    juce::Slider::mouseDrag (e);
+    // The slider's own drag has no fine pace; the knob drags its value itself, inside the
+    // gesture the slider opened at the press.
+    if (valueDragInProgress)
+        continueValueDrag (e);
 }
 
 void KnobWidget::mouseUp (const juce::MouseEvent& e)
@@ -474,14 +503,6 @@ void KnobWidget::mouseUp (const juce::MouseEvent& e)
     repaint();
     juce::Slider::mouseUp (e);
     valueDragInProgress = false;
-}
-
-void KnobWidget::setFineDragParameters()
-{
-    // Velocity dragging is never switched on (no key swaps to it), so these only take
-    // effect should it be; drags stay JUCE's absolute rotary drag.
-    const auto swapModifiers = (juce::ModifierKeys::Flags) (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::altModifier);
-    setVelocityModeParameters (fineDrag ? 0.1 : 1.0, 1, 0.0, false, swapModifiers);
 }
 
 void KnobWidget::mouseDoubleClick (const juce::MouseEvent&)
@@ -515,17 +536,29 @@ bool KnobWidget::keyPressed (const juce::KeyPress& key)
         return true;
     }
 
-    // The slider steps the value on unmodified arrow keys; each step is one gesture.
-    const auto isStep = code == juce::KeyPress::upKey || code == juce::KeyPress::downKey
-                     || code == juce::KeyPress::leftKey || code == juce::KeyPress::rightKey;
+    const auto up = code == juce::KeyPress::upKey || code == juce::KeyPress::rightKey;
+    const auto down = code == juce::KeyPress::downKey || code == juce::KeyPress::leftKey;
 
-    if (isStep && ! key.getModifiers().isAnyModifierKeyDown())
+    if ((up || down) && ! key.getModifiers().isAnyModifierKeyDown())
     {
-        const juce::Slider::ScopedDragNotification gesture (*this);
-        return juce::Slider::keyPressed (key);
+        stepValue (up ? 1 : -1);
+        return true;
     }
 
     return juce::Slider::keyPressed (key);
+}
+
+void KnobWidget::stepValue (int direction)
+{
+    // A step is a hundredth of the knob's travel, so a skewed range moves as the arc does;
+    // on a stepped range it moves at least one step, which a smaller one would snap back to.
+    const auto current = getValue();
+    auto next = proportionOfLengthToValue (juce::jlimit (0.0, 1.0, valueToProportionOfLength (current) + direction * keyStep));
+
+    if (const auto interval = getInterval(); interval > 0.0 && std::abs (next - current) < interval * 0.5)
+        next = current + direction * interval;
+
+    setValueAsUserEdit (juce::jlimit (getMinimum(), getMaximum(), next));
 }
 
 void KnobWidget::focusGained (FocusChangeType)

@@ -144,7 +144,12 @@ private:
     bool isOnRing (juce::Point<float> position) const;
     /** Sets the value as one change gesture, or inside the gesture of the press in progress. */
     void setValueAsUserEdit (double newValue);
-    void setFineDragParameters();
+    /** A value drag covers the range in the slider's drag sensitivity (250 pixels), ten
+        times that with Shift. */
+    void startValueDrag (const juce::MouseEvent&);
+    void continueValueDrag (const juce::MouseEvent&);
+    /** One arrow-key step up (1) or down (-1) as one change gesture. */
+    void stepValue (int direction);
     void commitTypedText (const juce::String& text);
     void showContextMenu();
 
@@ -163,6 +168,10 @@ private:
     float pulsePhase = 0.0f;
     float amountAtPress = 0.0f;
     int pressY = 0;
+    // Where the value drag's current pace began, and its last step: the mouse y and the
+    // proportion of the range there (not limited, as the value is).
+    float dragAnchorY = 0.0f, lastDragY = 0.0f;
+    double dragAnchorProportion = 0.0, lastDragProportion = 0.0;
     double liveModulation = 0.0;
     double snapThreshold = 0.5;
     juce::String caption;
