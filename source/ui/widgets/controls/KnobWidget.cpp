@@ -2,6 +2,7 @@
 
 #include "shared/Palette.h"
 #include "ui/look/Typography.h"
+#include "ui/look/ValueText.h"
 #include "ui/wiring/ModulationSources.h"
 #include "ui/wiring/ValueParsing.h"
 
@@ -52,6 +53,12 @@ float angleFor (float proportion)
 juce::Point<float> pointOnCircle (float centreX, float centreY, float radius, float angle)
 {
     return { centreX + radius * std::cos (angle - pi * 0.5f), centreY + radius * std::sin (angle - pi * 0.5f) };
+}
+
+/** A short line across a circle at a JUCE arc angle, from one radius out to another. */
+void strokeRadial (juce::Graphics& g, float centreX, float centreY, float inner, float outer, float angle, float thickness)
+{
+    g.drawLine ({ pointOnCircle (centreX, centreY, inner, angle), pointOnCircle (centreX, centreY, outer, angle) }, thickness);
 }
 
 void strokeArc (juce::Graphics& g, float centreX, float centreY, float radius, float from, float to, float thickness)
@@ -258,9 +265,11 @@ KnobWidget::Geometry KnobWidget::geometry() const
 
 bool KnobWidget::isOnRing (juce::Point<float> position) const
 {
+    // The grab reaches in only halfway to the value arc: a press on the arc drags the value.
     const auto geo = geometry();
     const auto distance = position.getDistanceFrom ({ geo.centreX, geo.centreY });
-    return std::abs (distance - geo.ringDiameter * 0.5f) <= ringGrabDistance;
+    const auto ringRadius = geo.ringDiameter * 0.5f;
+    return distance >= (geo.arcRadius + ringRadius) * 0.5f && distance <= ringRadius + ringGrabDistance;
 }
 
 //==============================================================================
@@ -293,10 +302,13 @@ void KnobWidget::paintKnob (juce::Graphics& g, bool focused)
 
     const auto ringRadius = geo.ringDiameter * 0.5f;
 
+    // The ring is a faint track, so the amount arc on it reads at a glance: a thick stroke
+    // from the zero tick at 12 o'clock, clockwise for a positive amount and anticlockwise
+    // for a negative one, ending in a tick across the ring.
     if (modulated || dropHighlight)
     {
-        g.setColour (Palette::accent.modRing.withAlpha (dropHighlight ? 1.0f : 0.7f));
-        g.drawEllipse (cx - ringRadius, cy - ringRadius, geo.ringDiameter, geo.ringDiameter, dropHighlight ? 1.5f : 1.25f);
+        g.setColour (Palette::accent.modRing.withAlpha (dropHighlight ? 1.0f : 0.35f));
+        g.drawEllipse (cx - ringRadius, cy - ringRadius, geo.ringDiameter, geo.ringDiameter, dropHighlight ? 1.5f : 1.0f);
     }
 
     if (modulated)
@@ -304,8 +316,14 @@ void KnobWidget::paintKnob (juce::Graphics& g, bool focused)
         if (amountGet != nullptr)
         {
             const auto amount = juce::jlimit (-1.0f, 1.0f, amountGet());
-            g.setColour (Palette::accent.modRing.withAlpha (editingAmount ? 1.0f : 0.72f));
-            strokeArc (g, cx, cy, ringRadius, topCentre, angleFor ((amount + 1.0f) * 0.5f), editingAmount ? 2.25f : 1.75f);
+            const auto end = angleFor ((amount + 1.0f) * 0.5f);
+            g.setColour (Palette::text.secondary);
+            strokeRadial (g, cx, cy, ringRadius - 3.5f, ringRadius + 0.5f, topCentre, 1.0f);
+            g.setColour (Palette::accent.modRing);
+            strokeArc (g, cx, cy, ringRadius - 0.5f, topCentre, end, editingAmount ? 3.5f : 3.0f);
+
+            if (std::abs (amount) > 0.001f)
+                strokeRadial (g, cx, cy, ringRadius - 3.5f, ringRadius + 1.5f, end, 1.5f);
         }
 
         const auto dot = pointOnCircle (cx, cy, ringRadius, angleFor ((float) liveModulation));
@@ -319,9 +337,10 @@ void KnobWidget::paintKnob (juce::Graphics& g, bool focused)
     const auto valueAngle = angleFor ((float) valueToProportionOfLength (getValue()));
     auto arcColour = Palette::accent.primary;
 
+    // A ring edit leaves the value alone, and so its arc.
     if (! isEnabled())
         arcColour = arcColour.withAlpha (0.5f);
-    else if (dragging)
+    else if (dragging && ! editingAmount)
         arcColour = Palette::accent.live;
     else if (hover)
         arcColour = arcColour.brighter (0.1f);
@@ -367,17 +386,33 @@ void KnobWidget::paintKnob (juce::Graphics& g, bool focused)
         g.drawText (roleText (role, caption), geo.captionRow.toNearestInt(), juce::Justification::centred, true);
     }
 
-    const auto value = getValue();
-    const auto reference = bipolar ? 0.0 : getDoubleClickReturnValue();
     g.setFont (fontForRole (TypeRole::value));
-    g.setColour (std::abs (value - reference) <= 1e-6 ? Palette::text.tertiary : Palette::text.primary);
-    g.drawText (valueFormatter (value), geo.valueRow.toNearestInt(), juce::Justification::centred, true);
+
+    if (editingAmount)
+    {
+        // While the ring is dragged its row reads the amount, in the ring's colour.
+        g.setColour (Palette::accent.modRing);
+        g.drawText (getAmountText(), geo.valueRow.toNearestInt(), juce::Justification::centred, true);
+    }
+    else
+    {
+        const auto value = getValue();
+        const auto reference = bipolar ? 0.0 : getDoubleClickReturnValue();
+        g.setColour (std::abs (value - reference) <= 1e-6 ? Palette::text.tertiary : Palette::text.primary);
+        g.drawText (valueFormatter (value), geo.valueRow.toNearestInt(), juce::Justification::centred, true);
+    }
 
     if (! isEnabled())
     {
         g.setColour (Palette::overlay.disabled);
         g.fillRoundedRectangle (getLocalBounds().toFloat(), 2.0f);
     }
+}
+
+juce::String KnobWidget::getAmountText() const
+{
+    const auto amount = amountGet != nullptr ? juce::jlimit (-1.0f, 1.0f, amountGet()) : 0.0f;
+    return formatSignedInteger (juce::roundToInt (amount * 100.0f), true, true) + "%";
 }
 
 //==============================================================================

@@ -431,7 +431,9 @@ TEST (KnobWidget, EditorCommitAfterTheKnobIsGoneIsIgnored)
 //==============================================================================
 TEST (KnobWidget, APressOnTheRingEditsTheAmountAndFurtherAwayDragsTheValue)
 {
-    // Presses straight below the centre, at the ring radius plus an offset.
+    // Presses straight below the centre, at the ring radius plus an offset. The grab reaches
+    // 5 px out and halfway in to the value arc (radius 22 of 27, 38 of 44, 20 of 25): a press
+    // on the arc itself drags the value.
     struct Row
     {
         int variant;
@@ -440,8 +442,9 @@ TEST (KnobWidget, APressOnTheRingEditsTheAmountAndFurtherAwayDragsTheValue)
     };
 
     const Row rows[] = {
-        { 1, 5.0f, true }, { 1, -5.0f, true }, { 1, 0.0f, true }, { 1, 6.0f, false }, { 1, -6.0f, false },
-        { 3, 5.0f, true }, { 3, 6.0f, false }, { 0, -5.0f, true }, { 0, -6.0f, false },
+        { 1, 5.0f, true }, { 1, 0.0f, true }, { 1, -2.0f, true }, { 1, -3.0f, false }, { 1, -5.0f, false },
+        { 1, 6.0f, false }, { 3, 5.0f, true }, { 3, -3.0f, true }, { 3, -4.0f, false }, { 3, -6.0f, false },
+        { 3, 6.0f, false }, { 0, -2.0f, true }, { 0, -3.0f, false }, { 0, -5.0f, false },
     };
 
     for (const auto& row : rows)
