@@ -33,8 +33,11 @@ void setAmount (juce::RangedAudioParameter& amount, float value)
 
 int findModulationSlot (VorlansAudioProcessor& processor, int destinationIndex)
 {
-    auto& tree = processor.apvts;
+    return findModulationSlot (processor.apvts, destinationIndex);
+}
 
+int findModulationSlot (juce::AudioProcessorValueTreeState& tree, int destinationIndex)
+{
     for (int slot = 1; slot <= slotCount; ++slot)
     {
         const auto destination = slotChoice (tree, slot, "Dest");
@@ -45,6 +48,21 @@ int findModulationSlot (VorlansAudioProcessor& processor, int destinationIndex)
     }
 
     return 0;
+}
+
+int modulationSourceFor (juce::AudioProcessorValueTreeState& tree, int destinationIndex)
+{
+    const auto slot = findModulationSlot (tree, destinationIndex);
+    return slot > 0 ? slotChoice (tree, slot, "Source") : 0;
+}
+
+void listenToMatrixRouting (ParameterRefresh& refresh, juce::AudioProcessorValueTreeState& tree)
+{
+    for (int slot = 1; slot <= slotCount; ++slot)
+    {
+        refresh.listenTo (tree, slotParameterId (slot, "Source"));
+        refresh.listenTo (tree, slotParameterId (slot, "Dest"));
+    }
 }
 
 bool assignModulation (juce::AudioProcessorValueTreeState& tree, int source, int destination)

@@ -1,12 +1,20 @@
 #pragma once
 
 #include "processor/VorlansAudioProcessor.h"
+#include "ui/wiring/ParameterRefresh.h"
 
 namespace vorlans::ui::matrix
 {
 /** The first matrix slot 1 to 4 whose destination is this one and whose source is not off;
     0 when none. A slot with a missing or non-choice parameter counts as empty. */
 int findModulationSlot (VorlansAudioProcessor& processor, int destinationIndex);
+int findModulationSlot (juce::AudioProcessorValueTreeState& tree, int destinationIndex);
+
+/** The source index of that first slot on the destination; 0 when none modulates it. */
+int modulationSourceFor (juce::AudioProcessorValueTreeState& tree, int destinationIndex);
+
+/** Makes the refresh follow every slot's source and destination: what routes where. */
+void listenToMatrixRouting (ParameterRefresh& refresh, juce::AudioProcessorValueTreeState& tree);
 
 /** Places a source on a destination: the first slot already aimed at the destination takes
     the source (and 0.35 when its amount is about zero); else the first slot without a source

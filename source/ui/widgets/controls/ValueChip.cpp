@@ -5,6 +5,7 @@
 #include "ui/look/ChipPainter.h"
 #include "ui/look/Typography.h"
 #include "ui/widgets/controls/ParameterValueText.h"
+#include "ui/wiring/ModulationAssignment.h"
 #include "ui/wiring/ModulationSources.h"
 #include "ui/wiring/ValueParsing.h"
 
@@ -83,6 +84,10 @@ void ValueChip::bindParameter (juce::AudioProcessorValueTreeState& state, const 
         // The rate's text follows the sync switch too.
         if (id == "lfo1Rate")
             parameterRefresh.listenTo (state, "lfo1Sync");
+
+        // The source mark follows the matrix, however its slots are edited.
+        if (modulationDestinationFor (id) > 0)
+            matrix::listenToMatrixRouting (parameterRefresh, state);
     }
 
     refresh();
@@ -129,6 +134,10 @@ juce::String ValueChip::getChipName() const
 
 void ValueChip::refresh()
 {
+    const auto destination = modulationDestinationFor (parameterId);
+    const auto source = tree != nullptr && destination > 0 ? matrix::modulationSourceFor (*tree, destination) : 0;
+    modulationSource = matrix::sourceIdentifier (source);
+
     const auto name = getChipName();
     const auto value = getValueText();
     setTitle (name);
@@ -281,9 +290,9 @@ void ValueChip::paint (juce::Graphics& g)
         }
     }
 
-    if (droppedSource.isNotEmpty())
+    if (modulationSource.isNotEmpty())
     {
-        g.setColour (droppedSourceColour);
+        g.setColour (matrix::sourceColour (modulationSource));
         g.fillRect ((float) x + 2.0f, (float) (y + h) - 2.0f, (float) juce::jmax (0, w - 4), 2.0f);
     }
 }
@@ -529,18 +538,11 @@ void ValueChip::itemDropped (const SourceDetails& details)
         const auto source = modulationSourceIndex (identifier);
         const auto destination = modulationDestinationFor (parameterId);
 
-        if (tree != nullptr && assignDroppedSource (*tree, source, destination))
-        {
-            droppedSource = identifier;
-            droppedSourceColour = matrix::sourceColour (identifier);
-        }
-        else
-        {
-            droppedSource.clear();
-            droppedSourceColour = juce::Colours::transparentBlack;
-        }
+        if (tree != nullptr)
+            assignDroppedSource (*tree, source, destination);
     }
 
+    refresh();
     repaint();
 }
 } // namespace vorlans::ui::widgets

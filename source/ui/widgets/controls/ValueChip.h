@@ -15,7 +15,8 @@ namespace vorlans::ui::widgets
     optional caption and the parameter's value text. It edits the value by vertical drag
     (200 pixels over the range, 2000 with Shift), the wheel, the arrow keys, typed entry,
     Alt-click reset and, for bool parameters, a click toggle; a chip whose parameter is a
-    modulation destination also takes modulation sources dropped on it.
+    modulation destination also takes modulation sources dropped on it and marks its bottom
+    edge in the colour of the source that the matrix routes to it.
 
     A drag is one change gesture from press to release; every other change is a gesture of
     its own (or joins the drag's when one is open). Message thread only. */
@@ -44,8 +45,9 @@ public:
     const juce::String& getCaption() const noexcept { return caption; }
     juce::RangedAudioParameter* getParameter() const noexcept { return parameter; }
     bool showsValueBar() const noexcept { return valueBar; }
-    /** The identifier of the source that the last successful drop assigned, else empty. */
-    const juce::String& getDroppedSource() const noexcept { return droppedSource; }
+    /** The identifier of the source that the first matrix slot on the chip's parameter
+        carries, as the mark along its bottom edge shows it; empty when none does. */
+    const juce::String& getModulationSource() const noexcept { return modulationSource; }
     /** The typed entry while it is open, else null. */
     juce::TextEditor* getValueEditor() const noexcept { return valueEntry.getEditor(); }
 
@@ -98,8 +100,7 @@ private:
     bool hover = false;
     juce::Point<int> dragStart;
     float dragStartValue = 0.0f;
-    juce::String droppedSource;
-    juce::Colour droppedSourceColour = juce::Colours::transparentBlack;
+    juce::String modulationSource;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ValueChip)
 };

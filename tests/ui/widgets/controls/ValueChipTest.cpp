@@ -521,17 +521,59 @@ TEST (ValueChip, DroppedSourcesFillAFreeSlotAndMarkTheChip)
     EXPECT_EQ (index ("mod1Dest"), 19);
     auto* amount = tree.getParameter ("mod1Amount");
     EXPECT_NEAR (amount->convertFrom0to1 (amount->getValue()), 0.35f, 1e-6f);
-    EXPECT_EQ (master.chip->getDroppedSource(), "lfo1");
+    EXPECT_EQ (master.chip->getModulationSource(), "lfo1");
 
     const auto image = renderComponent (*master.chip, Palette::bg.surface);
     EXPECT_TRUE (pixelNear (image.getPixelAt (40, 43), Palette::source.lfo1)) << "the bottom edge carries the source colour";
 
-    // A source that names nothing clears the mark and writes nothing.
+    // A source that names nothing writes nothing, and the mark still shows the routing.
+    const auto before = tree.copyState().toXmlString();
     master.chip->itemDropped (dragOf ("wobble", master.chip.operator* ()));
-    EXPECT_EQ (master.chip->getDroppedSource(), "");
+    EXPECT_EQ (tree.copyState().toXmlString(), before);
+    EXPECT_EQ (master.chip->getModulationSource(), "lfo1");
 }
 
-TEST (ValueChip, ADropOnAChipWithoutDestinationWritesNothingAndClearsTheMark)
+TEST (ValueChip, TheSourceMarkShowsTheMatrixRoutingAsItIs)
+{
+    BoundChip sub ("subLevel");
+    auto& tree = sub.harness.processor.apvts;
+    const auto setSlot = [&tree] (int slot, int source, int destination)
+    {
+        for (const auto& [part, value] : { std::pair { "Source", source }, { "Dest", destination } })
+        {
+            auto* parameter = tree.getParameter ("mod" + juce::String (slot) + part);
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) value));
+        }
+
+        ProcessorHarness::drainMessages();
+    };
+    const auto markPixel = [] (ValueChip& chip) { return renderComponent (chip, Palette::bg.surface).getPixelAt (40, 43); };
+
+    EXPECT_EQ (sub.chip->getModulationSource(), "") << "the default preset routes nothing to the sub";
+    EXPECT_FALSE (pixelNear (markPixel (*sub.chip), Palette::source.modwheel, 40));
+
+    // Routed from a matrix row, without any drop on the chip.
+    setSlot (3, 3, 6);
+    EXPECT_EQ (sub.chip->getModulationSource(), "modwheel");
+    EXPECT_TRUE (pixelNear (markPixel (*sub.chip), Palette::source.modwheel));
+
+    // A chip made afterwards (the editor opened again) shows it from the start.
+    ValueChip reopened (tree, "subLevel", {});
+    EXPECT_EQ (reopened.getModulationSource(), "modwheel");
+
+    // Another source on the slot, a second slot behind the first, then the slot cleared.
+    setSlot (3, 7, 6);
+    EXPECT_EQ (sub.chip->getModulationSource(), "dcw2Env");
+    setSlot (4, 5, 6);
+    EXPECT_EQ (sub.chip->getModulationSource(), "dcw2Env") << "the first slot on the destination counts";
+    setSlot (3, 0, 6);
+    EXPECT_EQ (sub.chip->getModulationSource(), "lfo1");
+    setSlot (4, 5, 1);
+    EXPECT_EQ (sub.chip->getModulationSource(), "");
+    EXPECT_FALSE (pixelNear (markPixel (*sub.chip), Palette::source.lfo1, 40)) << "no mark once nothing routes here";
+}
+
+TEST (ValueChip, ADropOnAChipWithoutDestinationWritesNothingAndShowsNoMark)
 {
     BoundChip glide ("glideTime");
     auto& tree = glide.harness.processor.apvts;
@@ -539,7 +581,7 @@ TEST (ValueChip, ADropOnAChipWithoutDestinationWritesNothingAndClearsTheMark)
 
     juce::Component source;
     glide.chip->itemDropped (dragOf ("lfo1", source));
-    EXPECT_EQ (glide.chip->getDroppedSource(), "");
+    EXPECT_EQ (glide.chip->getModulationSource(), "");
     EXPECT_EQ (tree.copyState().toXmlString(), before);
 }
 
