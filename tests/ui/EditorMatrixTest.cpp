@@ -44,6 +44,17 @@ struct EditorMatrix : EditorFixture
         ProcessorHarness::drainMessages();
     }
 
+    /** The synth page's own knob for a destination. */
+    vorlans::ui::widgets::KnobWidget* pageKnob (Editor& e, int destination)
+    {
+        for (const auto& entry : matrix::knobRegistry())
+            if (auto* knob = dynamic_cast<vorlans::ui::widgets::KnobWidget*> (entry.knob.get()))
+                if (entry.processor == &processor() && entry.destinationIndex == destination && e.isParentOf (knob))
+                    return knob;
+
+        return nullptr;
+    }
+
     /** Where row N's source dot sits in the editor at scale 1. */
     static juce::Point<int> dotOfRow (int slot) { return { 24 + 16 + 85, 308 + 68 + 96 * (slot - 1) + 44 }; }
     /** A point on row N's amount track, right of its centre. */
@@ -120,6 +131,31 @@ TEST_F (EditorMatrix, EachEditorsKnobsRevealTheirOwnMatrixWithTwoInstancesOpen)
     first.setViewMode (0);
     loose.handleMenuResult (revealItem);
     EXPECT_EQ (first.viewMode, 0);
+}
+
+TEST_F (EditorMatrix, ADropOnAKnobWithEverySlotTakenSaysWhyOverThePage)
+{
+    auto& e = open();
+
+    for (int slot = 1; slot <= 4; ++slot)
+        setSlot (slot, 1, 3, 0.5f);
+
+    auto* cutoff = pageKnob (e, 1);
+    ASSERT_NE (cutoff, nullptr);
+    const auto before = processor().apvts.copyState().toXmlString();
+
+    cutoff->itemDropped ({ "lfo1", nullptr, { 0, 0 } });
+    EXPECT_EQ (processor().apvts.copyState().toXmlString(), before);
+
+    auto* bubble = cutoff->getNotice().getBubble();
+    ASSERT_NE (bubble, nullptr);
+    EXPECT_EQ (bubble->getParentComponent(), &e.content) << "laid on the design surface, over the cards";
+    EXPECT_TRUE (e.content.getLocalBounds().contains (bubble->getBounds()));
+    const auto knobArea = e.content.getLocalArea (cutoff, cutoff->getLocalBounds());
+    EXPECT_LE (bubble->getBottom(), knobArea.getY());
+    EXPECT_TRUE (bubble->getBounds().getHorizontalRange().contains (knobArea.getCentreX())) << "over the knob";
+
+    writeArtefactPng (e.createComponentSnapshot (e.getLocalBounds()), "editor-matrix-full-notice.png");
 }
 
 TEST_F (EditorMatrix, EditsInTheMatrixReachTheSlotsAndTheFooterThenCloseReturns)

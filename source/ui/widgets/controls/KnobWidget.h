@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/widgets/controls/HighlightingDropTarget.h"
+#include "ui/widgets/controls/Notice.h"
 #include "ui/widgets/controls/ValueEntry.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -67,6 +68,9 @@ public:
     void setOnSourceDropped (std::function<bool (int)> action);
     /** Tints the knob's halo for a second (the next repaint after that ends it). */
     void startPulse();
+    /** Says beside the knob, for a few seconds, why it could not do what was asked. */
+    void showNotice (const juce::String& text) { notice.show (text); }
+    const Notice& getNotice() const noexcept { return notice; }
 
     int getSizeVariant() const noexcept { return sizeVariant; }
     bool isBipolar() const noexcept { return bipolar; }
@@ -193,6 +197,7 @@ private:
     std::function<void()> midiLearn;
     std::function<void()> revealInMatrix;
     ValueEntry valueEntry { *this, [this] (const juce::String& text) { commitTypedText (text); } };
+    Notice notice { *this };
     // A press handed to the slider: its drag gesture is open until the release.
     bool valueDragInProgress = false;
     PulseTimer pulseTimer { *this };

@@ -539,7 +539,8 @@ void ValueChip::itemDropped (const SourceDetails& details)
         const auto destination = modulationDestinationFor (parameterId);
 
         if (tree != nullptr)
-            assignDroppedSource (*tree, source, destination);
+            matrix::assignModulationOrSayWhy (*tree, source, destination,
+                                              [this] (const juce::String& why) { notice.show (why); });
     }
 
     refresh();

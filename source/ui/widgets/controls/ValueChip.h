@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/widgets/controls/HighlightingDropTarget.h"
+#include "ui/widgets/controls/Notice.h"
 #include "ui/widgets/controls/ValueEntry.h"
 #include "ui/wiring/ParameterRefresh.h"
 
@@ -50,6 +51,8 @@ public:
     const juce::String& getModulationSource() const noexcept { return modulationSource; }
     /** The typed entry while it is open, else null. */
     juce::TextEditor* getValueEditor() const noexcept { return valueEntry.getEditor(); }
+    /** The message of a drop that found no free matrix slot. */
+    const Notice& getNotice() const noexcept { return notice; }
 
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
@@ -96,6 +99,7 @@ private:
     ParameterRefresh parameterRefresh { [this] { refresh(); repaint(); } };
     std::function<juce::String (double)> formatter;
     ValueEntry valueEntry { *this, [this] (const juce::String& text) { commitTypedText (text); } };
+    Notice notice { *this };
     bool dragging = false;
     bool hover = false;
     juce::Point<int> dragStart;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/controls/Notice.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
@@ -37,6 +39,8 @@ public:
     juce::Colour getColour() const noexcept { return colour; }
     bool isHovered() const noexcept { return hover; }
     bool isPressed() const noexcept { return pressed; }
+    /** The message of a menu choice that found no free slot. */
+    const Notice& getNotice() const noexcept { return notice; }
 
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
@@ -63,6 +67,8 @@ private:
     bool dragStarted = false;
     bool hover = false;
     bool pressed = false;
+    // Says why a chosen destination found no free slot.
+    Notice notice { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SourceChip)
 };

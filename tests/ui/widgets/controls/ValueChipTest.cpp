@@ -573,6 +573,34 @@ TEST (ValueChip, TheSourceMarkShowsTheMatrixRoutingAsItIs)
     EXPECT_FALSE (pixelNear (markPixel (*sub.chip), Palette::source.lfo1, 40)) << "no mark once nothing routes here";
 }
 
+TEST (ValueChip, ADropThatFindsEverySlotTakenSaysWhy)
+{
+    BoundChip master ("outputGain");
+    auto& tree = master.harness.processor.apvts;
+
+    for (int n = 1; n <= 4; ++n)
+    {
+        tree.getParameter ("mod" + juce::String (n) + "Source")->setValueNotifyingHost (1.0f);
+        auto* destination = tree.getParameter ("mod" + juce::String (n) + "Dest");
+        destination->setValueNotifyingHost (destination->convertTo0to1 (3.0f));
+    }
+
+    juce::Component header, source;
+    header.setSize (600, 200);
+    header.addAndMakeVisible (*master.chip);
+    master.chip->setTopLeftPosition (300, 100);
+    const auto before = tree.copyState().toXmlString();
+
+    master.chip->itemDropped (dragOf ("lfo1", source));
+    EXPECT_EQ (tree.copyState().toXmlString(), before);
+    EXPECT_TRUE (master.chip->getNotice().getText().startsWith ("All four matrix slots are in use."));
+    ASSERT_NE (master.chip->getNotice().getBubble(), nullptr);
+    EXPECT_EQ (master.chip->getNotice().getBubble()->getParentComponent(), &header);
+
+    master.chip.reset();
+    EXPECT_EQ (header.getNumChildComponents(), 0) << "the message goes with its chip";
+}
+
 TEST (ValueChip, ADropOnAChipWithoutDestinationWritesNothingAndShowsNoMark)
 {
     BoundChip glide ("glideTime");
