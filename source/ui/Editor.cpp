@@ -103,6 +103,7 @@ Editor::Editor (VorlansAudioProcessor& p)
 
     content.addChildComponent (settingsPanel);
     connectSettingsPanel();
+    content.addAndMakeVisible (destinationMarks);
 
     displayScale = snapDisplayScale (settingsFile.storedDisplayScale());
     applyStoredTheme();
@@ -184,14 +185,18 @@ Editor::~Editor()
     setConstrainer (nullptr);
 }
 
-void Editor::revealInMatrix (int)
+void Editor::revealInMatrix (int destination)
 {
     setViewMode (3);
+    matrixSlideOut.revealDestination (destination);
 }
 
-void Editor::destinationHovered (int)
+void Editor::destinationHovered (int destination)
 {
-    if (viewMode != 3)
+    // The open matrix covers the page's knobs, whose own pulse cannot be seen there.
+    if (viewMode == 3)
+        destinationMarks.show (destination, matrixBounds);
+    else
         repaint();
 }
 
@@ -233,6 +238,9 @@ void Editor::setViewMode (int mode)
 
     footer.setVisible (mode != 1);
     footer.setMatrixOpen (mode == 3);
+
+    if (mode != 3)
+        destinationMarks.clear();
 
     // Focus can only move to a component that is on screen.
     juce::Component* focusTarget = mode == 1 ? static_cast<juce::Component*> (browser.get())
@@ -519,6 +527,7 @@ void Editor::resized()
 
     settingsPanel.setBounds (settingsBounds);
     matrixSlideOut.setBounds (matrixBounds);
+    destinationMarks.setBounds (content.getLocalBounds());
 }
 
 namespace

@@ -10,6 +10,7 @@
 #include "ui/look/LookAndFeel.h"
 #include "ui/views/BrowseView.h"
 #include "ui/views/SingleCanvasView.h"
+#include "ui/widgets/matrix/DestinationMarks.h"
 #include "ui/widgets/matrix/MatrixSlideOut.h"
 #include "ui/widgets/panels/SettingsPanel.h"
 #include "ui/widgets/bars/StatusFooter.h"
@@ -116,7 +117,7 @@ public:
     void resized() override;
     void timerCallback() override;
 
-    /** Opens this editor's matrix view. */
+    /** Opens this editor's matrix view with the rows of the destination marked. */
     void revealInMatrix (int destination) override;
     void destinationHovered (int destination) override;
 
@@ -132,6 +133,8 @@ public:
     widgets::StatusFooter footer;
     widgets::SettingsPanel settingsPanel;
     widgets::MatrixSlideOut matrixSlideOut;
+    /** Where the open matrix covers a hovered row's knobs, it marks them over the panel. */
+    widgets::DestinationMarks destinationMarks;
     std::unique_ptr<views::SingleCanvasView> canvas;
     std::unique_ptr<views::BrowseView> browser;
     int viewMode = 0;

@@ -11,6 +11,7 @@
 
 namespace matrix = vorlans::ui::matrix;
 using vorlans::ui::Editor;
+using vorlans::ui::widgets::KnobWidget;
 
 namespace
 {
@@ -36,6 +37,8 @@ struct EditorMatrix : EditorFixture
         setChoice ("mod" + juce::String (slot) + "Source", source);
         setChoice ("mod" + juce::String (slot) + "Dest", destination);
         setAmount (slot, amount);
+        // The rows show it once the message thread has run their refreshes.
+        ProcessorHarness::drainMessages();
     }
 
     void click (juce::Button& button)
@@ -156,6 +159,81 @@ TEST_F (EditorMatrix, ADropOnAKnobWithEverySlotTakenSaysWhyOverThePage)
     EXPECT_TRUE (bubble->getBounds().getHorizontalRange().contains (knobArea.getCentreX())) << "over the knob";
 
     writeArtefactPng (e.createComponentSnapshot (e.getLocalBounds()), "editor-matrix-full-notice.png");
+}
+
+TEST_F (EditorMatrix, RevealMarksTheRowsOfItsDestinationUntilTheMatrixCloses)
+{
+    auto& e = open();
+    setSlot (1, 1, 3, 0.5f);
+    setSlot (2, 5, 1, 0.35f);
+    setSlot (3, 0, 1, 0.0f);
+    setSlot (4, 3, 1, -0.5f);
+    TestKnob cutoff (2, false, false);
+    e.canvas->addAndMakeVisible (cutoff);
+    matrix::wireKnob (cutoff, processor(), "filterCutoff", 1);
+
+    // The left edge of row N, where a marked row has its outline.
+    const auto edgeOfRow = [] (const juce::Image& image, int slot)
+    {
+        return image.getPixelAt (24 + 16 + 1, 308 + 68 + 96 * (slot - 1) + 44);
+    };
+
+    cutoff.handleMenuResult (revealItem);
+    ASSERT_EQ (e.viewMode, 3);
+    auto image = e.createComponentSnapshot (e.getLocalBounds());
+    writeArtefactPng (image, "editor-matrix-revealed.png");
+
+    for (int slot = 1; slot <= 4; ++slot)
+        EXPECT_EQ (pixelNear (edgeOfRow (image, slot), Palette::accent.modRing, 40), slot == 2 || slot == 4)
+            << "row " << slot << ": marked exactly when it routes a source to CUTOFF";
+
+    // Closed and opened again from the footer, the matrix marks nothing.
+    e.setViewMode (0);
+    e.footer.onToggleMatrix();
+    ASSERT_EQ (e.viewMode, 3);
+    image = e.createComponentSnapshot (e.getLocalBounds());
+
+    for (int slot = 1; slot <= 4; ++slot)
+        EXPECT_FALSE (pixelNear (edgeOfRow (image, slot), Palette::accent.modRing, 40)) << "row " << slot;
+}
+
+TEST_F (EditorMatrix, HoveringARowMarksItsKnobsWhereThePanelCoversThem)
+{
+    auto& e = open();
+    setSlot (2, 5, 1, 0.35f);
+    e.setViewMode (3);
+
+    auto* cutoff = pageKnob (e, 1);
+    ASSERT_NE (cutoff, nullptr);
+    const auto side = juce::jmin (cutoff->getWidth(), KnobWidget::metricsFor (cutoff->getSizeVariant()).box);
+    const auto dial = e.getLocalArea (cutoff, juce::Rectangle<int> ((cutoff->getWidth() - side) / 2, 0, side, side));
+    ASSERT_TRUE (e.matrixSlideOut.getBounds().contains (dial.getCentre())) << "the panel covers CUTOFF";
+
+    // The top of the mark's ring over the dial.
+    const auto markPixel = [&e, dial]
+    {
+        return e.createComponentSnapshot (e.getLocalBounds()).getPixelAt (dial.getCentreX(), dial.getY() + 2);
+    };
+
+    EXPECT_FALSE (pixelNear (markPixel(), Palette::accent.modRing, 40)) << "nothing marked before the hover";
+
+    e.matrixSlideOut.getRow (2).reportDestination();
+    writeArtefactPng (e.createComponentSnapshot (e.getLocalBounds()), "editor-matrix-hover-mark.png");
+    EXPECT_TRUE (pixelNear (markPixel(), Palette::accent.modRing, 40)) << "CUTOFF is marked over the panel";
+
+    // The mark goes by itself once the hover stops.
+    const auto deadline = juce::Time::getMillisecondCounter() + 5000;
+
+    while (pixelNear (markPixel(), Palette::accent.modRing, 40) && juce::Time::getMillisecondCounter() < deadline)
+        ProcessorHarness::pumpMessages (50);
+
+    EXPECT_FALSE (pixelNear (markPixel(), Palette::accent.modRing, 40));
+
+    // Leaving the matrix ends a mark at once.
+    e.matrixSlideOut.getRow (2).reportDestination();
+    e.setViewMode (0);
+    e.setViewMode (3);
+    EXPECT_FALSE (pixelNear (markPixel(), Palette::accent.modRing, 40));
 }
 
 TEST_F (EditorMatrix, EditsInTheMatrixReachTheSlotsAndTheFooterThenCloseReturns)

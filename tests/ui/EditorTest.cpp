@@ -95,18 +95,23 @@ TEST_F (EditorRoot, OpensOnTheSynthPageWithTheBrowserInFrontOfTheHeader)
     EXPECT_LT (content.getIndexOfChildComponent (&e.header), content.getIndexOfChildComponent (e.browser.get()));
     EXPECT_LT (content.getIndexOfChildComponent (&e.footer), content.getIndexOfChildComponent (e.canvas.get()));
 
-    // From back to front as added; the side panels lie over the page and the browser.
+    // From back to front as added; the side panels lie over the page and the browser, and
+    // the marks of hovered destinations over everything.
     const juce::Component* backToFront[] = { &e.header, &e.footer, e.canvas.get(), e.browser.get(),
-                                             &e.matrixSlideOut, &e.settingsPanel };
+                                             &e.matrixSlideOut, &e.settingsPanel, &e.destinationMarks };
     ASSERT_EQ (content.getNumChildComponents(), (int) std::size (backToFront));
 
     for (int i = 0; i < content.getNumChildComponents(); ++i)
         EXPECT_EQ (content.getChildComponent (i), backToFront[i]) << "child " << i;
 
     e.setViewMode (2);
-    EXPECT_EQ (content.getIndexOfChildComponent (&e.settingsPanel), content.getNumChildComponents() - 1);
+    EXPECT_EQ (content.getIndexOfChildComponent (&e.settingsPanel), content.getNumChildComponents() - 2);
     e.setViewMode (3);
-    EXPECT_EQ (content.getIndexOfChildComponent (&e.matrixSlideOut), content.getNumChildComponents() - 1);
+    EXPECT_EQ (content.getIndexOfChildComponent (&e.matrixSlideOut), content.getNumChildComponents() - 2);
+    EXPECT_EQ (content.getIndexOfChildComponent (&e.destinationMarks), content.getNumChildComponents() - 1);
+    bool clicks = true, childClicks = true;
+    e.destinationMarks.getInterceptsMouseClicks (clicks, childClicks);
+    EXPECT_FALSE (clicks) << "the marks let every press through";
 }
 
 TEST_F (EditorRoot, SettingsViewPushesTheCurrentStateIntoThePanel)

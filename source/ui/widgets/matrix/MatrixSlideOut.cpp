@@ -74,6 +74,18 @@ void MatrixSlideOut::pulseDestination (int destination)
         hooks->destinationHovered (destination);
 }
 
+void MatrixSlideOut::revealDestination (int destination)
+{
+    for (auto& row : rows)
+        row->setRevealed (destination >= 1 && row->getDestination() == destination && row->getSource() > 0);
+}
+
+void MatrixSlideOut::visibilityChanged()
+{
+    if (! isVisible())
+        revealDestination (0);
+}
+
 void MatrixSlideOut::paint (juce::Graphics& g)
 {
     SectionFrame::paint (g);

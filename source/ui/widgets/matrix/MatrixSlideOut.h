@@ -28,12 +28,17 @@ public:
         editor that holds the panel through its matrix hooks; nothing for d below 1. */
     void pulseDestination (int destination);
 
+    /** Marks the rows that route a source to the destination, until the panel is hidden or
+        another destination is revealed; 0 marks none. */
+    void revealDestination (int destination);
+
     juce::Label& getTitle() noexcept { return title; }
     juce::TextButton& getCloseButton() noexcept { return closeButton; }
     RoutingRow& getRow (int slot) { return *rows[(size_t) juce::jlimit (1, rowCount, slot) - 1]; }
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    void visibilityChanged() override;
 
 private:
     VorlansAudioProcessor& processor;
