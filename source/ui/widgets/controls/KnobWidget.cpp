@@ -609,17 +609,7 @@ void KnobWidget::focusLost (FocusChangeType)
 void KnobWidget::resized()
 {
     juce::Slider::resized();
-
-    auto* editor = valueEntry.getEditor();
-
-    if (editor == nullptr)
-        return;
-
-    // The rows of an unscaled knob: the width does not narrow the square here.
-    const auto side = juce::jmin (getHeight(), metricsFor (sizeVariant).box);
-    const auto top = side + juce::jmin (getHeight() - side, (int) textRowHeight);
-    const auto height = juce::jmax (0, juce::jmin (getHeight() - top, (int) textRowHeight));
-    editor->setBounds (2, top, juce::jmax (0, getWidth() - 4), height);
+    valueEntry.place (geometry().valueRow.toNearestInt());
 }
 
 double KnobWidget::snapValue (double attemptedValue, DragMode dragMode)
@@ -644,14 +634,30 @@ void KnobWidget::enterEditMode()
     auto& editor = valueEntry.open();
     editor.setBorder ({ 1, 4, 1, 4 });
     editor.setInputRestrictions (0, {});
-    editor.setText (juce::String (getValue(), 6), false);
-    valueEntry.show();
+    editor.setJustification (juce::Justification::centred);
+    editor.setText (getValueText(), false);
+
+    // Sized for the texts of the range's ends, its middle, just above its floor (where a
+    // level leaves minus infinity) and the value now, in the knob's own units.
+    juce::StringArray widest { getValueText() };
+
+    for (auto proportion : { 0.0, 0.001, 0.5, 1.0 })
+        widest.add (valueFormatter (proportionOfLengthToValue (proportion)));
+
+    valueEntry.show (geometry().valueRow.toNearestInt(), widest);
+}
+
+void KnobWidget::setValueParser (std::function<std::optional<double> (const juce::String&)> parser)
+{
+    valueParser = std::move (parser);
 }
 
 void KnobWidget::commitTypedText (const juce::String& text)
 {
-    if (const auto value = parseValueText (text, getMinimum(), getMaximum()))
-        setValueAsUserEdit (*value);
+    const auto value = valueParser != nullptr ? valueParser (text) : parseValueText (text, getMinimum(), getMaximum());
+
+    if (value && std::isfinite (*value))
+        setValueAsUserEdit (juce::jlimit (getMinimum(), getMaximum(), *value));
 }
 
 //==============================================================================
@@ -743,8 +749,7 @@ void KnobWidget::handleMenuResult (int result)
             return;
 
         case pasteItem:
-            if (const auto value = parseValueText (readClipboard(), getMinimum(), getMaximum()))
-                setValueAsUserEdit (*value);
+            commitTypedText (readClipboard());
             return;
 
         case enterValueItem:

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace vorlans::ui::widgets
 {
@@ -41,6 +42,9 @@ public:
     void setTooltipAndDescription (const juce::String& text);
     /** The value text; an empty function restores defaultKnobValueText. */
     void setValueFormatter (std::function<juce::String (double)> formatter);
+    /** Reads typed and pasted text into a value, in place of parseValueText over the
+        knob's range, for a knob whose text is not a number with a unit (a sync division). */
+    void setValueParser (std::function<std::optional<double> (const juce::String&)> parser);
     /** Appends the owner's own items to the context menu. */
     void setMenuExtender (std::function<void (juce::PopupMenu&)> extender);
     /** Drags that land within the threshold of zero (a fifth of it during a fine drag)
@@ -185,6 +189,7 @@ private:
     juce::String caption;
     std::function<juce::String (double)> valueFormatter;
     std::function<void (juce::PopupMenu&)> menuExtender;
+    std::function<std::optional<double> (const juce::String&)> valueParser;
     std::function<bool (int)> sourceDropped;
     juce::StringArray sourceNames;
     std::function<void (int)> sourceChosen;

@@ -78,6 +78,24 @@ protected:
     virtual bool showsFocus() const { return hasKeyboardFocus (false); }
 
 private:
+    /** Where the chip's texts go: the caption beside the value, above it, or none. */
+    struct TextLayout
+    {
+        enum class Kind
+        {
+            inlineCaption,
+            stacked,
+            valueOnly
+        };
+
+        Kind kind = Kind::valueOnly;
+        juce::Rectangle<int> content, value;
+        bool arrows = false;
+    };
+
+    TextLayout textLayout() const;
+    /** The value text of a normalised value of the bound parameter. */
+    juce::String valueTextFor (float normalised) const;
     void refresh();
     /** Sets a normalised value as one change gesture, or inside the drag's open one. */
     void setAsUserEdit (float normalisedValue);

@@ -266,7 +266,6 @@ public:
         disabled.setEnabled (false);
 
         auto& entry = add (makeKnob (1, false, 0.0, 1.0, 0.0, 0.62, "entry"), percent);
-        entry.enterEditMode();
         nextRow();
 
         // Row 4: sizes and captions.
@@ -278,6 +277,9 @@ public:
         add (makeKnob (3, true, -1.0, 1.0, 0.0, 0.62, "size 3"), nullptr);
 
         setSize (margin + columns * cellWidth, margin + (row + 1) * cellHeight);
+
+        // The entry lies on the sheet, which has its size now.
+        entry.enterEditMode();
     }
 
     ~KnobSheet() override

@@ -230,7 +230,7 @@ TEST (KnobWidget, MenuResultsRunTheirActionsAndEmptyCallbacksDoNothing)
 
     knob.handleMenuResult (6);
     ASSERT_NE (knob.getValueEditor(), nullptr) << "Enter value... opens the value editor";
-    EXPECT_EQ (knob.getValueEditor()->getText(), "2.500000");
+    EXPECT_EQ (knob.getValueEditor()->getText(), "2.50") << "the text the knob shows";
 }
 
 TEST (KnobWidget, MenuAnswerAfterTheKnobIsGoneIsIgnored)
@@ -391,10 +391,10 @@ TEST (KnobWidget, ValueEditorSitsOverTheValueRowAndIsDeletedOnlyAfterItsCallback
 
     auto* editor = k.knob.getValueEditor();
     ASSERT_NE (editor, nullptr);
-    EXPECT_EQ (editor->getParentComponent(), &k.knob);
-    EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (2, 78, 52, 22));
-    EXPECT_EQ (editor->getText(), "12.000000");
-    EXPECT_EQ (editor->getHighlightedRegion().getLength(), 9) << "the whole text is selected";
+    EXPECT_EQ (editor->getParentComponent(), &k.knob) << "a knob on its own is its own surface";
+    EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 78, 56, 22)) << "over the value row";
+    EXPECT_EQ (editor->getText(), "12.00");
+    EXPECT_EQ (editor->getHighlightedRegion().getLength(), 5) << "the whole text is selected";
 
     k.knob.enterEditMode();
     EXPECT_EQ (k.knob.getValueEditor(), editor) << "only one editor at a time";

@@ -413,6 +413,7 @@ TEST (ValueChip, TypedValuesCommitAsOneGestureAndNonNumbersChangeNothing)
         { "1e999", juce::KeyPress::returnKey, -6.0f, "" },
         { "loud", juce::KeyPress::returnKey, -6.0f, "" },
         { "", juce::KeyPress::returnKey, -6.0f, "" },
+        { "\xe2\x88\x92" "6.0 dB", juce::KeyPress::returnKey, -6.0f, "" },
     };
 
     for (const auto& row : rows)
@@ -420,10 +421,10 @@ TEST (ValueChip, TypedValuesCommitAsOneGestureAndNonNumbersChangeNothing)
         BoundChip bound ("outputGain");
         EXPECT_TRUE (bound.chip->keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
         ASSERT_NE (bound.chip->getValueEditor(), nullptr);
-        EXPECT_EQ (bound.chip->getValueEditor()->getText(), "-6.0000") << "the plain value with 4 decimals";
+        EXPECT_EQ (bound.chip->getValueEditor()->getText(), utf8 ("\xe2\x88\x92" "6.0 dB")) << "the text the chip shows";
 
         // Rejected characters never reach the field; set the text unfiltered as a paste would.
-        bound.chip->getValueEditor()->setText (row.typed, false);
+        bound.chip->getValueEditor()->setText (utf8 (row.typed), false);
         bound.chip->getValueEditor()->keyPressed (juce::KeyPress (row.key));
         ProcessorHarness::drainMessages();
 
@@ -440,7 +441,12 @@ TEST (ValueChip, TheEntryIsRemovedAfterItsOwnCallbackAndCommitsOnlyOnce)
     auto* editor = bound.chip->getValueEditor();
     ASSERT_NE (editor, nullptr);
     EXPECT_EQ (editor->getTitle(), "output value");
-    EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (7, 4, 73, 36));
+    // Centred on the value's place left of the step arrows, a text row high, as wide as the
+    // widest level with its unit.
+    EXPECT_EQ (editor->getBounds().getCentre(), juce::Point<int> (36, 22)) << editor->getBounds().toString();
+    EXPECT_EQ (editor->getHeight(), 22);
+    EXPECT_GT ((float) (editor->getWidth() - editor->getBorder().getLeftAndRight()),
+               editor->getFont().getStringWidthFloat (utf8 ("\xe2\x88\x92" "60.0 dB")));
 
     // As the editor's own Return handler runs: it must outlive the call.
     editor->setText ("2", false);
