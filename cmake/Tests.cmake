@@ -92,6 +92,20 @@ add_test(NAME StandaloneSynthPagePointer
             ${CMAKE_CURRENT_BINARY_DIR}/test-artefacts)
 set_tests_properties(StandaloneSynthPagePointer PROPERTIES TIMEOUT 120)
 
+# Closing the program mid-audition keeps the edited sound, its name and its changed mark.
+add_test(NAME StandaloneSavesTheSoundFromBeforeAnAudition
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/standalone/audition_state.sh
+            $<TARGET_FILE:Vorlans_Standalone>
+            ${CMAKE_CURRENT_BINARY_DIR}/test-artefacts)
+set_tests_properties(StandaloneSavesTheSoundFromBeforeAnAudition PROPERTIES TIMEOUT 120)
+
+# The knobs' Shift drag and arrow keys with a real pointer and keys.
+add_test(NAME StandaloneKnobsDragFinelyAndStepInTheirTravel
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/standalone/knob_gestures.sh
+            $<TARGET_FILE:Vorlans_Standalone>
+            ${CMAKE_CURRENT_BINARY_DIR}/test-artefacts)
+set_tests_properties(StandaloneKnobsDragFinelyAndStepInTheirTravel PROPERTIES TIMEOUT 120)
+
 # User presets saved through the real preset menu and alert windows.
 add_test(NAME StandaloneSavesUserPresetsThroughItsDialogs
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/standalone/user_preset_dialogs.sh
