@@ -483,6 +483,10 @@ void KnobWidget::startValueDrag (const juce::MouseEvent& e)
 
 void KnobWidget::continueValueDrag (const juce::MouseEvent& e)
 {
+    // As the slider's own drag: nothing moves on a disabled knob or an empty range.
+    if (! isEnabled() || getMaximum() <= getMinimum())
+        return;
+
     // Shift pressed or let go mid-drag carries on from the last position at the new pace.
     if (e.mods.isShiftDown() != fineDrag)
     {

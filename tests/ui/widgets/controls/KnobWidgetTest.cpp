@@ -638,6 +638,15 @@ TEST (KnobWidget, ShiftDragsTenTimesFinerAndEveryDragIsOneGesture)
         EXPECT_TRUE (k.gestures().endsWith ("set end")) << row.name << ": " << k.gestures();
         EXPECT_EQ (k.gestures().indexOf ("end"), k.gestures().length() - 3) << row.name << ": one gesture";
     }
+
+    // A disabled knob does not move.
+    AttachedKnob k ("osc1DcwDepth");
+    k.hostSets (0.5f);
+    k.knob.setEnabled (false);
+    press (k.knob, from);
+    dragTo (k.knob, from, from.translated (0.0f, -50.0f));
+    release (k.knob, from.translated (0.0f, -50.0f));
+    EXPECT_EQ (k.knob.getValue(), 0.5);
 }
 
 TEST (KnobWidget, ArrowKeysStepAHundredthOfTheKnobsOwnTravel)
