@@ -113,6 +113,12 @@ vorlans_add_display_test(StandaloneSynthPagePointer synth_page_pointer.sh ${stan
 # A restart with a light theme and a scale larger than the screen stored.
 vorlans_add_display_test(StandaloneFitsTheScreenInTheStoredTheme stored_scale_and_theme.sh ${standalone} 120)
 
+# Closing the program mid-audition keeps the edited sound, its name and its changed mark.
+vorlans_add_display_test(StandaloneSavesTheSoundFromBeforeAnAudition audition_state.sh ${standalone} 120)
+
+# The knobs' Shift drag and arrow keys with a real pointer and keys.
+vorlans_add_display_test(StandaloneKnobsDragFinelyAndStepInTheirTravel knob_gestures.sh ${standalone} 120)
+
 # User presets saved through the real preset menu and alert windows.
 vorlans_add_display_test(StandaloneSavesUserPresetsThroughItsDialogs user_preset_dialogs.sh ${standalone} 120)
 

@@ -3,12 +3,9 @@
 #include "shared/Palette.h"
 #include "ui/look/FocusRing.h"
 #include "ui/widgets/matrix/KnobRegistry.h"
-#include "ui/wiring/MatrixHooks.h"
 #include "ui/wiring/RoutingSummary.h"
 
-#include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace vorlans::ui
 {
@@ -32,13 +29,6 @@ float snapForSize (int width, int height)
 
 // The refresh ticks during which an editor that has just appeared asks for the keyboard.
 constexpr int focusAttemptTicks = refreshHz;
-
-/** The open editors, oldest first; the matrix hooks serve the newest. Message thread only. */
-std::vector<Editor*>& openEditors()
-{
-    static std::vector<Editor*> editors;
-    return editors;
-}
 
 /** The key press matches when its key code or its character is one of the two. */
 bool keyIs (const juce::KeyPress& key, juce::juce_wchar first, juce::juce_wchar second)
@@ -114,6 +104,7 @@ Editor::Editor (VorlansAudioProcessor& p)
 
     content.addChildComponent (settingsPanel);
     connectSettingsPanel();
+    content.addAndMakeVisible (destinationMarks);
 
     displayScale = snapDisplayScale (settingsFile.storedDisplayScale());
     applyStoredTheme();
@@ -167,10 +158,6 @@ Editor::Editor (VorlansAudioProcessor& p)
     header.presetNav.onLoadFromFile = [this] { loadPresetFromFile(); };
     header.presetNav.onRevealUserFolder = [this] { revealUserPresetFolder(); };
 
-    // With several editors open the hooks serve the most recently opened one.
-    openEditors().push_back (this);
-    installMatrixHooks();
-
     // Clicks anywhere inside come here too, to hand the keyboard back from empty space.
     addMouseListener (this, true);
     juce::Desktop::getInstance().addFocusChangeListener (this);
@@ -192,20 +179,6 @@ Editor::~Editor()
     removeMouseListener (this);
     setLookAndFeel (nullptr);
 
-    // The hooks go back to the newest editor still open, or are emptied with the last.
-    auto& editors = openEditors();
-    editors.erase (std::remove (editors.begin(), editors.end(), this), editors.end());
-
-    if (! editors.empty())
-    {
-        editors.back()->installMatrixHooks();
-    }
-    else
-    {
-        matrix::revealInMatrixHook() = nullptr;
-        matrix::destinationHoverHook() = nullptr;
-    }
-
     // The resize corner holds the constrainer: remove it before letting the constrainer go.
     // The members then go in reverse order: the constrainer, the settings file (which writes
     // any unsaved change), then the views and panels.
@@ -213,19 +186,19 @@ Editor::~Editor()
     setConstrainer (nullptr);
 }
 
-void Editor::installMatrixHooks()
+void Editor::revealInMatrix (int destination)
 {
-    juce::Component::SafePointer<Editor> safeThis (this);
-    matrix::revealInMatrixHook() = [safeThis] (int)
-    {
-        if (safeThis != nullptr)
-            safeThis->setViewMode (3);
-    };
-    matrix::destinationHoverHook() = [safeThis] (int)
-    {
-        if (safeThis != nullptr && safeThis->viewMode != 3)
-            safeThis->repaint();
-    };
+    setViewMode (3);
+    matrixSlideOut.revealDestination (destination);
+}
+
+void Editor::destinationHovered (int destination)
+{
+    // The open matrix covers the page's knobs, whose own pulse cannot be seen there.
+    if (viewMode == 3)
+        destinationMarks.show (destination, matrixBounds);
+    else
+        repaint();
 }
 
 //==============================================================================
@@ -266,6 +239,9 @@ void Editor::setViewMode (int mode)
 
     footer.setVisible (mode != 1);
     footer.setMatrixOpen (mode == 3);
+
+    if (mode != 3)
+        destinationMarks.clear();
 
     // Focus can only move to a component that is on screen.
     juce::Component* focusTarget = mode == 1 ? static_cast<juce::Component*> (browser.get())
@@ -617,6 +593,7 @@ void Editor::resized()
 
     settingsPanel.setBounds (settingsBounds);
     matrixSlideOut.setBounds (matrixBounds);
+    destinationMarks.setBounds (content.getLocalBounds());
 }
 
 namespace

@@ -10,9 +10,11 @@
 #include "ui/look/LookAndFeel.h"
 #include "ui/views/BrowseView.h"
 #include "ui/views/SingleCanvasView.h"
+#include "ui/widgets/matrix/DestinationMarks.h"
 #include "ui/widgets/matrix/MatrixSlideOut.h"
 #include "ui/widgets/panels/SettingsPanel.h"
 #include "ui/widgets/bars/StatusFooter.h"
+#include "ui/wiring/MatrixHooks.h"
 
 #include <array>
 #include <functional>
@@ -34,6 +36,7 @@ float snapDisplayScale (float scale);
 class Editor : public juce::AudioProcessorEditor,
                public juce::DragAndDropContainer,
                public juce::Timer,
+               public matrix::MatrixHooks,
                private juce::FocusChangeListener
 {
 public:
@@ -126,6 +129,10 @@ public:
     void resized() override;
     void timerCallback() override;
 
+    /** Opens this editor's matrix view with the rows of the destination marked. */
+    void revealInMatrix (int destination) override;
+    void destinationHovered (int destination) override;
+
     VorlansAudioProcessor& processor;
     LookAndFeel lookAndFeel;
     vorlans::presets::Catalogue catalogue;
@@ -138,6 +145,8 @@ public:
     widgets::StatusFooter footer;
     widgets::SettingsPanel settingsPanel;
     widgets::MatrixSlideOut matrixSlideOut;
+    /** Where the open matrix covers a hovered row's knobs, it marks them over the panel. */
+    widgets::DestinationMarks destinationMarks;
     std::unique_ptr<views::SingleCanvasView> canvas;
     std::unique_ptr<views::BrowseView> browser;
     int viewMode = 0;
@@ -168,7 +177,6 @@ private:
     /** Checks the screen the editor's window is on and fits the scales to it when the
         screen or the window's frame changed. */
     void followScreen();
-    void installMatrixHooks();
 
     /** Wraps an answer so that it reaches this editor only while it is open. */
     template <typename Answer, typename Action>

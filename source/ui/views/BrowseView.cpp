@@ -900,7 +900,7 @@ public:
             return;
 
         // Loaded for good: what was there before the audition is not coming back.
-        beforeAudition.reset();
+        processor.endAudition (false);
         list.auditionRow = -1;
         list.repaint();
 
@@ -928,23 +928,8 @@ public:
             return;
         }
 
-        if (beforeAudition == nullptr)
-        {
-            auto state = processor.getParameterStateXml();
-
-            // Without a copy of the user's sound there is nothing to return to: no audition.
-            if (state == nullptr)
-            {
-                leaveAudition();
-                return;
-            }
-
-            beforeAudition = std::make_unique<SavedSound>();
-            beforeAudition->state = std::move (state);
-            beforeAudition->name = processor.getPresetName();
-            beforeAudition->source = processor.getPresetSource();
-            beforeAudition->dirty = processor.presetDirty.load();
-        }
+        // The processor keeps the user's sound, which every state save writes meanwhile.
+        processor.beginAudition();
 
         if (! loadPreset (*preset))
             leaveAudition();
@@ -959,19 +944,9 @@ public:
             list.repaint();
         }
 
-        if (beforeAudition == nullptr)
-            return;
-
-        const auto saved = std::move (beforeAudition);
-
-        // A state the host or the stand-alone loaded meanwhile brought its own identity:
-        // that state is the user's now, and the old sound must not replace it.
-        if (processor.getPresetName() != saved->name || processor.getPresetSource() != saved->source)
-            return;
-
-        processor.applyPresetState (*saved->state);
-        processor.setPresetInfo (saved->name, saved->source);
-        processor.presetDirty.store (saved->dirty);
+        // A state the host or the stand-alone loaded meanwhile has ended the audition in
+        // the processor: that state is the user's now, and the old sound stays away.
+        processor.endAudition (true);
     }
 
     void leaveAuditionUnlessOn (int row)
@@ -1028,13 +1003,6 @@ public:
         return {};
     }
 
-    struct SavedSound
-    {
-        std::unique_ptr<juce::XmlElement> state;
-        juce::String name, source;
-        bool dirty = false;
-    };
-
     BrowseView& view;
     VorlansAudioProcessor& processor;
     vorlans::presets::Catalogue& catalogue;
@@ -1046,7 +1014,6 @@ public:
     juce::String searchText;
     bool sortAToZ = true;
     const ManifestPreset* current = nullptr;
-    std::unique_ptr<SavedSound> beforeAudition;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Impl)
 };
@@ -1086,7 +1053,7 @@ bool BrowseView::keyPressed (const juce::KeyPress& key)
 
     if (key.isKeyCode (juce::KeyPress::escapeKey))
     {
-        const auto wasAuditioning = impl->beforeAudition != nullptr;
+        const auto wasAuditioning = impl->processor.isAuditioning();
         impl->leaveAudition();
 
         if (onClose)

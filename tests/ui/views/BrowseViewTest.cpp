@@ -1113,6 +1113,41 @@ TEST_F (Browser, AStateLoadedDuringAnAuditionIsKeptWhenTheAuditionEnds)
     EXPECT_EQ (view->getAuditionRow(), -1);
 }
 
+TEST_F (Browser, AStateSavedDuringAnAuditionHoldsTheUsersSoundNameAndMark)
+{
+    open();
+    makeUserSound();
+    const auto before = sound();
+
+    clickAudition (3);
+    const auto auditioned = sound();
+    ASSERT_NE (auditioned, before);
+
+    // The stand-alone's "Save current state..." or a host saving its project mid-audition.
+    juce::MemoryBlock saved;
+    processor().getStateInformation (saved);
+    EXPECT_EQ (sound(), auditioned) << "saving does not end the audition";
+    EXPECT_EQ (view->getAuditionRow(), 3);
+
+    ProcessorHarness later;
+    later.processor.setStateInformation (saved.getData(), (int) saved.getSize());
+
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_NEAR (later.processor.parameterList[i]->getValue(), before[i], 1.0e-6f)
+            << later.processor.parameterList[i]->getParameterID();
+
+    EXPECT_EQ (later.processor.getPresetName(), "my bass");
+    EXPECT_EQ (later.processor.getPresetSource(), "user:/somewhere/my bass.xml");
+    EXPECT_TRUE (later.processor.presetDirty.load());
+
+    // Once the audition is over, a save holds the sound that plays.
+    clickAudition (3);
+    edit ("drive", 0.9f);
+    processor().getStateInformation (saved);
+    later.processor.setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_NEAR (later.processor.apvts.getParameter ("drive")->getValue(), 0.9f, 1.0e-6f);
+}
+
 TEST_F (Browser, EveryFactoryPresetShowsItsPreviewAndLoads)
 {
     // The tests run inside the build folder, below the source tree's presets/previews.

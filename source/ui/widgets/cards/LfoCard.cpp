@@ -4,6 +4,7 @@
 #include "ui/look/Polyline.h"
 #include "ui/widgets/cards/WaveCell.h"
 #include "ui/widgets/matrix/KnobWiring.h"
+#include "ui/wiring/ValueParsing.h"
 
 namespace vorlans::ui::widgets
 {
@@ -104,6 +105,7 @@ LfoCard::LfoCard (juce::AudioProcessorValueTreeState& tree, VorlansAudioProcesso
     rateKnob->setLabel ("RATE");
     rateKnob->setTooltipAndDescription ("LFO rate: in hertz, or a division of the tempo when synced.");
     rateKnob->setValueFormatter ([this] (double hertz) { return rateText (hertz); });
+    rateKnob->setValueParser ([this] (const juce::String& text) { return rateFromText (text); });
     rateAttachment = attachAndWire (state, processor, *rateKnob, rateId, rateDestination);
 
     depthKnob = std::make_unique<KnobWidget> (0, false, false);
@@ -149,6 +151,20 @@ juce::String LfoCard::rateText (double hertz) const
     }
 
     return freeRateText (hertz);
+}
+
+std::optional<double> LfoCard::rateFromText (const juce::String& text) const
+{
+    auto* sync = dynamic_cast<juce::AudioParameterChoice*> (state.getParameter (syncId));
+    const auto* rate = state.getParameter (rateId);
+
+    // In sync mode a division is the rate's own text: it picks the knob's position of that division.
+    if (sync != nullptr && sync->getIndex() == 1 && rate != nullptr)
+        for (int i = 0; i < SyncDivisionTable::count; ++i)
+            if (text.trim() == SyncDivisionTable::at (i).label)
+                return (double) rate->convertFrom0to1 ((float) i / (float) (SyncDivisionTable::count - 1));
+
+    return parseValueText (text, rateKnob->getMinimum(), rateKnob->getMaximum());
 }
 
 void LfoCard::paint (juce::Graphics& g)

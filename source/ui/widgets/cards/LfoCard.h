@@ -13,6 +13,7 @@
 #include "ui/widgets/matrix/SourceChip.h"
 
 #include <memory>
+#include <optional>
 
 namespace vorlans::ui::widgets
 {
@@ -38,6 +39,9 @@ public:
 
     /** The RATE knob's text for a rate in hertz, by the current mode. */
     juce::String rateText (double hertz) const;
+    /** A rate in hertz from typed text: in sync mode a division's label gives the rate at
+        that division's knob position; otherwise a number with its unit. */
+    std::optional<double> rateFromText (const juce::String& text) const;
 
     SectionTitle& getTitle() { return *title; }
     SourceChip& getSourceChip() { return *sourceChip; }

@@ -71,8 +71,20 @@ void MatrixSlideOut::pulseDestination (int destination)
             if (auto* knob = dynamic_cast<KnobWidget*> (entry.knob.get()))
                 knob->startPulse();
 
-    if (auto& hook = matrix::destinationHoverHook())
-        hook (destination);
+    if (auto* hooks = matrix::MatrixHooks::findFor (*this))
+        hooks->destinationHovered (destination);
+}
+
+void MatrixSlideOut::revealDestination (int destination)
+{
+    for (auto& row : rows)
+        row->setRevealed (destination >= 1 && row->getDestination() == destination && row->getSource() > 0);
+}
+
+void MatrixSlideOut::visibilityChanged()
+{
+    if (! isVisible())
+        revealDestination (0);
 }
 
 void MatrixSlideOut::paint (juce::Graphics& g)

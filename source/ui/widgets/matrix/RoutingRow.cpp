@@ -218,7 +218,7 @@ juce::RangedAudioParameter* RoutingRow::amountParameter() const
 
 void RoutingRow::refreshSource()
 {
-    const auto index = juce::jlimit (0, ModSource::count - 1, getChoiceIndex (tree, parameterId ("Source")));
+    const auto index = juce::jlimit (0, ModSource::count - 1, getSource());
     const auto identifier = matrix::sourceIdentifier (index);
 
     // The source reads as it does in the knobs' menus.
@@ -296,10 +296,29 @@ void RoutingRow::reportDestination()
     if (! onDestinationHover)
         return;
 
-    const auto destination = getChoiceIndex (tree, parameterId ("Dest"));
+    const auto destination = getDestination();
 
     if (destination >= 1)
         onDestinationHover (destination);
+}
+
+int RoutingRow::getDestination() const
+{
+    return juce::jmax (0, getChoiceIndex (tree, parameterId ("Dest")));
+}
+
+int RoutingRow::getSource() const
+{
+    return juce::jmax (0, getChoiceIndex (tree, parameterId ("Source")));
+}
+
+void RoutingRow::setRevealed (bool shouldBeRevealed)
+{
+    if (revealed == shouldBeRevealed)
+        return;
+
+    revealed = shouldBeRevealed;
+    repaint();
 }
 
 void RoutingRow::paint (juce::Graphics& g)
@@ -309,8 +328,19 @@ void RoutingRow::paint (juce::Graphics& g)
 
     g.setColour (Palette::bg.surface);
     g.fillRoundedRectangle (bounds, 2.0f);
-    g.setColour (Palette::border.hair);
-    g.drawRoundedRectangle ({ x + 0.5f, y + 0.5f, juce::jmax (0.0f, w - 1.0f), juce::jmax (0.0f, h - 1.0f) }, 2.0f, 1.0f);
+
+    if (revealed)
+    {
+        g.setColour (Palette::overlay.accentTint);
+        g.fillRoundedRectangle (bounds, 2.0f);
+        g.setColour (Palette::accent.modRing);
+        g.drawRoundedRectangle (bounds.reduced (1.0f), 2.0f, 2.0f);
+    }
+    else
+    {
+        g.setColour (Palette::border.hair);
+        g.drawRoundedRectangle ({ x + 0.5f, y + 0.5f, juce::jmax (0.0f, w - 1.0f), juce::jmax (0.0f, h - 1.0f) }, 2.0f, 1.0f);
+    }
 
     g.setFont (fontForRole (TypeRole::label));
     g.setColour (Palette::text.secondary);

@@ -60,7 +60,9 @@ std::function<void (int)> SourceChip::assignMenuResultHandler()
                 destination = item.destination;
 
         const auto source = modulationSourceIndex (juce::var (safeThis->identifier));
-        matrix::assignModulation (*safeThis->state, source, destination);
+        auto* chip = safeThis.getComponent();
+        matrix::assignModulationOrSayWhy (*chip->state, source, destination,
+                                          [chip] (const juce::String& why) { chip->notice.show (why); });
     };
 }
 

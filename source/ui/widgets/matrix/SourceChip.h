@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/widgets/controls/Notice.h"
 #include "ui/wiring/ModulationSources.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -40,6 +41,8 @@ public:
     juce::Colour getColour() const { return matrix::sourceColour (identifier); }
     bool isHovered() const noexcept { return hover; }
     bool isPressed() const noexcept { return pressed; }
+    /** The message of a menu choice that found no free slot. */
+    const Notice& getNotice() const noexcept { return notice; }
 
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
@@ -65,6 +68,8 @@ private:
     bool dragStarted = false;
     bool hover = false;
     bool pressed = false;
+    // Says why a chosen destination found no free slot.
+    Notice notice { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SourceChip)
 };

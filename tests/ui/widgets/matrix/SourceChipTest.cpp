@@ -133,6 +133,22 @@ TEST_F (SourceChipTest, ChoosingFilterCutoffWithAllSlotsEmptyFillsSlotOne)
     EXPECT_EQ (valueOf (processor, "mod2Source"), 0.0f);
 }
 
+TEST_F (SourceChipTest, ADestinationThatFindsEverySlotTakenSaysWhy)
+{
+    for (int n = 1; n <= 4; ++n)
+    {
+        setParameter (processor, "mod" + juce::String (n) + "Source", 1.0f);
+        setParameter (processor, "mod" + juce::String (n) + "Dest", 3.0f);
+    }
+
+    chip.showAssignMenu();
+    chip.resultHandler (106);
+    EXPECT_EQ (valueOf (processor, "mod1Dest"), 3.0f) << "nothing written";
+    EXPECT_TRUE (chip.getNotice().getText().startsWith ("All four matrix slots are in use."));
+    ASSERT_NE (chip.getNotice().getBubble(), nullptr);
+    EXPECT_EQ (chip.getNotice().getBubble()->getParentComponent(), &container);
+}
+
 TEST_F (SourceChipTest, EveryMenuItemAssignsItsDestination)
 {
     for (const auto& item : SourceChip::assignTable)
