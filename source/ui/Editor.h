@@ -8,7 +8,7 @@
 #include "ui/PresetStepper.h"
 #include "ui/UserPresets.h"
 #include "ui/look/LookAndFeel.h"
-#include "ui/views/BrowseView.h"
+#include "ui/views/browser/BrowseView.h"
 #include "ui/views/SingleCanvasView.h"
 #include "ui/widgets/matrix/DestinationMarks.h"
 #include "ui/widgets/matrix/MatrixSlideOut.h"

@@ -1,5 +1,5 @@
-#include "ui/views/BrowseView.h"
-#include "ui/views/PreviewLookup.h"
+#include "ui/views/browser/BrowseView.h"
+#include "ui/views/browser/PreviewLookup.h"
 
 #include "shared/Palette.h"
 #include "ui/EditorSettings.h"

@@ -1,4 +1,4 @@
-#include "ui/views/PreviewLookup.h"
+#include "ui/views/browser/PreviewLookup.h"
 
 #include "shared/OutsideFile.h"
 
