@@ -2,10 +2,10 @@
 
 #include "shared/Palette.h"
 
-#include "support/EditorFixture.h"
 #include "support/PixelChecks.h"
 #include "support/ProcessorHarness.h"
 #include "support/RepaintCounter.h"
+#include "support/SynthPageCards.h"
 
 #include <gtest/gtest.h>
 
@@ -13,24 +13,6 @@ using vorlans::ui::views::SingleCanvasView;
 
 namespace
 {
-struct CardRow
-{
-    SingleCanvasView::Card card;
-    const char* name;
-    juce::Rectangle<int> bounds;
-};
-
-const CardRow cardTable[] = {
-    { SingleCanvasView::oscillator1, "oscillator card 1", { 0, 0, 420, 312 } },
-    { SingleCanvasView::detune, "detune bar", { 432, 0, 204, 312 } },
-    { SingleCanvasView::oscillator2, "oscillator card 2", { 648, 0, 420, 312 } },
-    { SingleCanvasView::subAndNoise, "sub and noise strip", { 1080, 0, 204, 312 } },
-    { SingleCanvasView::filter, "filter panel", { 0, 324, 528, 312 } },
-    { SingleCanvasView::ampEnvelope, "amp envelope panel", { 540, 324, 312, 312 } },
-    { SingleCanvasView::drive, "drive card", { 864, 324, 204, 312 } },
-    { SingleCanvasView::lfo, "LFO card", { 1080, 324, 204, 312 } },
-};
-
 struct CanvasTest : ::testing::Test
 {
     ProcessorHarness harness;
@@ -157,29 +139,4 @@ TEST_F (CanvasTest, ALargerPageShowsGroundAroundTheCardsAndTheDriveCardEndsWithI
     EXPECT_TRUE (pixelNear (image.getPixelAt (950, 633), Palette::bg.surface)) << "the card's lower part";
     EXPECT_TRUE (pixelNear (image.getPixelAt (864, 635), Palette::bg.ground, 3)) << "its rounded lower corner";
     EXPECT_TRUE (pixelNear (image.getPixelAt (642, 318), Palette::bg.ground)) << "the gutter between the cards";
-}
-
-struct SynthPageInEditor : EditorFixture
-{
-};
-
-TEST_F (SynthPageInEditor, TheSynthPageShowsEveryCardInTheEditorAtScaleOne)
-{
-    auto& e = open();
-    e.setViewMode (0);
-    ProcessorHarness::pumpMessages (120); // the displays' and envelope rows' first polls
-    const auto image = e.createComponentSnapshot (e.getLocalBounds());
-    writeArtefactPng (image, "synth-page-view0.png");
-
-    ASSERT_EQ (image.getWidth(), 1332);
-    const juce::Point<int> canvasOrigin (24, 132);
-
-    for (const auto& row : cardTable)
-    {
-        // Inside each card, just below its title row, the card's own fill shows.
-        const auto inside = row.bounds.getTopLeft() + canvasOrigin + juce::Point<int> (6, 40);
-        EXPECT_TRUE (pixelNear (image.getPixelAt (inside.x, inside.y), Palette::bg.surface)) << row.name;
-    }
-
-    EXPECT_TRUE (pixelNear (image.getPixelAt (24 + 426, 132 + 100), Palette::bg.ground)) << "gutter";
 }

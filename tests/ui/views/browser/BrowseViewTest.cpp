@@ -2,7 +2,6 @@
 #include "ui/views/browser/PreviewLookup.h"
 
 #include "shared/Palette.h"
-#include "ui/EditorSettings.h"
 #include "ui/look/ChipPainter.h"
 #include "ui/wiring/SettingsFile.h"
 
@@ -768,8 +767,8 @@ TEST_F (Browser, FavouritesAreWrittenAtOnceBesideTheOtherKeys)
     // Another owner's later save keeps the mark.
     click (favouriteButton());
     {
-        vorlans::ui::EditorSettings editorSettings;
-        editorSettings.saveDisplayScale (1.5f);
+        auto other = vorlans::ui::openSettingsFile();
+        vorlans::ui::writeSetting (*other, "displayScale", 1.5);
     }
     EXPECT_EQ (home.storedSetting (key), "1");
     EXPECT_EQ (home.storedSetting ("displayScale"), "1.5");

@@ -1,125 +1,13 @@
 #include "ui/widgets/matrix/KnobRegistry.h"
 
-#include "ui/Editor.h"
 #include "ui/widgets/matrix/KnobWiring.h"
 #include "ui/wiring/MatrixHooks.h"
 
-#include "support/ProcessorHarness.h"
-#include "support/TemporaryHome.h"
-#include "support/TestKnob.h"
+#include "support/KnobRegistryFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 using namespace vorlans::ui;
-
-namespace
-{
-struct Slot
-{
-    int source, destination;
-    float amount;
-};
-
-void setParameter (VorlansAudioProcessor& processor, const juce::String& id, float value)
-{
-    auto* parameter = processor.apvts.getParameter (id);
-    ASSERT_NE (parameter, nullptr) << id;
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
-
-/** Sets slots 1.. in order and clears the rest. */
-void setSlots (VorlansAudioProcessor& processor, std::initializer_list<Slot> slots)
-{
-    std::vector<Slot> all (slots);
-    all.resize (4, { 0, 0, 0.0f });
-
-    for (int n = 1; n <= 4; ++n)
-    {
-        const auto& slot = all[(size_t) n - 1];
-        setParameter (processor, "mod" + juce::String (n) + "Source", (float) slot.source);
-        setParameter (processor, "mod" + juce::String (n) + "Dest", (float) slot.destination);
-        setParameter (processor, "mod" + juce::String (n) + "Amount", slot.amount);
-    }
-}
-
-/** What the audio thread last published for each slot. */
-void publishSlotOutputs (VorlansAudioProcessor& processor, std::array<float, 4> outputs)
-{
-    for (size_t i = 0; i < outputs.size(); ++i)
-        processor.engine.slotOutputs[i].store (outputs[i]);
-}
-
-/** An open editor with the cutoff and resonance knobs of a synth page wired to its
-    processor. Closing it deletes the knobs with the editor, as the page's cards would. */
-struct WiredEditor
-{
-    WiredEditor()
-        : editor (harness.processor),
-          cutoff (2, false, false),
-          resonance (1, false, false)
-    {
-        editor.canvas->addAndMakeVisible (cutoff);
-        editor.canvas->addAndMakeVisible (resonance);
-        matrix::wireKnob (cutoff, harness.processor, "filterCutoff", 1);
-        matrix::wireKnob (resonance, harness.processor, "filterReso", 14);
-    }
-
-    VorlansAudioProcessor& processor() { return harness.processor; }
-
-    ProcessorHarness harness;
-    Editor editor;
-    TestKnob cutoff, resonance;
-};
-
-/** The registered knobs that still exist, in registry order. */
-std::vector<juce::Component*> liveEntries()
-{
-    std::vector<juce::Component*> knobs;
-
-    for (const auto& entry : matrix::knobRegistry())
-        if (entry.knob != nullptr)
-            knobs.push_back (entry.knob.get());
-
-    return knobs;
-}
-
-/** The live entries among the given knobs, in registry order; the editors' own cards wire
-    knobs of their own beside them. */
-std::vector<juce::Component*> liveEntriesAmong (std::initializer_list<juce::Component*> candidates)
-{
-    std::vector<juce::Component*> knobs;
-
-    for (auto* knob : liveEntries())
-        if (std::find (candidates.begin(), candidates.end(), knob) != candidates.end())
-            knobs.push_back (knob);
-
-    return knobs;
-}
-
-class KnobRegistry : public ::testing::Test
-{
-protected:
-    KnobRegistry()
-    {
-        unsetenv ("VORLANS_DEBUG_GRID");
-        matrix::pruneKnobRegistry();
-    }
-
-    /** The cutoff and drive knobs of one synth page, wired to the fixture's processor. */
-    void wireCutoffAndDrive()
-    {
-        matrix::wireKnob (cutoff, processor, "filterCutoff", 1);
-        matrix::wireKnob (drive, processor, "drive", 2);
-    }
-
-    TemporaryHome home;
-    ProcessorHarness harness;
-    VorlansAudioProcessor& processor = harness.processor;
-    TestKnob cutoff { 1, false, false }, drive { 1, false, false };
-};
-} // namespace
 
 //==============================================================================
 TEST_F (KnobRegistry, ASlotOnTheDestinationMarksTheKnobEvenWithoutOutput)
@@ -205,55 +93,6 @@ TEST_F (KnobRegistry, WiringAKnobAgainUpdatesItsOneEntry)
     ASSERT_EQ (matrix::knobRegistry().size(), 1u);
     EXPECT_EQ (matrix::knobRegistry()[0].destinationIndex, 2);
     EXPECT_EQ (matrix::knobRegistry()[0].parameterID, "drive");
-}
-
-//==============================================================================
-TEST_F (KnobRegistry, TwoEditorsEachMarkOnlyTheirOwnKnobsAndClosingOneKeepsTheOther)
-{
-    auto older = std::make_unique<WiredEditor>();
-    auto newer = std::make_unique<WiredEditor>();
-    ASSERT_EQ (liveEntriesAmong ({ &older->cutoff, &older->resonance, &newer->cutoff, &newer->resonance }).size(), 4u);
-
-    // Only the newer instance modulates its cutoff; both timers run, in either order.
-    setSlots (older->processor(), {});
-    setSlots (newer->processor(), { { 5, 1, 0.35f } });
-    publishSlotOutputs (newer->processor(), { 0.5f, 0, 0, 0 });
-
-    for (int tick = 0; tick < 2; ++tick)
-    {
-        newer->editor.timerCallback();
-        older->editor.timerCallback();
-        EXPECT_TRUE (newer->cutoff.isModulated()) << "tick " << tick;
-        EXPECT_NEAR (newer->cutoff.getLiveModulation(), 0.75, 1e-6) << "tick " << tick;
-        EXPECT_FALSE (older->cutoff.isModulated()) << "tick " << tick << ": another instance's matrix is not this knob's";
-        EXPECT_EQ (older->cutoff.getLiveModulation(), 0.5) << "tick " << tick;
-    }
-
-    auto* olderCutoff = &older->cutoff;
-    auto* olderResonance = &older->resonance;
-    auto* newerProcessor = &newer->processor();
-    newer.reset();
-    older->editor.timerCallback();
-
-    EXPECT_EQ (liveEntriesAmong ({ olderCutoff, olderResonance }), (std::vector<juce::Component*> { olderCutoff, olderResonance }));
-    EXPECT_EQ (matrix::knobRegistry().size(), liveEntries().size()) << "the timer pruned the closed editor's knobs";
-
-    for (const auto& entry : matrix::knobRegistry())
-        EXPECT_NE (entry.processor, newerProcessor) << entry.parameterID;
-
-    setSlots (older->processor(), { { 3, 14, 0.2f } });
-    older->editor.timerCallback();
-    EXPECT_TRUE (older->resonance.isModulated()) << "the remaining editor still refreshes its knobs";
-
-    older->resonance.handleMenuResult (7);
-    EXPECT_EQ (older->editor.viewMode, 3) << "the newer editor handed the reveal hook back when it closed";
-}
-
-TEST_F (KnobRegistry, RevealInMatrixOpensTheNewestEditorsMatrix)
-{
-    WiredEditor page;
-    page.cutoff.handleMenuResult (7);
-    EXPECT_EQ (page.editor.viewMode, 3);
 }
 
 //==============================================================================
