@@ -1,19 +1,15 @@
 #include "ui/views/browser/SearchField.h"
 
 #include "shared/Palette.h"
+#include "ui/look/TextFieldStyle.h"
 
 namespace vorlans::ui::views::browser
 {
 void SearchField::takePaletteColours()
 {
     setTextToShowWhenEmpty (juce::String::fromUTF8 ("search presets\xe2\x80\xa6"), Palette::text.tertiary);
-    setColour (juce::TextEditor::backgroundColourId, Palette::bg.surface);
-    setColour (juce::TextEditor::textColourId, Palette::text.primary);
-    setColour (juce::TextEditor::outlineColourId, Palette::border.hair);
-    setColour (juce::TextEditor::focusedOutlineColourId, Palette::accent.primary);
-    setColour (juce::TextEditor::highlightColourId, Palette::accent.primary.withAlpha (0.3f));
-    setColour (juce::TextEditor::highlightedTextColourId, Palette::text.primary);
-    setColour (juce::CaretComponent::caretColourId, Palette::accent.primary);
+    colourTextField (*this, Palette::bg.surface, Palette::text.primary, Palette::border.hair, Palette::accent.primary,
+                     Palette::accent.primary);
 }
 
 void SearchField::lookAndFeelChanged()

@@ -3,6 +3,7 @@
 #include "shared/Palette.h"
 #include "ui/look/ChipPainter.h"
 #include "ui/look/FocusRing.h"
+#include "ui/look/TextFieldStyle.h"
 #include "ui/look/Typography.h"
 
 #include <cmath>
@@ -235,13 +236,8 @@ void PresetNavStrip::beginRename()
     auto& field = *renameEditor;
     field.setText (nameWithoutMark(), true);
     field.setFont (fontForRole (TypeRole::body));
-    field.setColour (juce::TextEditor::backgroundColourId, Palette::bg.surface);
-    field.setColour (juce::TextEditor::textColourId, Palette::text.primary);
-    field.setColour (juce::TextEditor::highlightedTextColourId, Palette::text.primary);
-    field.setColour (juce::TextEditor::outlineColourId, Palette::accent.primary);
-    field.setColour (juce::TextEditor::focusedOutlineColourId, Palette::accent.primary);
-    field.setColour (juce::CaretComponent::caretColourId, Palette::accent.primary);
-    field.setColour (juce::TextEditor::highlightColourId, Palette::accent.primary.withAlpha (0.3f));
+    colourTextField (field, Palette::bg.surface, Palette::text.primary, Palette::accent.primary, Palette::accent.primary,
+                     Palette::accent.primary);
     field.setIndents (2, 0);
     field.setJustification (juce::Justification::centredLeft);
 

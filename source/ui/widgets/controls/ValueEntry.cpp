@@ -1,7 +1,6 @@
 #include "ui/widgets/controls/ValueEntry.h"
 
-#include "shared/Palette.h"
-#include "ui/look/Typography.h"
+#include "ui/look/TextFieldStyle.h"
 #include "ui/widgets/controls/OverlaySurface.h"
 
 #include <cmath>
@@ -31,14 +30,7 @@ juce::TextEditor& ValueEntry::open()
 
     editor = std::make_unique<juce::TextEditor> (juce::String(), (juce::juce_wchar) 0);
     auto& e = *editor;
-    e.setFont (fontForRole (TypeRole::value));
-    e.setColour (juce::TextEditor::backgroundColourId, Palette::control.fill);
-    e.setColour (juce::TextEditor::textColourId, Palette::control.text);
-    e.setColour (juce::TextEditor::outlineColourId, Palette::control.borderHover);
-    e.setColour (juce::TextEditor::focusedOutlineColourId, Palette::border.focus);
-    e.setColour (juce::TextEditor::highlightColourId, Palette::accent.primary.withAlpha (0.3f));
-    e.setColour (juce::TextEditor::highlightedTextColourId, Palette::control.text);
-    e.setColour (juce::CaretComponent::caretColourId, Palette::border.focus);
+    styleValueEntry (e);
     e.setEscapeAndReturnKeysConsumed (true);
 
     // The editor calls these from its own handlers, where it must not be deleted. A copy

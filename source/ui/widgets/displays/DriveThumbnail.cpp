@@ -2,7 +2,7 @@
 
 #include "dsp/DriveShaper.h"
 #include "shared/Palette.h"
-#include "ui/look/Typography.h"
+#include "ui/look/TextFieldStyle.h"
 
 #include <cmath>
 
@@ -94,14 +94,7 @@ void DriveThumbnail::openEditor()
 
     editor = std::make_unique<juce::TextEditor> (juce::String());
     auto& field = *editor;
-    field.setFont (fontForRole (TypeRole::value));
-    field.setColour (juce::TextEditor::backgroundColourId, Palette::control.fill);
-    field.setColour (juce::TextEditor::textColourId, Palette::control.text);
-    field.setColour (juce::TextEditor::outlineColourId, Palette::control.borderHover);
-    field.setColour (juce::TextEditor::focusedOutlineColourId, Palette::border.focus);
-    field.setColour (juce::TextEditor::highlightColourId, Palette::accent.primary.withAlpha (0.3f));
-    field.setColour (juce::TextEditor::highlightedTextColourId, Palette::control.text);
-    field.setColour (juce::CaretComponent::caretColourId, Palette::border.focus);
+    styleValueEntry (field);
     field.setBorder ({ 1, 4, 1, 4 });
     field.setText (juce::String (drive->convertFrom0to1 (drive->getValue()), 1), false);
     field.selectAll();

@@ -737,6 +737,30 @@ TEST_F (Browser, APresetThatDoesNotLoadChangesAndReportsNothing)
     expectUserSound (before, "broken after good");
 }
 
+TEST_F (Browser, TheSearchFieldTakesItsColoursFromThePalette)
+{
+    open();
+    const auto& field = searchField();
+
+    const struct
+    {
+        int id;
+        const char* name;
+        juce::Colour expected;
+    } rows[] = {
+        { juce::TextEditor::backgroundColourId, "background", Palette::bg.surface },
+        { juce::TextEditor::textColourId, "text", Palette::text.primary },
+        { juce::TextEditor::outlineColourId, "outline", Palette::border.hair },
+        { juce::TextEditor::focusedOutlineColourId, "focused outline", Palette::accent.primary },
+        { juce::TextEditor::highlightColourId, "highlight", Palette::accent.primary.withAlpha (0.3f) },
+        { juce::TextEditor::highlightedTextColourId, "highlighted text", Palette::text.primary },
+        { juce::CaretComponent::caretColourId, "caret", Palette::accent.primary },
+    };
+
+    for (const auto& row : rows)
+        EXPECT_EQ (field.findColour (row.id), row.expected) << row.name;
+}
+
 //==============================================================================
 TEST_F (Browser, FavouritesAreWrittenAtOnceBesideTheOtherKeys)
 {
