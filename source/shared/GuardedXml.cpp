@@ -263,11 +263,11 @@ private:
         return {};
     }
 
-    juce::String readAttributeValue()
+    /** Moves over character data up to the stop byte or the end, checking its references. A
+        '<' ends text; inside an attribute value, where the stop is the quote, it is refused. */
+    juce::String skipCharacterData (Byte stop)
     {
-        const Byte quote = *p++;
-
-        while (p < end && *p != quote)
+        while (p < end && *p != stop)
         {
             if (*p == '<')
                 return at ("'<' inside an attribute value");
@@ -282,6 +282,16 @@ private:
                 ++p;
             }
         }
+
+        return {};
+    }
+
+    juce::String readAttributeValue()
+    {
+        const Byte quote = *p++;
+
+        if (auto problem = skipCharacterData (quote); problem.isNotEmpty())
+            return problem;
 
         if (p == end)
             return "unterminated attribute value";
@@ -372,18 +382,8 @@ private:
     /** Reads up to and including the next piece of markup inside the open element. */
     juce::String readContent()
     {
-        while (p < end && *p != '<')
-        {
-            if (*p == '&')
-            {
-                if (auto problem = readReference(); problem.isNotEmpty())
-                    return problem;
-            }
-            else
-            {
-                ++p;
-            }
-        }
+        if (auto problem = skipCharacterData ('<'); problem.isNotEmpty())
+            return problem;
 
         if (p == end)
             return "unclosed element";
