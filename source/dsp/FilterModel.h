@@ -67,7 +67,8 @@ struct FilterModel
         }
     };
 
-    struct Ladder
+    /** A four-pole cascade model: its rate, coefficients, states and derived terms. */
+    struct Cascade
     {
         double rate = 44100.0;
         float g = 0.0f, k = 0.0f;
@@ -75,21 +76,10 @@ struct FilterModel
         Derived d;
     };
 
-    struct Diode
+    /** The diode model's cascade with its low-cut. */
+    struct Diode : Cascade
     {
-        double rate = 44100.0;
-        float g = 0.0f, k = 0.0f;
-        float s1 = 0.0f, s2 = 0.0f, s3 = 0.0f, s4 = 0.0f;
         float low = 0.0f, lowCoeff = 0.0f;
-        Derived d;
-    };
-
-    struct State
-    {
-        double rate = 44100.0;
-        float g = 0.0f, k = 0.0f;
-        float s1 = 0.0f, s2 = 0.0f, s3 = 0.0f, s4 = 0.0f;
-        Derived d;
     };
 
     struct Phase
@@ -102,9 +92,9 @@ struct FilterModel
 
     int model = 0;
     int prevModel = 0;
-    Ladder ladder;
+    Cascade ladder;
     Diode diode;
-    State state;
+    Cascade state;
     Phase phase;
     int fadeSteps = 1;
     int fadeCounter = 0;
