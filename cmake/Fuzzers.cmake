@@ -5,10 +5,7 @@
 
 foreach(target IN ITEMS StateReader PresetDocument ProcessBlock UserPreset ThemeReader SettingsReader)
     add_executable(Fuzz${target} ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/Fuzz${target}.cpp)
-    target_include_directories(Fuzz${target} PRIVATE
-        $<TARGET_PROPERTY:Vorlans,INCLUDE_DIRECTORIES>
-        ${CMAKE_CURRENT_SOURCE_DIR}/fuzz)
-    target_compile_definitions(Fuzz${target} PRIVATE $<TARGET_PROPERTY:Vorlans,COMPILE_DEFINITIONS>)
-    target_link_libraries(Fuzz${target} PRIVATE Vorlans VorlansResources)
+    vorlans_use_shared_code(Fuzz${target})
+    target_include_directories(Fuzz${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/fuzz)
     target_link_options(Fuzz${target} PRIVATE -fsanitize=fuzzer)
 endforeach()

@@ -6,9 +6,7 @@
 # engine change.
 
 add_executable(VorlansPreviewRenderer ${CMAKE_CURRENT_SOURCE_DIR}/tools/PreviewRenderer.cpp)
-target_include_directories(VorlansPreviewRenderer PRIVATE $<TARGET_PROPERTY:Vorlans,INCLUDE_DIRECTORIES>)
-target_compile_definitions(VorlansPreviewRenderer PRIVATE $<TARGET_PROPERTY:Vorlans,COMPILE_DEFINITIONS>)
-target_link_libraries(VorlansPreviewRenderer PRIVATE Vorlans VorlansResources)
+vorlans_use_shared_code(VorlansPreviewRenderer)
 
 set(VORLANS_PREVIEW_DIR ${CMAKE_CURRENT_SOURCE_DIR}/presets/previews)
 if(NOT IS_DIRECTORY ${VORLANS_PREVIEW_DIR})

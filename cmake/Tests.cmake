@@ -10,15 +10,13 @@ file(GLOB_RECURSE VORLANS_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_
 list(FILTER VORLANS_TEST_SOURCES EXCLUDE REGEX "/tests/(host|standalone)/")
 
 add_executable(VorlansTests ${VORLANS_TEST_SOURCES})
-target_include_directories(VorlansTests PRIVATE
-    $<TARGET_PROPERTY:Vorlans,INCLUDE_DIRECTORIES>
-    ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+vorlans_use_shared_code(VorlansTests)
+target_include_directories(VorlansTests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
 target_compile_definitions(VorlansTests PRIVATE
-    $<TARGET_PROPERTY:Vorlans,COMPILE_DEFINITIONS>
     VORLANS_TEST_ARTEFACT_DIR="${CMAKE_CURRENT_BINARY_DIR}/test-artefacts"
     VORLANS_STANDALONE_FILE="$<TARGET_FILE:Vorlans_Standalone>"
     VORLANS_VST3_MODULE="$<TARGET_FILE:Vorlans_VST3>")
-target_link_libraries(VorlansTests PRIVATE Vorlans VorlansResources GTest::gtest)
+target_link_libraries(VorlansTests PRIVATE GTest::gtest)
 target_precompile_headers(VorlansTests PRIVATE ${VORLANS_PRECOMPILED_HEADERS} <gtest/gtest.h>)
 # The tests look for the preset previews where the build places them. Placing them needs the
 # stand-alone program and the VST3 module, which the sanitizer pass does not build.
@@ -102,9 +100,7 @@ vorlans_add_display_test(StandaloneMatrixUnderXvfb run_matrix_standalone.sh ${st
 
 # The browser in a real window, driven with the pointer and keys under Xvfb.
 add_executable(VorlansBrowserKeys ${CMAKE_CURRENT_SOURCE_DIR}/tests/standalone/BrowserKeysApp.cpp)
-target_include_directories(VorlansBrowserKeys PRIVATE $<TARGET_PROPERTY:Vorlans,INCLUDE_DIRECTORIES>)
-target_compile_definitions(VorlansBrowserKeys PRIVATE $<TARGET_PROPERTY:Vorlans,COMPILE_DEFINITIONS>)
-target_link_libraries(VorlansBrowserKeys PRIVATE Vorlans VorlansResources)
+vorlans_use_shared_code(VorlansBrowserKeys)
 vorlans_add_display_test(BrowserKeysReachTheListAfterARowClick browser_keys.sh $<TARGET_FILE:VorlansBrowserKeys> 120)
 
 # The synth page driven with a real pointer; the state the wrapper saves tells what moved.
@@ -125,11 +121,8 @@ vorlans_add_display_test(StandaloneSavesUserPresetsThroughItsDialogs user_preset
 # Renders every factory preset: the phrase report (peak, RMS, worst click) runs with the tests;
 # scripts/render_presets.sh renders into a folder and compares two such folders.
 add_executable(VorlansRender ${CMAKE_CURRENT_SOURCE_DIR}/tools/RenderPresets.cpp)
-target_include_directories(VorlansRender PRIVATE
-    $<TARGET_PROPERTY:Vorlans,INCLUDE_DIRECTORIES>
-    ${CMAKE_CURRENT_SOURCE_DIR}/tests)
-target_compile_definitions(VorlansRender PRIVATE $<TARGET_PROPERTY:Vorlans,COMPILE_DEFINITIONS>)
-target_link_libraries(VorlansRender PRIVATE Vorlans VorlansResources)
+vorlans_use_shared_code(VorlansRender)
+target_include_directories(VorlansRender PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
 # As long as the whole-process tests, it starts first too.
 add_test(NAME PresetPhraseReport COMMAND VorlansRender --report)
 set_tests_properties(PresetPhraseReport PROPERTIES TIMEOUT 300 COST 1000)
