@@ -20,6 +20,11 @@ target_compile_definitions(VorlansTests PRIVATE
     VORLANS_VST3_MODULE="$<TARGET_FILE:Vorlans_VST3>")
 target_link_libraries(VorlansTests PRIVATE Vorlans VorlansResources GTest::gtest)
 target_precompile_headers(VorlansTests PRIVATE ${VORLANS_PRECOMPILED_HEADERS} <gtest/gtest.h>)
+vorlans_unity_by_folder(VorlansTests ${CMAKE_CURRENT_SOURCE_DIR}/tests ${VORLANS_TEST_SOURCES})
+if(VORLANS_UNITY_BUILD)
+    # In a batch, one test file's constants would shadow the next files' locals and parameters.
+    target_compile_options(VorlansTests PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-shadow>)
+endif()
 # The tests look for the preset previews where the build places them. Placing them needs the
 # stand-alone program and the VST3 module, which the sanitizer pass does not build.
 if(NOT VORLANS_SANITIZE)

@@ -5,6 +5,7 @@
 #include "ui/wiring/MatrixHooks.h"
 
 #include "support/ProcessorHarness.h"
+#include "support/StateBlobs.h"
 #include "support/TemporaryHome.h"
 #include "support/TestKnob.h"
 
@@ -22,13 +23,6 @@ struct Slot
     float amount;
 };
 
-void setParameter (VorlansAudioProcessor& processor, const juce::String& id, float value)
-{
-    auto* parameter = processor.apvts.getParameter (id);
-    ASSERT_NE (parameter, nullptr) << id;
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
-
 /** Sets slots 1.. in order and clears the rest. */
 void setSlots (VorlansAudioProcessor& processor, std::initializer_list<Slot> slots)
 {
@@ -38,9 +32,9 @@ void setSlots (VorlansAudioProcessor& processor, std::initializer_list<Slot> slo
     for (int n = 1; n <= 4; ++n)
     {
         const auto& slot = all[(size_t) n - 1];
-        setParameter (processor, "mod" + juce::String (n) + "Source", (float) slot.source);
-        setParameter (processor, "mod" + juce::String (n) + "Dest", (float) slot.destination);
-        setParameter (processor, "mod" + juce::String (n) + "Amount", slot.amount);
+        setReal (processor, "mod" + juce::String (n) + "Source", (float) slot.source);
+        setReal (processor, "mod" + juce::String (n) + "Dest", (float) slot.destination);
+        setReal (processor, "mod" + juce::String (n) + "Amount", slot.amount);
     }
 }
 
@@ -165,9 +159,9 @@ TEST_F (KnobRegistry, LivePositionSumsTheSlotsOnADestination)
         for (size_t i = 0; i < row.slots.size(); ++i)
         {
             const auto n = juce::String ((int) i + 1);
-            setParameter (processor, "mod" + n + "Source", (float) row.slots[i].source);
-            setParameter (processor, "mod" + n + "Dest", (float) row.slots[i].destination);
-            setParameter (processor, "mod" + n + "Amount", row.slots[i].amount);
+            setReal (processor, "mod" + n + "Source", (float) row.slots[i].source);
+            setReal (processor, "mod" + n + "Dest", (float) row.slots[i].destination);
+            setReal (processor, "mod" + n + "Amount", row.slots[i].amount);
         }
 
         publishSlotOutputs (processor, row.outputs);
