@@ -74,8 +74,10 @@ target_compile_definitions(VorlansHostTests PRIVATE
     VORLANS_VST3_BUNDLE="$<TARGET_FILE_DIR:Vorlans_VST3>/../..")
 target_link_libraries(VorlansHostTests PRIVATE
     juce::juce_audio_processors
-    juce::juce_recommended_config_flags
     GTest::gtest)
+# This program compiles a JUCE of its own, which only hosts the module under test: the module
+# is the Release build. Optimised less, that copy compiles in half the time.
+target_compile_options(VorlansHostTests PRIVATE $<$<CONFIG:Release>:-O1>)
 add_dependencies(VorlansHostTests Vorlans_VST3)
 gtest_discover_tests(VorlansHostTests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 
