@@ -23,7 +23,10 @@ target_precompile_headers(VorlansTests PRIVATE ${VORLANS_PRECOMPILED_HEADERS} <g
 vorlans_unity_by_folder(VorlansTests ${CMAKE_CURRENT_SOURCE_DIR}/tests ${VORLANS_TEST_SOURCES})
 if(VORLANS_UNITY_BUILD)
     # In a batch, one test file's constants would shadow the next files' locals and parameters.
-    target_compile_options(VorlansTests PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-shadow>)
+    # Linked last, the option comes after the -Wshadow that JUCE's warning flags bring.
+    add_library(VorlansTestBatchWarnings INTERFACE)
+    target_compile_options(VorlansTestBatchWarnings INTERFACE -Wno-shadow)
+    target_link_libraries(VorlansTests PRIVATE VorlansTestBatchWarnings)
 endif()
 # The tests look for the preset previews where the build places them. Placing them needs the
 # stand-alone program and the VST3 module, which the sanitizer pass does not build.
@@ -76,7 +79,7 @@ target_link_libraries(VorlansHostTests PRIVATE
     juce::juce_audio_processors
     GTest::gtest)
 # This program compiles a JUCE of its own, which only hosts the module under test: the module
-# is the Release build. Optimised less, that copy compiles in half the time.
+# is the Release build. Optimised less, that copy compiles quicker.
 target_compile_options(VorlansHostTests PRIVATE $<$<CONFIG:Release>:-O1>)
 add_dependencies(VorlansHostTests Vorlans_VST3)
 gtest_discover_tests(VorlansHostTests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
