@@ -18,6 +18,14 @@ target_compile_definitions(VorlansTests PRIVATE
     VORLANS_VST3_MODULE="$<TARGET_FILE:Vorlans_VST3>")
 target_link_libraries(VorlansTests PRIVATE GTest::gtest)
 target_precompile_headers(VorlansTests PRIVATE ${VORLANS_PRECOMPILED_HEADERS} <gtest/gtest.h>)
+vorlans_unity_by_folder(VorlansTests ${CMAKE_CURRENT_SOURCE_DIR}/tests ${VORLANS_TEST_SOURCES})
+if(VORLANS_UNITY_BUILD)
+    # In a batch, one test file's constants would shadow the next files' locals and parameters.
+    # Linked last, the option comes after the -Wshadow that JUCE's warning flags bring.
+    add_library(VorlansTestBatchWarnings INTERFACE)
+    target_compile_options(VorlansTestBatchWarnings INTERFACE -Wno-shadow)
+    target_link_libraries(VorlansTests PRIVATE VorlansTestBatchWarnings)
+endif()
 # The tests look for the preset previews where the build places them. Placing them needs the
 # stand-alone program and the VST3 module, which the sanitizer pass does not build.
 if(NOT VORLANS_SANITIZE)
@@ -67,8 +75,10 @@ target_compile_definitions(VorlansHostTests PRIVATE
     VORLANS_VST3_BUNDLE="$<TARGET_FILE_DIR:Vorlans_VST3>/../..")
 target_link_libraries(VorlansHostTests PRIVATE
     juce::juce_audio_processors
-    juce::juce_recommended_config_flags
     GTest::gtest)
+# This program compiles a JUCE of its own, which only hosts the module under test: the module
+# is the Release build. Optimised less, that copy compiles quicker.
+target_compile_options(VorlansHostTests PRIVATE $<$<CONFIG:Release>:-O1>)
 add_dependencies(VorlansHostTests Vorlans_VST3)
 gtest_discover_tests(VorlansHostTests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 

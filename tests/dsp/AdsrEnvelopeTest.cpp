@@ -1,13 +1,13 @@
 #include "dsp/AdsrEnvelope.h"
 
+#include "support/SampleRates.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace
 {
-constexpr double rate = 48000.0;
-
 std::vector<float> run (AdsrEnvelope& e, int samples)
 {
     std::vector<float> out;

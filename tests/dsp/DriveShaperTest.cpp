@@ -2,6 +2,7 @@
 
 #include "support/FadeChecks.h"
 #include "support/SameBits.h"
+#include "support/SampleRates.h"
 #include "support/SignalAnalysis.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +14,6 @@
 
 namespace
 {
-constexpr double internalRate = 88200.0;
-
 float amountForDb (float db) { return std::pow (10.0f, db / 20.0f); }
 
 DriveShaper makeShaper (int mode, float amount)

@@ -1,6 +1,7 @@
 #include "dsp/FilterModel.h"
 
 #include "support/FadeChecks.h"
+#include "support/SampleRates.h"
 #include "support/SignalAnalysis.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +14,6 @@
 
 namespace
 {
-constexpr double internalRate = 88200.0;
-
 FilterModel makeFilter (int model, float cutoff, float resonance = 0.0f, double rate = internalRate)
 {
     FilterModel filter;

@@ -1,4 +1,5 @@
 #include "support/AudioAnalysis.h"
+#include "support/SampleRates.h"
 #include "support/VoiceRenderer.h"
 
 #include "shared/ModulationIndices.h"
@@ -9,7 +10,6 @@
 
 namespace
 {
-constexpr double rate = 48000.0;
 constexpr int block = 64;
 constexpr double lengthMs = 1500.0;
 constexpr double measureFromMs = 250.0;

@@ -6,13 +6,13 @@
 
 namespace
 {
-struct Take
+struct StereoTake
 {
     std::vector<float> left, right;
 };
 
 /** A patch in which every source, envelope and modulation the rows touch is audible. */
-Take playWithRawValue (const char* id, float raw)
+StereoTake playWithRawValue (const char* id, float raw)
 {
     VoiceRenderer r (48000.0, 512);
     r.set ("osc2Level", -6.0f);

@@ -2,6 +2,7 @@
 
 #include "support/AllocationCounter.h"
 #include "support/SameBits.h"
+#include "support/SampleRates.h"
 #include "support/SignalAnalysis.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +16,6 @@
 
 namespace
 {
-constexpr double internalRate = 88200.0;
-
 // An oscillator whose DCW envelope sits at 1 from the first tick.
 PdOscillator makeOscillator (int type, float frequency, float depth = 1.0f, double rate = internalRate)
 {

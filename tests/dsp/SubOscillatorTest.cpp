@@ -1,6 +1,7 @@
 #include "dsp/SubOscillator.h"
 
 #include "support/SameBits.h"
+#include "support/SampleRates.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,6 @@
 
 namespace
 {
-constexpr double internalRate = 88200.0;
-
 SubOscillator makeSub (int mode, int wave, float dcw, float frequency = 55.3f)
 {
     SubOscillator sub;

@@ -1,4 +1,5 @@
 #include "support/AudioAnalysis.h"
+#include "support/SampleRates.h"
 #include "support/TestPlayHead.h"
 #include "support/VoiceRenderer.h"
 
@@ -11,8 +12,6 @@
 
 namespace
 {
-constexpr double rate = 48000.0;
-
 using PatchSetup = std::function<void (VoiceRenderer&)>;
 
 std::vector<float> window (const std::vector<float>& x, const VoiceRenderer& r, double fromMs, double lengthMs)

@@ -36,11 +36,6 @@ std::unique_ptr<juce::XmlElement> document (std::initializer_list<std::pair<cons
     return xml;
 }
 
-juce::MidiMessage cc (int controller, int value)
-{
-    return juce::MidiMessage::controllerEvent (1, controller, value);
-}
-
 int countChildren (const juce::XmlElement& xml, const juce::String& tag)
 {
     int count = 0;

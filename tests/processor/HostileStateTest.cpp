@@ -15,18 +15,6 @@
 
 namespace
 {
-/** The blob juce::AudioProcessor::copyXmlToBinary would make of the text, built by hand so
-    that text JUCE cannot parse still arrives. */
-juce::MemoryBlock blobOfText (const std::string& text)
-{
-    juce::MemoryOutputStream out;
-    out.writeInt (0x21324356);
-    out.writeInt ((int) text.size());
-    out.write (text.data(), text.size());
-    out.writeByte (0);
-    return out.getMemoryBlock();
-}
-
 std::string repeated (const std::string& piece, int times)
 {
     std::string result;

@@ -4,11 +4,6 @@
 
 namespace
 {
-juce::MidiMessage cc (int controller, int value, int channel = 1)
-{
-    return juce::MidiMessage::controllerEvent (channel, controller, value);
-}
-
 std::unique_ptr<juce::XmlElement> savedState (VorlansAudioProcessor& processor)
 {
     juce::MemoryBlock block;

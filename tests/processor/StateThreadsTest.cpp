@@ -4,6 +4,7 @@
 
 #include "support/LogCapture.h"
 #include "support/ProcessorHarness.h"
+#include "support/StateBlobs.h"
 #include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -14,23 +15,6 @@
 
 namespace
 {
-juce::MemoryBlock save (VorlansAudioProcessor& processor)
-{
-    juce::MemoryBlock block;
-    processor.getStateInformation (block);
-    return block;
-}
-
-juce::MemoryBlock blobOfText (const juce::String& text)
-{
-    juce::MemoryOutputStream out;
-    out.writeInt (0x21324356);
-    out.writeInt ((int) text.getNumBytesAsUTF8());
-    out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
-    out.writeByte (0);
-    return out.getMemoryBlock();
-}
-
 /** States a host might hand over: saved ones with learned controllers and identities, one
     whose view state carries a parameter's id, one the reader refuses. */
 std::vector<juce::MemoryBlock> hostStates()

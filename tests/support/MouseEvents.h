@@ -35,3 +35,28 @@ inline juce::ModifierKeys leftButton (int extraFlags = 0)
 {
     return juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | extraFlags);
 }
+
+/** The mouse events a component gets from a press, a drag and a release of the left button
+    (or the given modifiers), and from the wheel. */
+inline void press (juce::Component& c, juce::Point<float> at, juce::ModifierKeys mods = leftButton(), int clicks = 1)
+{
+    c.mouseDown (mouseEventAt (c, at, mods, clicks));
+}
+
+inline void release (juce::Component& c, juce::Point<float> at, juce::ModifierKeys mods = leftButton(), int clicks = 1)
+{
+    c.mouseUp (mouseEventAt (c, at, mods, clicks));
+}
+
+inline void dragTo (juce::Component& c, juce::Point<float> from, juce::Point<float> to,
+                    juce::ModifierKeys mods = leftButton())
+{
+    c.mouseDrag (mouseEventAt (c, to, mods, 1, from));
+}
+
+inline void wheel (juce::Component& c, float deltaY, juce::Point<float> at = { 40.0f, 20.0f })
+{
+    juce::MouseWheelDetails details {};
+    details.deltaY = deltaY;
+    c.mouseWheelMove (mouseEventAt (c, at, {}), details);
+}

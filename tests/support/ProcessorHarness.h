@@ -72,3 +72,9 @@ struct ProcessorHarness
     VorlansAudioProcessor processor;
     juce::AudioBuffer<float> buffer;
 };
+
+/** A controller message, channel 1 unless given. */
+inline juce::MidiMessage cc (int controller, int value, int channel = 1)
+{
+    return juce::MidiMessage::controllerEvent (channel, controller, value);
+}

@@ -3,6 +3,7 @@
 #include "processor/VorlansAudioProcessor.h"
 
 #include <memory>
+#include <string>
 
 /** Host-side state handling for tests: save and restore through the processor's own calls, and
     parameter values in their real units. */
@@ -16,6 +17,18 @@ inline juce::MemoryBlock save (VorlansAudioProcessor& processor)
 inline void restore (VorlansAudioProcessor& processor, const juce::MemoryBlock& block)
 {
     processor.setStateInformation (block.getData(), (int) block.getSize());
+}
+
+/** The blob juce::AudioProcessor::copyXmlToBinary would make of the text, built by hand so
+    that text JUCE cannot parse still arrives. */
+inline juce::MemoryBlock blobOfText (const std::string& text)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt ((int) text.size());
+    out.write (text.data(), text.size());
+    out.writeByte (0);
+    return out.getMemoryBlock();
 }
 
 inline std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& block)

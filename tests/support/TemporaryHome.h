@@ -113,3 +113,11 @@ struct TemporaryHome
     juce::File folder;
     Variable home { "HOME" }, configHome { "XDG_CONFIG_HOME" };
 };
+
+/** A file's bytes, to tell whether something wrote it; empty when it cannot be read. */
+inline juce::MemoryBlock bytesOf (const juce::File& file)
+{
+    juce::MemoryBlock block;
+    file.loadFileAsData (block);
+    return block;
+}

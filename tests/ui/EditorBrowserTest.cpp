@@ -5,7 +5,7 @@ using vorlans::ui::Editor;
 
 namespace
 {
-const juce::KeyPress escape (juce::KeyPress::escapeKey);
+const juce::KeyPress escapeKeyPress (juce::KeyPress::escapeKey);
 const juce::KeyPress down (juce::KeyPress::downKey);
 const juce::KeyPress returnKey (juce::KeyPress::returnKey);
 
@@ -67,8 +67,8 @@ TEST_F (EditorBrowser, LeavingTheBrowserByAnyViewChangeEndsAnAudition)
     };
 
     const Way ways[] = {
-        { "the browser's escape", [] (Editor& e) { e.browser->keyPressed (escape); } },
-        { "the editor's escape", [] (Editor& e) { e.keyPressed (escape); } },
+        { "the browser's escape", [] (Editor& e) { e.browser->keyPressed (escapeKeyPress); } },
+        { "the editor's escape", [] (Editor& e) { e.keyPressed (escapeKeyPress); } },
         { "the settings view", [] (Editor& e) { e.setViewMode (2); } },
         { "the matrix view", [] (Editor& e) { e.setViewMode (3); } },
         { "closing the editor", [] (Editor&) {} },

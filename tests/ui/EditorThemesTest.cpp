@@ -7,6 +7,7 @@
 #include "support/EditorFixture.h"
 #include "support/PixelChecks.h"
 #include "support/SpecialFiles.h"
+#include "support/TemporaryHome.h"
 
 #include <functional>
 
@@ -22,13 +23,6 @@ juce::File writeFile (const juce::File& folder, const juce::String& name, const 
     const auto file = folder.getChildFile (name);
     file.replaceWithText (text);
     return file;
-}
-
-juce::MemoryBlock bytesOf (const juce::File& file)
-{
-    juce::MemoryBlock block;
-    file.loadFileAsData (block);
-    return block;
 }
 
 juce::Colour darkColour (const juce::Colour& entry)

@@ -7,6 +7,7 @@
 #include "support/PixelChecks.h"
 #include "support/ProcessorHarness.h"
 #include "support/RepaintCounter.h"
+#include "support/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,6 @@ using vorlans::ui::TypeRole;
 
 namespace
 {
-juce::String utf8 (const char* text)
-{
-    return juce::String (juce::CharPointer_UTF8 (text));
-}
-
 struct HeaderFixture : ::testing::Test
 {
     HeaderFixture()

@@ -8,16 +8,6 @@
 
 using namespace vorlans::ui;
 
-namespace
-{
-juce::MemoryBlock bytesOf (const juce::File& file)
-{
-    juce::MemoryBlock block;
-    file.loadFileAsData (block);
-    return block;
-}
-} // namespace
-
 TEST (ThemeFolder, TheFirstUseCreatesTheFolderWithTheTemplateInUtf8AndCrLf)
 {
     TemporaryHome home;

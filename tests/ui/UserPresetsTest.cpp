@@ -3,6 +3,7 @@
 #include "support/EditorFixture.h"
 #include "support/LogCapture.h"
 #include "support/SpecialFiles.h"
+#include "support/Utf8.h"
 
 #include <deque>
 
@@ -43,11 +44,6 @@ struct RecordedDialogs : PresetDialogs
     std::deque<std::function<void (juce::String)>> nameAnswers;
     std::deque<std::function<void (bool)>> replaceAnswers;
 };
-
-juce::String utf8 (const char* text)
-{
-    return juce::String (juce::CharPointer_UTF8 (text));
-}
 
 struct UserPresets : EditorFixture
 {

@@ -3,6 +3,7 @@
 #include "ui/look/Typography.h"
 
 #include "support/PixelChecks.h"
+#include "support/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,6 @@ using namespace vorlans::ui;
 
 namespace
 {
-juce::String utf8 (const char* text)
-{
-    return juce::String (juce::CharPointer_UTF8 (text));
-}
-
 bool usesFace (const juce::Font& font, int face)
 {
     return font.getTypefacePtr().get() == typefaceFor (face).get();

@@ -5,6 +5,7 @@
 #include "ui/look/ValueText.h"
 
 #include "support/PixelChecks.h"
+#include "support/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,6 @@ using namespace vorlans::ui;
 
 namespace
 {
-juce::String utf8 (const char* text)
-{
-    return juce::String (juce::CharPointer_UTF8 (text));
-}
-
 /** A sheet of everything the look provides: each text role with the interface's
     non-ASCII characters, chips in every state, value texts, and buttons and combo
     boxes drawn through the look-and-feel. */

@@ -1,4 +1,5 @@
 #include "support/EmbeddedFaces.h"
+#include "support/Utf8.h"
 #include "ui/look/Typography.h"
 
 #include <ft2build.h>
@@ -32,11 +33,6 @@ const RoleRow roleRows[] = {
     { TypeRole::tag, "tag", 5, 10.0f, 0.12f, true },
     { TypeRole::display, "display", 5, 28.0f, 0.0f, false },
 };
-
-juce::String utf8 (const char* text)
-{
-    return juce::String (juce::CharPointer_UTF8 (text));
-}
 
 /** Asks FreeType itself whether a face maps a character, since JUCE quietly draws
     missing glyphs from a system font. */

@@ -1,16 +1,13 @@
 #include "ui/look/ValueText.h"
 
+#include "support/Utf8.h"
+
 #include <gtest/gtest.h>
 
 using namespace vorlans::ui;
 
 namespace
 {
-juce::String utf8 (const char* text)
-{
-    return juce::String (juce::CharPointer_UTF8 (text));
-}
-
 struct TextRow
 {
     const char* call;

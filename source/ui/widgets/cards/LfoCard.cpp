@@ -16,20 +16,6 @@ const juce::String syncId ("lfo1Sync");
 constexpr int rateDestination = 17;
 constexpr int depthDestination = 18;
 const juce::Rectangle<float> iconBox (0.0f, 0.0f, 28.0f, 9.0f);
-
-/** Binds the knob to its parameter and wires it to the matrix; an unknown ID leaves the
-    knob unbound rather than attaching to a null parameter. */
-std::unique_ptr<SliderBinding>
-    attachAndWire (juce::AudioProcessorValueTreeState& state, VorlansAudioProcessor& processor, KnobWidget& knob,
-                   const juce::String& parameterId, int destination)
-{
-    if (state.getParameter (parameterId) == nullptr)
-        return {};
-
-    auto attachment = std::make_unique<SliderBinding> (state, parameterId, knob);
-    matrix::wireKnob (knob, processor, parameterId, destination);
-    return attachment;
-}
 } // namespace
 
 juce::String LfoCard::freeRateText (double hertz)
@@ -106,13 +92,13 @@ LfoCard::LfoCard (juce::AudioProcessorValueTreeState& tree, VorlansAudioProcesso
     rateKnob->setTooltipAndDescription ("LFO rate: in hertz, or a division of the tempo when synced.");
     rateKnob->setValueFormatter ([this] (double hertz) { return rateText (hertz); });
     rateKnob->setValueParser ([this] (const juce::String& text) { return rateFromText (text); });
-    rateAttachment = attachAndWire (state, processor, *rateKnob, rateId, rateDestination);
+    rateAttachment = matrix::attachAndWire (state, processor, *rateKnob, rateId, rateDestination);
 
     depthKnob = std::make_unique<KnobWidget> (0, false, false);
     depthKnob->setLabel ("DEPTH");
     depthKnob->setTooltipAndDescription ("LFO depth: how far it moves its destinations.");
     depthKnob->setValueFormatter (depthText);
-    depthAttachment = attachAndWire (state, processor, *depthKnob, depthId, depthDestination);
+    depthAttachment = matrix::attachAndWire (state, processor, *depthKnob, depthId, depthDestination);
 
     knobRow = std::make_unique<KnobRow> (0);
     knobRow->setGap (4);

@@ -16,19 +16,6 @@ constexpr int dcwDestinationOsc1 = 4;
 constexpr int dcwDestinationOsc2 = 5;
 constexpr int levelDestinationOsc1 = 8;
 constexpr int levelDestinationOsc2 = 9;
-
-/** Binds the knob to its parameter and wires it to the matrix; an unknown ID leaves the
-    knob unbound rather than attaching to a null parameter. */
-std::unique_ptr<SliderBinding>
-    attachAndWire (VorlansAudioProcessor& processor, KnobWidget& knob, const juce::String& parameterID, int destination)
-{
-    if (processor.apvts.getParameter (parameterID) == nullptr)
-        return {};
-
-    auto attachment = std::make_unique<SliderBinding> (processor.apvts, parameterID, knob);
-    matrix::wireKnob (knob, processor, parameterID, destination);
-    return attachment;
-}
 } // namespace
 
 juce::String OscCard::levelText (double decibels)
@@ -80,8 +67,8 @@ OscCard::OscCard (VorlansAudioProcessor& processor, int n)
     dcwKnob->setValueFormatter ([] (double depth) { return juce::String (juce::roundToInt (depth * 100.0)) + " %"; });
     dcwKnob->setTooltipAndDescription ("Phase distortion amount for this oscillator.");
 
-    dcwAttachment = attachAndWire (processor, *dcwKnob, prefix + "DcwDepth",
-                                   firstOscillator ? dcwDestinationOsc1 : dcwDestinationOsc2);
+    dcwAttachment = matrix::attachAndWire (processor.apvts, processor, *dcwKnob, prefix + "DcwDepth",
+                                           firstOscillator ? dcwDestinationOsc1 : dcwDestinationOsc2);
 
     levelKnob = std::make_unique<KnobWidget> (0, false, false);
     levelKnob->setLabel ("LEVEL");
@@ -89,8 +76,8 @@ OscCard::OscCard (VorlansAudioProcessor& processor, int n)
     levelKnob->setSnapToZero (true, 0.5);
     levelKnob->setTooltipAndDescription ("Oscillator level into the main filter.");
 
-    levelAttachment = attachAndWire (processor, *levelKnob, prefix + "Level",
-                                     firstOscillator ? levelDestinationOsc1 : levelDestinationOsc2);
+    levelAttachment = matrix::attachAndWire (processor.apvts, processor, *levelKnob, prefix + "Level",
+                                             firstOscillator ? levelDestinationOsc1 : levelDestinationOsc2);
 
     knobRow = std::make_unique<KnobRow> (0);
     knobRow->setKnobs ({ dcwKnob.get(), levelKnob.get() });

@@ -12,20 +12,6 @@ namespace
 constexpr int cutoffDestination = 1;
 constexpr int resonanceDestination = 14;
 constexpr int filterEnvelopeDestination = 15;
-
-/** Binds the knob to its parameter and wires it to the matrix; an unknown ID leaves the
-    knob unbound rather than attaching to a null parameter. */
-std::unique_ptr<SliderBinding>
-    attachAndWire (juce::AudioProcessorValueTreeState& state, VorlansAudioProcessor& processor, KnobWidget& knob,
-                   const juce::String& parameterID, int destination)
-{
-    if (state.getParameter (parameterID) == nullptr)
-        return {};
-
-    auto attachment = std::make_unique<SliderBinding> (state, parameterID, knob);
-    matrix::wireKnob (knob, processor, parameterID, destination);
-    return attachment;
-}
 } // namespace
 
 juce::String VoiceFilterPanel::cutoffText (double hertz)
@@ -73,13 +59,13 @@ VoiceFilterPanel::VoiceFilterPanel (juce::AudioProcessorValueTreeState& s, Vorla
     cutoffKnob->setLabel ("CUTOFF");
     cutoffKnob->setTooltipAndDescription ("Filter cutoff frequency.");
     cutoffKnob->setValueFormatter (cutoffText);
-    cutoffAttachment = attachAndWire (state, processor, *cutoffKnob, "filterCutoff", cutoffDestination);
+    cutoffAttachment = matrix::attachAndWire (state, processor, *cutoffKnob, "filterCutoff", cutoffDestination);
 
     resonanceKnob = std::make_unique<KnobWidget> (0, false, false);
     resonanceKnob->setLabel ("RESO");
     resonanceKnob->setTooltipAndDescription ("Filter resonance: the peak at the cutoff.");
     resonanceKnob->setValueFormatter (resonanceText);
-    resonanceAttachment = attachAndWire (state, processor, *resonanceKnob, "filterReso", resonanceDestination);
+    resonanceAttachment = matrix::attachAndWire (state, processor, *resonanceKnob, "filterReso", resonanceDestination);
 
     knobRow = std::make_unique<KnobRow> (0);
     knobRow->setKnobs ({ cutoffKnob.get(), resonanceKnob.get() });
@@ -90,8 +76,8 @@ VoiceFilterPanel::VoiceFilterPanel (juce::AudioProcessorValueTreeState& s, Vorla
     envelopeAmountKnob->setLabel ("ENV");
     envelopeAmountKnob->setTooltipAndDescription ("Filter envelope amount: how far the envelope moves the cutoff, up or down.");
     envelopeAmountKnob->setValueFormatter (envelopeAmountText);
-    envelopeAmountAttachment = attachAndWire (state, processor, *envelopeAmountKnob, "filterEnvAmount",
-                                              filterEnvelopeDestination);
+    envelopeAmountAttachment = matrix::attachAndWire (state, processor, *envelopeAmountKnob, "filterEnvAmount",
+                                                      filterEnvelopeDestination);
 
     envelope->setAccessory (envelopeAmountKnob.get());
     envelope->setGap (8);

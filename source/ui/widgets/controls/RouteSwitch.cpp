@@ -11,7 +11,7 @@ namespace vorlans::ui::widgets
 namespace
 {
 constexpr float wheelStep = 0.04f;
-constexpr float keyStep = 0.05f;
+constexpr float switchKeyStep = 0.05f;
 constexpr float endThreshold = 0.005f;
 } // namespace
 
@@ -172,13 +172,13 @@ bool RouteSwitch::keyPressed (const juce::KeyPress& key)
 
     if (code == juce::KeyPress::leftKey || code == juce::KeyPress::downKey)
     {
-        step (-keyStep);
+        step (-switchKeyStep);
         return true;
     }
 
     if (code == juce::KeyPress::rightKey || code == juce::KeyPress::upKey)
     {
-        step (keyStep);
+        step (switchKeyStep);
         return true;
     }
 

@@ -18,7 +18,7 @@ namespace
 constexpr float dragPixels = 200.0f;
 constexpr float fineDragPixels = 2000.0f;
 constexpr float wheelScale = 0.01f;
-constexpr float keyStep = 0.01f;
+constexpr float chipKeyStep = 0.01f;
 constexpr float fineKeyStep = 0.001f;
 constexpr int chipWidth = 87;
 constexpr int chipHeight = 44;
@@ -503,7 +503,7 @@ bool ValueChip::keyPressed (const juce::KeyPress& key)
     }
     else
     {
-        nudge ((float) direction * (key.getModifiers().isShiftDown() ? fineKeyStep : keyStep));
+        nudge ((float) direction * (key.getModifiers().isShiftDown() ? fineKeyStep : chipKeyStep));
     }
 
     repaint();

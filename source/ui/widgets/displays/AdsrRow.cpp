@@ -9,7 +9,7 @@ namespace
 constexpr float grabDistance = 12.0f;
 constexpr float changeThreshold = 0.00001f;
 constexpr int compactHeight = 44;
-constexpr int knobAreaHeight = 96;
+constexpr int knobStripHeight = 96;
 constexpr int stackedExtra = 120;
 // Shown until the first poll: a short attack and decay, a high sustain, a short release.
 constexpr std::array<float, 4> placeholderValues { 0.1f, 0.1f, 0.7f, 0.2f };
@@ -349,11 +349,11 @@ void AdsrRow::resized()
     if (isStacked())
     {
         knobStrip->setGap (8);
-        knobStrip->setBounds (8, stackedGraphHeight() + 16, juce::jmax (w - 16, 0), knobAreaHeight);
+        knobStrip->setBounds (8, stackedGraphHeight() + 16, juce::jmax (w - 16, 0), knobStripHeight);
         return;
     }
 
     knobStrip->setGap (4);
-    knobStrip->setBounds (8, 0, juce::jmax (w - 16, 0), juce::jmin (h, knobAreaHeight));
+    knobStrip->setBounds (8, 0, juce::jmax (w - 16, 0), juce::jmin (h, knobStripHeight));
 }
 } // namespace vorlans::ui::widgets

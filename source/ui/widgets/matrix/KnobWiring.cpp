@@ -106,4 +106,15 @@ void wireKnob (widgets::KnobWidget& knob, VorlansAudioProcessor& processor, cons
             hooks->revealInMatrix (destination);
     });
 }
+
+std::unique_ptr<SliderBinding> attachAndWire (juce::AudioProcessorValueTreeState& state, VorlansAudioProcessor& processor,
+                                              widgets::KnobWidget& knob, const juce::String& parameterID, int destination)
+{
+    if (state.getParameter (parameterID) == nullptr)
+        return {};
+
+    auto attachment = std::make_unique<SliderBinding> (state, parameterID, knob);
+    wireKnob (knob, processor, parameterID, destination);
+    return attachment;
+}
 } // namespace vorlans::ui::matrix

@@ -2,6 +2,9 @@
 
 #include "processor/VorlansAudioProcessor.h"
 #include "ui/widgets/controls/KnobWidget.h"
+#include "ui/wiring/ParameterBinding.h"
+
+#include <memory>
 
 namespace vorlans::ui::matrix
 {
@@ -13,4 +16,9 @@ namespace vorlans::ui::matrix
     The processor outlives the knob. Called by the cards on the message thread. */
 void wireKnob (widgets::KnobWidget& knob, VorlansAudioProcessor& processor, const juce::String& parameterID,
                int destination);
+
+/** Binds the knob to its parameter in the state and wires it as above; an unknown ID leaves
+    the knob unbound rather than attaching to a null parameter. */
+std::unique_ptr<SliderBinding> attachAndWire (juce::AudioProcessorValueTreeState& state, VorlansAudioProcessor& processor,
+                                              widgets::KnobWidget& knob, const juce::String& parameterID, int destination);
 } // namespace vorlans::ui::matrix

@@ -12,10 +12,10 @@ namespace vorlans::ui::widgets
 {
 namespace
 {
-constexpr int padding = 16;
+constexpr int slideOutPadding = 16;
 constexpr int headerHeight = 44;
 constexpr int closeSize = 44;
-constexpr int gap = 8;
+constexpr int rowGap = 8;
 constexpr int rowHeight = 88;
 } // namespace
 
@@ -94,20 +94,20 @@ void MatrixSlideOut::paint (juce::Graphics& g)
 
 void MatrixSlideOut::resized()
 {
-    const auto inner = getLocalBounds().reduced (padding);
+    const auto inner = getLocalBounds().reduced (slideOutPadding);
     const auto header = inner.withHeight (juce::jmin (inner.getHeight(), headerHeight));
 
     const auto closeBox = header.withLeft (juce::jmax (header.getX(), header.getRight() - closeSize));
     closeButton.setBounds (juce::Rectangle<int> (closeSize, closeSize).withCentre (closeBox.getCentre()));
     title.setBounds (header.withRight (closeBox.getX()));
 
-    auto y = header.getBottom() + gap;
+    auto y = header.getBottom() + rowGap;
 
     for (size_t i = 0; i < rows.size(); ++i)
     {
         const auto height = juce::jmax (0, juce::jmin (inner.getBottom() - y, rowHeight));
         rows[i]->setBounds (inner.getX(), y, inner.getWidth(), height);
-        y += height + gap;
+        y += height + rowGap;
     }
 }
 } // namespace vorlans::ui::widgets

@@ -10,6 +10,7 @@
 #include "support/PixelChecks.h"
 #include "support/ProcessorHarness.h"
 #include "support/TestKnob.h"
+#include "support/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +22,6 @@ using vorlans::ui::widgets::KnobWidget;
 
 namespace
 {
-juce::String utf8 (const char* text)
-{
-    return juce::String (juce::CharPointer_UTF8 (text));
-}
-
 /** Reaches a knob's context menu as the right button would build it. */
 struct KnobMenu : KnobWidget
 {

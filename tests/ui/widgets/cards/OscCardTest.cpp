@@ -9,6 +9,7 @@
 #include "support/MouseEvents.h"
 #include "support/PixelChecks.h"
 #include "support/ProcessorHarness.h"
+#include "support/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,6 @@ using vorlans::ui::widgets::WaveCell;
 
 namespace
 {
-juce::String utf8 (const char* text)
-{
-    return juce::String (juce::CharPointer_UTF8 (text));
-}
-
 struct OscCardTest : ::testing::Test
 {
     OscCard& card (int oscillator) { return oscillator == 2 ? card2 : card1; }

@@ -8,6 +8,7 @@
 #include "support/MouseEvents.h"
 #include "support/PixelChecks.h"
 #include "support/ProcessorHarness.h"
+#include "support/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +18,6 @@ using vorlans::ui::widgets::SourceUtilityStrip;
 
 namespace
 {
-juce::String utf8 (const char* text)
-{
-    return juce::String (juce::CharPointer_UTF8 (text));
-}
-
 struct SourceUtilityStripTest : ::testing::Test
 {
     juce::RangedAudioParameter& parameter (const juce::String& id) { return *apvts.getParameter (id); }

@@ -4,6 +4,7 @@
 #include "support/MouseEvents.h"
 #include "support/ProcessorHarness.h"
 #include "support/TestKnob.h"
+#include "support/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,6 @@ using vorlans::ui::widgets::KnobWidget;
 
 namespace
 {
-juce::String utf8 (const char* text)
-{
-    return juce::String (juce::CharPointer_UTF8 (text));
-}
-
 /** A knob bound to a real parameter through the attachment its card would create, with
     the host's view of that parameter recorded. */
 struct AttachedKnob
@@ -46,21 +42,6 @@ struct AttachedKnob
     juce::AudioProcessorValueTreeState::SliderAttachment attachment;
     GestureRecorder recorder;
 };
-
-void press (juce::Component& c, juce::Point<float> at, juce::ModifierKeys mods = leftButton(), int clicks = 1)
-{
-    c.mouseDown (mouseEventAt (c, at, mods, clicks));
-}
-
-void release (juce::Component& c, juce::Point<float> at, juce::ModifierKeys mods = leftButton(), int clicks = 1)
-{
-    c.mouseUp (mouseEventAt (c, at, mods, clicks));
-}
-
-void dragTo (juce::Component& c, juce::Point<float> from, juce::Point<float> to, juce::ModifierKeys mods = leftButton())
-{
-    c.mouseDrag (mouseEventAt (c, to, mods, 1, from));
-}
 
 /** Types into the open value editor and presses a key there, as the user would. */
 void typeAndPress (KnobWidget& knob, const juce::String& text, int keyCode)

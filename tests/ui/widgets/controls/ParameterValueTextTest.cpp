@@ -1,6 +1,7 @@
 #include "ui/widgets/controls/ParameterValueText.h"
 
 #include "support/ProcessorHarness.h"
+#include "support/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +9,6 @@ using namespace vorlans::ui::widgets;
 
 namespace
 {
-juce::String utf8 (const char* text)
-{
-    return juce::String (juce::CharPointer_UTF8 (text));
-}
-
 const char* const minus = "\xe2\x88\x92";
 } // namespace
 

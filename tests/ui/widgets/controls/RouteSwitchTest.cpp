@@ -38,13 +38,6 @@ struct NoiseRoute
     GestureRecorder recorder;
     std::unique_ptr<RouteSwitch> routeSwitch;
 };
-
-void wheel (juce::Component& c, float deltaY)
-{
-    juce::MouseWheelDetails details {};
-    details.deltaY = deltaY;
-    c.mouseWheelMove (mouseEventAt (c, { 40.0f, 20.0f }, {}), details);
-}
 } // namespace
 
 TEST (RouteSwitch, TextAndTooltipFollowTheThresholds)

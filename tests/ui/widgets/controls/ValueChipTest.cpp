@@ -6,6 +6,7 @@
 #include "support/MouseEvents.h"
 #include "support/PixelChecks.h"
 #include "support/ProcessorHarness.h"
+#include "support/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +18,6 @@ using vorlans::ui::widgets::ValueChip;
 
 namespace
 {
-juce::String utf8 (const char* text)
-{
-    return juce::String (juce::CharPointer_UTF8 (text));
-}
-
 /** A chip bound to a real parameter of a real processor, with the host's view of that
     parameter recorded. */
 struct BoundChip
@@ -53,28 +49,6 @@ struct BoundChip
     std::unique_ptr<ValueChip> chip;
     GestureRecorder recorder;
 };
-
-void press (juce::Component& c, juce::Point<float> at, juce::ModifierKeys mods = leftButton())
-{
-    c.mouseDown (mouseEventAt (c, at, mods));
-}
-
-void release (juce::Component& c, juce::Point<float> at, juce::ModifierKeys mods = leftButton())
-{
-    c.mouseUp (mouseEventAt (c, at, mods));
-}
-
-void dragTo (juce::Component& c, juce::Point<float> from, juce::Point<float> to, juce::ModifierKeys mods = leftButton())
-{
-    c.mouseDrag (mouseEventAt (c, to, mods, 1, from));
-}
-
-void wheel (juce::Component& c, float deltaY)
-{
-    juce::MouseWheelDetails details {};
-    details.deltaY = deltaY;
-    c.mouseWheelMove (mouseEventAt (c, { 40.0f, 20.0f }, {}), details);
-}
 
 juce::DragAndDropTarget::SourceDetails dragOf (const juce::var& description, juce::Component& source)
 {

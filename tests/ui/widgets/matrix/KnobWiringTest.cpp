@@ -7,6 +7,7 @@
 #include "support/ProcessorHarness.h"
 #include "support/RecordingMatrixHooks.h"
 #include "support/TestKnob.h"
+#include "support/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +15,6 @@ using namespace vorlans::ui;
 
 namespace
 {
-juce::String utf8 (const char* text)
-{
-    return juce::String (juce::CharPointer_UTF8 (text));
-}
-
 class KnobWiring : public ::testing::Test
 {
 protected:

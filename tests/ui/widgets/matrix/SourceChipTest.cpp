@@ -6,6 +6,7 @@
 #include "support/MouseEvents.h"
 #include "support/PixelChecks.h"
 #include "support/ProcessorHarness.h"
+#include "support/StateBlobs.h"
 #include "support/TestKnob.h"
 
 #include <gtest/gtest.h>
@@ -42,20 +43,13 @@ public:
 
 struct DragContainer : juce::Component, juce::DragAndDropContainer {};
 
-void setParameter (VorlansAudioProcessor& processor, const juce::String& id, float value)
-{
-    auto* parameter = processor.apvts.getParameter (id);
-    ASSERT_NE (parameter, nullptr) << id;
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
-
 void clearAllSlots (VorlansAudioProcessor& processor)
 {
     for (int n = 1; n <= 4; ++n)
     {
-        setParameter (processor, "mod" + juce::String (n) + "Source", 0.0f);
-        setParameter (processor, "mod" + juce::String (n) + "Dest", 0.0f);
-        setParameter (processor, "mod" + juce::String (n) + "Amount", 0.0f);
+        setReal (processor, "mod" + juce::String (n) + "Source", 0.0f);
+        setReal (processor, "mod" + juce::String (n) + "Dest", 0.0f);
+        setReal (processor, "mod" + juce::String (n) + "Amount", 0.0f);
     }
 }
 
@@ -137,8 +131,8 @@ TEST_F (SourceChipTest, ADestinationThatFindsEverySlotTakenSaysWhy)
 {
     for (int n = 1; n <= 4; ++n)
     {
-        setParameter (processor, "mod" + juce::String (n) + "Source", 1.0f);
-        setParameter (processor, "mod" + juce::String (n) + "Dest", 3.0f);
+        setReal (processor, "mod" + juce::String (n) + "Source", 1.0f);
+        setReal (processor, "mod" + juce::String (n) + "Dest", 3.0f);
     }
 
     chip.showAssignMenu();
