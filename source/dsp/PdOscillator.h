@@ -77,6 +77,17 @@ struct PdOscillator
         phase = wrap (newPhase);
     }
 
+    /** Drops a running restart fade and any pending sync correction or wrap, as for a fresh
+        start: the phase stays where it is. */
+    void startClean() noexcept
+    {
+        restartFadeCounter = 0;
+        blepCarry = 0.0f;
+        wrapped = false;
+        wrapFraction = 0.0f;
+        effectiveDcw = 0.0f;
+    }
+
     /** One output sample. */
     float tick() noexcept { return nextSample(); }
 

@@ -181,6 +181,7 @@ void SynthEngine::noteOn (int note, float noteVelocity, bool legato)
         updateSmoothedTargets();
         jumpSmoothersToTargets();
         fadeInCounter = fadeInSteps;
+        clearVoicePath();
     }
 
     if (! legato)
@@ -191,6 +192,37 @@ void SynthEngine::noteOn (int note, float noteVelocity, bool legato)
         for (auto* envelope : { &ampEnvelope, &filterEnvelope, &dcw1Envelope, &dcw2Envelope })
             envelope->noteOn();
     }
+}
+
+void SynthEngine::clearVoicePath() noexcept
+{
+    // Whatever the last note left in the sound path (a cycle to fade from, filter and drive
+    // states, a blocked offset, the oversampler's memory, envelopes still on their way down)
+    // stays out of a note from silence: it starts the same after any note.
+    for (auto& oscillator : oscillators)
+    {
+        oscillator.startClean();
+        oscillator.dcwEnvelope.reset();
+    }
+
+    for (auto& sub : subOscillators)
+        sub.restartFadeCounter = 0;
+
+    for (auto* chain : { &drives, &altDrives })
+        for (auto& drive : *chain)
+            drive.clear();
+
+    for (auto* chain : { &filters, &altFilters })
+        for (auto& filter : *chain)
+            filter.clear();
+
+    for (auto& blocker : voiceDcBlockers)
+        blocker.x1 = blocker.y1 = 0.0f;
+
+    oversampler.reset();
+
+    for (auto* envelope : { &filterEnvelope, &dcw1Envelope, &dcw2Envelope })
+        envelope->reset();
 }
 
 void SynthEngine::releaseAll()
@@ -273,9 +305,9 @@ void SynthEngine::renderChunk (juce::AudioBuffer<float>& buffer, int start, int 
     juce::dsp::AudioBlock<float> input (channels, 2, (size_t) count);
     auto upsampled = oversampler.processSamplesUp (input.getSubBlock (0, 0));
 
-    renderVoice (upsampled.getChannelPointer (0), upsampled.getChannelPointer (1), count);
-
-    oversampler.processSamplesDown (input);
+    const int voiced = renderVoice (upsampled.getChannelPointer (0), upsampled.getChannelPointer (1), count);
+    auto voicedInput = input.getSubBlock (0, (size_t) voiced);
+    oversampler.processSamplesDown (voicedInput);
 
     const float* left = scratch.getReadPointer (0);
     const float* right = scratch.getReadPointer (1);
@@ -284,7 +316,7 @@ void SynthEngine::renderChunk (juce::AudioBuffer<float>& buffer, int start, int 
     float* out0 = numChannels > 0 ? buffer.getWritePointer (0, start) : nullptr;
     float* out1 = stereo ? buffer.getWritePointer (1, start) : nullptr;
 
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < voiced; ++i)
     {
         float g = ampGainBuffer[(size_t) i];
 
@@ -309,7 +341,11 @@ void SynthEngine::renderChunk (juce::AudioBuffer<float>& buffer, int start, int 
     }
 
     for (int s = filterAttackSmoother; s <= filterReleaseSmoother; ++s)
-        smoothers[(size_t) s].skip (count);
+        smoothers[(size_t) s].skip (voiced);
+
+    // The voice stopped where the amp envelope ended; the rest of the chunk is the output's tail.
+    if (voiced < count)
+        renderOutputTail (buffer, start + voiced, count - voiced);
 }
 
 void SynthEngine::renderOutputTail (juce::AudioBuffer<float>& buffer, int start, int count)
@@ -326,6 +362,8 @@ void SynthEngine::renderOutputTail (juce::AudioBuffer<float>& buffer, int start,
     float* out0 = numChannels > 0 ? buffer.getWritePointer (0, start) : nullptr;
     float* out1 = numChannels > 1 ? buffer.getWritePointer (1, start) : nullptr;
 
+    constexpr float silence = 1.0e-7f;
+
     for (int i = 0; i < count; ++i)
     {
         const float l = outputDcBlockers[0].process (0.0f);
@@ -340,11 +378,14 @@ void SynthEngine::renderOutputTail (juce::AudioBuffer<float>& buffer, int start,
         {
             out0[i] += (l + r) * 0.7071068f;
         }
+
+        // Checked every sample, so the tail ends on the same sample whatever the block size.
+        if (std::abs (outputDcBlockers[0].y1) < silence && std::abs (outputDcBlockers[1].y1) < silence)
+        {
+            for (auto& blocker : outputDcBlockers)
+                blocker.x1 = blocker.y1 = 0.0f;
+
+            return;
+        }
     }
-
-    constexpr float silence = 1.0e-7f;
-
-    if (std::abs (outputDcBlockers[0].y1) < silence && std::abs (outputDcBlockers[1].y1) < silence)
-        for (auto& blocker : outputDcBlockers)
-            blocker.x1 = blocker.y1 = 0.0f;
 }

@@ -318,7 +318,10 @@ private:
 
     void renderChunk (juce::AudioBuffer<float>& buffer, int start, int count);
     void renderOutputTail (juce::AudioBuffer<float>& buffer, int start, int count);
-    void renderVoice (float* upLeft, float* upRight, int count);
+    /** Renders up to count host samples of the voice and returns how many it rendered: fewer
+        when the amp envelope ends within them, where the voice stops. */
+    int renderVoice (float* upLeft, float* upRight, int count);
+    void clearVoicePath() noexcept;
     bool sidesStaySymmetric() const noexcept;
     bool controlHoldsStill() const noexcept;
     void nextModulationSources (float (&sources)[ModSource::count]) noexcept;

@@ -122,7 +122,7 @@ void SynthEngine::ChunkBuffers::prepare (int hostSamples)
     paths.assign ((size_t) hostSamples, PathSettings {});
 }
 
-void SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
+int SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
 {
     // A noise level settled at zero holds for the chunk; the generators then stand still.
     const auto& noiseGain = smoothers[noiseGainSmoother];
@@ -224,6 +224,14 @@ void SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
         noisePostLeft[(size_t) i] = route * noiseLevel;
         path.noisePre = (1.0f - route) * noiseLevel;
         buffers.subGain[(size_t) (2 * i)] = buffers.subGain[(size_t) (2 * i + 1)] = path.subGain;
+
+        // The voice ends with the amp envelope's last sample, wherever a chunk ends: it then
+        // stands still, as it does between notes, whatever the host's block size.
+        if (! ampEnvelope.isActive())
+        {
+            count = i + 1;
+            break;
+        }
     }
 
     for (size_t n = 0; n < slotOutputs.size(); ++n)
@@ -244,6 +252,8 @@ void SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
 
         subOscillators[1] = subOscillators[0];
     }
+
+    return count;
 }
 
 void SynthEngine::renderNoise (int count) noexcept
