@@ -96,6 +96,7 @@ void SynthEngine::prepare (double sampleRate, int maximumBlockSize)
 
     bindParameters();
     bindMatrixParameters();
+    readLevelCeilings();
 
     for (const auto* prefix : { "amp", "filter", "osc1Dcw", "osc2Dcw" })
         bindEnvelopeParameters (prefix);

@@ -260,6 +260,7 @@ private:
     void updateLfoRate (float rate, float divisionRate, float phaseDegrees);
     void glideCoefficient();
     void readLfoModes();
+    void readLevelCeilings();
     void setCutoffTarget (float hz);
     void jumpSmoothersToTargets();
 
@@ -433,6 +434,14 @@ private:
     CutoffSmoother cutoffSmoother { 1.0f };
     int rampLength = 0;
     juce::NormalisableRange<float> lfoRateRange { 0.05f, 20.0f };
+
+    /** The gains at the top of each level knob, which a matrix raise does not pass. */
+    struct LevelCeilings
+    {
+        float osc1 = 1.0f, osc2 = 1.0f, sub = 1.0f, noise = 1.0f, output = 1.0f;
+    };
+
+    LevelCeilings levelCeilings;
 
     // Values read once per chunk.
     int lfoShapeSetting = 0;

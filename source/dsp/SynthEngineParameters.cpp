@@ -79,6 +79,18 @@ void SynthEngine::bindParameters()
         bindings[(size_t) entry.index] = bind (entry.id);
 }
 
+void SynthEngine::readLevelCeilings()
+{
+    // The knobs' tops as their ranges declare them; an unbound level keeps unity.
+    const auto top = [this] (Parameter p, float silence)
+    {
+        return bindings[(size_t) p].isBound() ? decibelsToGain (bindings[(size_t) p].high, silence) : 1.0f;
+    };
+
+    levelCeilings = { top (pOsc1Level, -90.0f), top (pOsc2Level, -90.0f), top (pSubLevel, -110.0f),
+                      top (pNoiseLevel, -90.0f), top (pOutputGain, -90.0f) };
+}
+
 void SynthEngine::bindMatrixParameters()
 {
     for (int slot = 0; slot < (int) matrixBindings.size(); ++slot)

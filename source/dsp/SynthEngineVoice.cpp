@@ -35,13 +35,19 @@ constexpr float destinationScale[ModDestination::count] = {
     0.45f,  // osc2 pw
 };
 
-/** A level's gain after a matrix offset in dB: -90 dB or below mutes, exactly 0 leaves it. */
-inline float withOffset (float gain, float offsetDb) noexcept
+/** A level's gain after a matrix offset in dB: -90 dB or below mutes, exactly 0 leaves it. A
+    raise stops at the ceiling, the top of the level's own knob: an offset's range is for cuts as
+    much as for raises, and all of it upwards would add up to 60 dB. */
+inline float withOffset (float gain, float offsetDb, float ceiling) noexcept
 {
     if (offsetDb == 0.0f)
         return gain;
 
-    return offsetDb > -90.0f ? gain * std::pow (10.0f, offsetDb / 20.0f) : 0.0f;
+    if (offsetDb <= -90.0f)
+        return 0.0f;
+
+    const float raised = gain * std::pow (10.0f, offsetDb / 20.0f);
+    return offsetDb > 0.0f ? std::min (raised, std::max (gain, ceiling)) : raised;
 }
 
 inline float semitonesToRatio (float semitones) noexcept
@@ -219,7 +225,8 @@ int SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
         lfoDepthMod = mod[ModDestination::Lfo1Depth];
 
         const float route = juce::jlimit (0.0f, 1.0f, smoothers[noiseRoutingSmoother].getNextValue());
-        const float noiseLevel = withOffset (smoothers[noiseGainSmoother].getNextValue(), mod[ModDestination::NoiseLevel]);
+        const float noiseLevel = withOffset (smoothers[noiseGainSmoother].getNextValue(), mod[ModDestination::NoiseLevel],
+                                             levelCeilings.noise);
         // The post-filter gain for now; the noise itself follows the control pass.
         noisePostLeft[(size_t) i] = route * noiseLevel;
         path.noisePre = (1.0f - route) * noiseLevel;
@@ -622,9 +629,9 @@ void SynthEngine::setWaveShapes (const Modulation& mod) noexcept
 
 void SynthEngine::nextPathSettings (const Modulation& mod, float makeupSlope, PathSettings& path) noexcept
 {
-    path.osc1Gain = withOffset (smoothers[osc1GainSmoother].getNextValue(), mod[ModDestination::Osc1Level]);
-    path.osc2Gain = withOffset (smoothers[osc2GainSmoother].getNextValue(), mod[ModDestination::Osc2Level]);
-    path.subGain = withOffset (smoothers[subGainSmoother].getNextValue(), mod[ModDestination::SubLevel]);
+    path.osc1Gain = withOffset (smoothers[osc1GainSmoother].getNextValue(), mod[ModDestination::Osc1Level], levelCeilings.osc1);
+    path.osc2Gain = withOffset (smoothers[osc2GainSmoother].getNextValue(), mod[ModDestination::Osc2Level], levelCeilings.osc2);
+    path.subGain = withOffset (smoothers[subGainSmoother].getNextValue(), mod[ModDestination::SubLevel], levelCeilings.sub);
 
     // Drive: the shaper's range ends at 24 dB, and so does the make-up that follows it.
     const float driveDb = smoothers[driveSmoother].getNextValue() * velDriveFactor + mod[ModDestination::Drive];
@@ -691,7 +698,8 @@ void SynthEngine::applyPathSettings (const PathSettings& path, bool linked) noex
 float SynthEngine::nextAmpGain (const Modulation& mod) noexcept
 {
     const float ampEnv = ampEnvelope.getNextSample();
-    const float outputGain = withOffset (smoothers[outputGainSmoother].getNextValue(), mod[ModDestination::Output]);
+    const float outputGain = withOffset (smoothers[outputGainSmoother].getNextValue(), mod[ModDestination::Output],
+                                         levelCeilings.output);
     return outputGain * ampEnv * mod.ampFactor;
 }
 
