@@ -28,11 +28,11 @@ float DriveShaper::processFading (float x, bool bypassed) noexcept
         // Fading, the curve side holds the amount just above 0 dB, where the curves meet the bypass.
         const float a = std::max (amount, curveEdgeAmount);
         const float curved = fadeCounter < 1 ? curve (mode, x, a, &foldCos)
-                                             : equalPower (curve (prevMode, x, a, &foldCos), curve (mode, x, a, &foldCos), fadeCounter);
+                                             : crossfade (curve (prevMode, x, a, &foldCos), curve (mode, x, a, &foldCos), fadeCounter);
 
         if (bypassFadeCounter > 0)
         {
-            y = bypassed ? equalPower (curved, x, bypassFadeCounter) : equalPower (x, curved, bypassFadeCounter);
+            y = bypassed ? crossfade (curved, x, bypassFadeCounter) : crossfade (x, curved, bypassFadeCounter);
             --bypassFadeCounter;
         }
         else

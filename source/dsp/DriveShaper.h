@@ -17,7 +17,7 @@ enum : int { soft = 0, diode = 1, fold = 2 };
 /** One channel of drive with three curves, at input gain `amount` (1 = bypass):
     0 "soft" tanh(a x) / a; 1 "diode", an asymmetric diode pair (26 mV, reverse branch 0.7 as
     strong) solved with two Newton steps; 2 "fold", 0.7 sin(a2 x) with first-order antiderivative
-    anti-aliasing. A mode change fades from prevMode to mode with equal power over fadeSteps, and
+    anti-aliasing. A mode change fades from prevMode to mode over fadeSteps (crossfadeGains), and
     so does crossing the bypass boundary: every curve already bends loud signals just above 0 dB,
     so switching between the bypass and a curve would otherwise step. */
 struct DriveShaper
@@ -161,9 +161,9 @@ private:
     /** process() while a fade runs, the amount crosses 0 dB or the state is undecided. */
     float processFading (float x, bool bypassed) noexcept;
 
-    float equalPower (float old, float fresh, int counter) const noexcept
+    float crossfade (float old, float fresh, int counter) const noexcept
     {
-        const auto gains = equalPowerGains (counter, fadeSteps);
+        const auto gains = crossfadeGains (counter, fadeSteps);
         return gains.fadeOut * old + gains.fadeIn * fresh;
     }
 

@@ -46,8 +46,8 @@ void SynthEngine::prepare (double sampleRate, int maximumBlockSize)
         for (auto& filter : *chain)
             filter.prepare (internalRate);
 
-    positionFadeSteps = routingFadeSteps = fiveMillisecondSteps (internalRate);
-    positionFadeCounter = routingFadeCounter = 0;
+    positionFadeSteps = routingFadeSteps = mixFadeSteps = fiveMillisecondSteps (internalRate);
+    positionFadeCounter = routingFadeCounter = mixFadeCounter = 0;
 
     noise[0].prepare (sr, NoiseGenerator::leftSeed);
     noise[1].prepare (sr, NoiseGenerator::rightSeed);
@@ -116,6 +116,10 @@ void SynthEngine::prepare (double sampleRate, int maximumBlockSize)
     cutoffSmoother.reset (rampLength);
     velocitySmoother.reset (rampLength);
     velocitySmoother.setCurrentAndTargetValue (velocity);
+    autoMakeupSmoother.reset (rampLength);
+
+    for (auto& smoother : amountSmoothers)
+        smoother.reset (rampLength);
 
     updateSmoothedTargets();
     readMatrixSlots();
@@ -180,6 +184,7 @@ void SynthEngine::noteOn (int note, float noteVelocity, bool legato)
     if (wasIdle)
     {
         updateSmoothedTargets();
+        readMatrixSlots();
         jumpSmoothersToTargets();
         fadeInCounter = fadeInSteps;
         clearVoicePath();
@@ -291,9 +296,8 @@ void SynthEngine::renderChunk (juce::AudioBuffer<float>& buffer, int start, int 
                    smoothers[lfoRateSmoother].getCurrentValue(),
                    smoothers[lfoPhaseSmoother].getCurrentValue());
 
-    mixMode = readIndex (pMode);
+    changeMixMode (readIndex (pMode));
     detuneMode = readIndex (pDetuneMode);
-    autoMakeup = read (pDriveAutoMakeup) > 0.5f;
     subRatio = std::exp2 (read (pSubSemitone) / 12.0f + (float) (readIndex (pSubOctave) - 2) + read (pSubFine) / 1200.0f);
 
     scratch.clear (0, 0, count);

@@ -84,6 +84,23 @@ inline float driveAndFilter (DriveShaper& drive, FilterModel& filter, int positi
                          : driveStage (drive, filterStage (x), post, mix);
 }
 
+/** The destinations that set a level, where a stepped LFO would click. */
+inline bool movesALevel (int destination) noexcept
+{
+    switch (destination)
+    {
+        case ModDestination::Amp:
+        case ModDestination::SubLevel:
+        case ModDestination::Osc1Level:
+        case ModDestination::Osc2Level:
+        case ModDestination::Output:
+        case ModDestination::NoiseLevel:
+            return true;
+        default:
+            return false;
+    }
+}
+
 /** Copies one side's oscillator into the other's, all but the sync link, which stays within its side. */
 inline void copyOscillator (const PdOscillator& from, PdOscillator& to) noexcept
 {
@@ -144,12 +161,17 @@ int SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
 
     lfoHeard = ! skipUnheardWork;
     soundingSlotCount = 0;
+    amountsMoving = false;
 
-    // The slots that sound, as they are evaluated every sample; the others put out zero.
+    // The slots that sound, as they are evaluated every sample; the others put out zero. An
+    // amount on its way to or from zero still sounds.
     for (size_t n = 0; n < matrixSlots.size(); ++n)
     {
         const auto& slot = matrixSlots[n];
-        const bool sounds = slot.source != 0 && slot.destination != 0 && slot.amount != 0.0f;
+        const auto& amount = amountSmoothers[n];
+        amountsMoving = amountsMoving || amount.isSmoothing();
+        const bool sounds = slot.source != 0 && slot.destination != 0
+                         && (amount.getTargetValue() != 0.0f || amount.isSmoothing());
         lfoHeard = lfoHeard || (sounds && slot.source == ModSource::Lfo1);
         lastSlotOutputs[n] = 0.0f;
 
@@ -160,10 +182,14 @@ int SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
         active.index = n;
         // An unknown source reads the "off" source, which is zero.
         active.source = slot.source > 0 && slot.source < ModSource::count ? slot.source : ModSource::Off;
+
+        if (active.source == ModSource::Lfo1 && movesALevel (slot.destination))
+            active.source = edgedLfoSource;
+
         active.destination = slot.destination == ModDestination::Amp ? SoundingSlot::ampDestination
                            : (slot.destination > 0 && slot.destination < ModDestination::count ? slot.destination
                                                                                               : SoundingSlot::noDestination);
-        active.amount = slot.amount;
+        active.amount = amount.getCurrentValue();
         active.squared = slot.curve == 1;
     }
 
@@ -195,8 +221,12 @@ int SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
         }
         else
         {
-            float sources[ModSource::count];
+            float sources[sourceCount];
             nextModulationSources (sources);
+
+            if (amountsMoving)
+                stepMatrixAmounts();
+
             evaluateMatrix (sources);
         }
 
@@ -443,13 +473,19 @@ bool SynthEngine::controlHoldsStill() const noexcept
         if (smoother.isSmoothing())
             return false;
 
-    if (cutoffSmoother.isSmoothing() || velocitySmoother.isSmoothing() || currentPitch != (double) targetPitch
+    for (const auto& amount : amountSmoothers)
+        if (amount.isSmoothing())
+            return false;
+
+    if (cutoffSmoother.isSmoothing() || velocitySmoother.isSmoothing() || autoMakeupSmoother.isSmoothing()
+        || currentPitch != (double) targetPitch
         || ! ampEnvelope.isSustaining() || ! filterEnvelope.isSustaining()
         || smoothers[driftSmoother].getTargetValue() != 0.0f)
         return false;
 
     for (const auto& slot : matrixSlots)
     {
+        // Amounts hold still here (checked above).
         const bool sounds = slot.source != 0 && slot.destination != 0 && slot.amount != 0.0f;
         const bool holds = slot.source == ModSource::Velocity || slot.source == ModSource::Key
                         || slot.source == ModSource::ModWheel || slot.source == ModSource::Aftertouch;
@@ -473,7 +509,7 @@ bool SynthEngine::sidesStaySymmetric() const noexcept
     return settledAtZero (stereoWidthSmoother) && settledAtZero (noiseGainSmoother);
 }
 
-void SynthEngine::nextModulationSources (float (&sources)[ModSource::count]) noexcept
+void SynthEngine::nextModulationSources (float (&sources)[sourceCount]) noexcept
 {
     const float wheel = smoothers[modWheelSmoother].getNextValue();
     const float pressure = smoothers[aftertouchSmoother].getNextValue();
@@ -494,18 +530,30 @@ void SynthEngine::nextModulationSources (float (&sources)[ModSource::count]) noe
     if (lfoHeard)
     {
         sources[ModSource::Lfo1] = lfo.tick() * depth;
+        sources[edgedLfoSource] = lfo.edgedValue() * depth;
     }
     else
     {
         lfo.advance();
-        sources[ModSource::Lfo1] = 0.0f;
+        sources[ModSource::Lfo1] = sources[edgedLfoSource] = 0.0f;
     }
 
     sources[ModSource::DcwEnv1] = dcw1Envelope.getNextSample();
     sources[ModSource::DcwEnv2] = dcw2Envelope.getNextSample();
 }
 
-void SynthEngine::evaluateMatrix (const float (&sources)[ModSource::count]) noexcept
+void SynthEngine::stepMatrixAmounts() noexcept
+{
+    float amounts[4];
+
+    for (size_t n = 0; n < amountSmoothers.size(); ++n)
+        amounts[n] = amountSmoothers[n].getNextValue();
+
+    for (size_t k = 0; k < soundingSlotCount; ++k)
+        soundingSlots[k].amount = amounts[soundingSlots[k].index];
+}
+
+void SynthEngine::evaluateMatrix (const float (&sources)[sourceCount]) noexcept
 {
     // Without a sounding slot the sums stay at the zeros set for the chunk.
     if (soundingSlotCount == 0)
@@ -645,7 +693,10 @@ void SynthEngine::nextPathSettings (const Modulation& mod, float makeupSlope, Pa
         controlCache.makeup = std::pow (10.0f, makeupSlope * shaperDb / 20.0f);
     }
 
-    const float makeup = autoMakeup && driveDb > 0.01f ? controlCache.makeup : 1.0f;
+    // Switched on or off, auto make-up ramps between no make-up and the full one.
+    const float makeupShare = autoMakeupSmoother.getNextValue();
+    const float fullMakeup = makeupShare == 1.0f ? controlCache.makeup : 1.0f + (controlCache.makeup - 1.0f) * makeupShare;
+    const float makeup = makeupShare > 0.0f && driveDb > 0.01f ? fullMakeup : 1.0f;
     path.drivePost = makeup * smoothers[driveMakeupSmoother].getNextValue();
     path.driveMix = juce::jlimit (0.0f, 1.0f, smoothers[driveMixSmoother].getNextValue());
     path.filterOn = juce::jlimit (0.0f, 1.0f, smoothers[filterOnSmoother].getNextValue());
@@ -770,6 +821,17 @@ void SynthEngine::renderPath (float* left, float* right, int count, bool linked,
                 inR = o1R * g1 + o2R * g2;
             }
 
+            if (mixFadeCounter > 0)
+            {
+                const bool wasRing = prevMixMode == MixMode::ring;
+                const float oldL = wasRing ? (o1L * g1) * (o2L * g2) : o1L * g1 + o2L * g2;
+                const float oldR = wasRing ? (o1R * g1) * (o2R * g2) : o1R * g1 + o2R * g2;
+                const auto gains = crossfadeGains (mixFadeCounter, mixFadeSteps);
+                inL = oldL * gains.fadeOut + inL * gains.fadeIn;
+                inR = oldR * gains.fadeOut + inR * gains.fadeIn;
+                --mixFadeCounter;
+            }
+
             if (noiseSounds)
             {
                 inL += b.noisePre[0][n] * path.noisePre;
@@ -788,7 +850,7 @@ void SynthEngine::renderPath (float* left, float* right, int count, bool linked,
             {
                 float prevPre, prevPost;
                 subRoutingGains (prevSubRouting, prevPre, prevPost);
-                const auto gains = equalPowerGains (routingFadeCounter, routingFadeSteps);
+                const auto gains = crossfadeGains (routingFadeCounter, routingFadeSteps);
                 subPre = prevPre * gains.fadeOut + subPre * gains.fadeIn;
                 subPost = prevPost * gains.fadeOut + subPost * gains.fadeIn;
                 --routingFadeCounter;
@@ -822,7 +884,7 @@ void SynthEngine::renderPath (float* left, float* right, int count, bool linked,
             }
             else
             {
-                const auto gains = equalPowerGains (positionFadeCounter, positionFadeSteps);
+                const auto gains = crossfadeGains (positionFadeCounter, positionFadeSteps);
                 const auto fade = [&] (size_t c, float in)
                 {
                     const float old = driveAndFilter (drives[c], filters[c], prevDrivePosition, in, path.drivePost, path.driveMix, path.filterOn);

@@ -241,7 +241,7 @@ TEST (DriveShaper, CurveChangeCrossfadesWithoutAStep)
         ASSERT_EQ (shaper.process (sine (n)), target.process (sine (n)));
 }
 
-TEST (DriveShaper, CrossfadeGainsAreEqualPower)
+TEST (DriveShaper, CrossfadeGainsKeepTheLevel)
 {
     struct Row
     {
@@ -250,7 +250,7 @@ TEST (DriveShaper, CrossfadeGainsAreEqualPower)
     };
 
     // Fed 1 at a = 4: an unknown curve passes it, "soft" gives tanh(4) / 4. Two passing curves
-    // are lifted by sqrt 2 at mid-fade; the others show which side fades out along the cosine.
+    // stay at 1 throughout the fade; the others show which side fades out.
     const float soft = std::tanh (4.0f) / 4.0f;
     const Row rows[] = { { 8, 9, 1.0f, 1.0f }, { 8, 0, 1.0f, soft }, { 0, 8, soft, 1.0f } };
 
@@ -260,7 +260,7 @@ TEST (DriveShaper, CrossfadeGainsAreEqualPower)
         auto shaper = makeShaper (row.from, 4.0f);
         shaper.fadeSteps = 100;
         shaper.changeMode (row.to);
-        expectEqualPowerFade ([&] (float x) { return shaper.process (x); }, 100, row.fromOutput, row.toOutput);
+        expectLevelKeepingFade ([&] (float x) { return shaper.process (x); }, 100, row.fromOutput, row.toOutput);
     }
 }
 
