@@ -26,8 +26,9 @@ enum : int { soft = 0, diode = 1, fold = 2 };
     D (a, b) = (G (a) - G (b)) / (a - b), a sample is 2 (D (u0, u1) - D (u1, u2)) / (u0 - u2) for
     the inputs u0, u1, u2 of this sample and the two before; at the fold's top gain a first-order
     smoothing let its folds alias to 25 dB under the note, this one about 18 dB further down.
-    Worked out in double, where the differences of nearby values keep their precision; steps
-    below 1e-5 take the formulas' limits. The float and the lane forms give the same bits. */
+    Each D is kept as its numerator and denominator, so that a sample takes one division. Worked
+    out in double, where the differences of nearby values keep their precision; steps below 1e-5
+    take the formulas' limits. The float and the lane forms give the same bits. */
 namespace fold
 {
 using Doubles = fold_cosine_detail::Doubles;
@@ -50,73 +51,89 @@ inline double antiderivativeSlope (double u) noexcept
     return std::abs (u) <= largestInput ? antiderivativeSlope (Doubles { u, u })[0] : -0.7 * std::cos (u);
 }
 
-/** What a sample leaves for the next: its u, G (u), and D over it and the u before it. */
+/** What a sample leaves for the next: its u, G (u), and D over it and the u before it as a
+    numerator and a denominator. */
 struct Memory
 {
     double u = std::numeric_limits<double>::quiet_NaN(), before = std::numeric_limits<double>::quiet_NaN();
-    double g = 0.0, d = 0.0;
+    double g = 0.0, rise = 0.0, run = 1.0;
 };
 
-/** D (a, b) from G (a) and G (b); its limit G' at the midpoint for a tiny step. */
-inline double difference (double a, double b, double ga, double gb) noexcept
+/** D (a, b) from G (a) and G (b) as rise / run; its limit G' at the midpoint (over 1) for a
+    tiny step. */
+inline void difference (double a, double b, double ga, double gb, double& rise, double& run) noexcept
 {
-    return std::abs (a - b) < smallStep ? antiderivativeSlope (0.5 * (a + b)) : (ga - gb) / (a - b);
+    const bool tiny = std::abs (a - b) < smallStep;
+    rise = tiny ? antiderivativeSlope (0.5 * (a + b)) : ga - gb;
+    run = tiny ? 1.0 : a - b;
 }
 
-/** The sample for u0, u1, u2 in the common case, with every step above smallStep: G (u1) and
-    D (u1, u2) given, G (u0) and D (u0, u1) handed back. One form for one side and for both. */
-inline Doubles regular (Doubles u0, Doubles u1, Doubles u2, Doubles g1, Doubles d12, Doubles& g0, Doubles& d01) noexcept
+/** True when u0, u1, u2 take the common form: within range and every step above smallStep. */
+inline bool isRegular (double u0, double u1, double u2) noexcept
+{
+    return std::abs (u0) <= largestInput && std::abs (u1) <= largestInput && std::abs (u2) <= largestInput
+        && std::abs (u0 - u1) >= smallStep && std::abs (u0 - u2) >= smallStep;
+}
+
+/** The sample for u0, u1, u2 in the common form, G (u1) and D (u1, u2) = rise12 / run12 given,
+    G (u0) handed back: 2 (rise01 run12 - rise12 run01) / (run01 run12 (u0 - u2)). One form for
+    one side and for both. */
+inline Doubles regular (Doubles u0, Doubles u1, Doubles u2, Doubles g1, Doubles rise12, Doubles run12, Doubles& g0) noexcept
 {
     g0 = antiderivative (u0);
-    d01 = (g0 - g1) / (u0 - u1);
-    return 2.0 * (d01 - d12) / (u0 - u2);
+    const Doubles rise01 = g0 - g1, run01 = u0 - u1;
+    return 2.0 * (rise01 * run12 - rise12 * run01) / ((run01 * run12) * (u0 - u2));
 }
 
 /** One side's sample, its memory brought up to date. */
 inline float sample (double u0, double u1, double u2, Memory& memory) noexcept
 {
-    double g1, d12;
+    double g1, rise12, run12;
 
     if (u1 == memory.u && u2 == memory.before)
     {
         g1 = memory.g;
-        d12 = memory.d;
+        rise12 = memory.rise;
+        run12 = memory.run;
     }
     else
     {
         g1 = antiderivative (u1);
-        d12 = difference (u1, u2, g1, antiderivative (u2));
+        difference (u1, u2, g1, antiderivative (u2), rise12, run12);
     }
 
-    double y, g0, d01;
-    const bool inRange = std::abs (u0) <= largestInput && std::abs (u1) <= largestInput && std::abs (u2) <= largestInput;
+    double y, g0;
 
-    if (inRange && std::abs (u0 - u1) >= smallStep && std::abs (u0 - u2) >= smallStep)
+    if (isRegular (u0, u1, u2))
     {
-        Doubles g, d;
-        y = regular (Doubles { u0, u0 }, Doubles { u1, u1 }, Doubles { u2, u2 }, Doubles { g1, g1 }, Doubles { d12, d12 }, g, d)[0];
+        Doubles g;
+        y = regular (Doubles { u0, u0 }, Doubles { u1, u1 }, Doubles { u2, u2 }, Doubles { g1, g1 }, Doubles { rise12, rise12 },
+                     Doubles { run12, run12 }, g)[0];
         g0 = g[0];
-        d01 = d[0];
     }
     else
     {
         g0 = antiderivative (u0);
-        d01 = difference (u0, u1, g0, g1);
+        double rise01, run01;
+        difference (u0, u1, g0, g1, rise01, run01);
 
         if (std::abs (u0 - u2) >= smallStep)
         {
-            y = 2.0 * (d01 - d12) / (u0 - u2);
+            y = 2.0 * (rise01 / run01 - rise12 / run12) / (u0 - u2);
         }
         else
         {
             // u0 and u2 alike: the limit, from the midpoint m of the two and u1.
             const double m = 0.5 * (u0 + u2), step = m - u1;
-            y = std::abs (step) < smallStep ? 0.7 * std::sin (0.5 * (m + u1))
-                                            : 2.0 * (antiderivativeSlope (m) - difference (m, u1, antiderivative (m), g1)) / step;
+            double rise, run;
+            difference (m, u1, antiderivative (m), g1, rise, run);
+            y = std::abs (step) < smallStep ? 0.7 * std::sin (0.5 * (m + u1)) : 2.0 * (antiderivativeSlope (m) - rise / run) / step;
         }
     }
 
-    memory = { u0, u1, g0, d01 };
+    double rise01, run01;
+    difference (u0, u1, g0, g1, rise01, run01);
+    memory = { u0, u1, g0, rise01, run01 };
     return (float) y;
 }
 } // namespace fold
@@ -230,19 +247,14 @@ struct DriveShaper
             auto& mr = right.foldMemory;
             const bool remembered = u1[0] == ml.u && u2[0] == ml.before && u1[1] == mr.u && u2[1] == mr.before;
 
-            const auto regularLane = [] (double v0, double v1, double v2)
+            if (remembered && fold::isRegular (u0[0], u1[0], u2[0]) && fold::isRegular (u0[1], u1[1], u2[1]))
             {
-                return std::abs (v0) <= fold::largestInput && std::abs (v1) <= fold::largestInput
-                    && std::abs (v2) <= fold::largestInput && std::abs (v0 - v1) >= fold::smallStep
-                    && std::abs (v0 - v2) >= fold::smallStep && (std::abs (v1 - v2) >= fold::smallStep);
-            };
-
-            if (remembered && regularLane (u0[0], u1[0], u2[0]) && regularLane (u0[1], u1[1], u2[1]))
-            {
-                Doubles g0, d01;
-                const Doubles y = fold::regular (u0, u1, u2, Doubles { ml.g, mr.g }, Doubles { ml.d, mr.d }, g0, d01);
-                ml = { u0[0], u1[0], g0[0], d01[0] };
-                mr = { u0[1], u1[1], g0[1], d01[1] };
+                Doubles g0;
+                const Doubles y = fold::regular (u0, u1, u2, Doubles { ml.g, mr.g }, Doubles { ml.rise, mr.rise },
+                                                 Doubles { ml.run, mr.run }, g0);
+                // In the common form the steps are above smallStep: D's plain numerator and denominator.
+                ml = { u0[0], u1[0], g0[0], g0[0] - ml.g, u0[0] - u1[0] };
+                mr = { u0[1], u1[1], g0[1], g0[1] - mr.g, u0[1] - u1[1] };
                 left.remember (x[0]);
                 right.remember (x[1]);
                 return stereoLanes ((float) y[0], (float) y[1]);

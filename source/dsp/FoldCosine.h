@@ -32,16 +32,17 @@ inline constexpr double taylorSine[10] { 1.0 / 51090942171709440000.0, -1.0 / 12
                                          -1.0 / 1307674368000.0, 1.0 / 6227020800.0, -1.0 / 39916800.0, 1.0 / 362880.0,
                                          -1.0 / 5040.0, 1.0 / 120.0, -1.0 / 6.0 };
 
-/** sin (r) per lane for |r| up to about pi/2, from its series. */
+/** sin (r) per lane for |r| up to about pi/2, from its series. The series in z = r² is summed
+    in pairs of terms (Estrin's scheme) rather than term by term, so that its chain of dependent
+    operations is a third as long: the fold works one out per sample on the voice's serial path. */
 inline Doubles sineOfReduced (Doubles r) noexcept
 {
-    const Doubles r2 = r * r;
-    Doubles p = Doubles {} + taylorSine[0];
-
-    for (int k = 1; k < 10; ++k)
-        p = taylorSine[k] + r2 * p;
-
-    return r + (r * r2) * p;
+    const auto c = [] (int power) { return taylorSine[9 - power]; }; // the coefficient of z^power
+    const Doubles z = r * r, z2 = z * z, z4 = z2 * z2, z8 = z4 * z4;
+    const Doubles low = (c (0) + c (1) * z) + (c (2) + c (3) * z) * z2;
+    const Doubles high = (c (4) + c (5) * z) + (c (6) + c (7) * z) * z2;
+    const Doubles p = (low + high * z4) + (c (8) + c (9) * z) * z8;
+    return r + (r * z) * p;
 }
 
 /** cos (v) per lane: cos (v) = +-sin (r) with v = m pi/2 + r for the odd m nearest 2 v / pi,
