@@ -1,8 +1,9 @@
-# libFuzzer targets over the host state reader, the preset-document path and block
-# processing, linked against the plug-in's shared code. Their seed corpora live in
+# libFuzzer targets over the host state reader, the preset-document path, block processing,
+# and the files users give the editor (user presets, themes, the settings file), linked
+# against the plug-in's shared code. Their seed corpora live in
 # fuzz/corpus/<target>; scripts/fuzz.sh runs them.
 
-foreach(target IN ITEMS StateReader PresetDocument ProcessBlock)
+foreach(target IN ITEMS StateReader PresetDocument ProcessBlock UserPreset ThemeReader SettingsReader)
     add_executable(Fuzz${target} ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/Fuzz${target}.cpp)
     target_include_directories(Fuzz${target} PRIVATE
         $<TARGET_PROPERTY:Vorlans,INCLUDE_DIRECTORIES>

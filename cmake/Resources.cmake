@@ -1,6 +1,8 @@
 # Named resources compiled into both deliverables: factory presets, their manifest,
 # the six interface faces and the icon. The faces come from Debian's font packages
-# and are copied under the names the program looks them up by.
+# and are copied under the names the program looks them up by. Values and captions take
+# faces whose zero is a plain oval: at small sizes a dotted or slashed zero reads as an
+# eight.
 
 set(VORLANS_FONT_DIR ${CMAKE_CURRENT_BINARY_DIR}/fonts)
 set(VORLANS_FONTS
@@ -8,8 +10,8 @@ set(VORLANS_FONTS
     "/usr/share/fonts/opentype/inter/Inter-Italic.otf|Sohne-BuchKursiv.otf"
     "/usr/share/fonts/opentype/inter/Inter-SemiBold.otf|Sohne-Halbfett.otf"
     "/usr/share/fonts/opentype/inter/Inter-Bold.otf|Sohne-Fett.otf"
-    "/usr/share/fonts/truetype/jetbrains-mono/JetBrainsMono-Regular.ttf|SohneBreit-Buch.otf"
-    "/usr/share/fonts/truetype/jetbrains-mono/JetBrainsMono-Medium.ttf|SohneBreit-Fett.otf")
+    "/usr/share/fonts/truetype/noto/NotoMono-Regular.ttf|SohneBreit-Buch.otf"
+    "/usr/share/fonts/opentype/inter/Inter-Medium.otf|SohneBreit-Fett.otf")
 
 set(VORLANS_FONT_FILES)
 foreach(entry IN LISTS VORLANS_FONTS)
@@ -17,7 +19,7 @@ foreach(entry IN LISTS VORLANS_FONTS)
     list(GET pair 0 source)
     list(GET pair 1 name)
     if(NOT EXISTS "${source}")
-        message(FATAL_ERROR "Font ${source} is missing: install fonts-inter, fonts-jetbrains-mono and fonts-dejavu-core (scripts/setup.sh)")
+        message(FATAL_ERROR "Font ${source} is missing: install fonts-inter, fonts-noto-mono and fonts-dejavu-core (scripts/setup.sh)")
     endif()
     configure_file("${source}" "${VORLANS_FONT_DIR}/${name}" COPYONLY)
     list(APPEND VORLANS_FONT_FILES "${VORLANS_FONT_DIR}/${name}")

@@ -19,12 +19,34 @@ target_compile_definitions(VorlansTests PRIVATE
     VORLANS_STANDALONE_FILE="$<TARGET_FILE:Vorlans_Standalone>"
     VORLANS_VST3_MODULE="$<TARGET_FILE:Vorlans_VST3>")
 target_link_libraries(VorlansTests PRIVATE Vorlans VorlansResources GTest::gtest)
+target_precompile_headers(VorlansTests PRIVATE ${VORLANS_PRECOMPILED_HEADERS} <gtest/gtest.h>)
 # The tests look for the preset previews where the build places them. Placing them needs the
 # stand-alone program and the VST3 module, which the sanitizer pass does not build.
 if(NOT VORLANS_SANITIZE)
     add_dependencies(VorlansTests VorlansPreviewImages)
 endif()
-gtest_discover_tests(VorlansTests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+
+# One CTest test per test. Under the sanitizers a process's start and its leak check at exit
+# cost more than most tests do: there (-DVORLANS_TESTS_PER_SUITE=ON) each test suite runs in a
+# process of its own, with the tests that VORLANS_TESTS_EXCLUDED names (gtest patterns joined
+# by ':') left out.
+option(VORLANS_TESTS_PER_SUITE "Run the unit tests one process per test suite" OFF)
+set(VORLANS_TESTS_EXCLUDED "" CACHE STRING "Unit tests left out of the per-suite run, as gtest patterns joined by ':'")
+if(VORLANS_TESTS_PER_SUITE)
+    set(suites_file ${CMAKE_CURRENT_BINARY_DIR}/VorlansTests_suites.cmake)
+    add_custom_command(TARGET VorlansTests POST_BUILD
+        COMMAND ${CMAKE_COMMAND}
+            -D TEST_EXECUTABLE=$<TARGET_FILE:VorlansTests>
+            -D CTEST_FILE=${suites_file}
+            -D WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}
+            -D EXCLUDED=${VORLANS_TESTS_EXCLUDED}
+            -D TIMEOUT=600
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/TestSuites.cmake
+        VERBATIM)
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${suites_file})
+else()
+    gtest_discover_tests(VorlansTests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endif()
 
 # The sanitizer pass runs the suite above only: the VST3 module under clang's ASan needs a
 # shared runtime the host program would have to load first, and the stand-alone program runs
@@ -52,52 +74,53 @@ target_link_libraries(VorlansHostTests PRIVATE
 add_dependencies(VorlansHostTests Vorlans_VST3)
 gtest_discover_tests(VorlansHostTests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 
+# A whole-process test: a script that runs PROGRAM on an X server of its own and waits on its
+# timers. They run one at a time, beside the unit tests rather than against each other, and
+# being the longest they start first so they do not end the run alone.
+function(vorlans_add_display_test name script program timeout)
+    add_test(NAME ${name}
+        COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/standalone/${script}
+                ${program}
+                ${CMAKE_CURRENT_BINARY_DIR}/test-artefacts)
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout} RESOURCE_LOCK virtual_display COST 1000)
+endfunction()
+
+set(standalone $<TARGET_FILE:Vorlans_Standalone>)
+
 # The stand-alone program started as a whole process under Xvfb.
-add_test(NAME StandaloneStartsUnderXvfb
-    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/standalone/run_standalone.sh
-            $<TARGET_FILE:Vorlans_Standalone>
-            ${CMAKE_CURRENT_BINARY_DIR}/test-artefacts)
-set_tests_properties(StandaloneStartsUnderXvfb PROPERTIES TIMEOUT 120)
+vorlans_add_display_test(StandaloneStartsUnderXvfb run_standalone.sh ${standalone} 120)
 
 # The stand-alone program driven as a user would: keys right after opening, focus after a
 # click on empty space, and the settings file that the wrapper shares with the editor.
-add_test(NAME StandaloneSharesTheSettingsFileAndTakesTheKeyboard
-    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/standalone/shared_settings.sh
-            $<TARGET_FILE:Vorlans_Standalone>
-            ${CMAKE_CURRENT_BINARY_DIR}/test-artefacts)
-set_tests_properties(StandaloneSharesTheSettingsFileAndTakesTheKeyboard PROPERTIES TIMEOUT 180)
+vorlans_add_display_test(StandaloneSharesTheSettingsFileAndTakesTheKeyboard shared_settings.sh ${standalone} 180)
+
+# The stand-alone program started over settings files it refuses.
+vorlans_add_display_test(StandaloneStartsOverARefusedSettingsFile refused_settings.sh ${standalone} 180)
 
 # The matrix view driven with a real pointer in the stand-alone program.
-add_test(NAME StandaloneMatrixUnderXvfb
-    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/standalone/run_matrix_standalone.sh
-            $<TARGET_FILE:Vorlans_Standalone>
-            ${CMAKE_CURRENT_BINARY_DIR}/test-artefacts)
-set_tests_properties(StandaloneMatrixUnderXvfb PROPERTIES TIMEOUT 120)
+vorlans_add_display_test(StandaloneMatrixUnderXvfb run_matrix_standalone.sh ${standalone} 120)
 
 # The browser in a real window, driven with the pointer and keys under Xvfb.
 add_executable(VorlansBrowserKeys ${CMAKE_CURRENT_SOURCE_DIR}/tests/standalone/BrowserKeysApp.cpp)
 target_include_directories(VorlansBrowserKeys PRIVATE $<TARGET_PROPERTY:Vorlans,INCLUDE_DIRECTORIES>)
 target_compile_definitions(VorlansBrowserKeys PRIVATE $<TARGET_PROPERTY:Vorlans,COMPILE_DEFINITIONS>)
 target_link_libraries(VorlansBrowserKeys PRIVATE Vorlans VorlansResources)
-add_test(NAME BrowserKeysReachTheListAfterARowClick
-    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/standalone/browser_keys.sh
-            $<TARGET_FILE:VorlansBrowserKeys>
-            ${CMAKE_CURRENT_BINARY_DIR}/test-artefacts)
-set_tests_properties(BrowserKeysReachTheListAfterARowClick PROPERTIES TIMEOUT 120)
+vorlans_add_display_test(BrowserKeysReachTheListAfterARowClick browser_keys.sh $<TARGET_FILE:VorlansBrowserKeys> 120)
 
 # The synth page driven with a real pointer; the state the wrapper saves tells what moved.
-add_test(NAME StandaloneSynthPagePointer
-    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/standalone/synth_page_pointer.sh
-            $<TARGET_FILE:Vorlans_Standalone>
-            ${CMAKE_CURRENT_BINARY_DIR}/test-artefacts)
-set_tests_properties(StandaloneSynthPagePointer PROPERTIES TIMEOUT 120)
+vorlans_add_display_test(StandaloneSynthPagePointer synth_page_pointer.sh ${standalone} 120)
+
+# A restart with a light theme and a scale larger than the screen stored.
+vorlans_add_display_test(StandaloneFitsTheScreenInTheStoredTheme stored_scale_and_theme.sh ${standalone} 120)
+
+# Closing the program mid-audition keeps the edited sound, its name and its changed mark.
+vorlans_add_display_test(StandaloneSavesTheSoundFromBeforeAnAudition audition_state.sh ${standalone} 120)
+
+# The knobs' Shift drag and arrow keys with a real pointer and keys.
+vorlans_add_display_test(StandaloneKnobsDragFinelyAndStepInTheirTravel knob_gestures.sh ${standalone} 120)
 
 # User presets saved through the real preset menu and alert windows.
-add_test(NAME StandaloneSavesUserPresetsThroughItsDialogs
-    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/standalone/user_preset_dialogs.sh
-            $<TARGET_FILE:Vorlans_Standalone>
-            ${CMAKE_CURRENT_BINARY_DIR}/test-artefacts)
-set_tests_properties(StandaloneSavesUserPresetsThroughItsDialogs PROPERTIES TIMEOUT 120)
+vorlans_add_display_test(StandaloneSavesUserPresetsThroughItsDialogs user_preset_dialogs.sh ${standalone} 120)
 
 # Renders every factory preset: the phrase report (peak, RMS, worst click) runs with the tests;
 # scripts/render_presets.sh renders into a folder and compares two such folders.
@@ -107,5 +130,6 @@ target_include_directories(VorlansRender PRIVATE
     ${CMAKE_CURRENT_SOURCE_DIR}/tests)
 target_compile_definitions(VorlansRender PRIVATE $<TARGET_PROPERTY:Vorlans,COMPILE_DEFINITIONS>)
 target_link_libraries(VorlansRender PRIVATE Vorlans VorlansResources)
+# As long as the whole-process tests, it starts first too.
 add_test(NAME PresetPhraseReport COMMAND VorlansRender --report)
-set_tests_properties(PresetPhraseReport PROPERTIES TIMEOUT 300)
+set_tests_properties(PresetPhraseReport PROPERTIES TIMEOUT 300 COST 1000)

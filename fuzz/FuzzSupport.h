@@ -8,7 +8,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <unistd.h>
 
 namespace fuzz
 {
@@ -32,6 +34,35 @@ inline void initialise()
 {
     std::fprintf (stderr, "fuzz check failed: %s\n", what);
     std::abort();
+}
+
+/** A file that holds the input, for the targets whose path starts at a file the user gives:
+    in a folder of this process, removed at exit. */
+inline juce::File inputFile (const juce::String& name)
+{
+    static const std::string folder = []
+    {
+        const auto f = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                           .getChildFile ("vorlans-fuzz-" + juce::String ((int) ::getpid()));
+        f.createDirectory();
+        return f.getFullPathName().toStdString();
+    }();
+
+    // Plain library calls at exit: JUCE's own statics may be gone by then.
+    static const bool removedAtExit = std::atexit ([] { std::error_code ignored; std::filesystem::remove_all (folder, ignored); }) == 0;
+    juce::ignoreUnused (removedAtExit);
+
+    return juce::File (folder).getChildFile (name);
+}
+
+inline juce::File writeInput (const juce::String& name, const std::uint8_t* data, std::size_t size)
+{
+    auto file = inputFile (name);
+
+    if (! file.replaceWithData (data, size))
+        fail ("the input could not be written to a file");
+
+    return file;
 }
 
 inline std::unique_ptr<VorlansAudioProcessor> preparedProcessor (double sampleRate = 48000.0, int blockSize = 256)

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Runs each fuzz target of a build folder (default build-asan) for a fixed time, all at once,
-# from the committed seed corpus in fuzz/corpus/<target>. New inputs go to a scratch folder;
-# a crash, a hang or a sanitizer report fails, and its input is kept under the build folder.
+# Runs each fuzz target of a build folder (default build-asan) for a fixed time (FUZZ_SECONDS,
+# a minute by default) from the committed seed corpus in fuzz/corpus/<target>, one target per
+# core at a time (FUZZ_JOBS, the number of cores by default): each gets its time on a core of
+# its own, and the whole run takes that time once per round of targets. New inputs go to a
+# scratch folder; a crash, a hang or a sanitizer report fails, and its input is kept under the
+# build folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,30 +22,51 @@ declare -A corpus=(
     [FuzzStateReader]=state
     [FuzzPresetDocument]=preset
     [FuzzProcessBlock]=process
+    [FuzzUserPreset]=userpreset
+    [FuzzThemeReader]=theme
+    [FuzzSettingsReader]=settings
 )
 
-pids=()
-targets=()
-for target in "${!corpus[@]}"; do
+jobs="${FUZZ_JOBS:-$(nproc)}"
+
+# fuzz_one TARGET: runs one target to its time; its status is the fuzzer's.
+fuzz_one() {
+    local target="$1" dict=()
     mkdir -p "$scratch/$target/new"
-    dict=()
     [ "${corpus[$target]}" != process ] && dict=(-dict=fuzz/xml.dict)
     "$build/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
         -artifact_prefix="$scratch/$target/" "${dict[@]}" \
-        "$scratch/$target/new" "fuzz/corpus/${corpus[$target]}" > "$scratch/$target/log.txt" 2>&1 &
-    pids+=($!)
-    targets+=("$target")
-done
+        "$scratch/$target/new" "fuzz/corpus/${corpus[$target]}" > "$scratch/$target/log.txt" 2>&1
+}
 
+# report TARGET STATUS
 failed=0
-for i in "${!pids[@]}"; do
-    if wait "${pids[$i]}"; then
-        echo "fuzz: ${targets[$i]} clean ($(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$scratch/${targets[$i]}/log.txt" | grep -o '[0-9]*$') inputs)"
+report() {
+    if [ "$2" -eq 0 ]; then
+        echo "fuzz: $1 clean ($(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$scratch/$1/log.txt" | grep -o '[0-9]*$') inputs)"
     else
         failed=1
-        echo "fuzz: ${targets[$i]} FAILED; input and log in $scratch/${targets[$i]}" >&2
-        tail -n 60 "$scratch/${targets[$i]}/log.txt" >&2
+        echo "fuzz: $1 FAILED; input and log in $scratch/$1" >&2
+        tail -n 60 "$scratch/$1/log.txt" >&2
     fi
+}
+
+declare -A running=()
+for target in $(printf '%s\n' "${!corpus[@]}" | sort); do
+    if [ "${#running[@]}" -ge "$jobs" ]; then
+        status=0
+        wait -n -p done_pid "${!running[@]}" || status=$?
+        report "${running[$done_pid]}" "$status"
+        unset "running[$done_pid]"
+    fi
+    fuzz_one "$target" &
+    running[$!]="$target"
+done
+
+for pid in "${!running[@]}"; do
+    status=0
+    wait "$pid" || status=$?
+    report "${running[$pid]}" "$status"
 done
 
 exit "$failed"

@@ -6,7 +6,7 @@ packages=(
     build-essential cmake pkg-config ccache
     juce-modules-source juce-tools
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-inter fonts-jetbrains-mono fonts-dejavu-core
+    fonts-inter fonts-noto-mono fonts-dejavu-core
     xvfb xauth x11-utils imagemagick xdotool python3
     clang-14 libclang-rt-14-dev llvm-14
 )

@@ -94,7 +94,8 @@ std::array<int, 128> learnTableOf (const juce::XmlElement& document, FindIndex&&
 void VorlansAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     const juce::ScopedLock stateScope (stateLock);
-    auto state = currentParameterTree();
+    // An audition is not the user's sound: a save during one keeps what it replaced.
+    auto state = beforeAudition ? beforeAudition->parameters.createCopy() : currentParameterTree();
 
     juce::ValueTree midiLearn (midiLearnType);
 
@@ -117,14 +118,16 @@ void VorlansAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     juce::ValueTree uiState (uiStateType);
     {
         const juce::ScopedLock lock (presetLock);
+        const auto& name = beforeAudition ? beforeAudition->name : presetName;
+        const auto& source = beforeAudition ? beforeAudition->source : presetSource;
 
-        if (presetName.isNotEmpty())
-            uiState.setProperty ("presetName", presetName, nullptr);
+        if (name.isNotEmpty())
+            uiState.setProperty ("presetName", name, nullptr);
 
-        if (presetSource.isNotEmpty())
-            uiState.setProperty ("presetSource", presetSource, nullptr);
+        if (source.isNotEmpty())
+            uiState.setProperty ("presetSource", source, nullptr);
     }
-    uiState.setProperty ("presetDirty", presetDirty.load(), nullptr);
+    uiState.setProperty ("presetDirty", beforeAudition ? beforeAudition->dirty : presetDirty.load(), nullptr);
     uiState.setProperty ("activeView", activeView.load(), nullptr);
     state.appendChild (uiState, nullptr);
 
@@ -154,6 +157,7 @@ void VorlansAudioProcessor::setStateInformation (const void* data, int sizeInByt
     };
 
     const juce::ScopedLock stateScope (stateLock);
+    beforeAudition.reset();
     replaceParameterState (tree);
 
     for (size_t cc = 0; cc < ccToParam.size(); ++cc)
@@ -414,12 +418,55 @@ void VorlansAudioProcessor::setPresetName (const juce::String& name)
 
 void VorlansAudioProcessor::setPresetInfo (const juce::String& name, const juce::String& source)
 {
+    const juce::ScopedLock stateScope (stateLock);
+    beforeAudition.reset();
     {
         const juce::ScopedLock lock (presetLock);
         presetName = name;
         presetSource = source;
     }
     presetDirty.store (false);
+}
+
+//==============================================================================
+void VorlansAudioProcessor::beginAudition()
+{
+    const juce::ScopedLock stateScope (stateLock);
+
+    if (beforeAudition)
+        return;
+
+    beforeAudition = SoundBeforeAudition { currentParameterTree(), getPresetName(), getPresetSource(), presetDirty.load() };
+}
+
+void VorlansAudioProcessor::endAudition (bool restore)
+{
+    // One lock over the whole return, so a save on another thread sees the audition or
+    // the sound it gave back, never a mix.
+    const juce::ScopedLock stateScope (stateLock);
+
+    if (! beforeAudition)
+        return;
+
+    const auto saved = std::move (*beforeAudition);
+    beforeAudition.reset();
+
+    if (! restore)
+        return;
+
+    replaceParameterState (saved.parameters);
+    {
+        const juce::ScopedLock lock (presetLock);
+        presetName = saved.name;
+        presetSource = saved.source;
+    }
+    presetDirty.store (saved.dirty);
+}
+
+bool VorlansAudioProcessor::isAuditioning() const
+{
+    const juce::ScopedLock stateScope (stateLock);
+    return beforeAudition.has_value();
 }
 
 void VorlansAudioProcessor::DirtyTracker::parameterChanged (const juce::String&, float)

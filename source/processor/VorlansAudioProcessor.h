@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 /** The plug-in processor: parameters, MIDI handling with the held-note stack and
@@ -55,8 +56,19 @@ public:
     juce::String getPresetSource() const;
     /** Renames the preset; the dirty flag keeps its value. */
     void setPresetName (const juce::String& name);
-    /** Sets name and source together and clears the dirty flag. */
+    /** Sets name and source together and clears the dirty flag. A running audition ends
+        with the sound it plays: the new identity belongs to that sound. */
     void setPresetInfo (const juce::String& name, const juce::String& source);
+
+    /** An audition plays a preset without taking it. From its start until it ends, a state
+        save writes the parameters, name, source and dirty flag from before it, and a state
+        restore ends it without bringing them back (the restored state is the user's now).
+        Starting while one runs keeps the first one's sound. */
+    void beginAudition();
+    /** Ends the audition; with restore, the sound, identity and dirty flag from before it
+        come back. Nothing happens when none runs. */
+    void endAudition (bool restore);
+    bool isAuditioning() const;
 
     /** Replaces the parameter state with a preset document without marking it dirty.
         False, with nothing changed, when the document is not a parameter state. Only PARAM
@@ -147,6 +159,15 @@ private:
     /** Puts the default back into parameters that a host set to a value that is not finite. */
     void repairNonFiniteParameters();
     void discardPendingControllerValues();
+
+    /** What an audition replaced; guarded by the state lock. */
+    struct SoundBeforeAudition
+    {
+        juce::ValueTree parameters;
+        juce::String name, source;
+        bool dirty = false;
+    };
+    std::optional<SoundBeforeAudition> beforeAudition;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VorlansAudioProcessor)
 };

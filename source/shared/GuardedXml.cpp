@@ -1,5 +1,7 @@
 #include "shared/GuardedXml.h"
 
+#include "shared/OutsideFile.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -480,19 +482,11 @@ std::unique_ptr<juce::XmlElement> readGuardedXmlFile (const juce::File& file, co
         return nullptr;
 
     const auto origin = file.getFullPathName();
-
-    if (file.getSize() > (juce::int64) limits.maxBytes)
-    {
-        juce::Logger::writeToLog (origin + ": document refused: larger than "
-                                  + juce::String ((juce::int64) limits.maxBytes) + " bytes");
-        return nullptr;
-    }
-
     juce::MemoryBlock bytes;
 
-    if (! file.loadFileAsData (bytes))
+    if (const auto read = readOutsideFile (file, limits.maxBytes, bytes); read.failed())
     {
-        juce::Logger::writeToLog (origin + ": document refused: it cannot be read");
+        juce::Logger::writeToLog (origin + ": document refused: " + read.getErrorMessage());
         return nullptr;
     }
 

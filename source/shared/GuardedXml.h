@@ -38,6 +38,7 @@ std::unique_ptr<juce::XmlElement> parseGuardedXml (const char* data, std::size_t
 std::unique_ptr<juce::XmlElement> readGuardedXml (const char* data, std::size_t size,
                                                   const juce::String& origin, const XmlLimits& limits = {});
 
-/** The same for a file: a file larger than the limit is refused without being read. */
+/** The same for a file, read as readOutsideFile reads it: only a regular file, and never more
+    than the limit. No file at all gives null without a log line. */
 std::unique_ptr<juce::XmlElement> readGuardedXmlFile (const juce::File& file, const XmlLimits& limits = {});
 } // namespace vorlans

@@ -1,13 +1,11 @@
 #include "ui/Editor.h"
 
 #include "shared/Palette.h"
+#include "ui/look/FocusRing.h"
 #include "ui/widgets/matrix/KnobRegistry.h"
-#include "ui/wiring/MatrixHooks.h"
 #include "ui/wiring/RoutingSummary.h"
 
-#include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace vorlans::ui
 {
@@ -31,13 +29,6 @@ float snapForSize (int width, int height)
 
 // The refresh ticks during which an editor that has just appeared asks for the keyboard.
 constexpr int focusAttemptTicks = refreshHz;
-
-/** The open editors, oldest first; the matrix hooks serve the newest. Message thread only. */
-std::vector<Editor*>& openEditors()
-{
-    static std::vector<Editor*> editors;
-    return editors;
-}
 
 /** The key press matches when its key code or its character is one of the two. */
 bool keyIs (const juce::KeyPress& key, juce::juce_wchar first, juce::juce_wchar second)
@@ -113,6 +104,7 @@ Editor::Editor (VorlansAudioProcessor& p)
 
     content.addChildComponent (settingsPanel);
     connectSettingsPanel();
+    content.addAndMakeVisible (destinationMarks);
 
     displayScale = snapDisplayScale (settingsFile.storedDisplayScale());
     applyStoredTheme();
@@ -166,10 +158,6 @@ Editor::Editor (VorlansAudioProcessor& p)
     header.presetNav.onLoadFromFile = [this] { loadPresetFromFile(); };
     header.presetNav.onRevealUserFolder = [this] { revealUserPresetFolder(); };
 
-    // With several editors open the hooks serve the most recently opened one.
-    openEditors().push_back (this);
-    installMatrixHooks();
-
     // Clicks anywhere inside come here too, to hand the keyboard back from empty space.
     addMouseListener (this, true);
     juce::Desktop::getInstance().addFocusChangeListener (this);
@@ -191,20 +179,6 @@ Editor::~Editor()
     removeMouseListener (this);
     setLookAndFeel (nullptr);
 
-    // The hooks go back to the newest editor still open, or are emptied with the last.
-    auto& editors = openEditors();
-    editors.erase (std::remove (editors.begin(), editors.end(), this), editors.end());
-
-    if (! editors.empty())
-    {
-        editors.back()->installMatrixHooks();
-    }
-    else
-    {
-        matrix::revealInMatrixHook() = nullptr;
-        matrix::destinationHoverHook() = nullptr;
-    }
-
     // The resize corner holds the constrainer: remove it before letting the constrainer go.
     // The members then go in reverse order: the constrainer, the settings file (which writes
     // any unsaved change), then the views and panels.
@@ -212,19 +186,19 @@ Editor::~Editor()
     setConstrainer (nullptr);
 }
 
-void Editor::installMatrixHooks()
+void Editor::revealInMatrix (int destination)
 {
-    juce::Component::SafePointer<Editor> safeThis (this);
-    matrix::revealInMatrixHook() = [safeThis] (int)
-    {
-        if (safeThis != nullptr)
-            safeThis->setViewMode (3);
-    };
-    matrix::destinationHoverHook() = [safeThis] (int)
-    {
-        if (safeThis != nullptr && safeThis->viewMode != 3)
-            safeThis->repaint();
-    };
+    setViewMode (3);
+    matrixSlideOut.revealDestination (destination);
+}
+
+void Editor::destinationHovered (int destination)
+{
+    // The open matrix covers the page's knobs, whose own pulse cannot be seen there.
+    if (viewMode == 3)
+        destinationMarks.show (destination, matrixBounds);
+    else
+        repaint();
 }
 
 //==============================================================================
@@ -266,6 +240,9 @@ void Editor::setViewMode (int mode)
     footer.setVisible (mode != 1);
     footer.setMatrixOpen (mode == 3);
 
+    if (mode != 3)
+        destinationMarks.clear();
+
     // Focus can only move to a component that is on screen.
     juce::Component* focusTarget = mode == 1 ? static_cast<juce::Component*> (browser.get())
                                  : mode == 2 ? static_cast<juce::Component*> (&settingsPanel)
@@ -282,13 +259,78 @@ void Editor::setViewMode (int mode)
 
 void Editor::setDisplayScale (float scale)
 {
-    displayScale = snapDisplayScale (scale);
+    displayScale = juce::jmin (snapDisplayScale (scale), largestScale);
     saveDisplayScale();
 
     const auto size = scaledDesignSize (displayScale);
     setSize (size.x, size.y);
     placeContent();
     settingsPanel.setScale (displayScale);
+}
+
+float Editor::largestScaleFitting (juce::Rectangle<int> screenArea, juce::BorderSize<int> frame)
+{
+    auto largest = scaleTable.front();
+
+    for (auto scale : scaleTable)
+    {
+        const auto size = scaledDesignSize (scale);
+
+        if (size.x + frame.getLeftAndRight() <= screenArea.getWidth() && size.y + frame.getTopAndBottom() <= screenArea.getHeight())
+            largest = scale;
+    }
+
+    return largest;
+}
+
+void Editor::fitScalesToScreen (juce::Rectangle<int> screenArea, juce::BorderSize<int> frame)
+{
+    fittedScreenArea = screenArea;
+    fittedFrame = frame;
+    largestScale = largestScaleFitting (screenArea, frame);
+
+    const auto smallest = scaledDesignSize (scaleTable.front());
+    const auto largest = scaledDesignSize (largestScale);
+    constrainer.setSizeLimits (smallest.x, smallest.y, largest.x, largest.y);
+    settingsPanel.setLargestScale (largestScale);
+
+    if (displayScale > largestScale)
+        setDisplayScale (largestScale);
+}
+
+void Editor::followScreen()
+{
+    auto* window = getTopLevelComponent();
+
+    if (window == nullptr || ! window->isOnDesktop())
+        return;
+
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (window->getScreenBounds());
+
+    if (display == nullptr || display->userArea.isEmpty())
+        return;
+
+    // What the window adds around the editor: its own title bar and borders, and the
+    // frame the window manager draws.
+    const auto editorArea = getScreenBounds();
+    const auto windowArea = window->getScreenBounds();
+    juce::BorderSize<int> frame (editorArea.getY() - windowArea.getY(), editorArea.getX() - windowArea.getX(),
+                                 windowArea.getBottom() - editorArea.getBottom(), windowArea.getRight() - editorArea.getRight());
+
+    if (auto* peer = window->getPeer())
+        if (const auto native = peer->getFrameSizeIfPresent())
+            frame = { frame.getTop() + native->getTop(), frame.getLeft() + native->getLeft(),
+                      frame.getBottom() + native->getBottom(), frame.getRight() + native->getRight() };
+
+    if (display->userArea != fittedScreenArea || frame != fittedFrame)
+    {
+        fitScalesToScreen (display->userArea, frame);
+
+        // A window of the program's own that was placed for a larger size comes back onto
+        // the screen; a host's window is the host's to place.
+        if (auto* ownWindow = dynamic_cast<juce::ResizableWindow*> (window))
+            ownWindow->setBounds (ownWindow->getBounds().constrainedWithin (display->userArea));
+    }
 }
 
 void Editor::stepDisplayScale (int direction)
@@ -447,7 +489,7 @@ void Editor::refreshPresetDisplay()
     lastPresetDirty = processor.presetDirty.load();
 
     if (lastPresetDirty && name.isNotEmpty())
-        name << " *";
+        name << widgets::PresetNavStrip::dirtyMark();
 
     header.setPresetName (name);
 }
@@ -551,6 +593,7 @@ void Editor::resized()
 
     settingsPanel.setBounds (settingsBounds);
     matrixSlideOut.setBounds (matrixBounds);
+    destinationMarks.setBounds (content.getLocalBounds());
 }
 
 namespace
@@ -578,6 +621,9 @@ std::unique_ptr<juce::ComponentTraverser> Editor::createKeyboardFocusTraverser()
 
 void Editor::mouseDown (const juce::MouseEvent& event)
 {
+    // Focus rings are for keyboard users: a click puts them away until the next key.
+    setKeyboardNavigationActive (false);
+
     // A press on something that takes the keyboard keeps it there.
     for (auto* c = event.originalComponent; c != nullptr && c != this; c = c->getParentComponent())
         if (c->getWantsKeyboardFocus() || ! isParentOf (c))
@@ -593,6 +639,15 @@ void Editor::mouseDown (const juce::MouseEvent& event)
 
     if (isShowing())
         grabKeyboardFocus();
+}
+
+bool Editor::keyStateChanged (bool isKeyDown)
+{
+    // Keys that no control used come here before JUCE moves the focus with Tab.
+    if (isKeyDown)
+        setKeyboardNavigationActive (true);
+
+    return false;
 }
 
 void Editor::globalFocusChanged (juce::Component* focusedComponent)
@@ -630,6 +685,7 @@ void Editor::takeKeyboardFocusWhenShown()
 void Editor::timerCallback()
 {
     takeKeyboardFocusWhenShown();
+    followScreen();
     header.refreshTransport();
     matrix::refreshKnobModulation (processor);
 

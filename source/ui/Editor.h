@@ -10,9 +10,11 @@
 #include "ui/look/LookAndFeel.h"
 #include "ui/views/BrowseView.h"
 #include "ui/views/SingleCanvasView.h"
+#include "ui/widgets/matrix/DestinationMarks.h"
 #include "ui/widgets/matrix/MatrixSlideOut.h"
 #include "ui/widgets/panels/SettingsPanel.h"
 #include "ui/widgets/bars/StatusFooter.h"
+#include "ui/wiring/MatrixHooks.h"
 
 #include <array>
 #include <functional>
@@ -34,6 +36,7 @@ float snapDisplayScale (float scale);
 class Editor : public juce::AudioProcessorEditor,
                public juce::DragAndDropContainer,
                public juce::Timer,
+               public matrix::MatrixHooks,
                private juce::FocusChangeListener
 {
 public:
@@ -54,8 +57,19 @@ public:
     ~Editor() override;
 
     void setViewMode (int mode);
-    /** Snaps, stores, saves and applies a display scale. */
+    /** Snaps, stores, saves and applies a display scale, at most the largest that fits the
+        screen. */
     void setDisplayScale (float scale);
+
+    /** The largest scale of the table whose editor, with the frame around it, fits inside
+        the screen area; the smallest scale when none does. */
+    static float largestScaleFitting (juce::Rectangle<int> screenArea, juce::BorderSize<int> frame);
+    /** Offers only the scales that fit the screen area: the settings panel disables the
+        others, the keys and window drags stop below them, and a larger scale in use shrinks
+        to the largest that fits. */
+    void fitScalesToScreen (juce::Rectangle<int> screenArea, juce::BorderSize<int> frame);
+    /** The largest scale offered on the screen the editor is on. */
+    float largestScale = scaleTable.back();
     /** Loads the factory preset at this 1-based catalogue position (clamped to the catalogue).
         A preset that cannot be read leaves parameters, identity and position as they were. */
     void loadPresetAt (int number);
@@ -110,9 +124,14 @@ public:
     void paintOverChildren (juce::Graphics& g) override;
     bool keyPressed (const juce::KeyPress& key) override;
     void mouseDown (const juce::MouseEvent& event) override;
+    bool keyStateChanged (bool isKeyDown) override;
     std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
     void resized() override;
     void timerCallback() override;
+
+    /** Opens this editor's matrix view with the rows of the destination marked. */
+    void revealInMatrix (int destination) override;
+    void destinationHovered (int destination) override;
 
     VorlansAudioProcessor& processor;
     LookAndFeel lookAndFeel;
@@ -126,6 +145,8 @@ public:
     widgets::StatusFooter footer;
     widgets::SettingsPanel settingsPanel;
     widgets::MatrixSlideOut matrixSlideOut;
+    /** Where the open matrix covers a hovered row's knobs, it marks them over the panel. */
+    widgets::DestinationMarks destinationMarks;
     std::unique_ptr<views::SingleCanvasView> canvas;
     std::unique_ptr<views::BrowseView> browser;
     int viewMode = 0;
@@ -148,11 +169,14 @@ private:
     /** After a theme reached the process-wide palette: every open editor takes its id,
         recolours its children and repaints. */
     void showThemeInOpenEditors();
+    void takePaletteColours();
     void stepDisplayScale (int direction);
     /** Writes under the name, first asking when the file belongs to another preset. */
     void saveUnderName (const juce::String& displayName);
     void takeKeyboardFocusWhenShown();
-    void installMatrixHooks();
+    /** Checks the screen the editor's window is on and fits the scales to it when the
+        screen or the window's frame changed. */
+    void followScreen();
 
     /** Wraps an answer so that it reaches this editor only while it is open. */
     template <typename Answer, typename Action>
@@ -167,6 +191,9 @@ private:
 
     void globalFocusChanged (juce::Component* focusedComponent) override;
 
+    // The screen area and window frame the scales were last fitted to.
+    juce::Rectangle<int> fittedScreenArea;
+    juce::BorderSize<int> fittedFrame;
     // Ticks of the refresh timer since the editor appeared; it asks for the keyboard
     // during the first second, not later.
     int focusAttempts = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_data_structures/juce_data_structures.h>
+#include "ui/wiring/SettingsFile.h"
 
 #include <memory>
 
@@ -27,11 +27,11 @@ public:
     void saveThemeSelection (const juce::String& themeName, const juce::String& themeJson);
 
     /** The file itself, for the owners of other keys; null only when it could not be opened. */
-    juce::PropertiesFile* getFile() const { return file.get(); }
+    SettingsFile* getFile() const { return file.get(); }
 
 private:
     void write (const juce::String& key, const juce::var& value);
 
-    std::unique_ptr<juce::PropertiesFile> file;
+    std::unique_ptr<SettingsFile> file;
 };
 } // namespace vorlans::ui

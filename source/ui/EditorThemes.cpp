@@ -104,8 +104,7 @@ void Editor::applyStoredTheme()
         editor->themeName = themeName;
         editor->settingsPanel.setSelectedTheme (themeName);
         carryStoredColours (editor->content, before);
-        editor->settingsPanel.applyPaletteColours();
-        editor->repaint();
+        editor->takePaletteColours();
     }
 }
 
@@ -216,9 +215,18 @@ void Editor::showThemeInOpenEditors()
         }
 
         recolourChildren (editor->content);
-        editor->settingsPanel.applyPaletteColours();
-        editor->repaint();
+        editor->takePaletteColours();
     }
+}
+
+void Editor::takePaletteColours()
+{
+    // The look-and-feel's colours reach JUCE's own parts (a combo box's text, text fields,
+    // menus and alerts); widgets that keep palette colours read them again on the change.
+    lookAndFeel.applyPalette();
+    sendLookAndFeelChange();
+    settingsPanel.applyPaletteColours();
+    repaint();
 }
 
 void Editor::connectSettingsPanel()
@@ -240,10 +248,18 @@ void Editor::connectSettingsPanel()
 void Editor::joinOpenEditors()
 {
     openEditors().addIfNotAlreadyThere (this);
+
+    // Windows of their own (alerts, file dialogs) have no editor above them and take JUCE's
+    // default look: it is an open editor's, in the theme's colours.
+    juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
 }
 
 void Editor::leaveOpenEditors()
 {
-    openEditors().removeAllInstancesOf (this);
+    auto& editors = openEditors();
+    editors.removeAllInstancesOf (this);
+
+    if (&juce::LookAndFeel::getDefaultLookAndFeel() == &lookAndFeel)
+        juce::LookAndFeel::setDefaultLookAndFeel (editors.isEmpty() ? nullptr : &editors.getLast()->lookAndFeel);
 }
 } // namespace vorlans::ui

@@ -2,6 +2,7 @@
 
 #include "shared/Palette.h"
 #include "ui/look/ChipPainter.h"
+#include "ui/look/FocusRing.h"
 #include "ui/look/Typography.h"
 #include "ui/look/ValueText.h"
 
@@ -74,11 +75,12 @@ Header::StepChip::StepChip (const juce::String& chipText)
     setWantsKeyboardFocus (true);
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
     setTitle (chipText == "+1" ? "Octave up" : "Octave down");
+    setTooltip (getTitle());
 }
 
 void Header::StepChip::paintButton (juce::Graphics& g, bool hover, bool down)
 {
-    drawChip (g, getLocalBounds().toFloat(), hover, down, false, hasKeyboardFocus (false), isEnabled());
+    drawChip (g, getLocalBounds().toFloat(), hover, down, false, showsFocusRing (*this), isEnabled());
     g.setColour (symbolColour (*this, hover));
     g.setFont (fontForRole (TypeRole::label));
     g.drawText (getButtonText(), getLocalBounds(), juce::Justification::centred, true);
@@ -98,7 +100,7 @@ Header::SettingsButton::SettingsButton()
 void Header::SettingsButton::paintButton (juce::Graphics& g, bool hover, bool down)
 {
     const auto bounds = getLocalBounds().toFloat();
-    drawChip (g, bounds, hover, down, false, hasKeyboardFocus (false), isEnabled());
+    drawChip (g, bounds, hover, down, false, showsFocusRing (*this), isEnabled());
 
     const auto cx = bounds.getCentreX(), cy = bounds.getCentreY();
     g.setColour (symbolColour (*this, hover));
@@ -246,52 +248,6 @@ void Header::TransportBpmDisplay::resized()
 }
 
 //==============================================================================
-Header::OctaveListener::OctaveListener (Header& h, juce::AudioProcessorValueTreeState& t)
-    : header (&h), tree (t)
-{
-    tree.addParameterListener ("octave", this);
-}
-
-Header::OctaveListener::~OctaveListener()
-{
-    tree.removeParameterListener ("octave", this);
-}
-
-void Header::OctaveListener::parameterChanged (const juce::String&, float)
-{
-    // Any thread: the header is only touched on the message thread, if it still exists.
-    juce::MessageManager::callAsync ([target = header]
-    {
-        if (target != nullptr)
-            target->repaint();
-    });
-}
-
-Header::SyncListener::SyncListener (Header& h, juce::AudioProcessorValueTreeState& t)
-    : header (&h), tree (t)
-{
-    tree.addParameterListener ("lfo1Sync", this);
-    tree.addParameterListener ("lfoSyncBpm", this);
-}
-
-Header::SyncListener::~SyncListener()
-{
-    tree.removeParameterListener ("lfo1Sync", this);
-    tree.removeParameterListener ("lfoSyncBpm", this);
-}
-
-void Header::SyncListener::parameterChanged (const juce::String&, float)
-{
-    juce::MessageManager::callAsync ([target = header]
-    {
-        if (target != nullptr)
-        {
-            target->refreshTransport();
-            target->repaint();
-        }
-    });
-}
-
 //==============================================================================
 Header::Header (VorlansAudioProcessor& p)
     : processor (p),
@@ -316,7 +272,9 @@ Header::Header (VorlansAudioProcessor& p)
 
     legatoButton.setTooltip ("Legato envelope retriggering");
     addAndMakeVisible (legatoButton);
-    legatoAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (tree, "legato", legatoButton);
+
+    if (tree.getParameter ("legato") != nullptr)
+        legatoAttachment = std::make_unique<ButtonBinding> (tree, "legato", legatoButton);
 
     addAndMakeVisible (tempoDisplay);
 
@@ -328,8 +286,15 @@ Header::Header (VorlansAudioProcessor& p)
     addAndMakeVisible (settingsButton);
     settingsButton.onClick = [this] { if (onSettings) onSettings(); };
 
-    octaveListener = std::make_unique<OctaveListener> (*this, tree);
-    syncListener = std::make_unique<SyncListener> (*this, tree);
+    octaveListener = std::make_unique<ParameterRefresh> ([this] { repaint(); });
+    octaveListener->listenTo (tree, "octave");
+    syncListener = std::make_unique<ParameterRefresh> ([this]
+    {
+        refreshTransport();
+        repaint();
+    });
+    syncListener->listenTo (tree, "lfo1Sync");
+    syncListener->listenTo (tree, "lfoSyncBpm");
 
     repaint();
     refreshTransport();

@@ -4,6 +4,7 @@
 #include "ui/widgets/bars/PresetNavStrip.h"
 #include "ui/widgets/controls/TabButton.h"
 #include "ui/widgets/controls/ValueChip.h"
+#include "ui/wiring/ParameterBinding.h"
 
 #include <functional>
 #include <memory>
@@ -105,38 +106,14 @@ public:
     SettingsButton settingsButton;
 
 private:
-    /** Repaints the octave caption after each change of "octave". */
-    class OctaveListener : public juce::AudioProcessorValueTreeState::Listener
-    {
-    public:
-        OctaveListener (Header& header, juce::AudioProcessorValueTreeState& tree);
-        ~OctaveListener() override;
-        void parameterChanged (const juce::String& parameterId, float newValue) override;
-
-    private:
-        juce::Component::SafePointer<Header> header;
-        juce::AudioProcessorValueTreeState& tree;
-    };
-
-    /** Refreshes the tempo and its caption after each change of "lfo1Sync" or "lfoSyncBpm". */
-    class SyncListener : public juce::AudioProcessorValueTreeState::Listener
-    {
-    public:
-        SyncListener (Header& header, juce::AudioProcessorValueTreeState& tree);
-        ~SyncListener() override;
-        void parameterChanged (const juce::String& parameterId, float newValue) override;
-
-    private:
-        juce::Component::SafePointer<Header> header;
-        juce::AudioProcessorValueTreeState& tree;
-    };
-
     int octaveIndex() const;
     bool lfoSynced() const;
 
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> legatoAttachment;
-    std::unique_ptr<OctaveListener> octaveListener;
-    std::unique_ptr<SyncListener> syncListener;
+    std::unique_ptr<ButtonBinding> legatoAttachment;
+    // Repaints the octave caption after each change of "octave".
+    std::unique_ptr<ParameterRefresh> octaveListener;
+    // Refreshes the tempo and its caption after each change of "lfo1Sync" or "lfoSyncBpm".
+    std::unique_ptr<ParameterRefresh> syncListener;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Header)
 };

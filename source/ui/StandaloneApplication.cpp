@@ -2,7 +2,8 @@
 // but for the settings file and the keyboard. JUCE's keeps ~/.config/Vorlans.settings, with
 // no option to move it, while the program keeps its settings in the shared file inside its
 // own folder; the wrapper's keys go there through a merging settings object, so its save at
-// exit keeps what the editor and the browser wrote meanwhile. And its window keeps the
+// exit keeps what the editor and the browser wrote meanwhile, and the file is never read by
+// JUCE's own unguarded readers. And its window keeps the
 // keyboard for itself when activated, where the editor's shortcuts cannot hear it.
 
 #include <juce_core/system/juce_TargetPlatform.h>
@@ -57,7 +58,12 @@ public:
     void shutdown() override
     {
         // The window first (its position, the editor, the processor), then the settings.
-        mainWindow = nullptr;
+        // The keys the window and the wrapper set as they go are written in one pass.
+        {
+            const SettingsFile::Batch oneWrite (*settings);
+            mainWindow = nullptr;
+        }
+
         settings = nullptr;
     }
 
@@ -81,7 +87,7 @@ public:
     }
 
 private:
-    std::unique_ptr<juce::PropertiesFile> settings;
+    std::unique_ptr<SettingsFile> settings;
     std::unique_ptr<juce::StandaloneFilterWindow> mainWindow;
 };
 } // namespace

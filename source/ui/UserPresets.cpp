@@ -1,5 +1,6 @@
 #include "ui/UserPresets.h"
 
+#include "shared/GuardedXml.h"
 #include "ui/wiring/SettingsFile.h"
 
 #include <clocale>
@@ -11,9 +12,6 @@ namespace vorlans::ui
 namespace
 {
 const juce::String userSourcePrefix ("user:");
-
-// A preset document is a few kilobytes; anything far larger is not one.
-constexpr juce::int64 maxPresetFileBytes = 256 * 1024;
 
 /** Letters and digits of every script, whatever locale the host process runs in: JUCE's
     test follows the process locale, which is "C" unless the host sets one, and then takes
@@ -110,28 +108,8 @@ juce::String userPresetSource (const juce::File& file)
 
 std::unique_ptr<juce::XmlElement> readUserPresetDocument (const juce::File& file)
 {
-    if (! file.existsAsFile() || file.getSize() > maxPresetFileBytes)
-        return nullptr;
-
-    juce::MemoryBlock bytes;
-
-    if (! file.loadFileAsData (bytes) || bytes.getSize() == 0 || (juce::int64) bytes.getSize() > maxPresetFileBytes)
-        return nullptr;
-
-    const auto* data = static_cast<const char*> (bytes.getData());
-    const auto size = (int) bytes.getSize();
-
-    // JUCE's parser trusts its input: bytes that are not UTF-8, and document type
-    // declarations with their entities, can make it read past the end or recurse without end.
-    if (! juce::CharPointer_UTF8::isValidString (data, size))
-        return nullptr;
-
-    const auto text = juce::String::fromUTF8 (data, size);
-
-    if (text.contains ("<!DOCTYPE") || text.contains ("<!ENTITY"))
-        return nullptr;
-
-    return juce::XmlDocument::parse (text);
+    // JUCE's parser trusts its input, so a user's file meets the same guard as host state.
+    return readGuardedXmlFile (file);
 }
 
 juce::String userPresetDisplayName (const juce::XmlElement& document, const juce::File& file)

@@ -27,9 +27,10 @@ juce::File userPresetFileFor (const juce::String& displayName);
 /** The preset source of a user preset: "user:" and the file's full path. */
 juce::String userPresetSource (const juce::File& file);
 
-/** Reads a file as a preset document. Null when it cannot be read, is larger than any preset,
-    is not UTF-8 text or does not parse; whether it is a parameter state is the processor's
-    to say. */
+/** Reads a file as a preset document through the guarded reader. Null, with one log line,
+    when the reader refuses it (not a regular file, over its limits, not UTF-8, markup JUCE's
+    parser cannot take) or it does not parse; whether it is a parameter state is the
+    processor's to say. */
 std::unique_ptr<juce::XmlElement> readUserPresetDocument (const juce::File& file);
 
 /** The name a loaded user preset takes: the root's "displayName" when present (even empty),

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivstunits.h>
 
@@ -149,6 +151,93 @@ TEST_F (HostedPlugin, roundTripsItsState)
     juce::MemoryBlock again;
     instance->getStateInformation (again);
     EXPECT_EQ (again, state);
+}
+
+namespace
+{
+/** A host's saved state of the instance (JUCE's host keeps the component's state in base64
+    under "IComponent") with the component's state bytes replaced. */
+juce::MemoryBlock withComponentState (const juce::MemoryBlock& hostState, const juce::MemoryBlock& component)
+{
+    auto document = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+    auto* element = document != nullptr ? document->getChildByName ("IComponent") : nullptr;
+
+    if (element == nullptr)
+        return {};
+
+    element->deleteAllTextElements();
+    element->addTextElement (component.toBase64Encoding());
+    juce::MemoryBlock result;
+    juce::AudioProcessor::copyXmlToBinary (*document, result);
+    return result;
+}
+
+juce::MemoryBlock componentStateOf (const juce::MemoryBlock& hostState)
+{
+    juce::MemoryBlock component;
+    auto document = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+
+    if (auto* element = document != nullptr ? document->getChildByName ("IComponent") : nullptr)
+        component.fromBase64Encoding (element->getAllSubText());
+
+    return component;
+}
+} // namespace
+
+TEST_F (HostedPlugin, aComponentStateWhosePrivateSectionDoesNotFitChangesNothing)
+{
+    // JUCE's wrapper ends the component's state with its own section: a zero word, the
+    // section, its size as a 64-bit word, then "JUCEPrivateData". Its unpatched reader
+    // trusted that size and read outside the state.
+    const juce::String magic ("JUCEPrivateData");
+    auto* drive = findParameter ("drive");
+    ASSERT_NE (drive, nullptr);
+
+    drive->setValueNotifyingHost (0.75f);
+    juce::MemoryBlock saved;
+    instance->getStateInformation (saved);
+    const auto component = componentStateOf (saved);
+    ASSERT_GT (component.getSize(), (size_t) magic.length() + 16);
+
+    // The size field is written in the machine's order, little-endian here.
+    auto withSize = [&] (juce::MemoryBlock bytes, juce::int64 size)
+    {
+        auto* field = static_cast<char*> (bytes.getData()) + bytes.getSize() - (size_t) magic.length() - 8;
+        std::memcpy (field, &size, 8);
+        return bytes;
+    };
+
+    // 44 bytes of anything, a size field and the name: the 67 bytes that crashed a host.
+    juce::MemoryBlock short67 (44, true);
+    const juce::int64 gigabyte = 1 << 30;
+    short67.append (&gigabyte, 8);
+    short67.append (magic.toRawUTF8(), (size_t) magic.length());
+    ASSERT_EQ (short67.getSize(), 67u);
+
+    const auto ownSize = (juce::int64) (component.getSize() - (size_t) magic.length() - 16);
+
+    struct Row { const char* name; juce::MemoryBlock bytes; };
+    const Row rows[] = {
+        { "67 bytes that say 1 GB", short67 },
+        { "1 GB", withSize (component, gigabyte) },
+        { "negative", withSize (component, -5) },
+        { "one byte more than the state holds", withSize (component, ownSize + 1) },
+    };
+
+    drive->setValueNotifyingHost (0.25f);
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        const auto hostile = withComponentState (saved, row.bytes);
+        ASSERT_GT (hostile.getSize(), 0u);
+        instance->setStateInformation (hostile.getData(), (int) hostile.getSize());
+        EXPECT_NEAR (drive->getValue(), 0.25f, 1e-5f);
+    }
+
+    // The section as the wrapper writes it still restores.
+    instance->setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_NEAR (drive->getValue(), 0.75f, 1e-5f);
 }
 
 TEST_F (HostedPlugin, listsOneProgramNamedAfterTheDefaultPreset)

@@ -93,8 +93,8 @@ TEST (MidiLearn, theNextControllerMapsAndItsValueReachesEngineHostListenersAndSt
     // The engine hears the learned value at once, on the audio thread.
     EXPECT_FLOAT_EQ (p.apvts.getRawParameterValue ("filterCutoff")->load(), 20000.0f);
 
-    // Within a timer tick the host, the tree's listeners and the saved state follow.
-    h.pumpMessages (120);
+    // With the next timer tick the host, the tree's listeners and the saved state follow.
+    ASSERT_TRUE (h.pumpUntil ([&host] { return ! host.changes.empty(); }));
     EXPECT_FLOAT_EQ (cutoff->getValue(), 1.0f);
     ASSERT_EQ (host.changes.size(), 1u);
     EXPECT_EQ (host.changes[0].first, 47);
@@ -106,7 +106,7 @@ TEST (MidiLearn, theNextControllerMapsAndItsValueReachesEngineHostListenersAndSt
 
     // A second value on the same controller travels the same way.
     h.send (cc (74, 0));
-    h.pumpMessages (120);
+    ASSERT_TRUE (h.pumpUntil ([&host] { return host.changes.size() >= 2; }));
     EXPECT_FLOAT_EQ (cutoff->getValue(), 0.0f);
     EXPECT_FLOAT_EQ (listener.last, 20.0f);
     EXPECT_FLOAT_EQ (savedValue (p, "filterCutoff").getFloatValue(), 20.0f);
@@ -123,8 +123,7 @@ TEST (MidiLearn, learnedControllerMarksThePresetDirty)
     h.processor.presetDirty = false;
     h.processor.armMidiLearn ("drive");
     h.send (cc (20, 64));
-    h.pumpMessages (120);
-    EXPECT_TRUE (h.processor.presetDirty.load());
+    EXPECT_TRUE (h.pumpUntil ([&h] { return h.processor.presetDirty.load(); }));
 }
 
 TEST (MidiLearn, mappingRulesAndControllersThatNeverLearn)

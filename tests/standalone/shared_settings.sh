@@ -114,11 +114,18 @@ for spot in "912 70" "450 300"; do
     [ "${differs%% *}" = "0" ] || fail "a click on empty space at $spot left a control outlined (${differs} pixels differ)"
 done
 
-# Open and close the matrix with its button: the button then has the keyboard.
+# Open and close the matrix with its button: the button then has the keyboard. Focus shows
+# for keyboard users: a key that does nothing here (Escape on the synth page) brings its
+# outline out.
 DISPLAY="$display" xdotool mousemove $(( ex + 126 )) $(( ey + 832 )) click 1
 sleep 0.7
 DISPLAY="$display" xdotool click 1
 DISPLAY="$display" xdotool mousemove $neutral
+sleep 0.3
+crop "$scratch/clicked.png"
+differs=$(compare -fuzz 10% -metric AE "$scratch/idle.png" "$scratch/clicked.png" null: 2>&1)
+[ "${differs%% *}" = "0" ] || fail "the matrix button shows a focus outline after a click (${differs} pixels differ)"
+DISPLAY="$display" xdotool key Escape
 sleep 0.7
 crop "$scratch/focused.png"
 differs=$(compare -fuzz 10% -metric AE "$scratch/idle.png" "$scratch/focused.png" null: 2>&1)
@@ -137,15 +144,7 @@ differs=$(compare -fuzz 10% -metric AE "$scratch/idle.png" "$scratch/after-foote
 other_owner_writes "fav_late_bass.xml" "1" "themeName" "light"
 
 # 4. The user closes the window with its close button; the wrapper saves at exit.
-click_close_button
-
-for _ in $(seq 200); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-done
-
-kill -0 "$app_pid" 2>/dev/null && fail "the program did not close from its close button"
-app_pid=""
+close_program || fail "the program did not close from its close button"
 
 # 5. Every owner's keys are there, with their last values.
 check() {

@@ -109,3 +109,54 @@ click_close_button() {
     read -r left top width _ <<<"$(window_geometry)"
     DISPLAY="$display" xdotool mousemove $(( left + width - 22 )) $(( top + 16 )) click 1
 }
+
+# close_program: closes the window with its close button, as a user would (the wrapper then
+# saves at exit), and waits up to 20 s for the program to end. Fails when it is still
+# running; otherwise clears $app_pid and leaves its exit status in $app_status.
+close_program() {
+    click_close_button
+
+    for _ in $(seq 200); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+
+    kill -0 "$app_pid" 2>/dev/null && return 1
+    wait "$app_pid" 2>/dev/null
+    app_status=$?
+    app_pid=""
+}
+
+# start_fresh PROGRAM LOG: starts the program on the display with a home folder of its own
+# ($home, inside the scratch folder) and waits up to 30 s for its editor to paint its ground
+# (#0B0B0A) in the left margin of the synth page, where nothing else is drawn. Sets $app_pid
+# and the editor's origin on screen, $ex and $ey; fails when the program exits first.
+start_fresh() {
+    home="$scratch/home"
+    mkdir -p "$home"
+    HOME="$home" XDG_CONFIG_HOME="$home/.config" DISPLAY="$display" "$1" >"$2" 2>&1 &
+    app_pid=$!
+
+    for _ in $(seq 150); do
+        kill -0 "$app_pid" 2>/dev/null || return 1
+        if [ -n "$(window_geometry)" ]; then
+            read -r ex ey <<<"$(editor_origin)"
+            screenshot "$scratch/waiting.png"
+            [ "$(pixel "$scratch/waiting.png" $(( ex + 12 )) $(( ey + 450 )))" = "#0B0B0A" ] && return 0
+        fi
+        sleep 0.2
+    done
+    return 1
+}
+
+# screen_point X Y: the screen point of a design point of the editor at scale 1.0.
+screen_point() {
+    echo $(( ex + $1 )) $(( ey + $2 ))
+}
+
+# close_and_wait: close_program, which must end in a clean exit (the wrapper saves its state
+# on the way).
+close_and_wait() {
+    close_program || { echo "the program did not end after its close button"; return 1; }
+    [ "$app_status" -eq 0 ] || { echo "the program ended with status $app_status"; return 1; }
+}

@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <new>
+#include <dlfcn.h>
+#include <pthread.h>
+#include <unistd.h>
 
 // Sanitizers bring their own allocator and refuse a replaced malloc beside it; they report
 // every allocation, operator new included, to the hooks installed below instead.
@@ -21,7 +24,7 @@
 namespace
 {
 thread_local bool counting = false;
-thread_local std::size_t allocations = 0;
+thread_local std::size_t allocations = 0, locks = 0, writes = 0;
 
 void noteAllocation()
 {
@@ -45,6 +48,8 @@ ScopedAllocationCounter::ScopedAllocationCounter()
 #endif
 
     allocations = 0;
+    locks = 0;
+    writes = 0;
     counting = true;
 }
 
@@ -58,6 +63,25 @@ std::size_t ScopedAllocationCounter::count() const
     return allocations;
 }
 
+std::size_t ScopedAllocationCounter::lockCount() const
+{
+    return locks;
+}
+
+std::size_t ScopedAllocationCounter::writeCount() const
+{
+    return writes;
+}
+
+bool ScopedAllocationCounter::countsLocksAndWrites()
+{
+#if VORLANS_SANITIZED_ALLOCATOR
+    return false;
+#else
+    return true;
+#endif
+}
+
 #if ! VORLANS_SANITIZED_ALLOCATOR
 // glibc's own allocator entry points, so the C allocation functions below can be replaced
 // and still reach it.
@@ -65,6 +89,7 @@ extern "C" void* __libc_malloc (std::size_t);
 extern "C" void* __libc_calloc (std::size_t, std::size_t);
 extern "C" void* __libc_realloc (void*, std::size_t);
 extern "C" void* __libc_memalign (std::size_t, std::size_t);
+extern "C" ssize_t __write (int, const void*, std::size_t);
 
 namespace
 {
@@ -131,6 +156,29 @@ extern "C" int posix_memalign (void** result, std::size_t alignment, std::size_t
     }
 
     return ENOMEM;
+}
+
+// Counted on their way to glibc's own: JUCE's critical sections and std::mutex lock through
+// the first, and posting a message wakes JUCE's message loop through the second.
+extern "C" int pthread_mutex_lock (pthread_mutex_t* mutex) noexcept
+{
+    using Lock = int (*) (pthread_mutex_t*);
+
+    // The loader takes its own locks without coming here.
+    static const auto glibcLock = reinterpret_cast<Lock> (dlsym (RTLD_NEXT, "pthread_mutex_lock"));
+
+    if (counting)
+        ++locks;
+
+    return glibcLock (mutex);
+}
+
+extern "C" ssize_t write (int descriptor, const void* data, std::size_t size)
+{
+    if (counting)
+        ++writes;
+
+    return __write (descriptor, data, size);
 }
 
 // Replacements of the global allocation functions for the whole test binary.

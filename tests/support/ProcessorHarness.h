@@ -44,6 +44,24 @@ struct ProcessorHarness
                 juce::Thread::sleep (1);
     }
 
+    /** Runs the message loop until the condition holds or the time is up, and says whether it
+        holds. Timers come late on a loaded machine: wait for what they do, not for a time. */
+    template <typename Condition>
+    static bool pumpUntil (Condition condition, int timeoutMilliseconds = 5000)
+    {
+        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
+
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounter() >= deadline)
+                return false;
+
+            pumpMessages (5);
+        }
+
+        return true;
+    }
+
     /** Runs the messages already waiting on the message thread (posted calls, deferred
         deletions), then returns. */
     static void drainMessages()

@@ -10,9 +10,14 @@
 #include <thread>
 
 namespace matrix = vorlans::ui::matrix;
+using vorlans::ui::Editor;
+using vorlans::ui::widgets::KnobWidget;
 
 namespace
 {
+// The knob menu's "Reveal in matrix" item.
+constexpr int revealItem = 7;
+
 struct EditorMatrix : EditorFixture
 {
     EditorMatrix()
@@ -32,12 +37,25 @@ struct EditorMatrix : EditorFixture
         setChoice ("mod" + juce::String (slot) + "Source", source);
         setChoice ("mod" + juce::String (slot) + "Dest", destination);
         setAmount (slot, amount);
+        // The rows show it once the message thread has run their refreshes.
+        ProcessorHarness::drainMessages();
     }
 
     void click (juce::Button& button)
     {
         button.triggerClick();
         ProcessorHarness::drainMessages();
+    }
+
+    /** The synth page's own knob for a destination. */
+    vorlans::ui::widgets::KnobWidget* pageKnob (Editor& e, int destination)
+    {
+        for (const auto& entry : matrix::knobRegistry())
+            if (auto* knob = dynamic_cast<vorlans::ui::widgets::KnobWidget*> (entry.knob.get()))
+                if (entry.processor == &processor() && entry.destinationIndex == destination && e.isParentOf (knob))
+                    return knob;
+
+        return nullptr;
     }
 
     /** Where row N's source dot sits in the editor at scale 1. */
@@ -82,6 +100,140 @@ TEST_F (EditorMatrix, RevealInMatrixOnAKnobOpensIt)
     cutoff.handleMenuResult (revealId);
     EXPECT_EQ (e.viewMode, 3);
     EXPECT_TRUE (e.matrixSlideOut.isVisible());
+}
+
+TEST_F (EditorMatrix, EachEditorsKnobsRevealTheirOwnMatrixWithTwoInstancesOpen)
+{
+    ProcessorHarness otherHarness;
+    auto& first = open();
+    auto second = std::make_unique<Editor> (otherHarness.processor);
+
+    TestKnob firstCutoff (2, false, false), secondCutoff (2, false, false);
+    first.canvas->addAndMakeVisible (firstCutoff);
+    second->canvas->addAndMakeVisible (secondCutoff);
+    matrix::wireKnob (firstCutoff, processor(), "filterCutoff", 1);
+    matrix::wireKnob (secondCutoff, otherHarness.processor, "filterCutoff", 1);
+
+    firstCutoff.handleMenuResult (revealItem);
+    EXPECT_EQ (first.viewMode, 3) << "the knob's own editor opens its matrix";
+    EXPECT_EQ (second->viewMode, 0) << "the newer editor stays as it was";
+
+    first.setViewMode (0);
+    secondCutoff.handleMenuResult (revealItem);
+    EXPECT_EQ (second->viewMode, 3);
+    EXPECT_EQ (first.viewMode, 0);
+
+    // Closing the newer editor leaves the older one's knobs working.
+    second.reset();
+    firstCutoff.handleMenuResult (revealItem);
+    EXPECT_EQ (first.viewMode, 3);
+
+    // A knob outside any editor reveals nothing and does not fail.
+    TestKnob loose (2, false, false);
+    matrix::wireKnob (loose, processor(), "filterCutoff", 1);
+    first.setViewMode (0);
+    loose.handleMenuResult (revealItem);
+    EXPECT_EQ (first.viewMode, 0);
+}
+
+TEST_F (EditorMatrix, ADropOnAKnobWithEverySlotTakenSaysWhyOverThePage)
+{
+    auto& e = open();
+
+    for (int slot = 1; slot <= 4; ++slot)
+        setSlot (slot, 1, 3, 0.5f);
+
+    auto* cutoff = pageKnob (e, 1);
+    ASSERT_NE (cutoff, nullptr);
+    const auto before = processor().apvts.copyState().toXmlString();
+
+    cutoff->itemDropped ({ "lfo1", nullptr, { 0, 0 } });
+    EXPECT_EQ (processor().apvts.copyState().toXmlString(), before);
+
+    auto* bubble = cutoff->getNotice().getBubble();
+    ASSERT_NE (bubble, nullptr);
+    EXPECT_EQ (bubble->getParentComponent(), &e.content) << "laid on the design surface, over the cards";
+    EXPECT_TRUE (e.content.getLocalBounds().contains (bubble->getBounds()));
+    const auto knobArea = e.content.getLocalArea (cutoff, cutoff->getLocalBounds());
+    EXPECT_LE (bubble->getBottom(), knobArea.getY());
+    EXPECT_TRUE (bubble->getBounds().getHorizontalRange().contains (knobArea.getCentreX())) << "over the knob";
+
+    writeArtefactPng (e.createComponentSnapshot (e.getLocalBounds()), "editor-matrix-full-notice.png");
+}
+
+TEST_F (EditorMatrix, RevealMarksTheRowsOfItsDestinationUntilTheMatrixCloses)
+{
+    auto& e = open();
+    setSlot (1, 1, 3, 0.5f);
+    setSlot (2, 5, 1, 0.35f);
+    setSlot (3, 0, 1, 0.0f);
+    setSlot (4, 3, 1, -0.5f);
+    TestKnob cutoff (2, false, false);
+    e.canvas->addAndMakeVisible (cutoff);
+    matrix::wireKnob (cutoff, processor(), "filterCutoff", 1);
+
+    // The left edge of row N, where a marked row has its outline.
+    const auto edgeOfRow = [] (const juce::Image& image, int slot)
+    {
+        return image.getPixelAt (24 + 16 + 1, 308 + 68 + 96 * (slot - 1) + 44);
+    };
+
+    cutoff.handleMenuResult (revealItem);
+    ASSERT_EQ (e.viewMode, 3);
+    auto image = e.createComponentSnapshot (e.getLocalBounds());
+    writeArtefactPng (image, "editor-matrix-revealed.png");
+
+    for (int slot = 1; slot <= 4; ++slot)
+        EXPECT_EQ (pixelNear (edgeOfRow (image, slot), Palette::accent.modRing, 40), slot == 2 || slot == 4)
+            << "row " << slot << ": marked exactly when it routes a source to CUTOFF";
+
+    // Closed and opened again from the footer, the matrix marks nothing.
+    e.setViewMode (0);
+    e.footer.onToggleMatrix();
+    ASSERT_EQ (e.viewMode, 3);
+    image = e.createComponentSnapshot (e.getLocalBounds());
+
+    for (int slot = 1; slot <= 4; ++slot)
+        EXPECT_FALSE (pixelNear (edgeOfRow (image, slot), Palette::accent.modRing, 40)) << "row " << slot;
+}
+
+TEST_F (EditorMatrix, HoveringARowMarksItsKnobsWhereThePanelCoversThem)
+{
+    auto& e = open();
+    setSlot (2, 5, 1, 0.35f);
+    e.setViewMode (3);
+
+    auto* cutoff = pageKnob (e, 1);
+    ASSERT_NE (cutoff, nullptr);
+    const auto side = juce::jmin (cutoff->getWidth(), KnobWidget::metricsFor (cutoff->getSizeVariant()).box);
+    const auto dial = e.getLocalArea (cutoff, juce::Rectangle<int> ((cutoff->getWidth() - side) / 2, 0, side, side));
+    ASSERT_TRUE (e.matrixSlideOut.getBounds().contains (dial.getCentre())) << "the panel covers CUTOFF";
+
+    // The top of the mark's ring over the dial.
+    const auto markPixel = [&e, dial]
+    {
+        return e.createComponentSnapshot (e.getLocalBounds()).getPixelAt (dial.getCentreX(), dial.getY() + 2);
+    };
+
+    EXPECT_FALSE (pixelNear (markPixel(), Palette::accent.modRing, 40)) << "nothing marked before the hover";
+
+    e.matrixSlideOut.getRow (2).reportDestination();
+    writeArtefactPng (e.createComponentSnapshot (e.getLocalBounds()), "editor-matrix-hover-mark.png");
+    EXPECT_TRUE (pixelNear (markPixel(), Palette::accent.modRing, 40)) << "CUTOFF is marked over the panel";
+
+    // The mark goes by itself once the hover stops.
+    const auto deadline = juce::Time::getMillisecondCounter() + 5000;
+
+    while (pixelNear (markPixel(), Palette::accent.modRing, 40) && juce::Time::getMillisecondCounter() < deadline)
+        ProcessorHarness::pumpMessages (50);
+
+    EXPECT_FALSE (pixelNear (markPixel(), Palette::accent.modRing, 40));
+
+    // Leaving the matrix ends a mark at once.
+    e.matrixSlideOut.getRow (2).reportDestination();
+    e.setViewMode (0);
+    e.setViewMode (3);
+    EXPECT_FALSE (pixelNear (markPixel(), Palette::accent.modRing, 40));
 }
 
 TEST_F (EditorMatrix, EditsInTheMatrixReachTheSlotsAndTheFooterThenCloseReturns)

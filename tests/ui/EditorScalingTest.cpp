@@ -135,7 +135,7 @@ TEST_F (EditorScaling, AHostSizeOffTheStepsIsCorrectedToTheNearestStep)
         e.setSize (row.width, row.height);
         EXPECT_EQ (e.displayScale, row.scale) << row.width;
 
-        ProcessorHarness::pumpMessages (100);
+        ProcessorHarness::pumpUntil ([&e, &row] { return e.getWidth() == row.expectedWidth && e.getHeight() == row.expectedHeight; });
         EXPECT_EQ (e.getWidth(), row.expectedWidth);
         EXPECT_EQ (e.getHeight(), row.expectedHeight);
         EXPECT_EQ (home.storedSetting ("displayScale").getFloatValue(), row.scale);

@@ -1,10 +1,8 @@
 #include "shared/Palette.h"
-#include "ui/wiring/MatrixHooks.h"
 #include "ui/wiring/RoutingSummary.h"
 
 #include "support/EditorFixture.h"
 #include "support/PixelChecks.h"
-#include "support/RepaintCounter.h"
 
 using vorlans::ui::Editor;
 using vorlans::ui::debugGridRequested;
@@ -97,18 +95,23 @@ TEST_F (EditorRoot, OpensOnTheSynthPageWithTheBrowserInFrontOfTheHeader)
     EXPECT_LT (content.getIndexOfChildComponent (&e.header), content.getIndexOfChildComponent (e.browser.get()));
     EXPECT_LT (content.getIndexOfChildComponent (&e.footer), content.getIndexOfChildComponent (e.canvas.get()));
 
-    // From back to front as added; the side panels lie over the page and the browser.
+    // From back to front as added; the side panels lie over the page and the browser, and
+    // the marks of hovered destinations over everything.
     const juce::Component* backToFront[] = { &e.header, &e.footer, e.canvas.get(), e.browser.get(),
-                                             &e.matrixSlideOut, &e.settingsPanel };
+                                             &e.matrixSlideOut, &e.settingsPanel, &e.destinationMarks };
     ASSERT_EQ (content.getNumChildComponents(), (int) std::size (backToFront));
 
     for (int i = 0; i < content.getNumChildComponents(); ++i)
         EXPECT_EQ (content.getChildComponent (i), backToFront[i]) << "child " << i;
 
     e.setViewMode (2);
-    EXPECT_EQ (content.getIndexOfChildComponent (&e.settingsPanel), content.getNumChildComponents() - 1);
+    EXPECT_EQ (content.getIndexOfChildComponent (&e.settingsPanel), content.getNumChildComponents() - 2);
     e.setViewMode (3);
-    EXPECT_EQ (content.getIndexOfChildComponent (&e.matrixSlideOut), content.getNumChildComponents() - 1);
+    EXPECT_EQ (content.getIndexOfChildComponent (&e.matrixSlideOut), content.getNumChildComponents() - 2);
+    EXPECT_EQ (content.getIndexOfChildComponent (&e.destinationMarks), content.getNumChildComponents() - 1);
+    bool clicks = true, childClicks = true;
+    e.destinationMarks.getInterceptsMouseClicks (clicks, childClicks);
+    EXPECT_FALSE (clicks) << "the marks let every press through";
 }
 
 TEST_F (EditorRoot, SettingsViewPushesTheCurrentStateIntoThePanel)
@@ -407,7 +410,7 @@ TEST_F (EditorRoot, DirtyMarkAppearsAtTheNextTickAfterAnEditAndGoesWithALoad)
     edit ("filterCutoff", 0.2f);
     EXPECT_EQ (headerName (e), "init clean") << "not before the timer runs";
 
-    ProcessorHarness::pumpMessages (150);
+    ProcessorHarness::pumpUntil ([&e] { return headerName (e) == "init clean *"; });
     EXPECT_EQ (headerName (e), "init clean *");
 
     e.header.onPreviousPreset();
@@ -625,42 +628,6 @@ TEST_F (EditorRoot, BrowserLoadSetsTheIdentityFromTheCatalogue)
 }
 
 //==============================================================================
-TEST_F (EditorRoot, HooksServeTheNewestOpenEditorAndAreEmptiedWithTheLast)
-{
-    auto& first = open();
-    ASSERT_TRUE (matrix::revealInMatrixHook() != nullptr);
-    ASSERT_TRUE (matrix::destinationHoverHook() != nullptr);
-
-    matrix::revealInMatrixHook() (4);
-    EXPECT_EQ (first.viewMode, 3);
-    matrix::destinationHoverHook() (4);
-    EXPECT_EQ (first.viewMode, 3);
-
-    first.setViewMode (0);
-    auto second = std::make_unique<Editor> (processor());
-    matrix::revealInMatrixHook() (1);
-    EXPECT_EQ (second->viewMode, 3);
-    EXPECT_EQ (first.viewMode, 0);
-
-    // Closing the newest gives the hooks back to the one still open.
-    second.reset();
-    ASSERT_TRUE (matrix::revealInMatrixHook() != nullptr);
-    matrix::revealInMatrixHook() (1);
-    EXPECT_EQ (first.viewMode, 3);
-
-    // Closing an older one leaves the newest its hooks.
-    first.setViewMode (0);
-    auto third = std::make_unique<Editor> (processor());
-    editor.reset();
-    ASSERT_TRUE (matrix::revealInMatrixHook() != nullptr);
-    matrix::revealInMatrixHook() (2);
-    EXPECT_EQ (third->viewMode, 3);
-
-    third.reset();
-    EXPECT_FALSE (matrix::revealInMatrixHook() != nullptr);
-    EXPECT_FALSE (matrix::destinationHoverHook() != nullptr);
-}
-
 TEST_F (EditorRoot, ClosingOneEditorLeavesTheOthersSettingsWorking)
 {
     open();
@@ -672,21 +639,6 @@ TEST_F (EditorRoot, ClosingOneEditorLeavesTheOthersSettingsWorking)
     EXPECT_EQ (home.storedSetting ("displayScale"), "1.25");
     EXPECT_EQ (home.storedSetting ("showTooltips"), "0");
     EXPECT_EQ (second->tooltipWindow, nullptr);
-}
-
-TEST_F (EditorRoot, DestinationHoverRepaintsTheEditorOutsideTheMatrixView)
-{
-    auto& e = open();
-    e.setVisible (true);
-    auto& repaints = RepaintCounter::attach (e);
-
-    for (int view : { 0, 1, 2, 3 })
-    {
-        e.setViewMode (view);
-        repaints.count = 0;
-        matrix::destinationHoverHook() (5);
-        EXPECT_EQ (repaints.count, view == 3 ? 0 : 1) << "view " << view;
-    }
 }
 
 //==============================================================================

@@ -6,6 +6,7 @@
 
 #include "support/EditorFixture.h"
 #include "support/PixelChecks.h"
+#include "support/SpecialFiles.h"
 
 #include <functional>
 
@@ -75,6 +76,9 @@ TEST_F (EditorThemes, TheStoredThemeIsAppliedAtStartByTheStartUpRule)
         { "custom", "[1, 2]", "dark", 0xff0b0b0a, "Dark" },
         { "custom", "null", "dark", 0xff0b0b0a, "Dark" },
         { "custom", juce::String::repeatedString ("[", 4000), "dark", 0xff0b0b0a, "Dark" },
+        // Once crashed every start: a double quote inside single quotes hid the nesting.
+        { "custom", "['\"'," + juce::String::repeatedString ("[", 65530), "dark", 0xff0b0b0a, "Dark" },
+        { "custom", "{ \"accent\": { \"primary\": 12345678901234567890 } }", "dark", 0xff0b0b0a, "Dark" },
     };
 
     for (const auto& row : rows)
@@ -301,6 +305,11 @@ TEST_F (EditorThemes, ARefusedFileChangesNothingAndThePanelSaysWhy)
 
     const char invalidUtf8[] = "{ \"name\": \"\xff\" }";
     const auto binary = home.folder.getChildFile ("binary.json");
+    // A FIFO would block the import for ever in open(); an endless device reports size 0.
+    const auto fifo = home.folder.getChildFile ("fifo.json");
+    const auto endless = home.folder.getChildFile ("endless.json");
+    ASSERT_TRUE (specialFiles::makeFifo (fifo));
+    ASSERT_TRUE (specialFiles::linkToEndlessDevice (endless));
     binary.replaceWithData (invalidUtf8, sizeof (invalidUtf8) - 1);
 
     struct Row
@@ -319,6 +328,12 @@ TEST_F (EditorThemes, ARefusedFileChangesNothingAndThePanelSaysWhy)
         { writeFile (home.folder, "text.json", "\"#ff0000\""), "Not imported: the text is not valid JSON" },
         { writeFile (home.folder, "list.json", "[{ \"accent\": {} }]"), "Not imported: the file holds no JSON object" },
         { writeFile (home.folder, "deep.json", juce::String::repeatedString ("[", 3000)), "Not imported: the JSON is nested too deeply" },
+        { writeFile (home.folder, "quotes.json", "['\"'," + juce::String::repeatedString ("[", 65530)),
+          "Not imported: the JSON is nested too deeply" },
+        { writeFile (home.folder, "number.json", "{ \"accent\": { \"primary\": 1e2147483648 } }"),
+          "Not imported: the JSON holds a number too long to read" },
+        { fifo, "Not imported: the file is not a regular file" },
+        { endless, "Not imported: the file is not a regular file" },
         { home.folder.getChildFile ("absent.json"), "Not imported: the file does not exist" },
     };
 
@@ -366,6 +381,12 @@ TEST_F (EditorThemes, AThemeFileDroppedOnThePanelIsImported)
 
     panel.filesDropped ({ image.getFullPathName() }, 10, 10);
     EXPECT_EQ (e.themeName, "dark") << "no theme file, nothing happens";
+
+    // A dropped file that would overflow the parser's stack changes nothing.
+    const auto hostile = writeFile (home.folder, "deep.json", "['\"'," + juce::String::repeatedString ("[", 65530));
+    panel.filesDropped ({ hostile.getFullPathName() }, 10, 10);
+    EXPECT_EQ (e.themeName, "dark");
+    EXPECT_EQ (e.settingsPanel.themeMessageLabel.getText(), "Not imported: the JSON is nested too deeply");
 
     panel.filesDropped ({ image.getFullPathName(), theme.getFullPathName() }, 10, 10);
     EXPECT_EQ (e.themeName, "custom");

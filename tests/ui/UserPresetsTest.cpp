@@ -1,6 +1,8 @@
 #include "ui/UserPresets.h"
 
 #include "support/EditorFixture.h"
+#include "support/LogCapture.h"
+#include "support/SpecialFiles.h"
 
 #include <deque>
 
@@ -406,6 +408,55 @@ TEST_F (UserPresets, FilesThatAreNotPresetDocumentsChangeNothing)
     }
 
     EXPECT_FALSE (e.loadUserPresetFile (juce::File())) << "a cancelled dialog";
+}
+
+TEST_F (UserPresets, HostileFilesAreRefusedOnLoadWithoutHangingOrCrashing)
+{
+    auto& e = openWithDialogs();
+    edit ("filterCutoff", 0.3f);
+    e.timerCallback();
+    const auto cutoff = raw ("filterCutoff");
+    const auto name = processor().getPresetName();
+
+    struct Row { const char* fileName; std::string bytes; const char* reason; };
+    const Row rows[] = {
+        // JUCE's parser loops for ever on an instruction inside an element.
+        { "Instruction.xml", "<PARAMS><?x?>z</PARAMS>", "processing instruction" },
+        // Under the size cap, but deep enough to overflow the stack in JUCE's recursive parser.
+        { "Nested.xml", specialFiles::nestedXml ("a", 37000), "nested deeper than" },
+        { "CloseTag.xml", "<PARAMS></PARAMS\xff>", "invalid UTF-8" },
+    };
+
+    userFolder().createDirectory();
+
+    for (const auto& row : rows)
+        ASSERT_TRUE (userFolder().getChildFile (row.fileName).replaceWithData (row.bytes.data(), row.bytes.size()));
+
+    // A link to an endless device reports a size of 0; a FIFO blocks whoever opens it to read.
+    ASSERT_TRUE (specialFiles::linkToEndlessDevice (userFolder().getChildFile ("Endless.xml")));
+    ASSERT_TRUE (specialFiles::makeFifo (userFolder().getChildFile ("Fifo.xml")));
+
+    std::vector<std::pair<const char*, const char*>> cases;
+
+    for (const auto& row : rows)
+        cases.emplace_back (row.fileName, row.reason);
+
+    cases.emplace_back ("Endless.xml", "not a regular file");
+    cases.emplace_back ("Fifo.xml", "not a regular file");
+
+    for (const auto& [fileName, reason] : cases)
+    {
+        SCOPED_TRACE (fileName);
+        const auto file = userFolder().getChildFile (fileName);
+        LogCapture log;
+
+        EXPECT_FALSE (e.loadUserPresetFile (file));
+        EXPECT_EQ (processor().getPresetName(), name);
+        EXPECT_FLOAT_EQ (raw ("filterCutoff"), cutoff);
+        ASSERT_EQ (log.messages.size(), 1);
+        EXPECT_TRUE (log.messages[0].startsWith (file.getFullPathName() + ": document refused: ")) << log.messages[0];
+        EXPECT_TRUE (log.messages[0].contains (reason)) << log.messages[0];
+    }
 }
 
 TEST_F (UserPresets, LoadFromFileOpensTheDialogInTheCreatedUserFolder)

@@ -1,9 +1,20 @@
 #include "ui/look/ChipPainter.h"
 
 #include "shared/Palette.h"
+#include "ui/look/FocusRing.h"
 
 namespace vorlans::ui
 {
+juce::Colour hoverVeil()
+{
+    return Palette::text.primary.withAlpha (Palette::overlay.hover.getFloatAlpha());
+}
+
+juce::Colour accentVeil()
+{
+    return Palette::accent.primary.withAlpha (Palette::overlay.accentTint.getFloatAlpha());
+}
+
 void drawChip (juce::Graphics& g, juce::Rectangle<float> bounds,
                bool hover, bool down, bool active, bool focused, bool enabled)
 {
@@ -19,13 +30,13 @@ void drawChip (juce::Graphics& g, juce::Rectangle<float> bounds,
 
     if (active)
     {
-        veil (Palette::overlay.accentTint);
+        veil (accentVeil());
         g.setColour (Palette::control.value);
         g.fillRect (bounds.withHeight (2.0f));
     }
 
     if (hover)
-        veil (Palette::overlay.hover);
+        veil (hoverVeil());
 
     if (down)
         veil (Palette::overlay.pressed);
@@ -33,25 +44,23 @@ void drawChip (juce::Graphics& g, juce::Rectangle<float> bounds,
     if (! enabled)
         veil (Palette::overlay.disabled);
 
-    // The focus border stays on a disabled chip so keyboard users can see where they are.
-    auto borderColour = Palette::control.border;
-    auto thickness = 1.0f;
-
+    // The focus ring stays on a disabled chip so keyboard users can see where they are.
     if (focused)
     {
-        borderColour = Palette::border.focus;
-        thickness = 2.0f;
+        drawFocusRing (g, bounds, corner);
+        return;
     }
-    else if (! enabled)
-    {
+
+    auto borderColour = Palette::control.border;
+
+    if (! enabled)
         borderColour = borderColour.withAlpha (0.28f);
-    }
 
     // Half-pixel inset puts a 1-pixel line on whole pixels.
     const juce::Rectangle<float> outline (bounds.getX() + 0.5f, bounds.getY() + 0.5f,
                                           juce::jmax (0.0f, bounds.getWidth() - 1.0f),
                                           juce::jmax (0.0f, bounds.getHeight() - 1.0f));
     g.setColour (borderColour);
-    g.drawRoundedRectangle (outline, corner, thickness);
+    g.drawRoundedRectangle (outline, corner, 1.0f);
 }
 } // namespace vorlans::ui

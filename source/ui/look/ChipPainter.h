@@ -13,4 +13,12 @@ namespace vorlans::ui
     are read from the Palette at each call. */
 void drawChip (juce::Graphics& g, juce::Rectangle<float> bounds,
                bool hover, bool down, bool active, bool focused, bool enabled);
+
+/** The veil laid over a control under the pointer: the theme's primary text colour at the
+    hover overlay's alpha, so it lightens a dark ground and darkens a light one. */
+juce::Colour hoverVeil();
+
+/** The tint of a selected or active control: the theme's accent at the accent overlay's
+    alpha, so a selection takes the colour of the theme it is shown in. */
+juce::Colour accentVeil();
 } // namespace vorlans::ui

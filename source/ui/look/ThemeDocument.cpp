@@ -1,7 +1,10 @@
 #include "ui/look/ThemeDocument.h"
 
+#include "shared/OutsideFile.h"
 #include "shared/Palette.h"
 #include "ui/look/ColourThemes.h"
+
+#include <vector>
 
 namespace vorlans::ui
 {
@@ -56,41 +59,272 @@ bool isCleanUtf8 (const juce::uint8* data, size_t size)
     return true;
 }
 
-/** The deepest nesting of objects and arrays outside strings. */
-int nestingDepth (const juce::String& text)
+/** Walks theme text as JUCE 7.0.5's JSON parser reads it, without recursing, and says what
+    the parser must not be given: nesting deeper than the limit (the parser recurses once per
+    level), a number whose integer part overflows its 64-bit accumulator or whose exponent
+    overflows an int, a minus sign not followed by a digit (the parser then reads past the end
+    of the text). Strings follow the parser's own rules: quoted with '"', or with '\'' where a
+    value stands, and a backslash escapes the next character. Anything else the parser would
+    refuse is refused here too, so the parser only ever reads text that was walked. The walk
+    stops where the parser stops, after the outer object or array. */
+class JsonScanner
 {
-    int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-
-    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+public:
+    JsonScanner (juce::String::CharPointerType text, int maxDepthToUse)
+        : p (text), maxDepth (maxDepthToUse)
     {
-        const auto c = p.getAndAdvance();
+    }
 
-        if (inString)
+    /** Empty when the parser may read the text. */
+    juce::String scan()
+    {
+        skipSpace();
+
+        // Nothing but white space parses to nothing.
+        if (*p == 0)
+            return {};
+
+        const auto c = *p;
+
+        if (c != '{' && c != '[')
+            return notJson();
+
+        ++p;
+
+        if (auto problem = open (c); problem.isNotEmpty())
+            return problem;
+
+        while (! containers.empty())
+            if (auto problem = step(); problem.isNotEmpty())
+                return problem;
+
+        return {};
+    }
+
+private:
+    static constexpr int maxIntegerDigits = 18;
+    static constexpr int maxExponentDigits = 4;
+
+    static bool isSpace (juce::juce_wchar c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+    static bool isDigit (juce::juce_wchar c) { return c >= '0' && c <= '9'; }
+    static juce::String notJson() { return "the text is not valid JSON"; }
+
+    void skipSpace()
+    {
+        while (isSpace (*p))
+            ++p;
+    }
+
+    juce::String open (juce::juce_wchar bracket)
+    {
+        if ((int) containers.size() >= maxDepth)
+            return "the JSON is nested too deeply";
+
+        containers.push_back (bracket);
+        afterElement = false;
+        return {};
+    }
+
+    void close()
+    {
+        containers.pop_back();
+        afterElement = true;
+    }
+
+    /** One member or element of the innermost container, or its end. */
+    juce::String step()
+    {
+        skipSpace();
+        const bool inObject = containers.back() == '{';
+        const auto c = *p;
+
+        if (afterElement)
         {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
+            if (c != ',' && c != (inObject ? '}' : ']'))
+                return notJson();
+
+            ++p;
+
+            if (c == ',')
+                afterElement = false;
+            else
+                close();
+
+            return {};
         }
-        else if (c == '"')
+
+        if (c == (inObject ? '}' : ']'))
         {
-            inString = true;
+            ++p;
+            close();
+            return {};
         }
-        else if (c == '{' || c == '[')
+
+        if (! inObject)
+            return value();
+
+        if (c != '"')
+            return notJson();
+
+        ++p;
+        int length = 0;
+
+        if (auto problem = string ('"', length); problem.isNotEmpty())
+            return problem;
+
+        // The parser takes a member's name as an identifier, which must not be empty.
+        if (length == 0)
+            return notJson();
+
+        skipSpace();
+
+        if (*p != ':')
+            return notJson();
+
+        ++p;
+        return value();
+    }
+
+    juce::String value()
+    {
+        skipSpace();
+        const auto c = *p;
+
+        if (isDigit (c))
+            return number();
+
+        if (c == 0)
+            return notJson();
+
+        ++p;
+
+        switch (c)
         {
-            deepest = juce::jmax (deepest, ++depth);
-        }
-        else if (c == '}' || c == ']')
-        {
-            --depth;
+            case '{':
+            case '[':
+                return open (c);
+
+            case '"':
+            case '\'':
+            {
+                int length = 0;
+                auto problem = string (c, length);
+                afterElement = true;
+                return problem;
+            }
+
+            case '-':
+                skipSpace();
+                return isDigit (*p) ? number() : notJson();
+
+            case 't': return literal ("rue");
+            case 'f': return literal ("alse");
+            case 'n': return literal ("ull");
+
+            default:
+                return notJson();
         }
     }
 
-    return deepest;
-}
+    juce::String literal (const char* rest)
+    {
+        for (; *rest != 0; ++rest, ++p)
+            if (*p != (juce::juce_wchar) *rest)
+                return notJson();
+
+        afterElement = true;
+        return {};
+    }
+
+    juce::String string (juce::juce_wchar quote, int& length)
+    {
+        for (;;)
+        {
+            auto c = *p;
+
+            if (c == 0)
+                return notJson();
+
+            ++p;
+
+            if (c == quote)
+                return {};
+
+            if (c == '\\')
+            {
+                c = *p;
+
+                if (c == 0)
+                    return notJson();
+
+                ++p;
+
+                if (c == 'u')
+                {
+                    juce::uint32 code = 0;
+
+                    for (int i = 0; i < 4; ++i, ++p)
+                    {
+                        const auto digit = juce::CharacterFunctions::getHexDigitValue (*p);
+
+                        if (digit < 0)
+                            return notJson();
+
+                        code = (code << 4) | (juce::uint32) digit;
+                    }
+
+                    // The parser takes a character 0 for the end of the text.
+                    if (code == 0)
+                        return notJson();
+                }
+            }
+
+            ++length;
+        }
+    }
+
+    /** From the first digit. */
+    juce::String number()
+    {
+        afterElement = true;
+
+        for (int digits = 0; isDigit (*p); ++p)
+            if (++digits > maxIntegerDigits)
+                return "the JSON holds a number too long to read";
+
+        const auto c = *p;
+
+        if (c != '.' && c != 'e' && c != 'E')
+            return isSpace (c) || c == ',' || c == '}' || c == ']' || c == 0 ? juce::String() : notJson();
+
+        if (c == '.')
+            for (++p; isDigit (*p); ++p) {}
+
+        if (*p == 'e' || *p == 'E')
+        {
+            ++p;
+
+            if (*p == '+' || *p == '-')
+                ++p;
+
+            int digits = 0;
+
+            for (; isDigit (*p); ++p)
+                if (++digits > maxExponentDigits)
+                    return "the JSON holds a number too long to read";
+
+            if (digits == 0)
+                return notJson();
+        }
+
+        return {};
+    }
+
+    juce::String::CharPointerType p;
+    const int maxDepth;
+    std::vector<juce::juce_wchar> containers;
+    bool afterElement = false;
+};
 
 juce::String colourText (juce::Colour colour)
 {
@@ -107,8 +341,8 @@ juce::Result parseThemeText (const juce::String& text, juce::var& json)
     if ((juce::int64) text.getNumBytesAsUTF8() > maxThemeFileBytes)
         return juce::Result::fail ("the text is larger than 64 KB");
 
-    if (nestingDepth (text) > maxThemeJsonDepth)
-        return juce::Result::fail ("the JSON is nested too deeply");
+    if (auto problem = JsonScanner (text.getCharPointer(), maxThemeJsonDepth).scan(); problem.isNotEmpty())
+        return juce::Result::fail (problem);
 
     juce::var parsed;
 
@@ -127,20 +361,15 @@ juce::Result readThemeFile (const juce::File& file, juce::String& text)
     if (! file.existsAsFile())
         return juce::Result::fail ("the file does not exist");
 
-    if (file.getSize() > maxThemeFileBytes)
-        return juce::Result::fail ("the file is larger than 64 KB");
-
     juce::MemoryBlock bytes;
-    juce::FileInputStream stream (file);
 
-    if (! stream.openedOk())
-        return juce::Result::fail ("the file could not be read");
-
-    // At most one byte past the cap, in case the file grew since its size was taken.
-    stream.readIntoMemoryBlock (bytes, (ssize_t) maxThemeFileBytes + 1);
-
-    if ((juce::int64) bytes.getSize() > maxThemeFileBytes)
-        return juce::Result::fail ("the file is larger than 64 KB");
+    if (const auto read = readOutsideFile (file, (std::size_t) maxThemeFileBytes, bytes); read.failed())
+    {
+        // In the settings panel's words: the cap as a round figure, and the file named so.
+        const auto reason = read.getErrorMessage();
+        return juce::Result::fail (reason.startsWith ("larger") ? juce::String ("the file is larger than 64 KB")
+                                                                : reason.replaceFirstOccurrenceOf ("it ", "the file "));
+    }
 
     auto* data = static_cast<const juce::uint8*> (bytes.getData());
     auto size = bytes.getSize();

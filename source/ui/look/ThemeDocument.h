@@ -11,16 +11,19 @@ namespace vorlans::ui
 static constexpr juce::int64 maxThemeFileBytes = 64 * 1024;
 
 /** Deepest nesting of objects and arrays accepted before the JSON parser sees the text;
-    a theme needs two levels, and the parser recurses once per level. */
+    a theme needs two levels, and the parser recurses once per level. The check reads
+    strings as the parser does, single quotes included. */
 static constexpr int maxThemeJsonDepth = 16;
 
-/** Parses theme text into json after checking its size and nesting. A failure leaves json
+/** Parses theme text into json after checking its size, its nesting and its numbers (JUCE's
+    parser overflows on 19 or more digits, or on a long exponent). A failure leaves json
     empty and says why in a few lower-case words ("the text is not valid JSON"). Whether the
     result is an object is the caller's matter. */
 juce::Result parseThemeText (const juce::String& text, juce::var& json);
 
-/** Reads a theme file whole as text after checking that it is a file, no larger than the
-    cap, and UTF-8 without zero bytes (a byte-order mark is dropped). */
+/** Reads a theme file whole as text after checking that it is a regular file (not a FIFO or
+    a device), no larger than the cap as read, and UTF-8 without zero bytes (a byte-order mark
+    is dropped). */
 juce::Result readThemeFile (const juce::File& file, juce::String& text);
 
 /** A theme document of exactly these 32 colours in palette order, as the template file

@@ -20,17 +20,17 @@ juce::Typeface::Ptr loadFace (const char* data, int size)
     return typeface;
 }
 
-// The display role sits on the wide bold face; its family is only the system fallback.
+// The caption face also carries the display role; a family is only the system fallback.
 const TypeSpec roleSpecs[TypeRole::count] = {
     { 2, "Inter", "Semi Bold", 20.0f, 0.0f, false },       // title
     { 3, "Inter", "Bold", 18.0f, 0.0f, false },            // heading
     { 2, "Inter", "Medium", 13.0f, 0.5f, true },           // section
     { 0, "Inter", "Regular", 14.0f, 0.0f, false },         // body
     { 0, "Inter", "Regular", 11.0f, 0.0f, false },         // small
-    { 4, "JetBrains Mono", "Regular", 11.0f, 0.0f, false }, // value
-    { 5, "JetBrains Mono", "Medium", 10.0f, 1.2f, true },  // label
-    { 5, "JetBrains Mono", "Medium", 9.0f, 1.08f, true },  // micro
-    { 5, "JetBrains Mono", "Medium", 10.0f, 1.2f, true },  // tag
+    { 4, "Noto Mono", "Regular", 11.0f, 0.0f, false },     // value
+    { 5, "Inter", "Medium", 10.0f, 1.2f, true },           // label
+    { 5, "Inter", "Medium", 10.0f, 0.5f, true },           // micro: tighter, not smaller
+    { 5, "Inter", "Medium", 10.0f, 1.2f, true },           // tag
     { 5, "Inter", "Bold", 28.0f, 0.0f, false },            // display
 };
 } // namespace

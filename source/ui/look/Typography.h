@@ -37,6 +37,10 @@ struct TypeRole
     static constexpr int count = 10;
 };
 
+/** The smallest font height in design pixels that any text is drawn at: 7.5 screen pixels
+    at the smallest display scale, where smaller text no longer reads. */
+constexpr float minimumTextHeight = 10.0f;
+
 /** The embedded face 0..5, parsed once per process and shared by every editor;
     null for any other index or when the face could not be loaded. */
 juce::Typeface::Ptr typefaceFor (int face);

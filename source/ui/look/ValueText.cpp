@@ -57,6 +57,6 @@ juce::String formatSignedInteger (int value, bool plusSign, bool typographicMinu
 
 juce::String formatSignedPercent (double fraction, bool typographicMinus)
 {
-    return formatSignedInteger (juce::roundToInt (fraction * 100.0), false, typographicMinus) + "%";
+    return formatSignedInteger (juce::roundToInt (fraction * 100.0), false, typographicMinus) + " %";
 }
 } // namespace vorlans::ui

@@ -3,8 +3,11 @@
 #include "presets/EmbeddedPresets.h"
 #include "shared/Palette.h"
 #include "ui/look/ChipPainter.h"
+#include "ui/look/FocusRing.h"
+#include "ui/look/LookAndFeel.h"
 #include "ui/look/Typography.h"
 #include "ui/views/PreviewLookup.h"
+#include "ui/widgets/controls/CloseButtonStyle.h"
 #include "ui/wiring/SettingsFile.h"
 
 #include <algorithm>
@@ -25,6 +28,7 @@ constexpr int entryHeight = 44;
 
 constexpr int rowTop = 84;
 constexpr int rowHeight = 96;
+constexpr int flagshipBadgeLeft = 378;
 constexpr int listBottomMargin = 44;
 
 constexpr int signatureTop = 316;
@@ -88,6 +92,11 @@ public:
         setWantsKeyboardFocus (true);
         setMouseCursor (juce::MouseCursor::PointingHandCursor);
         setTitle (style == 2 ? juce::String ("Favourite preset") : buttonText);
+
+        const char* const tooltips[] = { "Sort the list from A to Z, or the most recent first",
+                                         "Load the selected preset and go back to the synth page",
+                                         "Mark the selected preset as a favourite" };
+        setTooltip (tooltips[juce::jlimit (0, 2, style)]);
     }
 
     ~BrowserButton() override = default;
@@ -98,7 +107,9 @@ public:
 
         if (style == 1)
         {
-            auto fill = Palette::accent.primary;
+            // With nothing to load the button steps back to a plain, dimmed chip.
+            const auto enabled = isEnabled();
+            auto fill = enabled ? Palette::accent.primary : Palette::control.fill;
 
             if (down)
                 fill = fill.darker (0.15f);
@@ -108,19 +119,21 @@ public:
             g.setColour (fill);
             g.fillRoundedRectangle (bounds, 2.0f);
 
-            const auto focused = hasKeyboardFocus (false);
             const juce::Rectangle<float> outline (bounds.getX() + 0.5f, bounds.getY() + 0.5f,
                                                   juce::jmax (0.0f, bounds.getWidth() - 1.0f),
                                                   juce::jmax (0.0f, bounds.getHeight() - 1.0f));
-            g.setColour (focused ? Palette::border.focus : Palette::accent.primary);
-            g.drawRoundedRectangle (outline, 2.0f, focused ? 2.0f : 1.5f);
+            g.setColour (enabled ? Palette::accent.primary : Palette::border.hair);
+            g.drawRoundedRectangle (outline, 2.0f, 1.5f);
+
+            if (showsFocusRing (*this))
+                drawFocusRing (g, bounds);
 
             drawRoleText (g, TypeRole::section, getButtonText().toUpperCase(), getLocalBounds(), juce::Justification::centred,
                           isEnabled() ? Palette::bg.ground : Palette::text.disabled);
             return;
         }
 
-        drawChip (g, bounds, highlighted, down, style == 2 && getToggleState(), hasKeyboardFocus (false), isEnabled());
+        drawChip (g, bounds, highlighted, down, style == 2 && getToggleState(), showsFocusRing (*this), isEnabled());
 
         auto colour = highlighted ? Palette::text.primary : Palette::text.secondary;
 
@@ -172,6 +185,26 @@ private:
 class SearchField : public juce::TextEditor
 {
 public:
+    /** The field's colours from the palette; again at each change of look, which is how a
+        theme change reaches it. */
+    void takePaletteColours()
+    {
+        setTextToShowWhenEmpty (juce::String::fromUTF8 ("search presets\xe2\x80\xa6"), Palette::text.tertiary);
+        setColour (juce::TextEditor::backgroundColourId, Palette::bg.surface);
+        setColour (juce::TextEditor::textColourId, Palette::text.primary);
+        setColour (juce::TextEditor::outlineColourId, Palette::border.hair);
+        setColour (juce::TextEditor::focusedOutlineColourId, Palette::accent.primary);
+        setColour (juce::TextEditor::highlightColourId, Palette::accent.primary.withAlpha (0.3f));
+        setColour (juce::TextEditor::highlightedTextColourId, Palette::text.primary);
+        setColour (juce::CaretComponent::caretColourId, Palette::accent.primary);
+    }
+
+    void lookAndFeelChanged() override
+    {
+        takePaletteColours();
+        juce::TextEditor::lookAndFeelChanged();
+    }
+
     bool keyPressed (const juce::KeyPress& key) override
     {
         if (! key.getModifiers().isAnyModifierKeyDown()
@@ -202,6 +235,11 @@ public:
     std::vector<CategoryEntry> entries;
     int selected = 0;
     int hovered = -1;
+
+    // The name takes the row up to the count at its right end, so the longest category
+    // name shows whole.
+    static juce::Rectangle<int> nameBox (int top) { return { 36, top, 108, entryHeight }; }
+    static juce::Rectangle<int> countBox (int top) { return { 144, top, 28, entryHeight }; }
 
     int rowAt (juce::Point<int> point) const
     {
@@ -263,7 +301,7 @@ public:
             }
             else if (i == hovered)
             {
-                g.setColour (Palette::overlay.hover);
+                g.setColour (hoverVeil());
                 g.fillRect (area);
                 nameColour = Palette::text.primary;
             }
@@ -271,9 +309,9 @@ public:
             // The name as the manifest spells it: the label role would upper-case it.
             g.setColour (nameColour);
             g.setFont (fontForRole (TypeRole::label));
-            g.drawText (entries[(size_t) i].name, juce::Rectangle<int> (36, top, 68, entryHeight), juce::Justification::centredLeft, true);
+            g.drawText (entries[(size_t) i].name, nameBox (top), juce::Justification::centredLeft, true);
 
-            drawRoleText (g, TypeRole::value, juce::String (entries[(size_t) i].count), { 92, top, 44, entryHeight },
+            drawRoleText (g, TypeRole::value, juce::String (entries[(size_t) i].count), countBox (top),
                           juce::Justification::centredRight, i == selected ? Palette::text.secondary : Palette::text.tertiary);
         }
     }
@@ -298,16 +336,9 @@ public:
     PresetList()
     {
         search.setMultiLine (false);
-        search.setTextToShowWhenEmpty (juce::String::fromUTF8 ("search presets\xe2\x80\xa6"), Palette::text.tertiary);
         search.setFont (fontForRole (TypeRole::body));
         search.setIndents (12, 8);
-        search.setColour (juce::TextEditor::backgroundColourId, Palette::bg.surface);
-        search.setColour (juce::TextEditor::textColourId, Palette::text.primary);
-        search.setColour (juce::TextEditor::outlineColourId, Palette::border.hair);
-        search.setColour (juce::TextEditor::focusedOutlineColourId, Palette::accent.primary);
-        search.setColour (juce::TextEditor::highlightColourId, Palette::accent.primary.withAlpha (0.3f));
-        search.setColour (juce::TextEditor::highlightedTextColourId, Palette::text.primary);
-        search.setColour (juce::CaretComponent::caretColourId, Palette::accent.primary);
+        search.takePaletteColours();
         search.onTextChange = [this]
         {
             if (onSearch)
@@ -513,29 +544,31 @@ private:
 
         if (r == selected)
         {
-            g.setColour (Palette::overlay.accentTint);
+            g.setColour (accentVeil());
             g.fillRect (area);
             g.setColour (Palette::accent.selection);
             g.drawRect (area, 1);
         }
         else if (r == hoveredRow)
         {
-            g.setColour (Palette::overlay.hover);
+            g.setColour (hoverVeil());
             g.fillRect (area);
         }
 
         drawRoleText (g, TypeRole::label, juce::String::formatted ("%02d", r + 1), { 40, top + 33, 44, 22 },
                       juce::Justification::centredLeft, Palette::text.tertiary);
-        drawRoleText (g, TypeRole::body, preset.displayName, { 92, top + 18, 302, 22 }, juce::Justification::centredLeft,
+        // A flagship badge takes the right end of the text column: the texts end before it.
+        const auto textWidth = preset.flagship ? flagshipBadgeLeft - 8 - 92 : 302;
+        drawRoleText (g, TypeRole::body, preset.displayName, { 92, top + 18, textWidth, 22 }, juce::Justification::centredLeft,
                       preset.available ? Palette::text.primary : Palette::text.secondary);
-        drawRoleText (g, TypeRole::small, preset.description, { 92, top + 40, 302, 22 }, juce::Justification::centredLeft,
+        drawRoleText (g, TypeRole::small, preset.description, { 92, top + 40, textWidth, 22 }, juce::Justification::centredLeft,
                       Palette::text.tertiary);
 
         if (preset.flagship)
         {
             g.setColour (Palette::accent.primary);
-            g.drawRoundedRectangle ({ 378.5f, (float) top + 33.5f, 87.0f, 21.0f }, 2.0f, 1.0f);
-            drawRoleText (g, TypeRole::label, "FLAGSHIP", { 378, top + 33, 88, 22 }, juce::Justification::centred,
+            g.drawRoundedRectangle ({ (float) flagshipBadgeLeft + 0.5f, (float) top + 33.5f, 87.0f, 21.0f }, 2.0f, 1.0f);
+            drawRoleText (g, TypeRole::label, "FLAGSHIP", { flagshipBadgeLeft, top + 33, 88, 22 }, juce::Justification::centred,
                           Palette::accent.primary);
         }
 
@@ -603,10 +636,11 @@ public:
         preset = newPreset;
         categoryName = newCategoryName;
         preview = {};
+        loadButton.setEnabled (preset != nullptr);
 
         if (preset != nullptr)
             if (const auto file = findPreviewImage (preset->previewSrc); file != juce::File())
-                preview = juce::ImageFileFormat::loadFrom (file);
+                preview = readPreviewImage (file);
 
         repaint();
     }
@@ -706,6 +740,23 @@ public:
         addAndMakeVisible (list);
         addAndMakeVisible (detail);
 
+        // The browser covers the header: this is the way back for the mouse, as Escape is
+        // for the keyboard.
+        closeButton.setButtonText (LookAndFeel::closeSymbol());
+        closeButton.setTitle ("Close browser");
+        closeButton.setTooltip ("Back to the synth page (Esc)");
+        closeButton.setWantsKeyboardFocus (true);
+        closeButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
+        widgets::styleCloseButton (closeButton, Palette::text.secondary, Palette::text.primary);
+        closeButton.onClick = [this]
+        {
+            leaveAudition();
+
+            if (view.onClose)
+                view.onClose();
+        };
+        addAndMakeVisible (closeButton);
+
         sidebar.entries = buildCategoryEntries (catalogue);
         sidebar.selected = 0;
 
@@ -765,6 +816,7 @@ public:
         sidebar.setBounds (0, 0, sidebarWidth, h);
         list.setBounds (sidebarWidth, 0, listWidth, h);
         detail.setBounds (sidebarWidth + listWidth, 0, detailWidth, h);
+        closeButton.setBounds (sidebarWidth + listWidth + detailWidth - 68, 24, 44, 44);
     }
 
     //==============================================================================
@@ -848,7 +900,7 @@ public:
             return;
 
         // Loaded for good: what was there before the audition is not coming back.
-        beforeAudition.reset();
+        processor.endAudition (false);
         list.auditionRow = -1;
         list.repaint();
 
@@ -876,23 +928,8 @@ public:
             return;
         }
 
-        if (beforeAudition == nullptr)
-        {
-            auto state = processor.getParameterStateXml();
-
-            // Without a copy of the user's sound there is nothing to return to: no audition.
-            if (state == nullptr)
-            {
-                leaveAudition();
-                return;
-            }
-
-            beforeAudition = std::make_unique<SavedSound>();
-            beforeAudition->state = std::move (state);
-            beforeAudition->name = processor.getPresetName();
-            beforeAudition->source = processor.getPresetSource();
-            beforeAudition->dirty = processor.presetDirty.load();
-        }
+        // The processor keeps the user's sound, which every state save writes meanwhile.
+        processor.beginAudition();
 
         if (! loadPreset (*preset))
             leaveAudition();
@@ -907,19 +944,9 @@ public:
             list.repaint();
         }
 
-        if (beforeAudition == nullptr)
-            return;
-
-        const auto saved = std::move (beforeAudition);
-
-        // A state the host or the stand-alone loaded meanwhile brought its own identity:
-        // that state is the user's now, and the old sound must not replace it.
-        if (processor.getPresetName() != saved->name || processor.getPresetSource() != saved->source)
-            return;
-
-        processor.applyPresetState (*saved->state);
-        processor.setPresetInfo (saved->name, saved->source);
-        processor.presetDirty.store (saved->dirty);
+        // A state the host or the stand-alone loaded meanwhile has ended the audition in
+        // the processor: that state is the user's now, and the old sound stays away.
+        processor.endAudition (true);
     }
 
     void leaveAuditionUnlessOn (int row)
@@ -960,7 +987,7 @@ public:
     void rereadFavourites()
     {
         if (favouritesFile != nullptr)
-            favouritesFile->reload();
+            favouritesFile->refresh();
 
         if (current != nullptr)
             detail.favouriteButton.setToggleState (isFavourite (*current), juce::dontSendNotification);
@@ -976,24 +1003,17 @@ public:
         return {};
     }
 
-    struct SavedSound
-    {
-        std::unique_ptr<juce::XmlElement> state;
-        juce::String name, source;
-        bool dirty = false;
-    };
-
     BrowseView& view;
     VorlansAudioProcessor& processor;
     vorlans::presets::Catalogue& catalogue;
-    std::unique_ptr<juce::PropertiesFile> favouritesFile;
+    std::unique_ptr<SettingsFile> favouritesFile;
     Sidebar sidebar;
     PresetList list;
     DetailPanel detail;
+    juce::TextButton closeButton;
     juce::String searchText;
     bool sortAToZ = true;
     const ManifestPreset* current = nullptr;
-    std::unique_ptr<SavedSound> beforeAudition;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Impl)
 };
@@ -1033,7 +1053,7 @@ bool BrowseView::keyPressed (const juce::KeyPress& key)
 
     if (key.isKeyCode (juce::KeyPress::escapeKey))
     {
-        const auto wasAuditioning = impl->beforeAudition != nullptr;
+        const auto wasAuditioning = impl->processor.isAuditioning();
         impl->leaveAudition();
 
         if (onClose)

@@ -1,5 +1,9 @@
 #include "ui/views/PreviewLookup.h"
 
+#include "shared/OutsideFile.h"
+
+#include <cstring>
+
 namespace vorlans::ui::views
 {
 namespace
@@ -54,5 +58,30 @@ juce::File findPreviewImage (const juce::String& previewSrc)
 {
     return findPreviewImage (previewSrc, juce::File::getCurrentWorkingDirectory(),
                              juce::File::getSpecialLocation (juce::File::currentExecutableFile));
+}
+juce::Image readPreviewImage (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+
+    if (readOutsideFile (file, maxPreviewFileBytes, bytes).failed())
+        return {};
+
+    // The signature, then the header chunk: its length 13, "IHDR", the width and the height
+    // as big-endian 32-bit numbers. The decoder allocates the whole image from these before
+    // it reads a row, so they are checked first.
+    const auto* data = static_cast<const unsigned char*> (bytes.getData());
+    const unsigned char start[] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R' };
+
+    if (bytes.getSize() < sizeof (start) + 8 || std::memcmp (data, start, sizeof (start)) != 0)
+        return {};
+
+    const auto width = juce::ByteOrder::bigEndianInt (data + 16);
+    const auto height = juce::ByteOrder::bigEndianInt (data + 20);
+
+    if (width == 0 || height == 0 || width > (juce::uint32) maxPreviewSide || height > (juce::uint32) maxPreviewSide)
+        return {};
+
+    juce::MemoryInputStream stream (bytes, false);
+    return juce::PNGImageFormat().decodeImage (stream);
 }
 } // namespace vorlans::ui::views

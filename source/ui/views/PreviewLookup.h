@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
 
 namespace vorlans::ui::views
 {
@@ -13,4 +13,14 @@ juce::File findPreviewImage (const juce::String& previewSrc);
 /** The same search from a given working directory and program file. */
 juce::File findPreviewImage (const juce::String& previewSrc, const juce::File& workingDirectory,
                              const juce::File& programFile);
+
+/** The largest preview file read, and the largest width and height decoded. A preview is a
+    few kilobytes of 348 x 52 pixels; a decoded image takes four bytes a pixel. */
+constexpr std::size_t maxPreviewFileBytes = 1024 * 1024;
+constexpr int maxPreviewSide = 2048;
+
+/** Decodes a preview file found on disk: a regular file of at most maxPreviewFileBytes, read
+    as a PNG (the manifest names PNG files) only once its header gives a width and a height
+    of at most maxPreviewSide. An empty image for anything else. */
+juce::Image readPreviewImage (const juce::File& file);
 } // namespace vorlans::ui::views

@@ -60,8 +60,8 @@ juce::Rectangle<int> SingleCanvasView::cardBounds (Card card)
         case subAndNoise: return { 1080, 0, 204, 312 };
         case filter: return { 0, 324, 528, 312 };
         case ampEnvelope: return { 540, 324, 312, 312 };
-        // Taller than its row: the page clips its lower 108 px.
-        case drive: return { 864, 324, 204, 420 };
+        // As tall as its row, so its lower edge shows below the MODE field.
+        case drive: return { 864, 324, 204, 312 };
         case lfo: return { 1080, 324, 204, 312 };
         case cardCount: break;
     }

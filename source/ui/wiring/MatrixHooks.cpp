@@ -2,15 +2,8 @@
 
 namespace vorlans::ui::matrix
 {
-std::function<void (int)>& revealInMatrixHook()
+MatrixHooks* MatrixHooks::findFor (juce::Component& component)
 {
-    static std::function<void (int)> hook;
-    return hook;
-}
-
-std::function<void (int)>& destinationHoverHook()
-{
-    static std::function<void (int)> hook;
-    return hook;
+    return component.findParentComponentOfClass<MatrixHooks>();
 }
 } // namespace vorlans::ui::matrix

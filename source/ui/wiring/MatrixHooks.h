@@ -1,15 +1,23 @@
 #pragma once
 
-#include <functional>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 namespace vorlans::ui::matrix
 {
-/** "Reveal in matrix" on a knob calls this with the knob's destination index. Every editor
-    fills it when it opens and empties it when it closes, so it serves the most recently
-    opened editor. Message thread only; an empty hook is not called. */
-std::function<void (int)>& revealInMatrixHook();
+/** What an editor does for the matrix's links inside it. "Reveal in matrix" on a knob and a
+    hovered routing row reach the editor that holds them, found among their parents, so with
+    several editors open in one process each answers only its own. Message thread only. */
+class MatrixHooks
+{
+public:
+    virtual ~MatrixHooks() = default;
 
-/** The matrix calls this with a hovered destination index; filled and emptied like
-    revealInMatrixHook. */
-std::function<void (int)>& destinationHoverHook();
+    /** "Reveal in matrix" on a knob with this destination index. */
+    virtual void revealInMatrix (int destination) = 0;
+    /** A routing row's destination (1 or more) is hovered; its knobs were told to pulse. */
+    virtual void destinationHovered (int destination) = 0;
+
+    /** The hooks of the nearest parent that has them, null when none does. */
+    static MatrixHooks* findFor (juce::Component& component);
+};
 } // namespace vorlans::ui::matrix

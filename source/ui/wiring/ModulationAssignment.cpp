@@ -33,8 +33,11 @@ void setAmount (juce::RangedAudioParameter& amount, float value)
 
 int findModulationSlot (VorlansAudioProcessor& processor, int destinationIndex)
 {
-    auto& tree = processor.apvts;
+    return findModulationSlot (processor.apvts, destinationIndex);
+}
 
+int findModulationSlot (juce::AudioProcessorValueTreeState& tree, int destinationIndex)
+{
     for (int slot = 1; slot <= slotCount; ++slot)
     {
         const auto destination = slotChoice (tree, slot, "Dest");
@@ -47,39 +50,74 @@ int findModulationSlot (VorlansAudioProcessor& processor, int destinationIndex)
     return 0;
 }
 
-bool assignModulation (juce::AudioProcessorValueTreeState& tree, int source, int destination)
+int modulationSourceFor (juce::AudioProcessorValueTreeState& tree, int destinationIndex)
 {
-    if (source <= 0 || destination <= 0)
-        return false;
+    const auto slot = findModulationSlot (tree, destinationIndex);
+    return slot > 0 ? slotChoice (tree, slot, "Source") : 0;
+}
+
+void listenToMatrixRouting (ParameterRefresh& refresh, juce::AudioProcessorValueTreeState& tree)
+{
+    for (int slot = 1; slot <= slotCount; ++slot)
+    {
+        refresh.listenTo (tree, slotParameterId (slot, "Source"));
+        refresh.listenTo (tree, slotParameterId (slot, "Dest"));
+    }
+}
+
+int assignmentSlot (juce::AudioProcessorValueTreeState& tree, int destination)
+{
+    if (destination <= 0)
+        return 0;
 
     // A slot already aimed at the destination takes the new source, even a cleared one.
     for (int slot = 1; slot <= slotCount; ++slot)
-    {
-        if (slotChoice (tree, slot, "Dest") != destination)
-            continue;
-
-        setChoiceIndex (tree, slotParameterId (slot, "Source"), source);
-
-        if (auto* amount = tree.getParameter (slotParameterId (slot, "Amount")))
-            if (std::abs (amount->convertFrom0to1 (amount->getValue())) < 0.001f)
-                setAmount (*amount, newSlotAmount);
-
-        return true;
-    }
+        if (slotChoice (tree, slot, "Dest") == destination)
+            return slot;
 
     for (int slot = 1; slot <= slotCount; ++slot)
+        if (slotChoice (tree, slot, "Source") == 0)
+            return slot;
+
+    return 0;
+}
+
+bool assignModulation (juce::AudioProcessorValueTreeState& tree, int source, int destination)
+{
+    const auto slot = source > 0 ? assignmentSlot (tree, destination) : 0;
+
+    if (slot == 0)
+        return false;
+
+    auto* amount = tree.getParameter (slotParameterId (slot, "Amount"));
+
+    if (slotChoice (tree, slot, "Dest") == destination)
     {
-        if (slotChoice (tree, slot, "Source") != 0)
-            continue;
-
         setChoiceIndex (tree, slotParameterId (slot, "Source"), source);
-        setChoiceIndex (tree, slotParameterId (slot, "Dest"), destination);
 
-        if (auto* amount = tree.getParameter (slotParameterId (slot, "Amount")))
+        if (amount != nullptr && std::abs (amount->convertFrom0to1 (amount->getValue())) < 0.001f)
             setAmount (*amount, newSlotAmount);
 
         return true;
     }
+
+    setChoiceIndex (tree, slotParameterId (slot, "Source"), source);
+    setChoiceIndex (tree, slotParameterId (slot, "Dest"), destination);
+
+    if (amount != nullptr)
+        setAmount (*amount, newSlotAmount);
+
+    return true;
+}
+
+bool assignModulationOrSayWhy (juce::AudioProcessorValueTreeState& tree, int source, int destination,
+                               const std::function<void (const juce::String&)>& say)
+{
+    if (assignModulation (tree, source, destination))
+        return true;
+
+    if (source > 0 && destination > 0 && assignmentSlot (tree, destination) == 0 && say != nullptr)
+        say ("All four matrix slots are in use. Clear one in the matrix to add this modulation.");
 
     return false;
 }

@@ -27,9 +27,14 @@ const std::array<SourceRow, 7> sourceRows { {
 } };
 
 static_assert (sourceRows.size() == ModSource::count - 1);
-} // namespace
 
-const juce::StringArray ModSourceShortLabels { "OFF", "VEL", "KEY", "MWHL", "AT", "LFO 1", "DCW 1", "DCW 2" };
+// Destinations 0 to 22 in index order.
+const std::array<const char*, ModDestination::count> destinationNames { {
+    "Off", "Filter cutoff", "Drive", "Amp", "OSC 1 DCW", "OSC 2 DCW", "Sub level", "Pitch", "OSC 1 level",
+    "OSC 2 level", "OSC 2 detune", "OSC 2 detune Hz", "OSC 2 phase", "Sub DCW", "Filter resonance",
+    "Filter envelope", "Drift", "LFO 1 rate", "LFO 1 depth", "Output", "Noise level", "OSC 1 PW", "OSC 2 PW",
+} };
+} // namespace
 
 juce::String sourceIdentifier (int sourceIndex)
 {
@@ -47,6 +52,25 @@ juce::StringArray modSourceDisplayNames()
         names.add (row.displayName);
 
     return names;
+}
+
+juce::String modSourceName (int sourceIndex)
+{
+    if (sourceIndex == 0)
+        return "Off";
+
+    if (sourceIndex < 1 || sourceIndex > (int) sourceRows.size())
+        return {};
+
+    return sourceRows[(size_t) sourceIndex - 1].displayName;
+}
+
+juce::String modDestinationDisplayName (int destinationIndex)
+{
+    if (destinationIndex < 0 || destinationIndex >= (int) destinationNames.size())
+        return {};
+
+    return destinationNames[(size_t) destinationIndex];
 }
 
 juce::Colour sourceColour (const juce::String& identifier)

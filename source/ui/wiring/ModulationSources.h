@@ -10,12 +10,16 @@ namespace vorlans::ui::matrix
     "aftertouch", "lfo1", "dcw1Env", "dcw2Env" for 1 to 7); empty for 0 and out of range. */
 juce::String sourceIdentifier (int sourceIndex);
 
-/** The routing rows' short labels, "OFF", "VEL", "KEY", "MWHL", "AT", "LFO 1", "DCW 1",
-    "DCW 2", in source index order. Never changed. */
-extern const juce::StringArray ModSourceShortLabels;
-
-/** The knob menu's and the summary's names of sources 1 to 7; entry i - 1 names source i. */
+/** The one name the interface gives sources 1 to 7, in the knobs' menus, their summary and
+    the routing rows alike; entry i - 1 names source i. */
 juce::StringArray modSourceDisplayNames();
+
+/** The name of source 0 to 7: "Off" for 0, else its display name; empty out of range. */
+juce::String modSourceName (int sourceIndex);
+
+/** The one name the interface gives modulation destination 0 to 22 ("Off", "Filter cutoff",
+    "OSC 1 DCW" ...), in menus and lists alike; empty out of range. */
+juce::String modDestinationDisplayName (int destinationIndex);
 
 /** The palette colour of a source identifier (exact, case-sensitive); any other text gives
     accent.primary. Read at call time, so a theme change shows at the next paint. */

@@ -5,6 +5,7 @@
 namespace vorlans::ui
 {
 static_assert (std::atomic<bool>::is_always_lock_free, "the flag is set on the audio thread");
+static_assert (std::atomic<juce::Thread::ThreadID>::is_always_lock_free, "the thread is compared on the audio thread");
 
 /** The message-thread timer that turns flags set on other threads into refreshes. One
     serves every listening refresh; it exists while any does. Message thread only. */
@@ -13,6 +14,8 @@ class ParameterRefresh::Poll : private juce::Timer
 public:
     static void add (ParameterRefresh& refresh)
     {
+        noteMessageThread();
+
         if (instance == nullptr)
             instance = new Poll();
 
@@ -33,12 +36,28 @@ public:
         }
     }
 
+    /** False for sure on any thread but the one that last ran the poll: the test that the
+        audio thread makes, which takes no lock (the message manager's own test does). */
+    static bool mayBeMessageThread()
+    {
+        return juce::Thread::getCurrentThreadId() == messageThread.load (std::memory_order_relaxed);
+    }
+
 private:
     Poll() { startTimerHz (30); }
     ~Poll() override { stopTimer(); }
 
+    // Called on the message thread only. A host may move JUCE's message thread to its own:
+    // until the next tick, changes there take the poll's way, which is merely later.
+    static void noteMessageThread()
+    {
+        messageThread.store (juce::Thread::getCurrentThreadId(), std::memory_order_relaxed);
+    }
+
     void timerCallback() override
     {
+        noteMessageThread();
+
         // Only posts: no refresh runs here, so none can change the list under the loop.
         for (auto* refresh : refreshes)
             if (refresh->changedElsewhere.exchange (false))
@@ -47,6 +66,7 @@ private:
 
     juce::Array<ParameterRefresh*> refreshes;
     static inline Poll* instance = nullptr;
+    static inline std::atomic<juce::Thread::ThreadID> messageThread { nullptr };
 };
 
 //==============================================================================
@@ -115,7 +135,7 @@ void ParameterRefresh::stopListening()
 
 void ParameterRefresh::changed()
 {
-    if (! juce::MessageManager::existsAndIsCurrentThread())
+    if (! Poll::mayBeMessageThread() || ! juce::MessageManager::existsAndIsCurrentThread())
     {
         changedElsewhere = true;
         return;

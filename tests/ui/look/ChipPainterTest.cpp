@@ -30,8 +30,9 @@ TEST (ChipPainter, FillVeilsAndTopBarFollowTheStates)
 {
     const auto& fill = Palette::control.fill;
     const auto& fillActive = Palette::control.fillActive;
-    const auto& tint = Palette::overlay.accentTint;
-    const auto& hover = Palette::overlay.hover;
+    // Both veils take the theme's own colours: its text colour and its accent.
+    const auto tint = vorlans::ui::accentVeil();
+    const auto hover = vorlans::ui::hoverVeil();
     const auto& pressed = Palette::overlay.pressed;
     const auto& disabled = Palette::overlay.disabled;
 
@@ -51,8 +52,7 @@ TEST (ChipPainter, FillVeilsAndTopBarFollowTheStates)
         { "active", { false, false, true }, composed (fillActive, { tint }), Palette::control.value },
         { "active and hovered", { true, false, true }, composed (fillActive, { tint, hover }),
           composed (Palette::control.value, { hover }) },
-        { "focused", { false, false, false, true }, fill,
-          composed (fill, { Palette::border.focus.withMultipliedAlpha (0.5f) }) }, // 2-pixel border reaches in
+        { "focused", { false, false, false, true }, fill, Palette::border.focus }, // the 2-pixel ring lies inside
         { "disabled", { false, false, false, false, false }, composed (fill, { disabled }), composed (fill, { disabled }) },
         { "disabled and active", { false, false, true, false, false }, composed (fillActive, { tint, disabled }),
           composed (Palette::control.value, { disabled }) },
@@ -80,13 +80,11 @@ TEST (ChipPainter, BorderShowsFocusAndFadesWhenDisabled)
 
     const Row rows[] = {
         { "enabled", {}, Palette::control.border, fill },
-        { "focused", { false, false, false, true }, Palette::border.focus,
-          composed (fill, { Palette::border.focus.withMultipliedAlpha (0.5f) }) },
+        { "focused", { false, false, false, true }, Palette::border.focus, Palette::border.focus },
         { "disabled", { false, false, false, false, false },
           composed (fill, { Palette::overlay.disabled, Palette::control.border.withAlpha (0.28f) }),
           composed (fill, { Palette::overlay.disabled }) },
-        { "disabled and focused", { false, false, false, true, false }, Palette::border.focus,
-          composed (fill, { Palette::overlay.disabled, Palette::border.focus.withMultipliedAlpha (0.5f) }) },
+        { "disabled and focused", { false, false, false, true, false }, Palette::border.focus, Palette::border.focus },
     };
 
     for (const auto& row : rows)

@@ -66,9 +66,9 @@ TEST (LookAndFeel, ButtonFontFollowsHeightAndText)
         { 28, "RESET ALL", 0, 14.0f },            // upper case but longer than a code
         { 28, "Ok", 5, 10.0f },                   // two characters
         { 28, "\xe2\x9c\x95", 5, 10.0f },         // the close button's cross
-        { 16, "Reveal themes folder", 5, 8.0f },  // below 20: height minus 8, at least 8
+        { 16, "Reveal themes folder", 5, 10.0f }, // below 20: height minus 8, not below the floor
         { 18, "LOAD", 5, 10.0f },
-        { 12, "A", 5, 8.0f },
+        { 12, "A", 5, 10.0f },
         { 19, "Apply", 5, 11.0f },
     };
 
@@ -146,8 +146,15 @@ TEST (LookAndFeel, ButtonTextColourFollowsToggleHoverAndEnablement)
         button.setToggleState (row.toggled, juce::dontSendNotification);
         button.setEnabled (row.enabled);
 
-        const auto image = paintButton (lnf, button, row.highlighted, false);
-        EXPECT_TRUE (pixelNear (image.getPixelAt (20, 12), row.expected)) << row.name;
+        // Four times the size, so the block's inside is whole pixels of the text colour
+        // however its bands fall on the pixel grid.
+        juce::Image image (juce::Image::ARGB, button.getWidth() * 4, button.getHeight() * 4, true);
+        juce::Graphics g (image);
+        g.fillAll (juce::Colours::black);
+        g.addTransform (juce::AffineTransform::scale (4.0f));
+        lnf.drawButtonBackground (g, button, juce::Colours::red, row.highlighted, false);
+        lnf.drawButtonText (g, button, row.highlighted, false);
+        EXPECT_GE (pixelsNear (image, { 76, 40, 12, 16 }, row.expected), 12 * 16 / 2) << row.name;
     }
 }
 
@@ -196,9 +203,9 @@ TEST (LookAndFeel, ComboBoxTextAreaAndFontFollowTheCompactFlag)
 
     const Row rows[] = {
         { false, 120, 24, { 8, 1, 90, 22 }, 4, 11.0f, 0.0f },
-        { true, 120, 24, { 4, 1, 106, 22 }, 5, 9.0f, 0.12f },
+        { true, 120, 24, { 4, 1, 106, 22 }, 5, 10.0f, 0.05f },
         { false, 29, 20, { 8, 1, 0, 18 }, 4, 11.0f, 0.0f },  // narrower than 30: no room
-        { true, 13, 20, { 4, 1, 0, 18 }, 5, 9.0f, 0.12f },   // narrower than 14 when compact
+        { true, 13, 20, { 4, 1, 0, 18 }, 5, 10.0f, 0.05f },  // narrower than 14 when compact
     };
 
     vorlans::ui::LookAndFeel lnf;
@@ -285,6 +292,40 @@ TEST (LookAndFeel, PaintsButtonsAndComboBoxesInEveryState)
             EXPECT_TRUE (snapshot (box).isValid());
         }
 
+        box.setLookAndFeel (nullptr);
+    }
+}
+
+TEST (LookAndFeel, AComboBoxListKeepsCompactRowsAndTakesASecondColumnRatherThanScrolling)
+{
+    struct Row
+    {
+        int items;
+        int boxHeight;
+        int columns;
+    };
+
+    // The matrix's destination list has 23 items in a 44-pixel box: rows as tall as the box
+    // made it 864 pixels high, taller than the window.
+    const Row rows[] = { { 4, 22, 1 }, { 12, 44, 1 }, { 23, 44, 2 }, { 18, 44, 2 } };
+    vorlans::ui::LookAndFeel lnf;
+
+    for (const auto& row : rows)
+    {
+        juce::ComboBox box;
+        box.setLookAndFeel (&lnf);
+        box.setSize (160, row.boxHeight);
+
+        for (int i = 1; i <= row.items; ++i)
+            box.addItem ("item " + juce::String (i), i);
+
+        auto* label = dynamic_cast<juce::Label*> (box.getChildComponent (0));
+        ASSERT_NE (label, nullptr);
+        const auto options = lnf.getOptionsForComboBoxPopupMenu (box, *label);
+        EXPECT_EQ (options.getStandardItemHeight(), 24) << row.items;
+        EXPECT_EQ (options.getMinimumNumColumns(), row.columns) << row.items;
+        EXPECT_EQ (options.getMaximumNumColumns(), row.columns) << row.items;
+        EXPECT_LE ((row.items + row.columns - 1) / row.columns * 24, 300) << row.items;
         box.setLookAndFeel (nullptr);
     }
 }

@@ -84,6 +84,10 @@ TEST (ThemeDocument, TextIsCheckedBeforeTheParserSeesIt)
 
     const auto nested = juce::String::repeatedString ("[", 5000) + juce::String::repeatedString ("]", 5000);
     const auto deepButQuoted = "{\"name\":\"" + juce::String::repeatedString ("[", 100) + "\"}";
+    // JUCE's parser also takes single quotes: a double quote inside them opens no string.
+    const auto singleQuoteBypass = "['\"'," + juce::String::repeatedString ("[", 65530);
+    const auto deepInSingleQuotes = "{\"name\":'" + juce::String::repeatedString ("[", 100) + "\"'}";
+    const auto escapedQuotes = "['\\'" + juce::String::repeatedString ("[", 100) + "']";
     const auto large = "{\"name\":\"" + juce::String::repeatedString ("x", (int) maxThemeFileBytes) + "\"}";
 
     const Row rows[] = {
@@ -95,6 +99,28 @@ TEST (ThemeDocument, TextIsCheckedBeforeTheParserSeesIt)
         { "{\"bg\": {", false, "the text is not valid JSON" },
         { "theme", false, "the text is not valid JSON" },
         { nested, false, "the JSON is nested too deeply" },
+        { singleQuoteBypass, false, "the JSON is nested too deeply" },
+        { deepInSingleQuotes, true, "" },
+        { escapedQuotes, true, "" },
+        { juce::String::repeatedString ("[", 16) + juce::String::repeatedString ("]", 16), true, "" },
+        { juce::String::repeatedString ("[", 17) + juce::String::repeatedString ("]", 17), false, "the JSON is nested too deeply" },
+        // JUCE's number reader overflows a 64-bit integer from 19 digits, an int in a long exponent.
+        { "{\"a\": 123456789012345678}", true, "" },
+        { "{\"a\": -123456789012345678.5e-307}", true, "" },
+        { "{\"a\": 1234567890123456789}", false, "the JSON holds a number too long to read" },
+        { "[9999999999999999999.5]", false, "the JSON holds a number too long to read" },
+        { "[1e9999]", true, "" },
+        { "[1e99999999999]", false, "the JSON holds a number too long to read" },
+        // A minus sign with no digit after it makes the parser read past the end of the text.
+        { "[-", false, "the text is not valid JSON" },
+        { "[- 5]", true, "" },
+        { "[1.5e]", false, "the text is not valid JSON" },
+        { "[\"\\u0000\"]", false, "the text is not valid JSON" },
+        { "{\"\": 1}", false, "the text is not valid JSON" },
+        { "{'a': 1}", false, "the text is not valid JSON" },
+        { "{\"a\": tru}", false, "the text is not valid JSON" },
+        { "{\"a\": [1, 2,], \"b\": null, \"c\": false,}", true, "" },
+        { "{} and anything after", true, "" },
         { large, false, "the text is larger than 64 KB" },
     };
 

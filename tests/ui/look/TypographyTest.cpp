@@ -28,7 +28,7 @@ const RoleRow roleRows[] = {
     { TypeRole::small, "small", 0, 11.0f, 0.0f, false },
     { TypeRole::value, "value", 4, 11.0f, 0.0f, false },
     { TypeRole::label, "label", 5, 10.0f, 0.12f, true },
-    { TypeRole::micro, "micro", 5, 9.0f, 1.08f / 9.0f, true },
+    { TypeRole::micro, "micro", 5, 10.0f, 0.5f / 10.0f, true },
     { TypeRole::tag, "tag", 5, 10.0f, 0.12f, true },
     { TypeRole::display, "display", 5, 28.0f, 0.0f, false },
 };
@@ -156,10 +156,12 @@ TEST (Typography, TextWidthMeasuresTheRoleText)
 
 TEST (Typography, FacesCarryEveryNonAsciiCharacterTheirRolesDraw)
 {
-    // The interface's own texts use − ∞ ° ¢ · → … — in every kind of role; beyond
-    // those, the popup menus (body) show "Modulate from ▸" and the close and clear
-    // buttons (short text, label role) show "✕". Face 1 serves no role.
-    const char* common = "\xe2\x88\x92\xe2\x88\x9e\xc2\xb0\xc2\xa2\xc2\xb7\xe2\x86\x92\xe2\x80\xa6\xe2\x80\x94";
+    // The interface's own texts use − ∞ ° ¢ · … — in every kind of role; beyond those,
+    // the popup menus (body) show "Modulate from ▸" and the sort button's caption shows
+    // "→". The close buttons' "✕" is drawn as two strokes, not from a face. Face 1 serves
+    // no role.
+    const char* common = "\xe2\x88\x92\xe2\x88\x9e\xc2\xb0\xc2\xa2\xc2\xb7\xe2\x80\xa6\xe2\x80\x94";
+    const char* arrow = "\xe2\x86\x92";
 
     struct FaceRow
     {
@@ -169,11 +171,11 @@ TEST (Typography, FacesCarryEveryNonAsciiCharacterTheirRolesDraw)
     };
 
     const FaceRow rows[] = {
-        { 0, "body, small", utf8 (common) + utf8 ("\xe2\x96\xb8") },
-        { 2, "title, section", utf8 (common) },
-        { 3, "heading", utf8 (common) },
+        { 0, "body, small", utf8 (common) + utf8 (arrow) + utf8 ("\xe2\x96\xb8") },
+        { 2, "title, section", utf8 (common) + utf8 (arrow) },
+        { 3, "heading", utf8 (common) + utf8 (arrow) },
         { 4, "value", utf8 (common) },
-        { 5, "label, micro, tag, display", utf8 (common) + utf8 ("\xe2\x9c\x95") },
+        { 5, "label, micro, tag, display", utf8 (common) + utf8 (arrow) },
     };
 
     for (const auto& row : rows)

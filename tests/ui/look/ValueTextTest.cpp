@@ -99,12 +99,12 @@ TEST (ValueText, SignedIntegerNeverPutsAPlusOnZero)
 TEST (ValueText, SignedPercentRoundsToWholePercentWithoutPlus)
 {
     expectRows ({
-        { "0.25", formatSignedPercent (0.25, true), "25%" },
-        { "-0.5 ASCII", formatSignedPercent (-0.5, false), "-50%" },
-        { "-0.5 typographic", formatSignedPercent (-0.5, true), "\xe2\x88\x92" "50%" },
-        { "0.35", formatSignedPercent (0.35, true), "35%" },
-        { "0", formatSignedPercent (0.0, true), "0%" },
-        { "-0.004 rounds to zero", formatSignedPercent (-0.004, true), "0%" },
-        { "1.0", formatSignedPercent (1.0, false), "100%" },
+        { "0.25", formatSignedPercent (0.25, true), "25 %" },
+        { "-0.5 ASCII", formatSignedPercent (-0.5, false), "-50 %" },
+        { "-0.5 typographic", formatSignedPercent (-0.5, true), "\xe2\x88\x92" "50 %" },
+        { "0.35", formatSignedPercent (0.35, true), "35 %" },
+        { "0", formatSignedPercent (0.0, true), "0 %" },
+        { "-0.004 rounds to zero", formatSignedPercent (-0.004, true), "0 %" },
+        { "1.0", formatSignedPercent (1.0, false), "100 %" },
     });
 }

@@ -1,12 +1,15 @@
 #include "ui/views/BrowseView.h"
+#include "ui/views/PreviewLookup.h"
 
 #include "shared/Palette.h"
 #include "ui/EditorSettings.h"
+#include "ui/look/ChipPainter.h"
 #include "ui/wiring/SettingsFile.h"
 
 #include "support/MouseEvents.h"
 #include "support/PixelChecks.h"
 #include "support/ProcessorHarness.h"
+#include "support/SpecialFiles.h"
 #include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -857,6 +860,96 @@ TEST_F (Browser, ShowsThePreviewFoundFromTheWorkingDirectory)
     tree.deleteRecursively();
 }
 
+namespace
+{
+juce::MemoryBlock pngOf (int width, int height)
+{
+    juce::Image image (juce::Image::ARGB, width, height, true);
+    juce::MemoryOutputStream out;
+    juce::PNGImageFormat().writeImageToStream (image, out);
+    return out.getMemoryBlock();
+}
+
+juce::uint32 crc32 (const void* data, size_t size)
+{
+    juce::uint32 crc = 0xffffffffu;
+
+    for (size_t i = 0; i < size; ++i)
+    {
+        crc ^= static_cast<const juce::uint8*> (data)[i];
+
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+
+    return ~crc;
+}
+
+/** A real PNG whose header says 30000 x 30000, with a correct checksum: the decoder would
+    allocate 3.6 GB for it before reading a row. */
+juce::MemoryBlock hugeHeaderPng()
+{
+    auto png = pngOf (4, 4);
+    auto* bytes = static_cast<juce::uint8*> (png.getData());
+
+    auto bigEndian = [] (juce::uint8* at, juce::uint32 value)
+    {
+        for (int i = 0; i < 4; ++i)
+            at[i] = (juce::uint8) (value >> (24 - 8 * i));
+    };
+
+    bigEndian (bytes + 16, 30000);
+    bigEndian (bytes + 20, 30000);
+    bigEndian (bytes + 29, crc32 (bytes + 12, 17));
+    return png;
+}
+} // namespace
+
+TEST_F (Browser, PreviewFilesOverTheLimitsOrNotRegularShowNoImageAndNeverStall)
+{
+    const auto previous = juce::File::getCurrentWorkingDirectory();
+    const auto tree = TemporaryHome::makeUniqueFolder();
+    const auto previews = tree.getChildFile ("presets").getChildFile ("previews");
+    previews.createDirectory();
+
+    auto writeBytes = [] (juce::MemoryBlock bytes)
+    {
+        return [bytes] (const juce::File& file) { return file.replaceWithData (bytes.getData(), bytes.getSize()); };
+    };
+
+    auto padded = pngOf (348, 52);
+    padded.setSize (vorlans::ui::views::maxPreviewFileBytes + 1, true);
+
+    struct Row { const char* xml; std::function<bool (const juce::File&)> make; bool shown; };
+    const Row rows[] = {
+        { "murk_line.xml", writeBytes (pngOf (348, 52)), true },
+        { "glass_reese.xml", writeBytes (pngOf (2048, 4)), true },
+        { "hollow_drift.xml", writeBytes (pngOf (2049, 4)), false },
+        { "pressure_fold.xml", writeBytes (pngOf (4, 2049)), false },
+        { "constant_beat.xml", writeBytes (hugeHeaderPng()), false },
+        { "diode_weight.xml", writeBytes (padded), false },
+        { "wide_crawl.xml", specialFiles::makeFifo, false },
+        { "rubber_void.xml", specialFiles::linkToEndlessDevice, false },
+    };
+
+    for (const auto& row : rows)
+        ASSERT_TRUE (row.make (previews.getChildFile (juce::String (row.xml).upToLastOccurrenceOf (".", false, false) + "_preview.png")))
+            << row.xml;
+
+    tree.setAsCurrentWorkingDirectory();
+    auto& v = open();
+    clickCategory (2); // the reese basses
+
+    for (const auto& row : rows)
+    {
+        clickRow (rowOf (row.xml));
+        EXPECT_EQ (v.isShowingPreviewImage(), row.shown) << row.xml;
+    }
+
+    previous.setAsCurrentWorkingDirectory();
+    tree.deleteRecursively();
+}
+
 //==============================================================================
 TEST_F (Browser, RendersWithASelectionAndWithAnEmptySearch)
 {
@@ -878,8 +971,8 @@ TEST_F (Browser, RendersWithASelectionAndWithAnEmptySearch)
     // The selected row's outline, its tint, and the list's band edge.
     const auto top = (int) rowTop (murk);
     EXPECT_TRUE (pixelNear (image.getPixelAt (204 + 24, top + 50), Palette::accent.selection));
-    EXPECT_TRUE (pixelNear (image.getPixelAt (204 + 30, top + 10), composed (Palette::bg.ground, { Palette::overlay.accentTint })));
-    EXPECT_TRUE (pixelNear (image.getPixelAt (204 + 30, (int) rowTop (murk + 2) + 10), composed (Palette::bg.ground, { Palette::overlay.hover })));
+    EXPECT_TRUE (pixelNear (image.getPixelAt (204 + 30, top + 10), composed (Palette::bg.ground, { vorlans::ui::accentVeil() })));
+    EXPECT_TRUE (pixelNear (image.getPixelAt (204 + 30, (int) rowTop (murk + 2) + 10), composed (Palette::bg.ground, { vorlans::ui::hoverVeil() })));
     // The sidebar's selected entry, and the detail panel's preview box with the shipped image.
     EXPECT_TRUE (pixelNear (image.getPixelAt (25, 100), Palette::accent.selection));
     EXPECT_TRUE (v.isShowingPreviewImage());
@@ -894,9 +987,11 @@ TEST_F (Browser, RendersWithASelectionAndWithAnEmptySearch)
     // No selection: the detail text gives way to "NO SELECTION" in the middle above the
     // buttons, which stay.
     EXPECT_GT (pixelsNear (image, { 864 + 150, 200, 120, 36 }, Palette::text.tertiary, 40), 20);
-    EXPECT_EQ (pixelsNear (image, { 864 + 24, 24, 372, 170 }, Palette::bg.ground, 0), 372 * 170);
+    // Left of the way back to the synth page at the top right.
+    EXPECT_EQ (pixelsNear (image, { 864 + 24, 24, 320, 170 }, Palette::bg.ground, 0), 320 * 170);
     EXPECT_EQ (pixelsNear (image, { 864 + 24, 250, 372, 180 }, Palette::bg.ground, 0), 372 * 180);
-    EXPECT_TRUE (pixelNear (image.getPixelAt (864 + 100, 450), Palette::accent.primary));
+    // With nothing to load, "LOAD" steps back to a plain chip.
+    EXPECT_TRUE (pixelNear (image.getPixelAt (864 + 100, 450), Palette::control.fill));
 }
 
 TEST_F (Browser, SignatureRowsStayAboveTheButtons)
@@ -956,7 +1051,7 @@ TEST_F (Browser, ACatalogueWithoutCategoriesStillOffersAllWithAnEmptyList)
 TEST_F (Browser, HoverFillsFollowThePointerAndLeaveWithIt)
 {
     auto& v = open();
-    const auto hoverFill = composed (Palette::bg.ground, { Palette::overlay.hover });
+    const auto hoverFill = composed (Palette::bg.ground, { vorlans::ui::hoverVeil() });
     const auto probe = [&] (int row) { return renderComponent (v, Palette::bg.ground).getPixelAt (204 + 30, (int) rowTop (row) + 10); };
 
     list().mouseMove (mouseEventAt (list(), { 200.0f, rowTop (2) + 40.0f }));
@@ -1016,6 +1111,41 @@ TEST_F (Browser, AStateLoadedDuringAnAuditionIsKeptWhenTheAuditionEnds)
     EXPECT_EQ (sound(), songSound);
     EXPECT_EQ (processor().getPresetSource(), "user:/song.xml");
     EXPECT_EQ (view->getAuditionRow(), -1);
+}
+
+TEST_F (Browser, AStateSavedDuringAnAuditionHoldsTheUsersSoundNameAndMark)
+{
+    open();
+    makeUserSound();
+    const auto before = sound();
+
+    clickAudition (3);
+    const auto auditioned = sound();
+    ASSERT_NE (auditioned, before);
+
+    // The stand-alone's "Save current state..." or a host saving its project mid-audition.
+    juce::MemoryBlock saved;
+    processor().getStateInformation (saved);
+    EXPECT_EQ (sound(), auditioned) << "saving does not end the audition";
+    EXPECT_EQ (view->getAuditionRow(), 3);
+
+    ProcessorHarness later;
+    later.processor.setStateInformation (saved.getData(), (int) saved.getSize());
+
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_NEAR (later.processor.parameterList[i]->getValue(), before[i], 1.0e-6f)
+            << later.processor.parameterList[i]->getParameterID();
+
+    EXPECT_EQ (later.processor.getPresetName(), "my bass");
+    EXPECT_EQ (later.processor.getPresetSource(), "user:/somewhere/my bass.xml");
+    EXPECT_TRUE (later.processor.presetDirty.load());
+
+    // Once the audition is over, a save holds the sound that plays.
+    clickAudition (3);
+    edit ("drive", 0.9f);
+    processor().getStateInformation (saved);
+    later.processor.setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_NEAR (later.processor.apvts.getParameter ("drive")->getValue(), 0.9f, 1.0e-6f);
 }
 
 TEST_F (Browser, EveryFactoryPresetShowsItsPreviewAndLoads)

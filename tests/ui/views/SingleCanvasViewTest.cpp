@@ -27,7 +27,7 @@ const CardRow cardTable[] = {
     { SingleCanvasView::subAndNoise, "sub and noise strip", { 1080, 0, 204, 312 } },
     { SingleCanvasView::filter, "filter panel", { 0, 324, 528, 312 } },
     { SingleCanvasView::ampEnvelope, "amp envelope panel", { 540, 324, 312, 312 } },
-    { SingleCanvasView::drive, "drive card", { 864, 324, 204, 420 } },
+    { SingleCanvasView::drive, "drive card", { 864, 324, 204, 312 } },
     { SingleCanvasView::lfo, "LFO card", { 1080, 324, 204, 312 } },
 };
 
@@ -142,19 +142,20 @@ TEST_F (CanvasTest, SetMatrixOpenRepaintsButChangesNothingVisible)
     }
 }
 
-TEST_F (CanvasTest, ALargerPageShowsGroundAroundTheCardsAndTheDriveCardIsClippedAtTheEditorSize)
+TEST_F (CanvasTest, ALargerPageShowsGroundAroundTheCardsAndTheDriveCardEndsWithItsRow)
 {
     page.setSize (1400, 800);
     auto image = renderComponent (page, juce::Colours::black);
     EXPECT_TRUE (pixelNear (image.getPixelAt (1350, 100), Palette::bg.ground));
     EXPECT_TRUE (pixelNear (image.getPixelAt (600, 760), Palette::bg.ground));
-    EXPECT_TRUE (pixelNear (image.getPixelAt (950, 700), Palette::bg.surface)) << "the drive card's lower part";
+    EXPECT_TRUE (pixelNear (image.getPixelAt (950, 700), Palette::bg.ground)) << "nothing of the drive card below its row";
 
     page.setSize (1284, 636);
     image = renderComponent (page, juce::Colours::black);
     EXPECT_EQ (image.getHeight(), 636);
-    // Left of the MODE field, which reaches the page's edge.
-    EXPECT_TRUE (pixelNear (image.getPixelAt (872, 635), Palette::bg.surface)) << "no lower edge at the page's edge";
+    // Its lower edge with its rounded corners, below the MODE field.
+    EXPECT_TRUE (pixelNear (image.getPixelAt (950, 633), Palette::bg.surface)) << "the card's lower part";
+    EXPECT_TRUE (pixelNear (image.getPixelAt (864, 635), Palette::bg.ground, 3)) << "its rounded lower corner";
     EXPECT_TRUE (pixelNear (image.getPixelAt (642, 318), Palette::bg.ground)) << "the gutter between the cards";
 }
 

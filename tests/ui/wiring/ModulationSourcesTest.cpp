@@ -12,30 +12,30 @@ TEST (ModulationSources, EachSourceHasItsIdentifierLabelNameAndColour)
     {
         int index;
         const char* identifier;
-        const char* shortLabel;
         const char* displayName;
         juce::Colour colour;
     };
 
     const Row rows[] = {
-        { 1, "velocity", "VEL", "Velocity", Palette::source.velocity },
-        { 2, "key", "KEY", "Key", Palette::source.key },
-        { 3, "modwheel", "MWHL", "Mod wheel", Palette::source.modwheel },
-        { 4, "aftertouch", "AT", "Aftertouch", Palette::source.aftertouch },
-        { 5, "lfo1", "LFO 1", "LFO 1", Palette::source.lfo1 },
-        { 6, "dcw1Env", "DCW 1", "DCW env osc 1", Palette::source.dcw1 },
-        { 7, "dcw2Env", "DCW 2", "DCW env osc 2", Palette::source.dcw2 },
+        { 1, "velocity", "Velocity", Palette::source.velocity },
+        { 2, "key", "Key", Palette::source.key },
+        { 3, "modwheel", "Mod wheel", Palette::source.modwheel },
+        { 4, "aftertouch", "Aftertouch", Palette::source.aftertouch },
+        { 5, "lfo1", "LFO 1", Palette::source.lfo1 },
+        { 6, "dcw1Env", "DCW env osc 1", Palette::source.dcw1 },
+        { 7, "dcw2Env", "DCW env osc 2", Palette::source.dcw2 },
     };
 
     const auto names = matrix::modSourceDisplayNames();
     ASSERT_EQ (names.size(), 7);
-    ASSERT_EQ (matrix::ModSourceShortLabels.size(), 8);
-    EXPECT_EQ (matrix::ModSourceShortLabels[0], "OFF");
+    // The routing rows name them the same way, with "Off" for no source.
+    EXPECT_EQ (matrix::modSourceName (0), "Off");
+    EXPECT_EQ (matrix::modSourceName (8), "");
 
     for (const auto& row : rows)
     {
         EXPECT_EQ (matrix::sourceIdentifier (row.index), row.identifier) << row.index;
-        EXPECT_EQ (matrix::ModSourceShortLabels[row.index], row.shortLabel) << row.index;
+        EXPECT_EQ (matrix::modSourceName (row.index), row.displayName) << row.index;
         EXPECT_EQ (names[row.index - 1], row.displayName) << row.index;
         EXPECT_EQ (matrix::sourceColour (row.identifier), row.colour) << row.identifier;
         EXPECT_EQ (widgets::modulationSourceIndex (juce::var (row.identifier)), row.index) << row.identifier;

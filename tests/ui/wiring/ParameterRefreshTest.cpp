@@ -9,19 +9,6 @@
 
 using vorlans::ui::ParameterRefresh;
 
-namespace
-{
-/** Runs the message loop until the condition holds or two seconds have passed. */
-template <typename Condition>
-void pumpUntil (Condition condition)
-{
-    const auto deadline = juce::Time::getMillisecondCounter() + 2000;
-
-    while (! condition() && juce::Time::getMillisecondCounter() < deadline)
-        ProcessorHarness::pumpMessages (5);
-}
-} // namespace
-
 TEST (ParameterRefresh, ABurstOfChangesGivesOneRefreshOnTheMessageThread)
 {
     ProcessorHarness harness;
@@ -43,7 +30,7 @@ TEST (ParameterRefresh, ABurstOfChangesGivesOneRefreshOnTheMessageThread)
     automation.join();
 
     EXPECT_EQ (refreshes, 0) << "nothing runs on the changing thread";
-    pumpUntil ([&refreshes] { return refreshes > 0; });
+    ProcessorHarness::pumpUntil ([&refreshes] { return refreshes > 0; });
     ProcessorHarness::pumpMessages (100);
     EXPECT_EQ (refreshes, 1);
 

@@ -2,7 +2,10 @@
 
 #include "shared/Palette.h"
 #include "ui/look/ChipPainter.h"
+#include "ui/look/FocusRing.h"
 #include "ui/look/Typography.h"
+
+#include <cmath>
 
 namespace vorlans::ui::widgets
 {
@@ -40,12 +43,13 @@ PresetNavStrip::ArrowButton::ArrowButton (bool isNext, const juce::String& name)
     setWantsKeyboardFocus (true);
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
     setTitle (isNext ? "Next preset" : "Previous preset");
+    setTooltip (getTitle());
 }
 
 void PresetNavStrip::ArrowButton::paintButton (juce::Graphics& g, bool hover, bool down)
 {
     const auto bounds = getLocalBounds();
-    const auto focused = hasKeyboardFocus (false);
+    const auto focused = showsFocusRing (*this);
 
     if (hover || down || focused)
     {
@@ -89,6 +93,7 @@ PresetNavStrip::BrowseButton::BrowseButton()
     setWantsKeyboardFocus (true);
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
     setTitle ("Browse presets");
+    setTooltip ("Browse the factory presets");
 }
 
 void PresetNavStrip::BrowseButton::paintButton (juce::Graphics& g, bool hover, bool down)
@@ -100,7 +105,7 @@ void PresetNavStrip::BrowseButton::paintButton (juce::Graphics& g, bool hover, b
 
     if (hover)
     {
-        g.setColour (Palette::overlay.hover);
+        g.setColour (hoverVeil());
         g.fillRoundedRectangle (bounds, 4.0f);
     }
 
@@ -110,9 +115,11 @@ void PresetNavStrip::BrowseButton::paintButton (juce::Graphics& g, bool hover, b
         g.fillRoundedRectangle (bounds, 4.0f);
     }
 
-    const auto focused = hasKeyboardFocus (false);
-    g.setColour (focused ? Palette::border.focus : Palette::border.hair);
-    g.drawRoundedRectangle (borderBounds (getLocalBounds()), 4.0f, focused ? 2.0f : 1.0f);
+    g.setColour (Palette::border.hair);
+    g.drawRoundedRectangle (borderBounds (getLocalBounds()), 4.0f, 1.0f);
+
+    if (showsFocusRing (*this))
+        drawFocusRing (g, bounds, 4.0f);
 
     g.setFont (fontForRole (TypeRole::label));
     g.setColour (Palette::text.primary);
@@ -226,7 +233,7 @@ void PresetNavStrip::beginRename()
 
     renameEditor = std::make_unique<juce::TextEditor>();
     auto& field = *renameEditor;
-    field.setText (presetName, true);
+    field.setText (nameWithoutMark(), true);
     field.setFont (fontForRole (TypeRole::body));
     field.setColour (juce::TextEditor::backgroundColourId, Palette::bg.surface);
     field.setColour (juce::TextEditor::textColourId, Palette::text.primary);
@@ -236,6 +243,7 @@ void PresetNavStrip::beginRename()
     field.setColour (juce::CaretComponent::caretColourId, Palette::accent.primary);
     field.setColour (juce::TextEditor::highlightColourId, Palette::accent.primary.withAlpha (0.3f));
     field.setIndents (2, 0);
+    field.setJustification (juce::Justification::centredLeft);
 
     field.onReturnKey = [this] { commitRename(); };
     field.onFocusLost = [this] { commitRename(); };
@@ -305,9 +313,29 @@ void PresetNavStrip::paint (juce::Graphics& g)
     if (renameEditor != nullptr)
         return;
 
-    g.setFont (fontForRole (TypeRole::section));
+    const auto font = fontForRole (TypeRole::section);
+    g.setFont (font);
     g.setColour (Palette::text.primary);
-    g.drawText (presetName, nameBounds, juce::Justification::centredLeft, true);
+
+    const auto name = nameWithoutMark();
+
+    if (name == presetName)
+    {
+        g.drawText (presetName, nameBounds, juce::Justification::centredLeft, true);
+        return;
+    }
+
+    // The mark follows the name, or the ellipsis of a name too long for the box.
+    const auto markWidth = (int) std::ceil (font.getStringWidthFloat (dirtyMark()));
+    const auto nameWidth = juce::jmin ((int) std::ceil (font.getStringWidthFloat (name)),
+                                       juce::jmax (0, nameBounds.getWidth() - markWidth));
+    g.drawText (name, nameBounds.withWidth (nameWidth), juce::Justification::centredLeft, true);
+    g.drawText (dirtyMark(), nameBounds.withTrimmedLeft (nameWidth), juce::Justification::centredLeft, false);
+}
+
+juce::String PresetNavStrip::nameWithoutMark() const
+{
+    return presetName.endsWith (dirtyMark()) ? presetName.dropLastCharacters (dirtyMark().length()) : presetName;
 }
 
 void PresetNavStrip::resized()

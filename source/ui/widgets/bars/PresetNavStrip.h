@@ -58,6 +58,12 @@ public:
     int getPresetCount() const { return presetCount; }
     const juce::String& getPresetName() const { return presetName; }
 
+    /** The mark the editor appends to the name of an edited preset; the strip keeps it in
+        view after a long name's ellipsis and leaves it out of the rename field. */
+    static juce::String dirtyMark() { return " *"; }
+    /** The name without the dirty mark. */
+    juce::String nameWithoutMark() const;
+
     /** The caption above the name: ‘PRESET 03 / 64’. */
     static juce::String positionText (int number, int count);
     /** The area of the name, where a click renames and a right-click opens the menu. */

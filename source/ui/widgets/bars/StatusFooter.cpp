@@ -2,6 +2,7 @@
 
 #include "shared/Palette.h"
 #include "ui/look/ChipPainter.h"
+#include "ui/look/FocusRing.h"
 #include "ui/look/Typography.h"
 #include "ui/look/RepaintOnChange.h"
 
@@ -41,7 +42,7 @@ StatusFooter::FooterButton::FooterButton (const juce::String& buttonText)
 void StatusFooter::FooterButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
 {
     drawChip (g, getLocalBounds().toFloat(), shouldDrawButtonAsHighlighted, shouldDrawButtonAsDown,
-              getToggleState(), hasKeyboardFocus (false), isEnabled());
+              getToggleState(), showsFocusRing (*this), isEnabled());
 
     g.setFont (fontForRole (TypeRole::micro));
     g.setColour (getToggleState() ? Palette::accent.primaryText : Palette::text.secondary);
@@ -60,6 +61,7 @@ StatusFooter::StatusFooter (juce::AudioProcessorValueTreeState&)
             onToggleMatrix();
     };
 
+    matrixButton.setTooltip ("Open or close the modulation matrix");
     addAndMakeVisible (matrixButton);
 }
 

@@ -131,7 +131,7 @@ DetuneBar::DetuneBar (juce::AudioProcessorValueTreeState& tree)
     addAndMakeVisible (*phaseKnob);
     phaseAttachment = attach (*phaseKnob, "osc2PhaseOffset");
 
-    const auto percent = [] (double fraction) { return formatPercent (fraction, 0); };
+    const auto percent = [] (double fraction) { return formatPercent (fraction, 1); };
 
     driftKnob = std::make_unique<KnobWidget> (0, false, false);
     driftKnob->setLabel ("Z-DRIFT");
@@ -190,14 +190,13 @@ DetuneBar::~DetuneBar()
     title.reset();
 }
 
-std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> DetuneBar::attach (KnobWidget& knob,
-                                                                                         const juce::String& parameterId)
+std::unique_ptr<SliderBinding> DetuneBar::attach (KnobWidget& knob, const juce::String& parameterId)
 {
-    // JUCE's attachment asserts on an unknown ID and binds to nothing: leave the knob unbound.
+    // A binding needs its parameter: an unknown ID leaves the knob unbound.
     if (state.getParameter (parameterId) == nullptr)
         return {};
 
-    return std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, parameterId, knob);
+    return std::make_unique<SliderBinding> (state, parameterId, knob);
 }
 
 void DetuneBar::syncDetuneBinding (bool convert)

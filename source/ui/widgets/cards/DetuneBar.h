@@ -7,6 +7,7 @@
 #include "ui/widgets/controls/SegmentField.h"
 #include "ui/widgets/frames/SectionFrame.h"
 #include "ui/widgets/frames/SectionHeader.h"
+#include "ui/wiring/ParameterBinding.h"
 #include "ui/wiring/ParameterRefresh.h"
 
 #include <memory>
@@ -61,7 +62,7 @@ public:
     void resized() override;
 
 private:
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attach (KnobWidget& knob, const juce::String& parameterId);
+    std::unique_ptr<SliderBinding> attach (KnobWidget& knob, const juce::String& parameterId);
 
     juce::AudioProcessorValueTreeState& state;
     std::unique_ptr<SectionTitle> title;
@@ -75,10 +76,10 @@ private:
     std::unique_ptr<FieldBox> phaseField;
     std::unique_ptr<SegToggle> unitToggle;
     std::unique_ptr<ChoiceDropdown> phaseModeDropdown;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> detuneAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> phaseAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> driftAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> stereoAttachment;
+    std::unique_ptr<SliderBinding> detuneAttachment;
+    std::unique_ptr<SliderBinding> phaseAttachment;
+    std::unique_ptr<SliderBinding> driftAttachment;
+    std::unique_ptr<SliderBinding> stereoAttachment;
     juce::String boundDetuneId;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DetuneBar)

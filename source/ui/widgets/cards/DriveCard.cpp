@@ -35,21 +35,23 @@ DriveCard::DriveCard (juce::AudioProcessorValueTreeState& s, VorlansAudioProcess
 
     amountKnob = std::make_unique<KnobWidget> (0, false, false);
     amountKnob->setLabel ("AMOUNT");
+    amountKnob->setTooltipAndDescription ("Drive amount into the shaper.");
     amountKnob->setValueFormatter (amountText);
 
     // An unknown ID leaves the knob unbound rather than attaching to a null parameter.
     if (state.getParameter ("drive") != nullptr)
     {
-        amountAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, "drive", *amountKnob);
+        amountAttachment = std::make_unique<SliderBinding> (state, "drive", *amountKnob);
         matrix::wireKnob (*amountKnob, processor, "drive", driveDestination);
     }
 
     mixKnob = std::make_unique<KnobWidget> (0, false, false);
     mixKnob->setLabel ("MIX");
+    mixKnob->setTooltipAndDescription ("Mix of the dry and the driven signal.");
     mixKnob->setValueFormatter (mixText);
 
     if (state.getParameter ("driveMix") != nullptr)
-        mixAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, "driveMix", *mixKnob);
+        mixAttachment = std::make_unique<SliderBinding> (state, "driveMix", *mixKnob);
 
     knobRow = std::make_unique<KnobRow> (0);
     knobRow->setKnobs ({ amountKnob.get(), mixKnob.get() });

@@ -7,6 +7,7 @@
 #include "ui/widgets/displays/DriveThumbnail.h"
 #include "ui/widgets/frames/BypassablePanel.h"
 #include "ui/widgets/frames/KnobRow.h"
+#include "ui/wiring/ParameterBinding.h"
 
 #include <memory>
 
@@ -44,8 +45,8 @@ private:
     std::unique_ptr<KnobWidget> amountKnob;
     std::unique_ptr<KnobWidget> mixKnob;
     std::unique_ptr<KnobRow> knobRow;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> amountAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> mixAttachment;
+    std::unique_ptr<SliderBinding> amountAttachment;
+    std::unique_ptr<SliderBinding> mixAttachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DriveCard)
 };

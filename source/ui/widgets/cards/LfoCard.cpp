@@ -4,6 +4,7 @@
 #include "ui/look/Polyline.h"
 #include "ui/widgets/cards/WaveCell.h"
 #include "ui/widgets/matrix/KnobWiring.h"
+#include "ui/wiring/ValueParsing.h"
 
 namespace vorlans::ui::widgets
 {
@@ -18,14 +19,14 @@ const juce::Rectangle<float> iconBox (0.0f, 0.0f, 28.0f, 9.0f);
 
 /** Binds the knob to its parameter and wires it to the matrix; an unknown ID leaves the
     knob unbound rather than attaching to a null parameter. */
-std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>
+std::unique_ptr<SliderBinding>
     attachAndWire (juce::AudioProcessorValueTreeState& state, VorlansAudioProcessor& processor, KnobWidget& knob,
                    const juce::String& parameterId, int destination)
 {
     if (state.getParameter (parameterId) == nullptr)
         return {};
 
-    auto attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, parameterId, knob);
+    auto attachment = std::make_unique<SliderBinding> (state, parameterId, knob);
     matrix::wireKnob (knob, processor, parameterId, destination);
     return attachment;
 }
@@ -102,15 +103,19 @@ LfoCard::LfoCard (juce::AudioProcessorValueTreeState& tree, VorlansAudioProcesso
 
     rateKnob = std::make_unique<KnobWidget> (0, false, false);
     rateKnob->setLabel ("RATE");
+    rateKnob->setTooltipAndDescription ("LFO rate: in hertz, or a division of the tempo when synced.");
     rateKnob->setValueFormatter ([this] (double hertz) { return rateText (hertz); });
+    rateKnob->setValueParser ([this] (const juce::String& text) { return rateFromText (text); });
     rateAttachment = attachAndWire (state, processor, *rateKnob, rateId, rateDestination);
 
     depthKnob = std::make_unique<KnobWidget> (0, false, false);
     depthKnob->setLabel ("DEPTH");
+    depthKnob->setTooltipAndDescription ("LFO depth: how far it moves its destinations.");
     depthKnob->setValueFormatter (depthText);
     depthAttachment = attachAndWire (state, processor, *depthKnob, depthId, depthDestination);
 
     knobRow = std::make_unique<KnobRow> (0);
+    knobRow->setGap (4);
     knobRow->setKnobs ({ rateKnob.get(), depthKnob.get() });
     addAndMakeVisible (*knobRow);
 
@@ -148,6 +153,20 @@ juce::String LfoCard::rateText (double hertz) const
     return freeRateText (hertz);
 }
 
+std::optional<double> LfoCard::rateFromText (const juce::String& text) const
+{
+    auto* sync = dynamic_cast<juce::AudioParameterChoice*> (state.getParameter (syncId));
+    const auto* rate = state.getParameter (rateId);
+
+    // In sync mode a division is the rate's own text: it picks the knob's position of that division.
+    if (sync != nullptr && sync->getIndex() == 1 && rate != nullptr)
+        for (int i = 0; i < SyncDivisionTable::count; ++i)
+            if (text.trim() == SyncDivisionTable::at (i).label)
+                return (double) rate->convertFrom0to1 ((float) i / (float) (SyncDivisionTable::count - 1));
+
+    return parseValueText (text, rateKnob->getMinimum(), rateKnob->getMaximum());
+}
+
 void LfoCard::paint (juce::Graphics& g)
 {
     SectionFrame::paint (g);
@@ -159,12 +178,15 @@ void LfoCard::resized()
     modeChoice->setBounds (184 - choiceWidth, 12, choiceWidth, 22);
     title->setBounds (20, 8, 156 - choiceWidth, 22);
 
-    preview->setBounds (16, 62, 172, 126);
-    knobRow->setBounds (8, 216, getWidth() <= 96 ? 80 : 88, getHeight() <= 312 ? 88 : 96);
+    // The shape cells run under the preview across its width, wide enough for their icons;
+    // the knobs sit closer so the rate text fits, and the chip beside them takes the rest
+    // of the row, so its label fits between the dot and the grip.
+    preview->setBounds (16, 62, 172, 110);
 
     if (shapeToggle != nullptr)
-        shapeToggle->setBounds (108, 216, 96, 44);
+        shapeToggle->setBounds (16, 180, 172, 28);
 
-    sourceChip->setBounds (124, 268, 64, 36);
+    knobRow->setBounds (8, 216, getWidth() <= 96 ? 80 : 96, getHeight() <= 312 ? 88 : 96);
+    sourceChip->setBounds (108, 242, 80, 36);
 }
 } // namespace vorlans::ui::widgets

@@ -8,10 +8,12 @@
 #include "ui/widgets/frames/KnobRow.h"
 #include "ui/widgets/frames/SectionFrame.h"
 #include "ui/widgets/frames/SectionHeader.h"
+#include "ui/wiring/ParameterBinding.h"
 #include "ui/wiring/ParameterRefresh.h"
 #include "ui/widgets/matrix/SourceChip.h"
 
 #include <memory>
+#include <optional>
 
 namespace vorlans::ui::widgets
 {
@@ -37,6 +39,9 @@ public:
 
     /** The RATE knob's text for a rate in hertz, by the current mode. */
     juce::String rateText (double hertz) const;
+    /** A rate in hertz from typed text: in sync mode a division's label gives the rate at
+        that division's knob position; otherwise a number with its unit. */
+    std::optional<double> rateFromText (const juce::String& text) const;
 
     SectionTitle& getTitle() { return *title; }
     SourceChip& getSourceChip() { return *sourceChip; }
@@ -64,8 +69,8 @@ private:
     std::unique_ptr<KnobWidget> rateKnob;
     std::unique_ptr<KnobWidget> depthKnob;
     std::unique_ptr<KnobRow> knobRow;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> rateAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> depthAttachment;
+    std::unique_ptr<SliderBinding> rateAttachment;
+    std::unique_ptr<SliderBinding> depthAttachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LfoCard)
 };

@@ -19,13 +19,13 @@ constexpr int levelDestinationOsc2 = 9;
 
 /** Binds the knob to its parameter and wires it to the matrix; an unknown ID leaves the
     knob unbound rather than attaching to a null parameter. */
-std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>
+std::unique_ptr<SliderBinding>
     attachAndWire (VorlansAudioProcessor& processor, KnobWidget& knob, const juce::String& parameterID, int destination)
 {
     if (processor.apvts.getParameter (parameterID) == nullptr)
         return {};
 
-    auto attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (processor.apvts, parameterID, knob);
+    auto attachment = std::make_unique<SliderBinding> (processor.apvts, parameterID, knob);
     matrix::wireKnob (knob, processor, parameterID, destination);
     return attachment;
 }
@@ -77,7 +77,7 @@ OscCard::OscCard (VorlansAudioProcessor& processor, int n)
 
     dcwKnob = std::make_unique<KnobWidget> (0, false, false);
     dcwKnob->setLabel ("DCW");
-    dcwKnob->setValueFormatter ([] (double depth) { return juce::String (juce::roundToInt (depth * 100.0)) + "%"; });
+    dcwKnob->setValueFormatter ([] (double depth) { return juce::String (juce::roundToInt (depth * 100.0)) + " %"; });
     dcwKnob->setTooltipAndDescription ("Phase distortion amount for this oscillator.");
 
     dcwAttachment = attachAndWire (processor, *dcwKnob, prefix + "DcwDepth",

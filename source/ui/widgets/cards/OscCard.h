@@ -9,6 +9,7 @@
 #include "ui/widgets/frames/KnobRow.h"
 #include "ui/widgets/frames/SectionFrame.h"
 #include "ui/widgets/frames/SectionHeader.h"
+#include "ui/wiring/ParameterBinding.h"
 #include "ui/wiring/ParameterRefresh.h"
 
 #include <array>
@@ -69,8 +70,8 @@ private:
     std::unique_ptr<KnobRow> knobRow;
     std::unique_ptr<ValueChip> semiChip;
     std::unique_ptr<ValueChip> fineChip;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> dcwAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> levelAttachment;
+    std::unique_ptr<SliderBinding> dcwAttachment;
+    std::unique_ptr<SliderBinding> levelAttachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OscCard)
 };

@@ -58,6 +58,8 @@ SourceUtilityStrip::SourceUtilityStrip (VorlansAudioProcessor& processor)
 
     subWaveDropdown = std::make_unique<ChoiceDropdown> ("Sub wave");
     subWaveDropdown->setJustification (juce::Justification::centredLeft);
+    // Its field is narrow: the compact style leaves its wave names room.
+    subWaveDropdown->setCompact (true);
 
     for (int i = 0; i < (int) std::size (subWaveItems); ++i)
         subWaveDropdown->addItem (subWaveItems[i], sineItem + i);

@@ -15,14 +15,14 @@ constexpr int filterEnvelopeDestination = 15;
 
 /** Binds the knob to its parameter and wires it to the matrix; an unknown ID leaves the
     knob unbound rather than attaching to a null parameter. */
-std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>
+std::unique_ptr<SliderBinding>
     attachAndWire (juce::AudioProcessorValueTreeState& state, VorlansAudioProcessor& processor, KnobWidget& knob,
                    const juce::String& parameterID, int destination)
 {
     if (state.getParameter (parameterID) == nullptr)
         return {};
 
-    auto attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, parameterID, knob);
+    auto attachment = std::make_unique<SliderBinding> (state, parameterID, knob);
     matrix::wireKnob (knob, processor, parameterID, destination);
     return attachment;
 }
@@ -71,11 +71,13 @@ VoiceFilterPanel::VoiceFilterPanel (juce::AudioProcessorValueTreeState& s, Vorla
 
     cutoffKnob = std::make_unique<KnobWidget> (0, false, false);
     cutoffKnob->setLabel ("CUTOFF");
+    cutoffKnob->setTooltipAndDescription ("Filter cutoff frequency.");
     cutoffKnob->setValueFormatter (cutoffText);
     cutoffAttachment = attachAndWire (state, processor, *cutoffKnob, "filterCutoff", cutoffDestination);
 
     resonanceKnob = std::make_unique<KnobWidget> (0, false, false);
     resonanceKnob->setLabel ("RESO");
+    resonanceKnob->setTooltipAndDescription ("Filter resonance: the peak at the cutoff.");
     resonanceKnob->setValueFormatter (resonanceText);
     resonanceAttachment = attachAndWire (state, processor, *resonanceKnob, "filterReso", resonanceDestination);
 
@@ -86,6 +88,7 @@ VoiceFilterPanel::VoiceFilterPanel (juce::AudioProcessorValueTreeState& s, Vorla
 
     envelopeAmountKnob = std::make_unique<KnobWidget> (0, true, false);
     envelopeAmountKnob->setLabel ("ENV");
+    envelopeAmountKnob->setTooltipAndDescription ("Filter envelope amount: how far the envelope moves the cutoff, up or down.");
     envelopeAmountKnob->setValueFormatter (envelopeAmountText);
     envelopeAmountAttachment = attachAndWire (state, processor, *envelopeAmountKnob, "filterEnvAmount",
                                               filterEnvelopeDestination);

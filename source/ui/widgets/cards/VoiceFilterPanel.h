@@ -8,6 +8,7 @@
 #include "ui/widgets/displays/FilterResponseStrip.h"
 #include "ui/widgets/frames/BypassablePanel.h"
 #include "ui/widgets/frames/KnobRow.h"
+#include "ui/wiring/ParameterBinding.h"
 
 #include <memory>
 
@@ -57,9 +58,9 @@ private:
     std::unique_ptr<KnobWidget> resonanceKnob;
     std::unique_ptr<KnobRow> knobRow;
     std::unique_ptr<KnobWidget> envelopeAmountKnob;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> cutoffAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> resonanceAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> envelopeAmountAttachment;
+    std::unique_ptr<SliderBinding> cutoffAttachment;
+    std::unique_ptr<SliderBinding> resonanceAttachment;
+    std::unique_ptr<SliderBinding> envelopeAmountAttachment;
     bool shownEnabled = true;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VoiceFilterPanel)

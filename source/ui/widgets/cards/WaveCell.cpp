@@ -3,6 +3,7 @@
 #include "dsp/PdWave.h"
 #include "shared/Palette.h"
 #include "ui/look/ChipPainter.h"
+#include "ui/look/FocusRing.h"
 #include "ui/look/Polyline.h"
 
 #include <array>
@@ -105,7 +106,7 @@ WaveCell::~WaveCell() = default;
 void WaveCell::paintButton (juce::Graphics& g, bool highlighted, bool down)
 {
     const auto bounds = getLocalBounds().toFloat();
-    drawChip (g, bounds, highlighted, down, getToggleState(), hasKeyboardFocus (false), isEnabled());
+    drawChip (g, bounds, highlighted, down, getToggleState(), showsFocusRing (*this), isEnabled());
 
     if (! isEnabled())
         g.setColour (Palette::text.disabled);

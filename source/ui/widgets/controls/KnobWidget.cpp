@@ -1,7 +1,10 @@
 #include "ui/widgets/controls/KnobWidget.h"
 
 #include "shared/Palette.h"
+#include "ui/look/ChipPainter.h"
+#include "ui/look/FocusRing.h"
 #include "ui/look/Typography.h"
+#include "ui/look/ValueText.h"
 #include "ui/wiring/ModulationSources.h"
 #include "ui/wiring/ValueParsing.h"
 
@@ -19,6 +22,10 @@ constexpr float topCentre = 2.0f * pi;
 
 constexpr float textRowHeight = 22.0f;
 constexpr float ringGrabDistance = 5.0f;
+// A Shift drag covers the range in ten times the pixels of a plain one.
+constexpr double fineDragFactor = 10.0;
+// An arrow key moves the knob a hundredth of its travel.
+constexpr double keyStep = 0.01;
 constexpr int pulseHz = 30;
 constexpr juce::uint32 flashMilliseconds = 1000;
 
@@ -48,6 +55,12 @@ float angleFor (float proportion)
 juce::Point<float> pointOnCircle (float centreX, float centreY, float radius, float angle)
 {
     return { centreX + radius * std::cos (angle - pi * 0.5f), centreY + radius * std::sin (angle - pi * 0.5f) };
+}
+
+/** A short line across a circle at a JUCE arc angle, from one radius out to another. */
+void strokeRadial (juce::Graphics& g, float centreX, float centreY, float inner, float outer, float angle, float thickness)
+{
+    g.drawLine ({ pointOnCircle (centreX, centreY, inner, angle), pointOnCircle (centreX, centreY, outer, angle) }, thickness);
 }
 
 void strokeArc (juce::Graphics& g, float centreX, float centreY, float radius, float from, float to, float thickness)
@@ -254,15 +267,17 @@ KnobWidget::Geometry KnobWidget::geometry() const
 
 bool KnobWidget::isOnRing (juce::Point<float> position) const
 {
+    // The grab reaches in only halfway to the value arc: a press on the arc drags the value.
     const auto geo = geometry();
     const auto distance = position.getDistanceFrom ({ geo.centreX, geo.centreY });
-    return std::abs (distance - geo.ringDiameter * 0.5f) <= ringGrabDistance;
+    const auto ringRadius = geo.ringDiameter * 0.5f;
+    return distance >= (geo.arcRadius + ringRadius) * 0.5f && distance <= ringRadius + ringGrabDistance;
 }
 
 //==============================================================================
 void KnobWidget::paint (juce::Graphics& g)
 {
-    paintKnob (g, hasKeyboardFocus (false));
+    paintKnob (g, showsFocusRing (*this));
 }
 
 void KnobWidget::paintKnob (juce::Graphics& g, bool focused)
@@ -281,7 +296,7 @@ void KnobWidget::paintKnob (juce::Graphics& g, bool focused)
     {
         const auto size = juce::jmax (0.0f, geo.side - 4.0f);
         const juce::Rectangle<float> halo (geo.left + 2.0f, 2.0f, size, size);
-        g.setColour (tinted ? Palette::overlay.accentTint : Palette::overlay.hover);
+        g.setColour (tinted ? accentVeil() : hoverVeil());
         g.fillEllipse (halo);
         g.setColour (tinted ? Palette::accent.modRing : Palette::border.hair.withAlpha (0.65f));
         g.drawEllipse (halo, tinted ? 1.5f : 1.0f);
@@ -289,10 +304,13 @@ void KnobWidget::paintKnob (juce::Graphics& g, bool focused)
 
     const auto ringRadius = geo.ringDiameter * 0.5f;
 
+    // The ring is a faint track, so the amount arc on it reads at a glance: a thick stroke
+    // from the zero tick at 12 o'clock, clockwise for a positive amount and anticlockwise
+    // for a negative one, ending in a tick across the ring.
     if (modulated || dropHighlight)
     {
-        g.setColour (Palette::accent.modRing.withAlpha (dropHighlight ? 1.0f : 0.7f));
-        g.drawEllipse (cx - ringRadius, cy - ringRadius, geo.ringDiameter, geo.ringDiameter, dropHighlight ? 1.5f : 1.25f);
+        g.setColour (Palette::accent.modRing.withAlpha (dropHighlight ? 1.0f : 0.35f));
+        g.drawEllipse (cx - ringRadius, cy - ringRadius, geo.ringDiameter, geo.ringDiameter, dropHighlight ? 1.5f : 1.0f);
     }
 
     if (modulated)
@@ -300,8 +318,14 @@ void KnobWidget::paintKnob (juce::Graphics& g, bool focused)
         if (amountGet != nullptr)
         {
             const auto amount = juce::jlimit (-1.0f, 1.0f, amountGet());
-            g.setColour (Palette::accent.modRing.withAlpha (editingAmount ? 1.0f : 0.72f));
-            strokeArc (g, cx, cy, ringRadius, topCentre, angleFor ((amount + 1.0f) * 0.5f), editingAmount ? 2.25f : 1.75f);
+            const auto end = angleFor ((amount + 1.0f) * 0.5f);
+            g.setColour (Palette::text.secondary);
+            strokeRadial (g, cx, cy, ringRadius - 3.5f, ringRadius + 0.5f, topCentre, 1.0f);
+            g.setColour (Palette::accent.modRing);
+            strokeArc (g, cx, cy, ringRadius - 0.5f, topCentre, end, editingAmount ? 3.5f : 3.0f);
+
+            if (std::abs (amount) > 0.001f)
+                strokeRadial (g, cx, cy, ringRadius - 3.5f, ringRadius + 1.5f, end, 1.5f);
         }
 
         const auto dot = pointOnCircle (cx, cy, ringRadius, angleFor ((float) liveModulation));
@@ -315,9 +339,10 @@ void KnobWidget::paintKnob (juce::Graphics& g, bool focused)
     const auto valueAngle = angleFor ((float) valueToProportionOfLength (getValue()));
     auto arcColour = Palette::accent.primary;
 
+    // A ring edit leaves the value alone, and so its arc.
     if (! isEnabled())
         arcColour = arcColour.withAlpha (0.5f);
-    else if (dragging)
+    else if (dragging && ! editingAmount)
         arcColour = Palette::accent.live;
     else if (hover)
         arcColour = arcColour.brighter (0.1f);
@@ -349,10 +374,7 @@ void KnobWidget::paintKnob (juce::Graphics& g, bool focused)
                             pointerWidth, pointerHeight, 1.0f);
 
     if (focused)
-    {
-        g.setColour (Palette::border.focus);
-        g.drawRoundedRectangle (geo.left - 2.0f, -2.0f, geo.side + 4.0f, geo.side + 4.0f, 4.0f, 2.0f);
-    }
+        drawFocusRing (g, getLocalBounds().toFloat());
 
     if (caption.isNotEmpty())
     {
@@ -363,17 +385,33 @@ void KnobWidget::paintKnob (juce::Graphics& g, bool focused)
         g.drawText (roleText (role, caption), geo.captionRow.toNearestInt(), juce::Justification::centred, true);
     }
 
-    const auto value = getValue();
-    const auto reference = bipolar ? 0.0 : getDoubleClickReturnValue();
     g.setFont (fontForRole (TypeRole::value));
-    g.setColour (std::abs (value - reference) <= 1e-6 ? Palette::text.tertiary : Palette::text.primary);
-    g.drawText (valueFormatter (value), geo.valueRow.toNearestInt(), juce::Justification::centred, true);
+
+    if (editingAmount)
+    {
+        // While the ring is dragged its row reads the amount, in the ring's colour.
+        g.setColour (Palette::accent.modRing);
+        g.drawText (getAmountText(), geo.valueRow.toNearestInt(), juce::Justification::centred, true);
+    }
+    else
+    {
+        const auto value = getValue();
+        const auto reference = bipolar ? 0.0 : getDoubleClickReturnValue();
+        g.setColour (std::abs (value - reference) <= 1e-6 ? Palette::text.tertiary : Palette::text.primary);
+        g.drawText (valueFormatter (value), geo.valueRow.toNearestInt(), juce::Justification::centred, true);
+    }
 
     if (! isEnabled())
     {
         g.setColour (Palette::overlay.disabled);
         g.fillRoundedRectangle (getLocalBounds().toFloat(), 2.0f);
     }
+}
+
+juce::String KnobWidget::getAmountText() const
+{
+    const auto amount = amountGet != nullptr ? juce::jlimit (-1.0f, 1.0f, amountGet()) : 0.0f;
+    return formatSignedInteger (juce::roundToInt (amount * 100.0f), true, true) + "%";
 }
 
 //==============================================================================
@@ -409,7 +447,7 @@ void KnobWidget::mouseDown (const juce::MouseEvent& e)
 
     if (valueEntry.getEditor() != nullptr)
     {
-        valueDragInProgress = true;
+        startValueDrag (e);
         juce::Slider::mouseDown (e);
         return;
     }
@@ -428,13 +466,41 @@ void KnobWidget::mouseDown (const juce::MouseEvent& e)
         return;
     }
 
-    // Shift marks a fine drag, which narrows the snap-to-zero window.
-    fineDrag = e.mods.isShiftDown();
-    setFineDragParameters();
+    startValueDrag (e);
     dragging = true;
-    valueDragInProgress = true;
     repaint();
     juce::Slider::mouseDown (e);
+}
+
+void KnobWidget::startValueDrag (const juce::MouseEvent& e)
+{
+    valueDragInProgress = true;
+    fineDrag = e.mods.isShiftDown();
+    dragAnchorY = lastDragY = e.position.y;
+    dragAnchorProportion = lastDragProportion = valueToProportionOfLength (getValue());
+}
+
+void KnobWidget::continueValueDrag (const juce::MouseEvent& e)
+{
+    // As the slider's own drag: nothing moves on a disabled knob or an empty range.
+    if (! isEnabled() || getMaximum() <= getMinimum())
+        return;
+
+    // Shift pressed or let go mid-drag carries on from the last position at the new pace.
+    if (e.mods.isShiftDown() != fineDrag)
+    {
+        fineDrag = e.mods.isShiftDown();
+        dragAnchorY = lastDragY;
+        dragAnchorProportion = lastDragProportion;
+    }
+
+    const auto pixels = (double) getMouseDragSensitivity() * (fineDrag ? fineDragFactor : 1.0);
+    const auto proportion = dragAnchorProportion + (double) (dragAnchorY - e.position.y) / pixels;
+    lastDragY = e.position.y;
+    lastDragProportion = proportion;
+
+    const auto value = proportionOfLengthToValue (juce::jlimit (0.0, 1.0, proportion));
+    setValue (snapValue (value, absoluteDrag), juce::sendNotificationSync);
 }
 
 void KnobWidget::mouseDrag (const juce::MouseEvent& e)
@@ -451,9 +517,10 @@ void KnobWidget::mouseDrag (const juce::MouseEvent& e)
         return;
     }
 
-    fineDrag = e.mods.isShiftDown();
-    setFineDragParameters();
-    juce::Slider::mouseDrag (e);
+    // The slider's own drag has no fine pace; the knob drags its value itself, inside the
+    // gesture the slider opened at the press.
+    if (valueDragInProgress)
+        continueValueDrag (e);
 }
 
 void KnobWidget::mouseUp (const juce::MouseEvent& e)
@@ -474,14 +541,6 @@ void KnobWidget::mouseUp (const juce::MouseEvent& e)
     repaint();
     juce::Slider::mouseUp (e);
     valueDragInProgress = false;
-}
-
-void KnobWidget::setFineDragParameters()
-{
-    // Velocity dragging is never switched on (no key swaps to it), so these only take
-    // effect should it be; drags stay JUCE's absolute rotary drag.
-    const auto swapModifiers = (juce::ModifierKeys::Flags) (juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::altModifier);
-    setVelocityModeParameters (fineDrag ? 0.1 : 1.0, 1, 0.0, false, swapModifiers);
 }
 
 void KnobWidget::mouseDoubleClick (const juce::MouseEvent&)
@@ -515,17 +574,29 @@ bool KnobWidget::keyPressed (const juce::KeyPress& key)
         return true;
     }
 
-    // The slider steps the value on unmodified arrow keys; each step is one gesture.
-    const auto isStep = code == juce::KeyPress::upKey || code == juce::KeyPress::downKey
-                     || code == juce::KeyPress::leftKey || code == juce::KeyPress::rightKey;
+    const auto up = code == juce::KeyPress::upKey || code == juce::KeyPress::rightKey;
+    const auto down = code == juce::KeyPress::downKey || code == juce::KeyPress::leftKey;
 
-    if (isStep && ! key.getModifiers().isAnyModifierKeyDown())
+    if ((up || down) && ! key.getModifiers().isAnyModifierKeyDown())
     {
-        const juce::Slider::ScopedDragNotification gesture (*this);
-        return juce::Slider::keyPressed (key);
+        stepValue (up ? 1 : -1);
+        return true;
     }
 
     return juce::Slider::keyPressed (key);
+}
+
+void KnobWidget::stepValue (int direction)
+{
+    // A step is a hundredth of the knob's travel, so a skewed range moves as the arc does;
+    // on a stepped range it moves at least one step, which a smaller one would snap back to.
+    const auto current = getValue();
+    auto next = proportionOfLengthToValue (juce::jlimit (0.0, 1.0, valueToProportionOfLength (current) + direction * keyStep));
+
+    if (const auto interval = getInterval(); interval > 0.0 && std::abs (next - current) < interval * 0.5)
+        next = current + direction * interval;
+
+    setValueAsUserEdit (juce::jlimit (getMinimum(), getMaximum(), next));
 }
 
 void KnobWidget::focusGained (FocusChangeType)
@@ -541,17 +612,7 @@ void KnobWidget::focusLost (FocusChangeType)
 void KnobWidget::resized()
 {
     juce::Slider::resized();
-
-    auto* editor = valueEntry.getEditor();
-
-    if (editor == nullptr)
-        return;
-
-    // The rows of an unscaled knob: the width does not narrow the square here.
-    const auto side = juce::jmin (getHeight(), metricsFor (sizeVariant).box);
-    const auto top = side + juce::jmin (getHeight() - side, (int) textRowHeight);
-    const auto height = juce::jmax (0, juce::jmin (getHeight() - top, (int) textRowHeight));
-    editor->setBounds (2, top, juce::jmax (0, getWidth() - 4), height);
+    valueEntry.place (geometry().valueRow.toNearestInt());
 }
 
 double KnobWidget::snapValue (double attemptedValue, DragMode dragMode)
@@ -576,14 +637,30 @@ void KnobWidget::enterEditMode()
     auto& editor = valueEntry.open();
     editor.setBorder ({ 1, 4, 1, 4 });
     editor.setInputRestrictions (0, {});
-    editor.setText (juce::String (getValue(), 6), false);
-    valueEntry.show();
+    editor.setJustification (juce::Justification::centred);
+    editor.setText (getValueText(), false);
+
+    // Sized for the texts of the range's ends, its middle, just above its floor (where a
+    // level leaves minus infinity) and the value now, in the knob's own units.
+    juce::StringArray widest { getValueText() };
+
+    for (auto proportion : { 0.0, 0.001, 0.5, 1.0 })
+        widest.add (valueFormatter (proportionOfLengthToValue (proportion)));
+
+    valueEntry.show (geometry().valueRow.toNearestInt(), widest);
+}
+
+void KnobWidget::setValueParser (std::function<std::optional<double> (const juce::String&)> parser)
+{
+    valueParser = std::move (parser);
 }
 
 void KnobWidget::commitTypedText (const juce::String& text)
 {
-    if (const auto value = parseValueText (text, getMinimum(), getMaximum()))
-        setValueAsUserEdit (*value);
+    const auto value = valueParser != nullptr ? valueParser (text) : parseValueText (text, getMinimum(), getMaximum());
+
+    if (value && std::isfinite (*value))
+        setValueAsUserEdit (juce::jlimit (getMinimum(), getMaximum(), *value));
 }
 
 //==============================================================================
@@ -675,8 +752,7 @@ void KnobWidget::handleMenuResult (int result)
             return;
 
         case pasteItem:
-            if (const auto value = parseValueText (readClipboard(), getMinimum(), getMaximum()))
-                setValueAsUserEdit (*value);
+            commitTypedText (readClipboard());
             return;
 
         case enterValueItem:

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "ui/widgets/controls/HighlightingDropTarget.h"
+#include "ui/widgets/controls/Notice.h"
 #include "ui/widgets/controls/ValueEntry.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace vorlans::ui::widgets
 {
@@ -18,9 +20,9 @@ juce::String defaultKnobValueText (double value);
     modulation ring whose amount can be dragged, a live-modulation dot and a drop target
     for modulation sources.
 
-    Its owner binds it to a parameter with a juce::SliderAttachment, which gives the range,
+    Its owner binds it to a parameter with a SliderBinding, which gives the range,
     the value and the double-click return value (the parameter's default). Every value the
-    knob sets by itself (reset, typed or pasted values) goes through the attachment as one
+    knob sets by itself (reset, typed or pasted values) goes through the binding as one
     change gesture, like a drag.
 
     The knob knows nothing of the modulation matrix or of MIDI learn: the actions are
@@ -40,6 +42,9 @@ public:
     void setTooltipAndDescription (const juce::String& text);
     /** The value text; an empty function restores defaultKnobValueText. */
     void setValueFormatter (std::function<juce::String (double)> formatter);
+    /** Reads typed and pasted text into a value, in place of parseValueText over the
+        knob's range, for a knob whose text is not a number with a unit (a sync division). */
+    void setValueParser (std::function<std::optional<double> (const juce::String&)> parser);
     /** Appends the owner's own items to the context menu. */
     void setMenuExtender (std::function<void (juce::PopupMenu&)> extender);
     /** Drags that land within the threshold of zero (a fifth of it during a fine drag)
@@ -67,6 +72,9 @@ public:
     void setOnSourceDropped (std::function<bool (int)> action);
     /** Tints the knob's halo for a second (the next repaint after that ends it). */
     void startPulse();
+    /** Says beside the knob, for a few seconds, why it could not do what was asked. */
+    void showNotice (const juce::String& text) { notice.show (text); }
+    const Notice& getNotice() const noexcept { return notice; }
 
     int getSizeVariant() const noexcept { return sizeVariant; }
     bool isBipolar() const noexcept { return bipolar; }
@@ -79,6 +87,10 @@ public:
     const juce::String& getLabel() const noexcept { return caption; }
     /** The value row's text for the current value. */
     juce::String getValueText() const { return valueFormatter (getValue()); }
+    /** The modulation amount as the value row shows it during a ring edit: "+35%". */
+    juce::String getAmountText() const;
+    /** Whether a press on the ring is editing the modulation amount. */
+    bool isEditingAmount() const noexcept { return editingAmount; }
     /** The inline value entry while it is open, else null. */
     juce::TextEditor* getValueEditor() const noexcept { return valueEntry.getEditor(); }
 
@@ -144,7 +156,12 @@ private:
     bool isOnRing (juce::Point<float> position) const;
     /** Sets the value as one change gesture, or inside the gesture of the press in progress. */
     void setValueAsUserEdit (double newValue);
-    void setFineDragParameters();
+    /** A value drag covers the range in the slider's drag sensitivity (250 pixels), ten
+        times that with Shift. */
+    void startValueDrag (const juce::MouseEvent&);
+    void continueValueDrag (const juce::MouseEvent&);
+    /** One arrow-key step up (1) or down (-1) as one change gesture. */
+    void stepValue (int direction);
     void commitTypedText (const juce::String& text);
     void showContextMenu();
 
@@ -163,11 +180,16 @@ private:
     float pulsePhase = 0.0f;
     float amountAtPress = 0.0f;
     int pressY = 0;
+    // Where the value drag's current pace began, and its last step: the mouse y and the
+    // proportion of the range there (not limited, as the value is).
+    float dragAnchorY = 0.0f, lastDragY = 0.0f;
+    double dragAnchorProportion = 0.0, lastDragProportion = 0.0;
     double liveModulation = 0.0;
     double snapThreshold = 0.5;
     juce::String caption;
     std::function<juce::String (double)> valueFormatter;
     std::function<void (juce::PopupMenu&)> menuExtender;
+    std::function<std::optional<double> (const juce::String&)> valueParser;
     std::function<bool (int)> sourceDropped;
     juce::StringArray sourceNames;
     std::function<void (int)> sourceChosen;
@@ -180,6 +202,7 @@ private:
     std::function<void()> midiLearn;
     std::function<void()> revealInMatrix;
     ValueEntry valueEntry { *this, [this] (const juce::String& text) { commitTypedText (text); } };
+    Notice notice { *this };
     // A press handed to the slider: its drag gesture is open until the release.
     bool valueDragInProgress = false;
     PulseTimer pulseTimer { *this };

@@ -86,19 +86,19 @@ juce::String formatParameterValue (const juce::String& id, double x)
         return formatTime (x, 2, 1, std::nullopt);
 
     if (id.endsWith ("Sustain") || isOneOf (id, { "lfo1Depth", "osc1DcwDepth", "osc2DcwDepth", "subDcwDepth" }))
-        return formatPercent (x, 0);
+        return formatPercent (x, 1);
 
     if (id == "filterReso")
         return juce::String (x, 2);
 
     if (isOneOf (id, { "oscDrift", "stereoWidth", "osc1PulseWidth", "osc2PulseWidth", "velToDrive", "velToFilterEnv" }))
-        return formatPercent (x, 0);
+        return formatPercent (x, 1);
 
     if (id == "glideTime")
         return formatTime (x, 2, 1, std::nullopt);
 
     if (id == "noiseRouting")
-        return formatPercent (x, 0);
+        return formatPercent (x, 1);
 
     if (id.startsWith ("mod") && id.endsWith ("Amount"))
         return formatSignedPercent (x, true);

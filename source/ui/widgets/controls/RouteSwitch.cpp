@@ -60,7 +60,7 @@ juce::String RouteSwitch::getDisplayText() const
     if (v >= 1.0f - endThreshold)
         return second.label;
 
-    return juce::String (juce::roundToInt (v * 100.0f)) + "%";
+    return juce::String (juce::roundToInt (v * 100.0f)) + " %";
 }
 
 void RouteSwitch::refreshTooltip()

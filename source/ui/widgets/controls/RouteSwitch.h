@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/look/FocusRing.h"
 #include "ui/wiring/ParameterRefresh.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -44,7 +45,7 @@ public:
 
 protected:
     /** Whether the switch paints itself focused; tests can show the focus without a window. */
-    virtual bool showsFocus() const { return hasKeyboardFocus (false); }
+    virtual bool showsFocus() const { return showsFocusRing (*this); }
 
 private:
     void refreshTooltip();

@@ -13,6 +13,8 @@ namespace
 constexpr int cellHeight = 44;
 constexpr int minimumCellWidth = 44;
 constexpr int textPadding = 32;
+// The least room between a label and the cell's border.
+constexpr int labelMargin = 4;
 } // namespace
 
 SegCell::SegCell (const juce::String& text) : juce::Button (text)
@@ -80,7 +82,11 @@ void SegCell::paintButton (juce::Graphics& g, bool over, bool down)
         return;
     }
 
-    g.setFont (fontForRole (TypeRole::section));
-    g.drawText (getButtonText().toUpperCase(), getLocalBounds(), juce::Justification::centred, true);
+    // A label that would touch the cell's border takes the smaller caption role instead.
+    const auto text = getButtonText().toUpperCase();
+    const auto role = textWidthForRole (TypeRole::section, text) <= getWidth() - 2 * labelMargin ? (int) TypeRole::section
+                                                                                               : (int) TypeRole::label;
+    g.setFont (fontForRole (role));
+    g.drawText (text, getLocalBounds(), juce::Justification::centred, true);
 }
 } // namespace vorlans::ui::widgets

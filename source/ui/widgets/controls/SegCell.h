@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/look/FocusRing.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace vorlans::ui::widgets
@@ -27,7 +29,7 @@ public:
 
 protected:
     /** Whether the cell paints itself focused; tests can show the focus without a window. */
-    virtual bool showsFocus() const { return hasKeyboardFocus (false); }
+    virtual bool showsFocus() const { return showsFocusRing (*this); }
 
 private:
     juce::Path icon;

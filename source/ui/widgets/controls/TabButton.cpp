@@ -2,6 +2,7 @@
 
 #include "shared/Palette.h"
 #include "ui/look/ChipPainter.h"
+#include "ui/look/FocusRing.h"
 #include "ui/look/Typography.h"
 
 namespace vorlans::ui::widgets
@@ -19,7 +20,7 @@ TabButton::TabButton (const juce::String& buttonText)
 void TabButton::paintButton (juce::Graphics& g, bool hover, bool down)
 {
     const auto on = getToggleState();
-    drawChip (g, getLocalBounds().toFloat(), hover, down, on, hasKeyboardFocus (false), isEnabled());
+    drawChip (g, getLocalBounds().toFloat(), hover, down, on, showsFocusRing (*this), isEnabled());
 
     g.setColour (! isEnabled() ? Palette::text.disabled
                                : (hover || on) ? Palette::text.primary : Palette::text.secondary);

@@ -5,6 +5,7 @@
 #include "ui/look/ChipPainter.h"
 #include "ui/look/Typography.h"
 #include "ui/widgets/controls/ParameterValueText.h"
+#include "ui/wiring/ModulationAssignment.h"
 #include "ui/wiring/ModulationSources.h"
 #include "ui/wiring/ValueParsing.h"
 
@@ -83,6 +84,10 @@ void ValueChip::bindParameter (juce::AudioProcessorValueTreeState& state, const 
         // The rate's text follows the sync switch too.
         if (id == "lfo1Rate")
             parameterRefresh.listenTo (state, "lfo1Sync");
+
+        // The source mark follows the matrix, however its slots are edited.
+        if (modulationDestinationFor (id) > 0)
+            matrix::listenToMatrixRouting (parameterRefresh, state);
     }
 
     refresh();
@@ -129,6 +134,10 @@ juce::String ValueChip::getChipName() const
 
 void ValueChip::refresh()
 {
+    const auto destination = modulationDestinationFor (parameterId);
+    const auto source = tree != nullptr && destination > 0 ? matrix::modulationSourceFor (*tree, destination) : 0;
+    modulationSource = matrix::sourceIdentifier (source);
+
     const auto name = getChipName();
     const auto value = getValueText();
     setTitle (name);
@@ -148,17 +157,21 @@ bool ValueChip::isChoiceParameter() const
 
 juce::String ValueChip::getValueText() const
 {
+    return parameter != nullptr ? valueTextFor (parameter->getValue()) : juce::String();
+}
+
+juce::String ValueChip::valueTextFor (float normalised) const
+{
     if (parameter == nullptr)
         return {};
 
-    const auto normalised = parameter->getValue();
     const auto plain = (double) parameter->convertFrom0to1 (normalised);
 
     if (formatter != nullptr)
         return formatter (plain);
 
     if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (parameter))
-        return choice->getCurrentChoiceName().toUpperCase();
+        return choice->choices[juce::roundToInt (plain)].toUpperCase();
 
     if (isBoolParameter())
         return normalised >= 0.5f ? "ON" : "OFF";
@@ -173,7 +186,7 @@ juce::String ValueChip::getValueText() const
     if (text.isNotEmpty())
         return text;
 
-    const auto own = parameter->getCurrentValueAsText();
+    const auto own = parameter->getText (normalised, 1024);
 
     if (own.isEmpty() || own.containsOnly ("0123456789-.eE "))
         return juce::String (plain, 2);
@@ -198,7 +211,7 @@ void ValueChip::paint (juce::Graphics& g)
 
     if (dropHighlight)
     {
-        g.setColour (Palette::overlay.accentTint);
+        g.setColour (accentVeil());
         g.fillRoundedRectangle (bounds.toFloat(), 2.0f);
         g.setColour (Palette::accent.modRing);
         g.drawRoundedRectangle ((float) x + 0.5f, (float) y + 0.5f, (float) juce::jmax (0, w - 1),
@@ -207,23 +220,15 @@ void ValueChip::paint (juce::Graphics& g)
 
     if (auto* editor = valueEntry.getEditor(); editor == nullptr || ! editor->isVisible())
     {
-        const juce::Rectangle<int> content (x + 8, y, juce::jmax (0, w - 16), h);
+        const auto layout = textLayout();
+        const auto& content = layout.content;
         const auto value = getValueText();
-        const auto captionText = roleText (TypeRole::label, caption);
+        const auto valueFont = fontForRole (TypeRole::value);
+        const auto valueColour = isEnabled() ? Palette::control.text : Palette::text.disabled;
 
-        auto captionFont = fontForRole (TypeRole::label);
-        captionFont.setExtraKerningFactor (0.12f);
-        auto valueFont = fontForRole (TypeRole::value);
-
-        auto textWidth = content.getWidth();
-        const auto arrows = drawsStepArrows() && content.getWidth() > 14;
-
-        if (arrows)
+        if (layout.arrows)
         {
             const auto column = juce::jmin (content.getWidth(), 10);
-            const auto gap = juce::jmin (content.getWidth() - column, 4);
-            textWidth = content.getWidth() - column - gap;
-
             const auto cx = (float) (content.getRight() - column + column / 2);
             const auto cy = (float) (content.getY() + content.getHeight() / 2);
             const auto alpha = hover || dragging || focused ? 0.86f : 0.56f;
@@ -236,56 +241,91 @@ void ValueChip::paint (juce::Graphics& g)
             g.fillPath (down);
         }
 
-        const auto captionWidth = caption.isEmpty() ? 0 : textWidthForRole (TypeRole::label, caption);
-        const auto valueWidth = stringWidth (valueFont, value);
-        const auto valueColour = isEnabled() ? Palette::control.text : Palette::text.disabled;
-
-        if (caption.isNotEmpty() && valueWidth + 8 + captionWidth <= textWidth)
+        if (layout.kind == TextLayout::Kind::inlineCaption)
         {
-            const auto captionColumn = juce::jmin (captionWidth + 8, textWidth);
+            auto captionFont = fontForRole (TypeRole::label);
+            captionFont.setExtraKerningFactor (0.12f);
             g.setFont (captionFont);
             g.setColour (Palette::text.secondary);
-            g.drawText (captionText, content.getX(), content.getY(), captionColumn, content.getHeight(),
+            g.drawText (roleText (TypeRole::label, caption), content.withWidth (layout.value.getX() - content.getX()),
                         juce::Justification::centredLeft, true);
 
             g.setFont (valueFont);
             g.setColour (valueColour);
-            g.drawText (value, content.getX() + captionColumn, content.getY(), textWidth - captionColumn,
-                        content.getHeight(), juce::Justification::centredLeft, true);
+            g.drawText (value, layout.value, juce::Justification::centredLeft, true);
         }
-        else if (caption.isNotEmpty() && h >= 44)
+        else if (layout.kind == TextLayout::Kind::stacked)
         {
-            const auto rowHeight = juce::jmin (h, captionRowHeight);
             auto microFont = fontForRole (TypeRole::micro);
             microFont.setExtraKerningFactor (0.12f);
             g.setFont (microFont);
             g.setColour (Palette::text.secondary);
-            g.drawText (caption.toUpperCase(), x + 4, y, juce::jmax (0, w - 8), rowHeight,
+            g.drawText (caption.toUpperCase(), x + 4, y, juce::jmax (0, w - 8), layout.value.getY() - y,
                         juce::Justification::centredLeft, true);
 
-            auto area = juce::Rectangle<int> (x + 4, y + rowHeight, juce::jmax (0, w - 8), h - rowHeight);
-
-            if (arrows && area.getWidth() > 14)
-                area.setWidth (area.getWidth() - 14);
-
-            g.setFont (fittedFont (valueFont, value, area.getWidth()));
+            g.setFont (fittedFont (valueFont, value, layout.value.getWidth()));
             g.setColour (valueColour);
-            g.drawText (value, area, juce::Justification::centred, true);
+            g.drawText (value, layout.value, juce::Justification::centred, true);
         }
         else
         {
-            g.setFont (fittedFont (valueFont, value, textWidth));
+            g.setFont (fittedFont (valueFont, value, layout.value.getWidth()));
             g.setColour (valueColour);
-            g.drawText (value, content.getX(), content.getY(), textWidth, content.getHeight(),
-                        juce::Justification::centredLeft, true);
+            g.drawText (value, layout.value, juce::Justification::centredLeft, true);
         }
     }
 
-    if (droppedSource.isNotEmpty())
+    if (modulationSource.isNotEmpty())
     {
-        g.setColour (droppedSourceColour);
+        g.setColour (matrix::sourceColour (modulationSource));
         g.fillRect ((float) x + 2.0f, (float) (y + h) - 2.0f, (float) juce::jmax (0, w - 4), 2.0f);
     }
+}
+
+ValueChip::TextLayout ValueChip::textLayout() const
+{
+    const auto bounds = getLocalBounds();
+    const auto x = bounds.getX(), y = bounds.getY(), w = bounds.getWidth(), h = bounds.getHeight();
+
+    TextLayout layout;
+    layout.content = { x + 8, y, juce::jmax (0, w - 16), h };
+    const auto& content = layout.content;
+    layout.arrows = drawsStepArrows() && content.getWidth() > 14;
+
+    auto textWidth = content.getWidth();
+
+    if (layout.arrows)
+    {
+        const auto column = juce::jmin (content.getWidth(), 10);
+        const auto gap = juce::jmin (content.getWidth() - column, 4);
+        textWidth = content.getWidth() - column - gap;
+    }
+
+    const auto captionWidth = caption.isEmpty() ? 0 : textWidthForRole (TypeRole::label, caption);
+    const auto valueWidth = stringWidth (fontForRole (TypeRole::value), getValueText());
+
+    if (caption.isNotEmpty() && valueWidth + 8 + captionWidth <= textWidth)
+    {
+        const auto captionColumn = juce::jmin (captionWidth + 8, textWidth);
+        layout.kind = TextLayout::Kind::inlineCaption;
+        layout.value = { content.getX() + captionColumn, content.getY(), textWidth - captionColumn, content.getHeight() };
+    }
+    else if (caption.isNotEmpty() && h >= 44)
+    {
+        const auto rowHeight = juce::jmin (h, captionRowHeight);
+        layout.kind = TextLayout::Kind::stacked;
+        layout.value = { x + 4, y + rowHeight, juce::jmax (0, w - 8), h - rowHeight };
+
+        if (layout.arrows && layout.value.getWidth() > 14)
+            layout.value.setWidth (layout.value.getWidth() - 14);
+    }
+    else
+    {
+        layout.kind = TextLayout::Kind::valueOnly;
+        layout.value = content.withWidth (textWidth);
+    }
+
+    return layout;
 }
 
 //==============================================================================
@@ -310,8 +350,23 @@ void ValueChip::setAsUserEdit (float normalisedValue)
 
 void ValueChip::nudge (float delta)
 {
-    if (parameter != nullptr)
-        setAsUserEdit (parameter->getValue() + delta);
+    if (parameter == nullptr)
+        return;
+
+    const auto current = parameter->getValue();
+    auto target = current + delta;
+
+    // On a stepped parameter (semitones, cents, choices) a nudge smaller than a step would
+    // snap straight back: it moves one step instead.
+    if (const auto step = parameter->getNormalisableRange().interval; step > 0.0f && delta != 0.0f)
+    {
+        const auto plain = parameter->convertFrom0to1 (current);
+
+        if (juce::approximatelyEqual (parameter->convertFrom0to1 (target), plain))
+            target = parameter->convertTo0to1 (plain + (delta > 0.0f ? step : -step));
+    }
+
+    setAsUserEdit (target);
 }
 
 void ValueChip::toggle()
@@ -467,8 +522,7 @@ void ValueChip::focusLost (FocusChangeType)
 
 void ValueChip::resized()
 {
-    if (auto* editor = valueEntry.getEditor())
-        editor->setBounds (7, 4, juce::jmax (0, getWidth() - 14), juce::jmax (0, getHeight() - 8));
+    valueEntry.place (textLayout().value);
 }
 
 //==============================================================================
@@ -481,10 +535,17 @@ void ValueChip::openValueEditor()
     editor.setTitle (getChipName() + " value");
     editor.setHelpText ("Type a numeric value. Units such as ms, s, dB, Hz, kHz, and % are accepted.");
     editor.setBorder ({ 1, 8, 1, 8 });
-    editor.setText (parameter != nullptr ? juce::String (parameter->convertFrom0to1 (parameter->getValue()), 4)
-                                         : juce::String(),
-                    false);
-    valueEntry.show();
+    editor.setText (getValueText(), false);
+
+    // Sized for the texts of the range's ends, its middle, just above its floor (where a
+    // level leaves minus infinity) and the value now.
+    juce::StringArray widest { getValueText() };
+
+    if (parameter != nullptr)
+        for (auto normalised : { 0.0f, 0.001f, 0.5f, 1.0f })
+            widest.add (valueTextFor (normalised));
+
+    valueEntry.show (textLayout().value, widest);
 }
 
 void ValueChip::commitTypedText (const juce::String& text)
@@ -514,18 +575,12 @@ void ValueChip::itemDropped (const SourceDetails& details)
         const auto source = modulationSourceIndex (identifier);
         const auto destination = modulationDestinationFor (parameterId);
 
-        if (tree != nullptr && assignDroppedSource (*tree, source, destination))
-        {
-            droppedSource = identifier;
-            droppedSourceColour = matrix::sourceColour (identifier);
-        }
-        else
-        {
-            droppedSource.clear();
-            droppedSourceColour = juce::Colours::transparentBlack;
-        }
+        if (tree != nullptr)
+            matrix::assignModulationOrSayWhy (*tree, source, destination,
+                                              [this] (const juce::String& why) { notice.show (why); });
     }
 
+    refresh();
     repaint();
 }
 } // namespace vorlans::ui::widgets

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "ui/look/FocusRing.h"
 #include "ui/widgets/controls/HighlightingDropTarget.h"
+#include "ui/widgets/controls/Notice.h"
 #include "ui/widgets/controls/ValueEntry.h"
 #include "ui/wiring/ParameterRefresh.h"
 
@@ -15,7 +17,8 @@ namespace vorlans::ui::widgets
     optional caption and the parameter's value text. It edits the value by vertical drag
     (200 pixels over the range, 2000 with Shift), the wheel, the arrow keys, typed entry,
     Alt-click reset and, for bool parameters, a click toggle; a chip whose parameter is a
-    modulation destination also takes modulation sources dropped on it.
+    modulation destination also takes modulation sources dropped on it and marks its bottom
+    edge in the colour of the source that the matrix routes to it.
 
     A drag is one change gesture from press to release; every other change is a gesture of
     its own (or joins the drag's when one is open). Message thread only. */
@@ -44,10 +47,13 @@ public:
     const juce::String& getCaption() const noexcept { return caption; }
     juce::RangedAudioParameter* getParameter() const noexcept { return parameter; }
     bool showsValueBar() const noexcept { return valueBar; }
-    /** The identifier of the source that the last successful drop assigned, else empty. */
-    const juce::String& getDroppedSource() const noexcept { return droppedSource; }
+    /** The identifier of the source that the first matrix slot on the chip's parameter
+        carries, as the mark along its bottom edge shows it; empty when none does. */
+    const juce::String& getModulationSource() const noexcept { return modulationSource; }
     /** The typed entry while it is open, else null. */
     juce::TextEditor* getValueEditor() const noexcept { return valueEntry.getEditor(); }
+    /** The message of a drop that found no free matrix slot. */
+    const Notice& getNotice() const noexcept { return notice; }
 
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
@@ -70,9 +76,27 @@ public:
 
 protected:
     /** Whether the chip paints itself focused; tests can show the focus without a window. */
-    virtual bool showsFocus() const { return hasKeyboardFocus (false); }
+    virtual bool showsFocus() const { return showsFocusRing (*this); }
 
 private:
+    /** Where the chip's texts go: the caption beside the value, above it, or none. */
+    struct TextLayout
+    {
+        enum class Kind
+        {
+            inlineCaption,
+            stacked,
+            valueOnly
+        };
+
+        Kind kind = Kind::valueOnly;
+        juce::Rectangle<int> content, value;
+        bool arrows = false;
+    };
+
+    TextLayout textLayout() const;
+    /** The value text of a normalised value of the bound parameter. */
+    juce::String valueTextFor (float normalised) const;
     void refresh();
     /** Sets a normalised value as one change gesture, or inside the drag's open one. */
     void setAsUserEdit (float normalisedValue);
@@ -94,12 +118,12 @@ private:
     ParameterRefresh parameterRefresh { [this] { refresh(); repaint(); } };
     std::function<juce::String (double)> formatter;
     ValueEntry valueEntry { *this, [this] (const juce::String& text) { commitTypedText (text); } };
+    Notice notice { *this };
     bool dragging = false;
     bool hover = false;
     juce::Point<int> dragStart;
     float dragStartValue = 0.0f;
-    juce::String droppedSource;
-    juce::Colour droppedSourceColour = juce::Colours::transparentBlack;
+    juce::String modulationSource;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ValueChip)
 };

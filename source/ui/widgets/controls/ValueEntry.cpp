@@ -2,9 +2,18 @@
 
 #include "shared/Palette.h"
 #include "ui/look/Typography.h"
+#include "ui/widgets/controls/OverlaySurface.h"
+
+#include <cmath>
 
 namespace vorlans::ui::widgets
 {
+namespace
+{
+// An entry is as tall as a text row at least, whatever its font and border.
+constexpr int minimumHeight = 22;
+} // namespace
+
 ValueEntry::ValueEntry (juce::Component& ownerComponent, std::function<void (const juce::String&)> commitText)
     : owner (ownerComponent), commit (std::move (commitText))
 {
@@ -40,17 +49,43 @@ juce::TextEditor& ValueEntry::open()
     return e;
 }
 
-void ValueEntry::show()
+void ValueEntry::show (juce::Rectangle<int> valueArea, const juce::StringArray& widestTexts)
 {
     if (editor == nullptr)
         return;
 
+    shownText = editor->getText();
+    textWidth = 0;
+
+    for (const auto& text : widestTexts)
+        textWidth = juce::jmax (textWidth, juce::roundToInt (std::ceil (editor->getFont().getStringWidthFloat (text))));
+
+    overlaySurfaceFor (owner).addAndMakeVisible (*editor);
+    editor->setAlwaysOnTop (true);
+    place (valueArea);
     editor->selectAll();
-    owner.addAndMakeVisible (*editor);
-    editor->toFront (false);
-    owner.resized();
     editor->grabKeyboardFocus();
     owner.repaint();
+}
+
+void ValueEntry::place (juce::Rectangle<int> valueArea)
+{
+    if (editor == nullptr)
+        return;
+
+    // Room for the text, the border and indents on both sides, the caret and one more
+    // character than the widest text shown.
+    const auto font = editor->getFont();
+    const auto border = editor->getBorder();
+    const auto width = textWidth + juce::roundToInt (std::ceil (font.getStringWidthFloat ("0")))
+                     + border.getLeftAndRight() + 2 * editor->getLeftIndent() + 2;
+    const auto height = juce::roundToInt (std::ceil (font.getHeight())) + border.getTopAndBottom() + 2 * editor->getTopIndent();
+
+    auto& surface = overlaySurfaceFor (owner);
+    const auto area = areaOnSurface (owner, valueArea);
+    const auto box = juce::Rectangle<int> (juce::jmax (area.getWidth(), width), juce::jmax (minimumHeight, height))
+                         .withCentre (area.getCentre());
+    editor->setBounds (&surface == &owner ? box : box.constrainedWithin (surface.getLocalBounds()));
 }
 
 void ValueEntry::close (bool shouldCommit)
@@ -62,7 +97,9 @@ void ValueEntry::close (bool shouldCommit)
     triggerAsyncUpdate();
     owner.repaint();
 
-    if (shouldCommit && commit != nullptr)
+    // The text as it was shown stands for the value already there, rounded for display:
+    // committing it would move the value.
+    if (shouldCommit && commit != nullptr && editor->getText() != shownText)
         commit (editor->getText());
 }
 

@@ -8,10 +8,12 @@
 namespace vorlans::ui::widgets
 {
 /** The typed value entry that the knob and the value chip open over their value text. It
-    commits on Return or loss of focus and cancels on Escape, acting on the first of these
-    only (Return is followed by the loss of focus), and deletes the editor once the editor's
-    own callback has returned; opening a new entry drops a deletion still waiting. Message
-    thread only. */
+    lies on the owner's overlay surface, centred on the value it replaces, at least as large
+    as that value's area and large enough for the widest text the value takes, so it may
+    reach past a narrow owner. It commits on Return or loss of focus and cancels on Escape,
+    acting on the first of these only (Return is followed by the loss of focus); a text left
+    as it was shown commits nothing. It deletes the editor once the editor's own callback has
+    returned; opening a new entry drops a deletion still waiting. Message thread only. */
 class ValueEntry : private juce::AsyncUpdater
 {
 public:
@@ -22,8 +24,12 @@ public:
     /** Replaces any open editor with a new one in the controls' colours and value font,
         wired to close itself but not yet shown: the owner sets its text and the rest. */
     juce::TextEditor& open();
-    /** Adds the opened editor to the owner, selects its text and gives it the focus. */
-    void show();
+    /** Shows the opened editor with the text it holds over the value's area (in the
+        owner's coordinates), wide enough for each of the texts; selects the text and gives
+        the editor the focus. */
+    void show (juce::Rectangle<int> valueArea, const juce::StringArray& widestTexts);
+    /** Places the open editor over the value's area again (the owner was laid out anew). */
+    void place (juce::Rectangle<int> valueArea);
     /** Commits (or not) and closes the open entry; nothing when none is open or it closes. */
     void close (bool commit);
     /** Deletes the editor now. */
@@ -38,6 +44,8 @@ private:
     juce::Component& owner;
     std::function<void (const juce::String&)> commit;
     std::unique_ptr<juce::TextEditor> editor;
+    juce::String shownText;
+    int textWidth = 0;
     bool closing = false;
     // The editor's handlers can be copied and called after this entry is gone (a late
     // commit); they reach the entry only through this handle, which is cleared at destruction.

@@ -9,6 +9,8 @@ namespace
 constexpr int knobAreaHeight = 96;
 constexpr int graphGap = 8;
 constexpr int accessoryColumn = 52;
+// The accessory is as wide as the knobs beside it, so its ring and caption line up with theirs.
+constexpr int accessoryWidth = 48;
 } // namespace
 
 AdsrEnvelopeEditor::AdsrEnvelopeEditor (juce::AudioProcessorValueTreeState& state, const juce::String& attackID,
@@ -40,7 +42,7 @@ AdsrEnvelopeEditor::~AdsrEnvelopeEditor()
 
 void AdsrEnvelopeEditor::setDefaultAdsrFormatters()
 {
-    const auto time = [] (double seconds) { return formatTime (seconds, 1, 0, std::nullopt); };
+    const auto time = [] (double seconds) { return formatTime (seconds, 1, 1, std::nullopt); };
     knobRow->getKnob (0).setValueFormatter (time);
     knobRow->getKnob (1).setValueFormatter (time);
     knobRow->getKnob (2).setValueFormatter ([] (double level) { return juce::String (juce::roundToInt (level * 100.0)) + " %"; });
@@ -104,7 +106,8 @@ void AdsrEnvelopeEditor::resized()
     if (accessory != nullptr)
     {
         const auto column = knobArea.removeFromLeft (juce::jmin (w, accessoryColumn));
-        accessory->setBounds (column.withSizeKeepingCentre (column.getWidth(), juce::jmin (knobArea.getHeight(), knobAreaHeight)));
+        accessory->setBounds (column.withSizeKeepingCentre (juce::jmin (column.getWidth(), accessoryWidth),
+                                                            juce::jmin (knobArea.getHeight(), knobAreaHeight)));
         knobArea.removeFromLeft (juce::jmin (gap, knobArea.getWidth()));
     }
 

@@ -38,10 +38,11 @@ AdsrRow::AdsrRow (juce::AudioProcessorValueTreeState& state, const juce::String&
         parameters[i] = state.getParameter (ids[i]);
         knobs[i] = std::make_unique<KnobWidget> (0, false, false);
         knobs[i]->setLabel (knobLabels[i]);
+        knobs[i]->setTooltipAndDescription (knobTooltips[i]);
 
         // An attachment on an unknown ID would dereference a null parameter.
         if (parameters[i] != nullptr)
-            attachments[i] = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, ids[i], *knobs[i]);
+            attachments[i] = std::make_unique<SliderBinding> (state, ids[i], *knobs[i]);
     }
 
     knobStrip->setGap (4);
@@ -49,6 +50,7 @@ AdsrRow::AdsrRow (juce::AudioProcessorValueTreeState& state, const juce::String&
     addAndMakeVisible (*knobStrip);
 
     setSize (280, 141);
+    setTooltip ("Envelope: drag the points for attack, decay and sustain, and release.");
     startTimerHz (20);
 }
 

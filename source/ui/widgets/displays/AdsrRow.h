@@ -2,6 +2,7 @@
 
 #include "ui/widgets/controls/KnobWidget.h"
 #include "ui/widgets/frames/KnobRow.h"
+#include "ui/wiring/ParameterBinding.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -21,6 +22,7 @@ void drawInsetBox (juce::Graphics& g, juce::Rectangle<int> area);
     and draws only what it polled. A graph drag is one change gesture per parameter that
     the picked handle moves, from the press to the release. Message thread only. */
 class AdsrRow : public juce::Component,
+                public juce::SettableTooltipClient,
                 private juce::Timer
 {
 public:
@@ -86,9 +88,13 @@ private:
 
     std::array<juce::RangedAudioParameter*, 4> parameters {};
     std::array<std::unique_ptr<KnobWidget>, 4> knobs;
-    std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>, 4> attachments;
+    std::array<std::unique_ptr<SliderBinding>, 4> attachments;
     std::unique_ptr<KnobRow> knobStrip;
     std::array<juce::String, 4> knobLabels { "ATTACK", "DECAY", "SUSTAIN", "RELEASE" };
+    static constexpr std::array<const char*, 4> knobTooltips { "Attack: the time to rise to the peak.",
+                                                               "Decay: the time to fall to the sustain level.",
+                                                               "Sustain: the level held while the note is down.",
+                                                               "Release: the time to fade once the note ends." };
     std::array<float, 4> cachedValues { -1.0f, -1.0f, -1.0f, -1.0f };
     bool showGraph = true;
     bool graphOnly = false;

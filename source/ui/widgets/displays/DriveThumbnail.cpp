@@ -8,49 +8,27 @@
 
 namespace vorlans::ui::widgets
 {
-void DriveThumbnail::ParamListener::parameterChanged (const juce::String&, float)
-{
-    if (juce::MessageManager::existsAndIsCurrentThread())
-        triggerAsyncUpdate();
-    else
-        changedElsewhere.store (true);
-}
-
-void DriveThumbnail::ParamListener::handleAsyncUpdate()
-{
-    thumbnail.repaint();
-}
-
 DriveThumbnail::DriveThumbnail (juce::AudioProcessorValueTreeState& s)
     : state (s),
       drive (s.getParameter ("drive")),
       mode (s.getParameter ("driveMode"))
 {
-    listener = std::make_unique<ParamListener> (*this);
-    state.addParameterListener ("drive", listener.get());
-    state.addParameterListener ("driveMode", listener.get());
+    listener = std::make_unique<ParameterRefresh> ([this] { repaint(); });
+    listener->listenTo (state, "drive");
+    listener->listenTo (state, "driveMode");
 
     setSize (160, 36);
+    setTooltip ("Drive curve: drag up or down to set the amount; double-click to type it.");
     setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
-    startTimerHz (15);
-}
-
-void DriveThumbnail::timerCallback()
-{
-    if (listener->changedElsewhere.exchange (false))
-        repaint();
 }
 
 DriveThumbnail::~DriveThumbnail()
 {
-    stopTimer();
-
     // A thumbnail that goes away mid-drag still closes the host's gesture.
     if (dragging && drive != nullptr)
         drive->endChangeGesture();
 
-    state.removeParameterListener ("drive", listener.get());
-    state.removeParameterListener ("driveMode", listener.get());
+    listener->stopListening();
     editor.reset();
     retired.reset();
     listener.reset();

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "ui/wiring/ParameterRefresh.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <atomic>
 #include <memory>
 
 namespace vorlans::ui::widgets
@@ -10,9 +11,9 @@ namespace vorlans::ui::widgets
 /** A small picture of the drive's transfer curve for the current amount and mode, and a
     control for the amount: a vertical drag moves it (200 px cover the range, up raises it)
     and a double-click opens a text field in place for an exact value in dB.
-    Message thread only, apart from the listener. */
+    Message thread only. */
 class DriveThumbnail : public juce::Component,
-                       private juce::Timer
+                       public juce::SettableTooltipClient
 {
 public:
     static constexpr int pointCount = 96;
@@ -38,27 +39,6 @@ public:
     void paint (juce::Graphics&) override;
 
 private:
-    /** Repaints on a change of amount or mode. An edit on the message thread triggers the
-        repaint at once; a change from another thread (the audio thread under host automation)
-        only raises a flag that the thumbnail's timer reads, as posting a message there can
-        allocate and lock. */
-    class ParamListener : public juce::AudioProcessorValueTreeState::Listener,
-                          private juce::AsyncUpdater
-    {
-    public:
-        explicit ParamListener (DriveThumbnail& owner) : thumbnail (owner) {}
-        ~ParamListener() override { cancelPendingUpdate(); }
-        void parameterChanged (const juce::String& parameterID, float newValue) override;
-
-        std::atomic<bool> changedElsewhere { false };
-
-    private:
-        void handleAsyncUpdate() override;
-
-        DriveThumbnail& thumbnail;
-    };
-
-    void timerCallback() override;
     void openEditor();
     /** Closes the field once the callback it runs in has returned. */
     void closeEditor();
@@ -66,7 +46,10 @@ private:
     juce::AudioProcessorValueTreeState& state;
     juce::RangedAudioParameter* drive = nullptr;
     juce::RangedAudioParameter* mode = nullptr;
-    std::unique_ptr<ParamListener> listener;
+    // Repaints on a change of amount or mode: an edit on the message thread posts the
+    // repaint, a change on another thread (host automation) is left to the poll, which
+    // neither allocates nor locks.
+    std::unique_ptr<ParameterRefresh> listener;
     bool dragging = false;
     int dragStartY = 0;
     double dragStartValue = 0.0;

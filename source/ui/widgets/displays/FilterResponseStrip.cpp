@@ -29,17 +29,6 @@ constexpr double lowestLevel = -36.0;
 constexpr double levelSpan = 48.0;
 } // namespace
 
-void FilterResponseStrip::ParamListener::parameterChanged (const juce::String&, float)
-{
-    if (juce::MessageManager::existsAndIsCurrentThread())
-        triggerAsyncUpdate();
-}
-
-void FilterResponseStrip::ParamListener::handleAsyncUpdate()
-{
-    strip.refresh();
-}
-
 FilterResponseStrip::FilterResponseStrip (juce::AudioProcessorValueTreeState& s)
     : state (s)
 {
@@ -48,12 +37,13 @@ FilterResponseStrip::FilterResponseStrip (juce::AudioProcessorValueTreeState& s)
     for (int i = 0; i < parameterCount; ++i)
         parameters[(size_t) i] = state.getParameter (parameterIds[i]);
 
-    listener = std::make_unique<ParamListener> (*this);
+    listener = std::make_unique<ParameterRefresh> ([this] { refresh(); });
 
     for (const auto* id : parameterIds)
-        state.addParameterListener (id, listener.get());
+        listener->listenTo (state, id);
 
     setSize (580, 96);
+    setTooltip ("Filter response: drag the handle left or right for cutoff, up or down for resonance.");
     startTimerHz (15);
 }
 
@@ -64,9 +54,7 @@ FilterResponseStrip::~FilterResponseStrip()
     // A strip that goes away mid-drag still closes the host's gestures.
     endDrag();
 
-    for (const auto* id : parameterIds)
-        state.removeParameterListener (id, listener.get());
-
+    listener->stopListening();
     curve.clear();
     listener.reset();
 }

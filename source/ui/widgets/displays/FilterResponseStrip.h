@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/wiring/ParameterRefresh.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
@@ -11,8 +13,9 @@ namespace vorlans::ui::widgets
     values (a display model, not a measurement): one shape for the phaser-like model, one for
     the three low-pass models, on a 20 Hz to 20 kHz by -36 to +12 dB plot. Its handle sits at
     the cutoff and the resonance; dragging it sets both, each inside a change gesture of its own.
-    Message thread only, apart from the listener. */
+    Message thread only. */
 class FilterResponseStrip : public juce::Component,
+                            public juce::SettableTooltipClient,
                             private juce::Timer
 {
 public:
@@ -47,29 +50,14 @@ public:
     void resized() override;
 
 private:
-    /** Follows the eight parameters. An edit on the message thread triggers a refresh at
-        once; a change from another thread (the audio thread under host automation) is left
-        to the timer's poll, as posting a message there can allocate and lock. */
-    class ParamListener : public juce::AudioProcessorValueTreeState::Listener,
-                          private juce::AsyncUpdater
-    {
-    public:
-        explicit ParamListener (FilterResponseStrip& owner) : strip (owner) {}
-        ~ParamListener() override { cancelPendingUpdate(); }
-        void parameterChanged (const juce::String& parameterID, float newValue) override;
-
-    private:
-        void handleAsyncUpdate() override;
-
-        FilterResponseStrip& strip;
-    };
-
     void timerCallback() override;
     void buildResponsePath (double cutoff, double resonance, int model);
     void endDrag();
 
     juce::AudioProcessorValueTreeState& state;
-    std::unique_ptr<ParamListener> listener;
+    // Follows the eight parameters: an edit on the message thread posts a refresh, a change
+    // on another thread (host automation) is left to the poll, which neither allocates nor locks.
+    std::unique_ptr<ParameterRefresh> listener;
     // cutoff, resonance, env amount, model, attack, decay, sustain, release
     std::array<juce::RangedAudioParameter*, parameterCount> parameters {};
     std::array<float, parameterCount> cached;

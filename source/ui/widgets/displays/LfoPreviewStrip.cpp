@@ -67,6 +67,7 @@ LfoPreviewStrip::LfoPreviewStrip (juce::AudioProcessorValueTreeState& tree)
     rateDrag.parameter = rate;
     depthDrag.parameter = depth;
     setSize (280, 96);
+    setTooltip ("LFO shape: drag left or right for rate, up or down for depth.");
     startTimerHz (frameRate);
 }
 

@@ -16,6 +16,7 @@ int lfoSyncDivisionIndex (float normalisedRate);
     parameter to the mouse-up; a click that moves nothing tells the host nothing.
     Message thread only. */
 class LfoPreviewStrip : public juce::Component,
+                        public juce::SettableTooltipClient,
                         private juce::Timer
 {
 public:

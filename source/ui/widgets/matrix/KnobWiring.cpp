@@ -48,11 +48,17 @@ void wireKnob (widgets::KnobWidget& knob, VorlansAudioProcessor& processor, cons
     knob.setModulated (findModulationSlot (processor, destination) > 0);
 
     auto& tree = processor.apvts;
+    auto* knobPointer = &knob;
 
-    knob.setOnSourceDropped ([&tree, destination] (int source) { return assignModulation (tree, source, destination); });
+    // A source that finds every slot taken leaves the knob saying so.
+    const auto assign = [&tree, knobPointer, destination] (int source)
+    {
+        return assignModulationOrSayWhy (tree, source, destination,
+                                         [knobPointer] (const juce::String& why) { knobPointer->showNotice (why); });
+    };
 
-    knob.setModulationSources (modSourceDisplayNames(),
-                               [&tree, destination] (int source) { assignModulation (tree, source, destination); });
+    knob.setOnSourceDropped (assign);
+    knob.setModulationSources (modSourceDisplayNames(), assign);
 
     knob.setModulationSummary ([&processor, destination] { return modulationTooltip (processor, destination); },
                                [&processor, destination] { removeModulation (processor, destination); });
@@ -79,7 +85,6 @@ void wireKnob (widgets::KnobWidget& knob, VorlansAudioProcessor& processor, cons
                 amount->endChangeGesture();
         });
 
-    auto* knobPointer = &knob;
     knob.setOnMidiLearn ([&processor, knobPointer, parameterID]
     {
         if (processor.isMidiLearnArmed (parameterID))
@@ -94,10 +99,11 @@ void wireKnob (widgets::KnobWidget& knob, VorlansAudioProcessor& processor, cons
         }
     });
 
-    knob.setOnRevealInMatrix ([destination]
+    // The editor that holds the knob opens its own matrix.
+    knob.setOnRevealInMatrix ([knobPointer, destination]
     {
-        if (auto& hook = revealInMatrixHook())
-            hook (destination);
+        if (auto* hooks = MatrixHooks::findFor (*knobPointer))
+            hooks->revealInMatrix (destination);
     });
 }
 } // namespace vorlans::ui::matrix

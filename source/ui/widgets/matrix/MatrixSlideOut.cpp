@@ -1,6 +1,7 @@
 #include "ui/widgets/matrix/MatrixSlideOut.h"
 
 #include "shared/Palette.h"
+#include "ui/look/LookAndFeel.h"
 #include "ui/look/Typography.h"
 #include "ui/widgets/controls/CloseButtonStyle.h"
 #include "ui/widgets/controls/KnobWidget.h"
@@ -32,7 +33,7 @@ MatrixSlideOut::MatrixSlideOut (VorlansAudioProcessor& p)
     title.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (title);
 
-    closeButton.setButtonText (juce::String (juce::CharPointer_UTF8 ("\xe2\x9c\x95")));
+    closeButton.setButtonText (LookAndFeel::closeSymbol());
     styleCloseButton (closeButton, Palette::text.secondary, Palette::text.primary);
     closeButton.setWantsKeyboardFocus (true);
     closeButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
@@ -70,8 +71,20 @@ void MatrixSlideOut::pulseDestination (int destination)
             if (auto* knob = dynamic_cast<KnobWidget*> (entry.knob.get()))
                 knob->startPulse();
 
-    if (auto& hook = matrix::destinationHoverHook())
-        hook (destination);
+    if (auto* hooks = matrix::MatrixHooks::findFor (*this))
+        hooks->destinationHovered (destination);
+}
+
+void MatrixSlideOut::revealDestination (int destination)
+{
+    for (auto& row : rows)
+        row->setRevealed (destination >= 1 && row->getDestination() == destination && row->getSource() > 0);
+}
+
+void MatrixSlideOut::visibilityChanged()
+{
+    if (! isVisible())
+        revealDestination (0);
 }
 
 void MatrixSlideOut::paint (juce::Graphics& g)

@@ -25,8 +25,12 @@ public:
     std::function<void()> onClose;
 
     /** Pulses the wired knobs of this processor whose destination is d, then tells the
-        editor through the destination-hover hook; nothing for d below 1. */
+        editor that holds the panel through its matrix hooks; nothing for d below 1. */
     void pulseDestination (int destination);
+
+    /** Marks the rows that route a source to the destination, until the panel is hidden or
+        another destination is revealed; 0 marks none. */
+    void revealDestination (int destination);
 
     juce::Label& getTitle() noexcept { return title; }
     juce::TextButton& getCloseButton() noexcept { return closeButton; }
@@ -34,6 +38,7 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    void visibilityChanged() override;
 
 private:
     VorlansAudioProcessor& processor;

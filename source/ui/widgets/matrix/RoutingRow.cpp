@@ -2,6 +2,8 @@
 
 #include "shared/Palette.h"
 #include "ui/look/ChipPainter.h"
+#include "ui/look/FocusRing.h"
+#include "ui/look/LookAndFeel.h"
 #include "ui/look/Typography.h"
 #include "ui/widgets/controls/CloseButtonStyle.h"
 #include "ui/wiring/ChoiceIndex.h"
@@ -63,7 +65,7 @@ void RoutingRow::SourcePill::paintButton (juce::Graphics& g, bool over, bool dow
     const auto bounds = getLocalBounds().toFloat();
     const auto x = bounds.getX(), y = bounds.getY(), w = bounds.getWidth(), h = bounds.getHeight();
 
-    drawChip (g, bounds, over, down, false, hasKeyboardFocus (false), isEnabled());
+    drawChip (g, bounds, over, down, false, showsFocusRing (*this), isEnabled());
 
     const auto innerHeight = juce::jmax (0.0f, h - 8.0f);
     const auto dotTop = y + 4.0f + innerHeight / 2.0f - 5.0f;
@@ -127,11 +129,17 @@ RoutingRow::RoutingRow (juce::AudioProcessorValueTreeState& state, int slotNumbe
     sourcePill->setWantsKeyboardFocus (true);
     sourcePill->setMouseCursor (juce::MouseCursor::PointingHandCursor);
     sourcePill->setTitle ("Modulation source");
+    sourcePill->setTooltip ("Modulation source: click to choose");
     sourcePill->setHelpText ("Choose the source for this modulation slot.");
     sourcePill->onClick = [this] { showSourceMenu(); };
     addAndMakeVisible (*sourcePill);
 
     destinationDropdown = std::make_unique<ChoiceDropdown> (tree, parameterId ("Dest"), "Modulation destination");
+
+    // The destinations read as they do in the source chips' menus.
+    for (int i = 0; i < destinationDropdown->getComboBox().getNumItems(); ++i)
+        destinationDropdown->getComboBox().changeItemText (i + 1, matrix::modDestinationDisplayName (i).toUpperCase());
+
     addAndMakeVisible (*destinationDropdown);
 
     amountBar.setActive (true);
@@ -156,10 +164,12 @@ RoutingRow::RoutingRow (juce::AudioProcessorValueTreeState& state, int slotNumbe
     {
         // Each click on the other cell is one gesture of the toggle's own.
         curveToggle = std::make_unique<SegToggle> (*curve, juce::StringArray { "LIN", "EXP" });
+        curveToggle->getCell (0).setTooltip ("Linear amount curve.");
+        curveToggle->getCell (1).setTooltip ("Exponential amount curve: finer near zero.");
         addAndMakeVisible (*curveToggle);
     }
 
-    clearButton.setButtonText (juce::String (juce::CharPointer_UTF8 ("\xe2\x9c\x95")));
+    clearButton.setButtonText (LookAndFeel::closeSymbol());
     styleCloseButton (clearButton, Palette::text.secondary, Palette::text.primary);
     clearButton.setWantsKeyboardFocus (true);
     clearButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
@@ -208,15 +218,20 @@ juce::RangedAudioParameter* RoutingRow::amountParameter() const
 
 void RoutingRow::refreshSource()
 {
-    const auto index = juce::jmax (0, getChoiceIndex (tree, parameterId ("Source")));
-    const auto labelIndex = juce::jlimit (0, matrix::ModSourceShortLabels.size() - 1, index);
+    const auto index = juce::jlimit (0, ModSource::count - 1, getSource());
     const auto identifier = matrix::sourceIdentifier (index);
 
-    sourcePill->setSource (matrix::ModSourceShortLabels[labelIndex],
+    // The source reads as it does in the knobs' menus.
+    sourcePill->setSource (matrix::modSourceName (index).toUpperCase(),
                            identifier.isEmpty() ? Palette::text.tertiary : matrix::sourceColour (identifier),
                            index == 0);
     amountBar.setVisible (index != 0);
     repaint();
+}
+
+void RoutingRow::lookAndFeelChanged()
+{
+    refreshSource();
 }
 
 void RoutingRow::refreshAmount()
@@ -246,9 +261,9 @@ juce::PopupMenu RoutingRow::createSourceMenu()
     const auto steps = (float) juce::jmax (source->choices.size() - 1, 1);
     juce::Component::SafePointer<RoutingRow> safeThis (this);
 
-    for (int i = 0; i < matrix::ModSourceShortLabels.size(); ++i)
+    for (int i = 0; i < ModSource::count; ++i)
     {
-        juce::PopupMenu::Item item (matrix::ModSourceShortLabels[i]);
+        juce::PopupMenu::Item item (matrix::modSourceName (i));
         item.itemID = i + 1;
         item.isTicked = i == current;
         item.action = [safeThis, i, steps]
@@ -281,10 +296,29 @@ void RoutingRow::reportDestination()
     if (! onDestinationHover)
         return;
 
-    const auto destination = getChoiceIndex (tree, parameterId ("Dest"));
+    const auto destination = getDestination();
 
     if (destination >= 1)
         onDestinationHover (destination);
+}
+
+int RoutingRow::getDestination() const
+{
+    return juce::jmax (0, getChoiceIndex (tree, parameterId ("Dest")));
+}
+
+int RoutingRow::getSource() const
+{
+    return juce::jmax (0, getChoiceIndex (tree, parameterId ("Source")));
+}
+
+void RoutingRow::setRevealed (bool shouldBeRevealed)
+{
+    if (revealed == shouldBeRevealed)
+        return;
+
+    revealed = shouldBeRevealed;
+    repaint();
 }
 
 void RoutingRow::paint (juce::Graphics& g)
@@ -294,8 +328,19 @@ void RoutingRow::paint (juce::Graphics& g)
 
     g.setColour (Palette::bg.surface);
     g.fillRoundedRectangle (bounds, 2.0f);
-    g.setColour (Palette::border.hair);
-    g.drawRoundedRectangle ({ x + 0.5f, y + 0.5f, juce::jmax (0.0f, w - 1.0f), juce::jmax (0.0f, h - 1.0f) }, 2.0f, 1.0f);
+
+    if (revealed)
+    {
+        g.setColour (Palette::overlay.accentTint);
+        g.fillRoundedRectangle (bounds, 2.0f);
+        g.setColour (Palette::accent.modRing);
+        g.drawRoundedRectangle (bounds.reduced (1.0f), 2.0f, 2.0f);
+    }
+    else
+    {
+        g.setColour (Palette::border.hair);
+        g.drawRoundedRectangle ({ x + 0.5f, y + 0.5f, juce::jmax (0.0f, w - 1.0f), juce::jmax (0.0f, h - 1.0f) }, 2.0f, 1.0f);
+    }
 
     g.setFont (fontForRole (TypeRole::label));
     g.setColour (Palette::text.secondary);

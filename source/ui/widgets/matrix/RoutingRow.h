@@ -89,6 +89,12 @@ public:
     void showSourceMenu();
     /** Reports the destination through onDestinationHover when it is set and not off. */
     void reportDestination();
+    /** The slot's destination and source indices; 0 for a missing parameter. */
+    int getDestination() const;
+    int getSource() const;
+    /** Marks the row as the one "Reveal in matrix" asked for: outlined and tinted. */
+    void setRevealed (bool shouldBeRevealed);
+    bool isRevealed() const noexcept { return revealed; }
 
     int getSlot() const noexcept { return slot; }
     SourcePill& getSourcePill() noexcept { return *sourcePill; }
@@ -100,6 +106,8 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    /** A theme change: the pill takes its source's colour in the new theme. */
+    void lookAndFeelChanged() override;
 
 protected:
     /** The source menu: the short labels, the current one ticked, each with its action. */
@@ -122,6 +130,7 @@ private:
     juce::TextButton clearButton;
     std::unique_ptr<HoverRelay> hoverRelay;
     std::unique_ptr<ParamListener> sourceListener, amountListener;
+    bool revealed = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RoutingRow)
 };

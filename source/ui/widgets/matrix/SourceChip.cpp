@@ -2,6 +2,8 @@
 
 #include "shared/Palette.h"
 #include "ui/look/ChipPainter.h"
+#include "ui/look/DragCursor.h"
+#include "ui/look/FocusRing.h"
 #include "ui/look/Typography.h"
 #include "ui/wiring/ModulationAssignment.h"
 #include "ui/wiring/ModulationSources.h"
@@ -9,30 +11,17 @@
 namespace vorlans::ui::widgets
 {
 const std::array<SourceChip::AssignItem, 14> SourceChip::assignTable { {
-    { 101, 4, "OSC 1 DCW" },
-    { 102, 5, "OSC 2 DCW" },
-    { 103, 10, "OSC 2 detune" },
-    { 104, 8, "OSC 1 level" },
-    { 105, 9, "OSC 2 level" },
-    { 106, 1, "Filter cutoff" },
-    { 107, 14, "Filter resonance" },
-    { 108, 15, "Filter envelope" },
-    { 109, 2, "Drive" },
-    { 110, 6, "Sub level" },
-    { 111, 20, "Noise level" },
-    { 112, 17, "LFO 1 rate" },
-    { 113, 18, "LFO 1 depth" },
-    { 114, 19, "Output" },
+    { 101, 4 }, { 102, 5 }, { 103, 10 }, { 104, 8 }, { 105, 9 }, { 106, 1 }, { 107, 14 },
+    { 108, 15 }, { 109, 2 }, { 110, 6 }, { 111, 20 }, { 112, 17 }, { 113, 18 }, { 114, 19 },
 } };
 
 SourceChip::SourceChip (const juce::String& sourceIdentifier, const juce::String& chipLabel)
     : identifier (sourceIdentifier),
-      label (chipLabel),
-      colour (matrix::sourceColour (sourceIdentifier))
+      label (chipLabel)
 {
     setSize (156, 44);
     setWantsKeyboardFocus (true);
-    setMouseCursor (juce::MouseCursor::DraggingHandCursor);
+    setMouseCursor (dragHandCursor());
     setTitle (label);
     setHelpText ("Drag to a destination, or press Return to choose a modulation destination.");
 }
@@ -50,7 +39,7 @@ juce::PopupMenu SourceChip::createAssignMenu() const
     menu.addSectionHeader ("Assign " + label);
 
     for (const auto& item : assignTable)
-        menu.addItem (item.itemId, item.text, true, false);
+        menu.addItem (item.itemId, matrix::modDestinationDisplayName (item.destination), true, false);
 
     return menu;
 }
@@ -71,7 +60,9 @@ std::function<void (int)> SourceChip::assignMenuResultHandler()
                 destination = item.destination;
 
         const auto source = modulationSourceIndex (juce::var (safeThis->identifier));
-        matrix::assignModulation (*safeThis->state, source, destination);
+        auto* chip = safeThis.getComponent();
+        matrix::assignModulationOrSayWhy (*chip->state, source, destination,
+                                          [chip] (const juce::String& why) { chip->notice.show (why); });
     };
 }
 
@@ -157,7 +148,8 @@ void SourceChip::paint (juce::Graphics& g)
     const auto bounds = getLocalBounds().toFloat();
     const auto x = bounds.getX(), y = bounds.getY(), w = bounds.getWidth(), h = bounds.getHeight();
 
-    drawChip (g, bounds, hover, pressed, false, hasKeyboardFocus (false), isEnabled());
+    drawChip (g, bounds, hover, pressed, false, showsFocusRing (*this), isEnabled());
+    const auto colour = getColour();
 
     g.setColour (colour);
     g.fillEllipse (x + 8.0f, y + h / 2.0f - 5.0f, 10.0f, 10.0f);
@@ -179,7 +171,7 @@ void SourceChip::paint (juce::Graphics& g)
     g.setColour (Palette::text.primary);
     g.drawText (label.toUpperCase(),
                 juce::Rectangle<int> (juce::roundToInt (textStart), juce::roundToInt (y),
-                                      juce::roundToInt (juce::jmax (0.0f, avail - 16.0f)), juce::roundToInt (h)),
+                                      juce::roundToInt (juce::jmax (0.0f, gripX - 4.0f - textStart)), juce::roundToInt (h)),
                 juce::Justification::centredLeft, true);
 }
 } // namespace vorlans::ui::widgets

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ui/widgets/controls/Notice.h"
+#include "ui/wiring/ModulationSources.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
@@ -14,11 +17,11 @@ class SourceChip : public juce::Component
 {
 public:
     /** One row of the assign menu: its item ID, the destination index and the item text. */
+    /** A menu item and the destination it assigns; the item reads the destination's name. */
     struct AssignItem
     {
         int itemId;
         int destination;
-        const char* text;
     };
 
     /** The assign menu's rows in menu order. */
@@ -34,9 +37,12 @@ public:
 
     const juce::String& getIdentifier() const noexcept { return identifier; }
     const juce::String& getLabel() const noexcept { return label; }
-    juce::Colour getColour() const noexcept { return colour; }
+    /** The source's colour in the theme shown now. */
+    juce::Colour getColour() const { return matrix::sourceColour (identifier); }
     bool isHovered() const noexcept { return hover; }
     bool isPressed() const noexcept { return pressed; }
+    /** The message of a menu choice that found no free slot. */
+    const Notice& getNotice() const noexcept { return notice; }
 
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
@@ -58,11 +64,12 @@ protected:
 
 private:
     juce::String identifier, label;
-    juce::Colour colour;
     juce::AudioProcessorValueTreeState* state = nullptr;
     bool dragStarted = false;
     bool hover = false;
     bool pressed = false;
+    // Says why a chosen destination found no free slot.
+    Notice notice { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SourceChip)
 };

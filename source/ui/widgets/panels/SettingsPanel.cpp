@@ -2,6 +2,7 @@
 
 #include "shared/Palette.h"
 #include "ui/look/ColourThemes.h"
+#include "ui/look/LookAndFeel.h"
 #include "ui/look/Typography.h"
 #include "ui/widgets/controls/CloseButtonStyle.h"
 
@@ -97,7 +98,7 @@ SettingsPanel::SettingsPanel()
     presetsHeader.setTitle ("PRESETS");
     aboutHeader.setTitle ("ABOUT");
 
-    closeButton.setButtonText (juce::String::fromUTF8 ("\xe2\x9c\x95"));
+    closeButton.setButtonText (LookAndFeel::closeSymbol());
     setUpClickable (closeButton, "Close settings", "Close settings");
     closeButton.setHelpText ("Close the settings panel.");
     closeButton.onClick = [this] { if (onClose) onClose(); };
@@ -114,7 +115,7 @@ SettingsPanel::SettingsPanel()
     }
 
     tooltipsOnButton.setButtonText ("On");
-    setUpClickable (tooltipsOnButton, "Show tooltips", {});
+    setUpClickable (tooltipsOnButton, "Show tooltips", "Show tooltips");
     tooltipsOnButton.setRadioGroupId (tooltipsRadioGroup);
     tooltipsOnButton.setClickingTogglesState (true);
     // The radio group switches the other button off with a click message of its own:
@@ -126,7 +127,7 @@ SettingsPanel::SettingsPanel()
     };
 
     tooltipsOffButton.setButtonText ("Off");
-    setUpClickable (tooltipsOffButton, "Hide tooltips", {});
+    setUpClickable (tooltipsOffButton, "Hide tooltips", "Hide tooltips");
     tooltipsOffButton.setRadioGroupId (tooltipsRadioGroup);
     tooltipsOffButton.setClickingTogglesState (true);
     tooltipsOffButton.onClick = [this]
@@ -219,6 +220,17 @@ void SettingsPanel::setScale (float newScale)
 
     for (size_t i = 0; i < scaleButtons.size(); ++i)
         scaleButtons[i].setToggleState (juce::approximatelyEqual (scales[i], newScale), juce::dontSendNotification);
+}
+
+void SettingsPanel::setLargestScale (float largest)
+{
+    for (size_t i = 0; i < scaleButtons.size(); ++i)
+    {
+        const auto fits = scales[i] <= largest + 1.0e-3f;
+        const auto text = juce::String (juce::roundToInt (scales[i] * 100.0f)) + "% editor scale";
+        scaleButtons[i].setEnabled (fits);
+        scaleButtons[i].setTooltip (fits ? text : text + ": larger than this screen");
+    }
 }
 
 void SettingsPanel::setShowTooltips (bool on)

@@ -33,6 +33,9 @@ public:
 
     /** Toggles the scale button whose value is this scale, without notification. */
     void setScale (float scale);
+    /** Enables the scale buttons up to this scale; larger ones do not fit the screen and
+        say so in their tooltips. */
+    void setLargestScale (float scale);
     void setShowTooltips (bool on);
     /** Shows a built-in theme id ("untitled" as "velvetReactor"), "custom" as "Custom", and
         anything else as no choice. */

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using vorlans::ui::TypeRole;
 using vorlans::ui::widgets::PresetNavStrip;
 
@@ -74,12 +76,12 @@ TEST_F (Strip, LayoutLeavesTheNameBetweenThePreviousAndNextButtons)
 TEST_F (Strip, PaintsTheCaptionAndTheNameInTheirRoles)
 {
     strip.setPresetPosition (3, 64);
-    strip.setPresetName ("Murk Line *");
+    strip.setPresetName ("Murk Line");
     const auto image = render();
 
     const ExpectedText texts[] = {
         { "PRESET 03 / 64", TypeRole::micro, Palette::text.tertiary, { 52, 0, 112, 22 }, juce::Justification::centredLeft },
-        { "Murk Line *", TypeRole::section, Palette::text.primary, { 52, 22, 112, 44 }, juce::Justification::centredLeft },
+        { "Murk Line", TypeRole::section, Palette::text.primary, { 52, 22, 112, 44 }, juce::Justification::centredLeft },
     };
 
     for (const auto& text : texts)
@@ -145,6 +147,24 @@ TEST_F (Strip, AClickOnTheNameOpensTheRenameFieldWithTheName)
     EXPECT_EQ (field->getText(), "Murk Line");
     EXPECT_EQ (field->getBounds(), strip.nameArea());
     EXPECT_EQ (field->getHighlightedRegion(), juce::Range<int> (0, 9)) << "all selected";
+}
+
+TEST_F (Strip, TheDirtyMarkStaysInViewAfterALongNameAndOutOfTheRenameField)
+{
+    // The mark alone, where a name too long for the box ends: after the ellipsis.
+    strip.setPresetName ("A preset name far too long for the strip *");
+    const auto image = render();
+    const auto area = strip.nameArea();
+    const ExpectedText mark { " *", TypeRole::section, Palette::text.primary,
+                              area.withTrimmedLeft (area.getWidth() - (int) std::ceil (fontForRole (TypeRole::section).getStringWidthFloat (" *"))),
+                              juce::Justification::centredLeft };
+    EXPECT_TRUE (samePixels (image, renderExpectedText (mark, { 312, 96 }, Palette::bg.ground), mark.area));
+    EXPECT_GT (pixelsNear (image, mark.area, Palette::text.primary, 60), 3) << "the mark is drawn";
+
+    press (onTheName);
+    ASSERT_NE (strip.getRenameEditor(), nullptr);
+    EXPECT_EQ (strip.getRenameEditor()->getText(), "A preset name far too long for the strip") << "the mark is not the name";
+    EXPECT_TRUE (strip.getRenameEditor()->getJustificationType().testFlags (juce::Justification::verticallyCentred));
 }
 
 TEST_F (Strip, PressesOutsideTheNameAreaOpenNothing)

@@ -197,7 +197,7 @@ TEST_F (DetuneBarTest, EveryControlIsBoundBothWaysToItsParameter)
 
     set ("oscDrift", 0.25f);
     ProcessorHarness::drainMessages();
-    EXPECT_EQ (bar.getDriftKnob().getValueText(), "25%");
+    EXPECT_EQ (bar.getDriftKnob().getValueText(), "25 %");
 
     // The unit toggle and the phase mode list, both ways.
     clickUnit (1);

@@ -141,7 +141,8 @@ TEST_F (DriveCardTest, KnobsShowTheirUnitsAndOnlyTheAmountIsWiredToTheMatrix)
     EXPECT_EQ (card.getAmountKnob().getValueText(), "12.3 dB");
     EXPECT_EQ (card.getAmountKnob().getLabel(), "AMOUNT");
     EXPECT_EQ (card.getMixKnob().getLabel(), "MIX");
-    EXPECT_EQ (card.getAmountKnob().getTooltip(), "");
+    EXPECT_EQ (card.getAmountKnob().getTooltip(), "Drive amount into the shaper.");
+    EXPECT_EQ (card.getMixKnob().getTooltip(), "Mix of the dry and the driven signal.");
 
     std::map<juce::String, int> destinations;
     for (const auto& entry : vorlans::ui::matrix::knobRegistry())

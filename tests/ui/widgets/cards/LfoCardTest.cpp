@@ -65,10 +65,10 @@ TEST_F (LfoCardTest, PlacesEveryChildAtItsFixedRectangle)
     const Row rows[] = {
         { "title", &card.getTitle(), { 20, 8, 102, 22 } },
         { "mode", &card.getModeChoice(), { 130, 12, 54, 22 } },
-        { "preview", &card.getPreview(), { 16, 62, 172, 126 } },
-        { "knob row", &card.getKnobRow(), { 8, 216, 88, 88 } },
-        { "shape", card.getShapeToggle(), { 108, 216, 96, 44 } },
-        { "source chip", &card.getSourceChip(), { 124, 268, 64, 36 } },
+        { "preview", &card.getPreview(), { 16, 62, 172, 110 } },
+        { "shape", card.getShapeToggle(), { 16, 180, 172, 28 } }, // under the preview, wide enough for the icons
+        { "knob row", &card.getKnobRow(), { 8, 216, 96, 88 } },
+        { "source chip", &card.getSourceChip(), { 108, 242, 80, 36 } }, // room for its label
     };
 
     for (const auto& r : rows)
@@ -84,7 +84,7 @@ TEST_F (LfoCardTest, PlacesEveryChildAtItsFixedRectangle)
     EXPECT_EQ (card.getSourceChip().getLabel(), "LFO");
 
     card.setSize (204, 420);
-    EXPECT_EQ (card.getKnobRow().getBounds(), juce::Rectangle<int> (8, 216, 88, 96));
+    EXPECT_EQ (card.getKnobRow().getBounds(), juce::Rectangle<int> (8, 216, 96, 96));
     card.setSize (96, 312);
     EXPECT_EQ (card.getKnobRow().getBounds(), juce::Rectangle<int> (8, 216, 80, 88));
 }

@@ -260,7 +260,7 @@ TEST_F (OscCardTest, KnobsCarryTheirLabelsTextsAndModulationDestinations)
     EXPECT_EQ (card1.getLevelKnob().getTooltip(), "Oscillator level into the main filter.");
 
     card1.getDcwKnob().setValue (0.38, juce::dontSendNotification);
-    EXPECT_EQ (card1.getDcwKnob().getValueText(), "38%");
+    EXPECT_EQ (card1.getDcwKnob().getValueText(), "38 %");
 
     struct Text
     {

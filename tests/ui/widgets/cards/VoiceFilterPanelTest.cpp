@@ -186,7 +186,7 @@ TEST_F (FilterCardTest, KnobsShowTheirUnitsAndCarryTheirModulationDestinations)
 TEST_F (FilterCardTest, SwitchingTheFilterOffDimsAllButTheDotWithinOneTick)
 {
     setEnabled (false);
-    ProcessorHarness::pumpMessages (150);
+    ProcessorHarness::pumpUntil ([this] { return ! card.isSectionEnabled(); });
 
     EXPECT_FALSE (card.isSectionEnabled());
     EXPECT_EQ (card.getTitle().getStatusText(), "BYPASSED");

@@ -120,7 +120,7 @@ TEST (HostAutomationThread, AChangeOnTheAudioThreadAllocatesNothingThereAndShows
         { "header choice", headerChoice, "filterModel", 1.0f, "2" },
         { "enable dot", enableDot, "filterEnabled", 0.0f, "off" },
         { "oscillator wave cells", oscWaveCells, "osc1Wave", 7.0f, "0000000100" },
-        { "routing row source", routingRow, "mod2Source", 6.0f, "DCW 1 0.00" },
+        { "routing row source", routingRow, "mod2Source", 6.0f, "DCW ENV OSC 1 0.00" },
         { "routing row amount", routingRow, "mod2Amount", -0.5f, "OFF -0.50" },
     };
 

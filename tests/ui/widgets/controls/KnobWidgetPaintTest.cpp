@@ -133,6 +133,72 @@ TEST (KnobWidgetPaint, RingAmountArcAndLiveDotShowOnlyOnAModulatedKnob)
     }
 }
 
+TEST (KnobWidgetPaint, TheAmountArcShowsDepthAndSignAgainstTheRing)
+{
+    // A CUTOFF-sized knob (ring radius 31 around 32, 32). Amounts are read at angles for
+    // -0.75, -0.25, +0.25 and +0.75 on the ring's bipolar scale.
+    const auto angleOf = [] (float amount) { return 1.25f * pi + (amount + 1.0f) * 0.5f * 1.5f * pi; };
+    const auto distance = [] (juce::Colour a, juce::Colour b)
+    {
+        return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue());
+    };
+
+    for (float amount : { -0.5f, 0.5f })
+    {
+        auto knob = makeKnob (2, false, 20.0, 20000.0, 20000.0, 2000.0, "CUTOFF");
+        knob->setModulationAmountCallbacks ([amount] { return amount; }, nullptr, nullptr, nullptr);
+        knob->setModulated (true);
+        const auto image = renderComponent (*knob, Palette::bg.surface, renderScale);
+        writeArtefactPng (image, amount < 0.0f ? "knob-amount-negative.png" : "knob-amount-positive.png");
+
+        const auto ringPixel = [&image] (float angle)
+        {
+            return image.getPixelAt (juce::roundToInt ((32.0f + 30.5f * std::sin (angle)) * renderScale),
+                                     juce::roundToInt ((32.0f - 30.5f * std::cos (angle)) * renderScale));
+        };
+
+        const auto sign = amount < 0.0f ? -1.0f : 1.0f;
+        const auto within = ringPixel (angleOf (sign * 0.25f));
+        const auto otherSide = ringPixel (angleOf (-sign * 0.25f));
+        const auto beyond = ringPixel (angleOf (sign * 0.75f));
+
+        EXPECT_TRUE (pixelNear (within, Palette::accent.modRing, 24)) << "amount " << amount << ": the arc is drawn in full";
+        EXPECT_GT (distance (within, otherSide), 200) << "amount " << amount << ": its sign, against the ring";
+        EXPECT_GT (distance (within, beyond), 200) << "amount " << amount << ": its depth, against the ring";
+    }
+}
+
+TEST (KnobWidgetPaint, ARingEditShowsTheAmountAndLeavesTheValueArcAlone)
+{
+    auto knob = makeKnob (1, false, 0.0, 1.0, 0.0, 0.5, "DCW");
+    knob->setValueFormatter ([] (double v) { return juce::String (juce::roundToInt (v * 100.0)) + "%"; });
+    float amount = 0.35f;
+    knob->setModulationAmountCallbacks ([&amount] { return amount; }, [] {}, [&amount] (float a) { amount = a; }, [] {});
+    knob->setModulated (true);
+
+    const auto valueArcPixel = [] (const juce::Image& image) { return arcPixel (image, 1.6f * pi); };
+    const auto amountPixelsInValueRow = [&valueRow = valueRow] (const juce::Image& image)
+    {
+        return pixelsNear (image, valueRow, Palette::accent.modRing, 40);
+    };
+
+    const juce::Point<float> onRing (28.0f, 28.0f + 27.0f);
+    knob->mouseDown (mouseEventAt (*knob, onRing, leftButton()));
+    knob->mouseDrag (mouseEventAt (*knob, onRing.translated (0.0f, -30.0f), leftButton(), 1, onRing));
+    ASSERT_TRUE (knob->isEditingAmount());
+    EXPECT_NEAR (amount, 0.65f, 1.0e-5f);
+    EXPECT_EQ (knob->getAmountText(), "+65%");
+
+    const auto editing = renderComponent (*knob, Palette::bg.surface, renderScale);
+    writeArtefactPng (editing, "knob-ring-edit.png");
+    EXPECT_TRUE (pixelNear (valueArcPixel (editing), Palette::accent.primary, 24)) << "the value is not being dragged";
+    EXPECT_GT (amountPixelsInValueRow (editing), 20) << "the row shows the amount in the ring's colour";
+
+    knob->mouseUp (mouseEventAt (*knob, onRing.translated (0.0f, -30.0f), leftButton(), 1, onRing));
+    const auto after = renderComponent (*knob, Palette::bg.surface, renderScale);
+    EXPECT_EQ (amountPixelsInValueRow (after), 0) << "the value text is back";
+}
+
 //==============================================================================
 namespace
 {
@@ -200,7 +266,6 @@ public:
         disabled.setEnabled (false);
 
         auto& entry = add (makeKnob (1, false, 0.0, 1.0, 0.0, 0.62, "entry"), percent);
-        entry.enterEditMode();
         nextRow();
 
         // Row 4: sizes and captions.
@@ -212,6 +277,9 @@ public:
         add (makeKnob (3, true, -1.0, 1.0, 0.0, 0.62, "size 3"), nullptr);
 
         setSize (margin + columns * cellWidth, margin + (row + 1) * cellHeight);
+
+        // The entry lies on the sheet, which has its size now.
+        entry.enterEditMode();
     }
 
     ~KnobSheet() override

@@ -230,7 +230,7 @@ TEST (KnobWidget, MenuResultsRunTheirActionsAndEmptyCallbacksDoNothing)
 
     knob.handleMenuResult (6);
     ASSERT_NE (knob.getValueEditor(), nullptr) << "Enter value... opens the value editor";
-    EXPECT_EQ (knob.getValueEditor()->getText(), "2.500000");
+    EXPECT_EQ (knob.getValueEditor()->getText(), "2.50") << "the text the knob shows";
 }
 
 TEST (KnobWidget, MenuAnswerAfterTheKnobIsGoneIsIgnored)
@@ -391,10 +391,10 @@ TEST (KnobWidget, ValueEditorSitsOverTheValueRowAndIsDeletedOnlyAfterItsCallback
 
     auto* editor = k.knob.getValueEditor();
     ASSERT_NE (editor, nullptr);
-    EXPECT_EQ (editor->getParentComponent(), &k.knob);
-    EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (2, 78, 52, 22));
-    EXPECT_EQ (editor->getText(), "12.000000");
-    EXPECT_EQ (editor->getHighlightedRegion().getLength(), 9) << "the whole text is selected";
+    EXPECT_EQ (editor->getParentComponent(), &k.knob) << "a knob on its own is its own surface";
+    EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 78, 56, 22)) << "over the value row";
+    EXPECT_EQ (editor->getText(), "12.00");
+    EXPECT_EQ (editor->getHighlightedRegion().getLength(), 5) << "the whole text is selected";
 
     k.knob.enterEditMode();
     EXPECT_EQ (k.knob.getValueEditor(), editor) << "only one editor at a time";
@@ -431,7 +431,9 @@ TEST (KnobWidget, EditorCommitAfterTheKnobIsGoneIsIgnored)
 //==============================================================================
 TEST (KnobWidget, APressOnTheRingEditsTheAmountAndFurtherAwayDragsTheValue)
 {
-    // Presses straight below the centre, at the ring radius plus an offset.
+    // Presses straight below the centre, at the ring radius plus an offset. The grab reaches
+    // 5 px out and halfway in to the value arc (radius 22 of 27, 38 of 44, 20 of 25): a press
+    // on the arc itself drags the value.
     struct Row
     {
         int variant;
@@ -440,8 +442,9 @@ TEST (KnobWidget, APressOnTheRingEditsTheAmountAndFurtherAwayDragsTheValue)
     };
 
     const Row rows[] = {
-        { 1, 5.0f, true }, { 1, -5.0f, true }, { 1, 0.0f, true }, { 1, 6.0f, false }, { 1, -6.0f, false },
-        { 3, 5.0f, true }, { 3, 6.0f, false }, { 0, -5.0f, true }, { 0, -6.0f, false },
+        { 1, 5.0f, true }, { 1, 0.0f, true }, { 1, -2.0f, true }, { 1, -3.0f, false }, { 1, -5.0f, false },
+        { 1, 6.0f, false }, { 3, 5.0f, true }, { 3, -3.0f, true }, { 3, -4.0f, false }, { 3, -6.0f, false },
+        { 3, 6.0f, false }, { 0, -2.0f, true }, { 0, -3.0f, false }, { 0, -5.0f, false },
     };
 
     for (const auto& row : rows)
@@ -572,8 +575,8 @@ TEST (KnobWidget, DragsSnapToZeroWithinTheThreshold)
         const auto start = row.minimum + (row.maximum - row.minimum) * 0.25;
         knob.setValue (start);
 
-        // JUCE's rotary vertical drag: 250 pixels for the whole range.
-        const auto pixelsUp = (float) ((row.landing - start) / (row.maximum - row.minimum) * 250.0);
+        // 250 pixels for the whole range, 2500 with Shift.
+        const auto pixelsUp = (float) ((row.landing - start) / (row.maximum - row.minimum) * (row.shift ? 2500.0 : 250.0));
         const auto mods = leftButton (row.shift ? juce::ModifierKeys::shiftModifier : 0);
         const juce::Point<float> from (28.0f, 28.0f);
 
@@ -587,6 +590,98 @@ TEST (KnobWidget, DragsSnapToZeroWithinTheThreshold)
     knob.setRange (-12.0, 12.0);
     knob.setSnapToZero (true, 0.5);
     EXPECT_EQ (knob.snapValue (0.2, juce::Slider::notDragging), 0.2) << "only drags snap";
+}
+
+TEST (KnobWidget, ShiftDragsTenTimesFinerAndEveryDragIsOneGesture)
+{
+    const auto shift = leftButton (juce::ModifierKeys::shiftModifier);
+    const juce::Point<float> from (28.0f, 28.0f);
+
+    struct Step
+    {
+        float pixelsUp;
+        bool shift;
+    };
+
+    const struct
+    {
+        const char* name;
+        std::vector<Step> steps;
+        float expected;
+    } rows[] = {
+        { "50 px", { { 50.0f, false } }, 0.7f },
+        { "50 px with Shift", { { 50.0f, true } }, 0.52f },
+        { "250 px with Shift", { { 250.0f, true } }, 0.6f },
+        { "Shift held halfway", { { 25.0f, false }, { 50.0f, true } }, 0.61f },
+        { "Shift let go halfway", { { 25.0f, true }, { 50.0f, false } }, 0.61f },
+        { "Shift down, up and down again", { { 10.0f, true }, { 20.0f, false }, { 30.0f, true } }, 0.548f },
+        { "past the top", { { 400.0f, false } }, 1.0f },
+    };
+
+    for (const auto& row : rows)
+    {
+        AttachedKnob k ("osc1DcwDepth");
+        k.hostSets (0.5f);
+
+        press (k.knob, from, row.steps.front().shift ? shift : leftButton());
+        juce::Point<float> at = from;
+
+        for (const auto& step : row.steps)
+        {
+            at = from.translated (0.0f, -step.pixelsUp);
+            dragTo (k.knob, from, at, step.shift ? shift : leftButton());
+        }
+
+        release (k.knob, at);
+        EXPECT_NEAR (k.knob.getValue(), row.expected, 1.0e-4) << row.name;
+        EXPECT_TRUE (k.gestures().startsWith ("begin set")) << row.name << ": " << k.gestures();
+        EXPECT_TRUE (k.gestures().endsWith ("set end")) << row.name << ": " << k.gestures();
+        EXPECT_EQ (k.gestures().indexOf ("end"), k.gestures().length() - 3) << row.name << ": one gesture";
+    }
+
+    // A disabled knob does not move.
+    AttachedKnob k ("osc1DcwDepth");
+    k.hostSets (0.5f);
+    k.knob.setEnabled (false);
+    press (k.knob, from);
+    dragTo (k.knob, from, from.translated (0.0f, -50.0f));
+    release (k.knob, from.translated (0.0f, -50.0f));
+    EXPECT_EQ (k.knob.getValue(), 0.5);
+}
+
+TEST (KnobWidget, ArrowKeysStepAHundredthOfTheKnobsOwnTravel)
+{
+    using KP = juce::KeyPress;
+
+    // CUTOFF's travel is skewed: five presses from 200 Hz move the arc a twentieth.
+    AttachedKnob cutoff ("filterCutoff", 2);
+    cutoff.hostSets (200.0f);
+    const auto& range = cutoff.harness.processor.apvts.getParameter ("filterCutoff")->getNormalisableRange();
+
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE (cutoff.knob.keyPressed (KP (KP::upKey)));
+
+    EXPECT_NEAR (cutoff.knob.getValue(), range.convertFrom0to1 (range.convertTo0to1 (200.0f) + 0.05f), 0.5);
+    EXPECT_LT (cutoff.knob.getValue(), 400.0) << "not 1.2 kHz";
+    EXPECT_EQ (cutoff.gestures(), "begin set end begin set end begin set end begin set end begin set end");
+
+    EXPECT_TRUE (cutoff.knob.keyPressed (KP (KP::leftKey)));
+    EXPECT_NEAR (range.convertTo0to1 ((float) cutoff.knob.getValue()), range.convertTo0to1 (200.0f) + 0.04f, 1.0e-4);
+
+    // A stepped range moves a whole step, where a hundredth would snap back.
+    TestKnob semitones (1, true, false);
+    semitones.setRange (-12.0, 12.0, 1.0);
+    semitones.setValue (0.0);
+    semitones.keyPressed (KP (KP::upKey));
+    EXPECT_EQ (semitones.getValue(), 1.0);
+    semitones.keyPressed (KP (KP::downKey));
+    semitones.keyPressed (KP (KP::downKey));
+    EXPECT_EQ (semitones.getValue(), -1.0);
+
+    // At the end of the travel nothing moves further.
+    cutoff.hostSets (20000.0f);
+    cutoff.knob.keyPressed (KP (KP::upKey));
+    EXPECT_EQ (cutoff.knob.getValue(), 20000.0);
 }
 
 //==============================================================================
@@ -652,7 +747,7 @@ TEST (KnobWidget, MidiLearnPulseAdvancesWhileArmedAndRestartsWhenTurnedOff)
 {
     TestKnob knob (1, false, false);
     knob.setMidiLearnActive (true);
-    ProcessorHarness::pumpMessages (200);
+    ProcessorHarness::pumpUntil ([&knob] { return knob.getPulsePhase() > 0.0f; });
     EXPECT_GT (knob.getPulsePhase(), 0.0f);
     EXPECT_LE (knob.getPulsePhase(), 1.0f);
 

@@ -58,9 +58,9 @@ TEST (RouteSwitch, TextAndTooltipFollowTheThresholds)
         { 0.0f, "PRE", "Noise before the filter." },
         { 0.004f, "PRE", "Noise before the filter." },
         { 0.005f, "PRE", "Noise before the filter." },
-        { 0.37f, "37%", "Noise before the filter." },
-        { 0.499f, "50%", "Noise before the filter." },
-        { 0.5f, "50%", "Noise after the filter." },
+        { 0.37f, "37 %", "Noise before the filter." },
+        { 0.499f, "50 %", "Noise before the filter." },
+        { 0.5f, "50 %", "Noise after the filter." },
         { 0.996f, "POST", "Noise after the filter." },
         { 1.0f, "POST", "Noise after the filter." },
     };

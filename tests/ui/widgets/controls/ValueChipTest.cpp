@@ -256,6 +256,47 @@ TEST (ValueChip, WheelAndArrowKeysNudgeByTheirStepsAsOneGestureEach)
     }
 }
 
+TEST (ValueChip, EveryNudgeMovesASteppedOrChoiceParameterByAtLeastOneStep)
+{
+    using KP = juce::KeyPress;
+    const auto shift = juce::ModifierKeys (juce::ModifierKeys::shiftModifier);
+    // One notch of a mouse wheel on X11.
+    constexpr float notch = 50.0f / 256.0f;
+
+    const struct
+    {
+        const char* id;
+        const char* gesture;
+        float start;
+        std::function<void (ValueChip&)> act;
+        float expected;
+    } rows[] = {
+        { "osc1Semitone", "up", 0.0f, [] (ValueChip& c) { c.keyPressed (KP (KP::upKey)); }, 1.0f },
+        { "osc1Semitone", "down", 0.0f, [] (ValueChip& c) { c.keyPressed (KP (KP::downKey)); }, -1.0f },
+        { "osc1Semitone", "shift up", 3.0f, [shift] (ValueChip& c) { c.keyPressed (KP (KP::upKey, shift, 0)); }, 4.0f },
+        { "osc1Semitone", "wheel up", 0.0f, [] (ValueChip& c) { wheel (c, notch); }, 1.0f },
+        { "osc1Semitone", "wheel down", 0.0f, [] (ValueChip& c) { wheel (c, -notch); }, -1.0f },
+        { "osc1Semitone", "up at the top", 12.0f, [] (ValueChip& c) { c.keyPressed (KP (KP::upKey)); }, 12.0f },
+        { "osc2Fine", "wheel up", 0.0f, [] (ValueChip& c) { wheel (c, notch); }, 1.0f },
+        { "osc2Fine", "shift down", 0.0f, [shift] (ValueChip& c) { c.keyPressed (KP (KP::downKey, shift, 0)); }, -1.0f },
+        { "subSemitone", "wheel down", 5.0f, [] (ValueChip& c) { wheel (c, -notch); }, 4.0f },
+        { "octave", "wheel up", 2.0f, [] (ValueChip& c) { wheel (c, notch); }, 3.0f },
+        { "octave", "wheel down", 2.0f, [] (ValueChip& c) { wheel (c, -notch); }, 1.0f },
+        // A big step stays as big as it is.
+        { "osc1Semitone", "four notches", 0.0f, [] (ValueChip& c) { wheel (c, 40.0f); }, 10.0f },
+    };
+
+    for (const auto& row : rows)
+    {
+        BoundChip bound (row.id);
+        bound.hostSetsPlain (row.start);
+        row.act (*bound.chip);
+        const auto& p = bound.parameter();
+        EXPECT_FLOAT_EQ (p.convertFrom0to1 (p.getValue()), row.expected) << row.id << " " << row.gesture;
+        EXPECT_EQ (bound.gestures(), "begin set end") << row.id << " " << row.gesture;
+    }
+}
+
 TEST (ValueChip, ArrowKeysStepAChoiceByOneItemAndNotPastItsEnds)
 {
     using KP = juce::KeyPress;
@@ -372,6 +413,7 @@ TEST (ValueChip, TypedValuesCommitAsOneGestureAndNonNumbersChangeNothing)
         { "1e999", juce::KeyPress::returnKey, -6.0f, "" },
         { "loud", juce::KeyPress::returnKey, -6.0f, "" },
         { "", juce::KeyPress::returnKey, -6.0f, "" },
+        { "\xe2\x88\x92" "6.0 dB", juce::KeyPress::returnKey, -6.0f, "" },
     };
 
     for (const auto& row : rows)
@@ -379,10 +421,10 @@ TEST (ValueChip, TypedValuesCommitAsOneGestureAndNonNumbersChangeNothing)
         BoundChip bound ("outputGain");
         EXPECT_TRUE (bound.chip->keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
         ASSERT_NE (bound.chip->getValueEditor(), nullptr);
-        EXPECT_EQ (bound.chip->getValueEditor()->getText(), "-6.0000") << "the plain value with 4 decimals";
+        EXPECT_EQ (bound.chip->getValueEditor()->getText(), utf8 ("\xe2\x88\x92" "6.0 dB")) << "the text the chip shows";
 
         // Rejected characters never reach the field; set the text unfiltered as a paste would.
-        bound.chip->getValueEditor()->setText (row.typed, false);
+        bound.chip->getValueEditor()->setText (utf8 (row.typed), false);
         bound.chip->getValueEditor()->keyPressed (juce::KeyPress (row.key));
         ProcessorHarness::drainMessages();
 
@@ -399,7 +441,12 @@ TEST (ValueChip, TheEntryIsRemovedAfterItsOwnCallbackAndCommitsOnlyOnce)
     auto* editor = bound.chip->getValueEditor();
     ASSERT_NE (editor, nullptr);
     EXPECT_EQ (editor->getTitle(), "output value");
-    EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (7, 4, 73, 36));
+    // Centred on the value's place left of the step arrows, a text row high, as wide as the
+    // widest level with its unit.
+    EXPECT_EQ (editor->getBounds().getCentre(), juce::Point<int> (36, 22)) << editor->getBounds().toString();
+    EXPECT_EQ (editor->getHeight(), 22);
+    EXPECT_GT ((float) (editor->getWidth() - editor->getBorder().getLeftAndRight()),
+               editor->getFont().getStringWidthFloat (utf8 ("\xe2\x88\x92" "60.0 dB")));
 
     // As the editor's own Return handler runs: it must outlive the call.
     editor->setText ("2", false);
@@ -480,17 +527,87 @@ TEST (ValueChip, DroppedSourcesFillAFreeSlotAndMarkTheChip)
     EXPECT_EQ (index ("mod1Dest"), 19);
     auto* amount = tree.getParameter ("mod1Amount");
     EXPECT_NEAR (amount->convertFrom0to1 (amount->getValue()), 0.35f, 1e-6f);
-    EXPECT_EQ (master.chip->getDroppedSource(), "lfo1");
+    EXPECT_EQ (master.chip->getModulationSource(), "lfo1");
 
     const auto image = renderComponent (*master.chip, Palette::bg.surface);
     EXPECT_TRUE (pixelNear (image.getPixelAt (40, 43), Palette::source.lfo1)) << "the bottom edge carries the source colour";
 
-    // A source that names nothing clears the mark and writes nothing.
+    // A source that names nothing writes nothing, and the mark still shows the routing.
+    const auto before = tree.copyState().toXmlString();
     master.chip->itemDropped (dragOf ("wobble", master.chip.operator* ()));
-    EXPECT_EQ (master.chip->getDroppedSource(), "");
+    EXPECT_EQ (tree.copyState().toXmlString(), before);
+    EXPECT_EQ (master.chip->getModulationSource(), "lfo1");
 }
 
-TEST (ValueChip, ADropOnAChipWithoutDestinationWritesNothingAndClearsTheMark)
+TEST (ValueChip, TheSourceMarkShowsTheMatrixRoutingAsItIs)
+{
+    BoundChip sub ("subLevel");
+    auto& tree = sub.harness.processor.apvts;
+    const auto setSlot = [&tree] (int slot, int source, int destination)
+    {
+        for (const auto& [part, value] : { std::pair { "Source", source }, { "Dest", destination } })
+        {
+            auto* parameter = tree.getParameter ("mod" + juce::String (slot) + part);
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) value));
+        }
+
+        ProcessorHarness::drainMessages();
+    };
+    const auto markPixel = [] (ValueChip& chip) { return renderComponent (chip, Palette::bg.surface).getPixelAt (40, 43); };
+
+    EXPECT_EQ (sub.chip->getModulationSource(), "") << "the default preset routes nothing to the sub";
+    EXPECT_FALSE (pixelNear (markPixel (*sub.chip), Palette::source.modwheel, 40));
+
+    // Routed from a matrix row, without any drop on the chip.
+    setSlot (3, 3, 6);
+    EXPECT_EQ (sub.chip->getModulationSource(), "modwheel");
+    EXPECT_TRUE (pixelNear (markPixel (*sub.chip), Palette::source.modwheel));
+
+    // A chip made afterwards (the editor opened again) shows it from the start.
+    ValueChip reopened (tree, "subLevel", {});
+    EXPECT_EQ (reopened.getModulationSource(), "modwheel");
+
+    // Another source on the slot, a second slot behind the first, then the slot cleared.
+    setSlot (3, 7, 6);
+    EXPECT_EQ (sub.chip->getModulationSource(), "dcw2Env");
+    setSlot (4, 5, 6);
+    EXPECT_EQ (sub.chip->getModulationSource(), "dcw2Env") << "the first slot on the destination counts";
+    setSlot (3, 0, 6);
+    EXPECT_EQ (sub.chip->getModulationSource(), "lfo1");
+    setSlot (4, 5, 1);
+    EXPECT_EQ (sub.chip->getModulationSource(), "");
+    EXPECT_FALSE (pixelNear (markPixel (*sub.chip), Palette::source.lfo1, 40)) << "no mark once nothing routes here";
+}
+
+TEST (ValueChip, ADropThatFindsEverySlotTakenSaysWhy)
+{
+    BoundChip master ("outputGain");
+    auto& tree = master.harness.processor.apvts;
+
+    for (int n = 1; n <= 4; ++n)
+    {
+        tree.getParameter ("mod" + juce::String (n) + "Source")->setValueNotifyingHost (1.0f);
+        auto* destination = tree.getParameter ("mod" + juce::String (n) + "Dest");
+        destination->setValueNotifyingHost (destination->convertTo0to1 (3.0f));
+    }
+
+    juce::Component header, source;
+    header.setSize (600, 200);
+    header.addAndMakeVisible (*master.chip);
+    master.chip->setTopLeftPosition (300, 100);
+    const auto before = tree.copyState().toXmlString();
+
+    master.chip->itemDropped (dragOf ("lfo1", source));
+    EXPECT_EQ (tree.copyState().toXmlString(), before);
+    EXPECT_TRUE (master.chip->getNotice().getText().startsWith ("All four matrix slots are in use."));
+    ASSERT_NE (master.chip->getNotice().getBubble(), nullptr);
+    EXPECT_EQ (master.chip->getNotice().getBubble()->getParentComponent(), &header);
+
+    master.chip.reset();
+    EXPECT_EQ (header.getNumChildComponents(), 0) << "the message goes with its chip";
+}
+
+TEST (ValueChip, ADropOnAChipWithoutDestinationWritesNothingAndShowsNoMark)
 {
     BoundChip glide ("glideTime");
     auto& tree = glide.harness.processor.apvts;
@@ -498,7 +615,7 @@ TEST (ValueChip, ADropOnAChipWithoutDestinationWritesNothingAndClearsTheMark)
 
     juce::Component source;
     glide.chip->itemDropped (dragOf ("lfo1", source));
-    EXPECT_EQ (glide.chip->getDroppedSource(), "");
+    EXPECT_EQ (glide.chip->getModulationSource(), "");
     EXPECT_EQ (tree.copyState().toXmlString(), before);
 }
 

@@ -60,7 +60,8 @@ TEST_F (EnvelopeEditorTest, AnAccessoryTakesAColumnLeftOfTheKnobsAndLeavesWithou
     editor.setAccessory (accessory.get());
     EXPECT_EQ (accessory->getParentComponent(), &editor);
     EXPECT_TRUE (accessory->isVisible());
-    EXPECT_EQ (accessory->getBounds(), juce::Rectangle<int> (0, 146, 52, 88));
+    // As wide as the knobs beside it, in the middle of its column.
+    EXPECT_EQ (accessory->getBounds(), juce::Rectangle<int> (2, 146, 48, 88));
     EXPECT_EQ (editor.getKnobRow().getBounds(), juce::Rectangle<int> (60, 146, 220, 88));
 
     editor.setGap (-5);
@@ -91,7 +92,7 @@ TEST (EnvelopeEditorLifetime, TheOwnerKeepsItsAccessoryWhenTheEditorGoes)
     EXPECT_EQ (accessory.getParentComponent(), nullptr);
 }
 
-TEST_F (EnvelopeEditorTest, KnobTextsShowTimesWithoutASpaceAndTheSustainAsPercent)
+TEST_F (EnvelopeEditorTest, KnobTextsShowTimesAndTheSustainPercentWithTheirUnitsSpacedAlike)
 {
     struct Row
     {
@@ -101,8 +102,8 @@ TEST_F (EnvelopeEditorTest, KnobTextsShowTimesWithoutASpaceAndTheSustainAsPercen
     };
 
     const Row rows[] = {
-        { 0, 0.005, "5ms" },   { 0, 0.25, "250ms" }, { 1, 1.5, "1.5s" }, { 1, 4.0, "4.0s" },
-        { 3, 0.0014, "1ms" },  { 3, 0.9996, "1000ms" }, { 2, 0.7, "70 %" }, { 2, 0.0, "0 %" }, { 2, 1.0, "100 %" },
+        { 0, 0.005, "5 ms" },   { 0, 0.25, "250 ms" }, { 1, 1.5, "1.5 s" }, { 1, 4.0, "4.0 s" },
+        { 3, 0.0014, "1 ms" },  { 3, 0.9996, "1000 ms" }, { 2, 0.7, "70 %" }, { 2, 0.0, "0 %" }, { 2, 1.0, "100 %" },
     };
 
     for (const auto& r : rows)

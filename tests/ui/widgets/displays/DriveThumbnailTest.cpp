@@ -243,7 +243,8 @@ TEST_F (ThumbnailTest, AutomationOnAnotherThreadAllocatesNothingThereAndRepaints
 
     EXPECT_EQ (allocations, 0u);
     EXPECT_EQ (repaints.count, 0);
-    ProcessorHarness::pumpMessages (150);
+    ProcessorHarness::pumpUntil ([&] { return repaints.count > 0; });
+    ProcessorHarness::pumpMessages (150); // more ticks, for repaints that should not come
     EXPECT_EQ (repaints.count, 1) << "one repaint for the whole burst";
 
     // An edit on the message thread repaints without waiting for the timer.

@@ -299,7 +299,7 @@ TEST_F (StripTest, AutomationOnAnotherThreadAllocatesNothingThereAndTheTimerRebu
     automation.join();
 
     EXPECT_EQ (allocations, 0u);
-    ProcessorHarness::pumpMessages (150);
+    ProcessorHarness::pumpUntil ([&] { return strip.getCurve().toString() != before; });
     EXPECT_NE (strip.getCurve().toString(), before);
     EXPECT_NEAR (strip.getHandlePosition().x, strip.xForFrequency (8000.0), 1.0e-3f);
 }

@@ -1,11 +1,11 @@
 #include "ui/widgets/matrix/KnobWiring.h"
 
 #include "ui/widgets/matrix/KnobRegistry.h"
-#include "ui/wiring/MatrixHooks.h"
 
 #include "support/GestureRecorder.h"
 #include "support/MouseEvents.h"
 #include "support/ProcessorHarness.h"
+#include "support/RecordingMatrixHooks.h"
 #include "support/TestKnob.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +127,49 @@ TEST_F (KnobWiring, ADropWithNoFreeSlotWritesNothingAndLeavesTheKnobUnmarked)
     EXPECT_TRUE (recorder.events.empty());
 }
 
+TEST_F (KnobWiring, ADropOrMenuChoiceWithEverySlotTakenSaysWhy)
+{
+    const juce::String why ("All four matrix slots are in use. Clear one in the matrix to add this modulation.");
+    juce::Component page;
+    page.setSize (400, 300);
+    page.addAndMakeVisible (knob);
+    knob.setTopLeftPosition (150, 150);
+    matrix::wireKnob (knob, processor, "lfo1Depth", 18);
+
+    const struct
+    {
+        const char* name;
+        std::function<void (TestKnob&)> act;
+    } ways[] = {
+        { "a drop", [] (TestKnob& k) { k.itemDropped ({ "key", nullptr, { 0, 0 } }); } },
+        { "Modulate from", [] (TestKnob& k) { k.handleMenuResult (102); } },
+    };
+
+    for (const auto& way : ways)
+    {
+        for (int n = 1; n <= 4; ++n)
+            setSlot (n, 1, 3, 0.2f);
+
+        way.act (knob);
+        EXPECT_EQ (knob.getNotice().getText(), why) << way.name;
+        ASSERT_NE (knob.getNotice().getBubble(), nullptr) << way.name;
+        EXPECT_EQ (knob.getNotice().getBubble()->getParentComponent(), &page) << way.name << ": shown on the page, not clipped by the knob";
+        EXPECT_TRUE (knob.getNotice().getBubble()->isVisible()) << way.name;
+        EXPECT_LE (knob.getNotice().getBubble()->getBottom(), knob.getY()) << way.name << ": above the knob";
+
+        // A slot freed or already on the destination takes the source without a word.
+        knob.getNotice().getBubble()->mouseDown (mouseEventAt (*knob.getNotice().getBubble(), { 2.0f, 2.0f }, leftButton()));
+        EXPECT_EQ (knob.getNotice().getBubble(), nullptr) << way.name << ": a click dismisses it";
+        setSlot (4, 0, 3, 0.0f);
+        way.act (knob);
+        EXPECT_EQ (knob.getNotice().getBubble(), nullptr) << way.name;
+        way.act (knob);
+        EXPECT_EQ (knob.getNotice().getBubble(), nullptr) << way.name << ": the slot on the destination takes it";
+    }
+
+    page.removeChildComponent (&knob);
+}
+
 TEST_F (KnobWiring, RingEditIsOneGestureOnTheFirstActiveSlotsAmount)
 {
     setSlot (1, 0, 1, 0.9f); // cleared: not active
@@ -168,15 +211,17 @@ TEST_F (KnobWiring, MidiLearnTogglesArmingOfTheKnobsParameter)
     EXPECT_FALSE (knob.isMidiLearnActive());
 }
 
-TEST_F (KnobWiring, RevealCallsTheHookWithTheDestination)
+TEST_F (KnobWiring, RevealAsksTheEditorHoldingTheKnobWithTheDestination)
 {
     matrix::wireKnob (knob, processor, "filterReso", 14);
 
-    int revealed = -1;
-    matrix::revealInMatrixHook() = [&revealed] (int destination) { revealed = destination; };
+    RecordingMatrixHooks holder, other;
+    holder.addChildComponent (knob);
     knob.handleMenuResult (7);
-    matrix::revealInMatrixHook() = nullptr;
-    EXPECT_EQ (revealed, 14);
+    EXPECT_EQ (holder.revealed, std::vector<int> { 14 });
+    EXPECT_TRUE (other.revealed.empty());
 
-    knob.handleMenuResult (7); // an empty hook is not called
+    holder.removeChildComponent (&knob);
+    knob.handleMenuResult (7); // without an editor around it nothing is asked
+    EXPECT_EQ (holder.revealed, std::vector<int> { 14 });
 }

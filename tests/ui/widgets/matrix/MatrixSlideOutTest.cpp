@@ -3,9 +3,9 @@
 #include "shared/Palette.h"
 #include "ui/widgets/matrix/KnobRegistry.h"
 #include "ui/widgets/matrix/KnobWiring.h"
-#include "ui/wiring/MatrixHooks.h"
 
 #include "support/ProcessorHarness.h"
+#include "support/RecordingMatrixHooks.h"
 #include "support/TestKnob.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +21,6 @@ struct MatrixSlideOutTest : ::testing::Test
     {
         matrix::pruneKnobRegistry();
         slideOut.setSize (1284, 460);
-    }
-
-    ~MatrixSlideOutTest() override
-    {
-        matrix::destinationHoverHook() = nullptr;
     }
 
     void setSlot (VorlansAudioProcessor& p, int slot, int source, int destination)
@@ -121,8 +116,9 @@ TEST_F (MatrixSlideOutTest, HoverPulsesExactlyThisEditorsKnobsOfTheDestination)
         matrix::wireKnob (gone, processor, "filterCutoff", 1);
     }
 
-    std::vector<int> hooked;
-    matrix::destinationHoverHook() = [&hooked] (int d) { hooked.push_back (d); };
+    RecordingMatrixHooks editor;
+    editor.addChildComponent (slideOut);
+    const auto& hooked = editor.hovered;
 
     setSlot (processor, 1, 5, 1);
     setSlot (processor, 2, 5, 0);

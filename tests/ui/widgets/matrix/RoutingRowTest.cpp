@@ -95,7 +95,7 @@ TEST_F (RoutingRowTest, AFreshSlotOneRowShowsVelocityAndHalfAmount)
 
     EXPECT_EQ (row.getWidth(), 704);
     EXPECT_EQ (row.getHeight(), 88);
-    EXPECT_EQ (row.getSourcePill().getLabel(), "VEL");
+    EXPECT_EQ (row.getSourcePill().getLabel(), "VELOCITY");
     EXPECT_EQ (row.getSourcePill().getColour(), Palette::source.velocity);
     EXPECT_FALSE (row.getSourcePill().isOff());
     EXPECT_TRUE (row.getAmountBar().isVisible());
@@ -117,7 +117,7 @@ TEST_F (RoutingRowTest, AFreshSlotOneRowShowsVelocityAndHalfAmount)
     // Dot 10 x 10 at pill (8, 23): centre at row (85, 44).
     EXPECT_TRUE (pixelNear (image.getPixelAt (85, 44), Palette::source.velocity, 8));
     const auto large = renderComponent (row, Palette::bg.ground, 3.0f);
-    EXPECT_GT (pixelsNear (large, { 98 * 3, 30 * 3, 90 * 3, 28 * 3 }, Palette::text.primary, 40), 30) << "VEL in text.primary";
+    EXPECT_GT (pixelsNear (large, { 98 * 3, 30 * 3, 90 * 3, 28 * 3 }, Palette::text.primary, 40), 30) << "VELOCITY in text.primary";
     EXPECT_TRUE (pixelNear (image.getPixelAt (40, 6), Palette::bg.surface)) << "row fill";
     EXPECT_GT (pixelsNear (large, { 16 * 3, 16 * 3, 44 * 3, 56 * 3 }, Palette::text.secondary, 40), 30) << "slot number 01";
 }
@@ -132,10 +132,10 @@ TEST_F (RoutingRowTest, ThePillFollowsEverySourceIndex)
     };
 
     const Row rows[] = {
-        { 0, "OFF", Palette::text.tertiary },       { 1, "VEL", Palette::source.velocity },
-        { 2, "KEY", Palette::source.key },          { 3, "MWHL", Palette::source.modwheel },
-        { 4, "AT", Palette::source.aftertouch },    { 5, "LFO 1", Palette::source.lfo1 },
-        { 6, "DCW 1", Palette::source.dcw1 },       { 7, "DCW 2", Palette::source.dcw2 },
+        { 0, "OFF", Palette::text.tertiary },              { 1, "VELOCITY", Palette::source.velocity },
+        { 2, "KEY", Palette::source.key },                 { 3, "MOD WHEEL", Palette::source.modwheel },
+        { 4, "AFTERTOUCH", Palette::source.aftertouch },   { 5, "LFO 1", Palette::source.lfo1 },
+        { 6, "DCW ENV OSC 1", Palette::source.dcw1 },      { 7, "DCW ENV OSC 2", Palette::source.dcw2 },
     };
 
     TestRow row (processor.apvts, 2);
@@ -151,7 +151,7 @@ TEST_F (RoutingRowTest, ThePillFollowsEverySourceIndex)
     }
 }
 
-TEST_F (RoutingRowTest, TheSourceMenuListsTheShortLabelsWithTheCurrentTicked)
+TEST_F (RoutingRowTest, TheSourceMenuListsTheSourcesByTheirNamesWithTheCurrentTicked)
 {
     setSlot (3, 5, 1, 0.2f);
     TestRow row (processor.apvts, 3);
@@ -160,7 +160,8 @@ TEST_F (RoutingRowTest, TheSourceMenuListsTheShortLabelsWithTheCurrentTicked)
 
     ASSERT_EQ (row.shownMenus.size(), 1u);
     EXPECT_EQ (describeMenu (row.shownMenus.front()),
-               juce::StringArray ({ "1 OFF", "2 VEL", "3 KEY", "4 MWHL", "5 AT", "6 LFO 1 (ticked)", "7 DCW 1", "8 DCW 2" }));
+               juce::StringArray ({ "1 Off", "2 Velocity", "3 Key", "4 Mod wheel", "5 Aftertouch", "6 LFO 1 (ticked)",
+                                    "7 DCW env osc 1", "8 DCW env osc 2" }));
 }
 
 TEST_F (RoutingRowTest, ChoosingOffHidesTheBarAndKeepsTheDestination)
@@ -171,7 +172,7 @@ TEST_F (RoutingRowTest, ChoosingOffHidesTheBarAndKeepsTheDestination)
     GestureRecorder recorder { &parameter ("mod1Source"), &parameter ("mod1Dest"), &parameter ("mod1Amount") };
 
     row.showSourceMenu();
-    row.choose ("OFF");
+    row.choose ("Off");
     ProcessorHarness::drainMessages();
 
     EXPECT_EQ (recorder.kindsFor ("mod1Source"), "begin set end");
@@ -198,7 +199,7 @@ TEST_F (RoutingRowTest, EachSourceItemIsOneGestureToItsIndex)
     {
         GestureRecorder recorder { &parameter ("mod4Source") };
         row.showSourceMenu();
-        row.choose (vorlans::ui::matrix::ModSourceShortLabels[i]);
+        row.choose (vorlans::ui::matrix::modSourceName (i));
         EXPECT_EQ (valueOf ("mod4Source"), (float) i);
         EXPECT_EQ (recorder.kindsFor ("mod4Source"), "begin set end") << i;
     }
@@ -287,12 +288,12 @@ TEST_F (RoutingRowTest, HostChangesMoveTheRowOnlyOnTheMessageThread)
     // The refresh arrives with the message thread's next poll tick.
     const auto deadline = juce::Time::getMillisecondCounter() + 2000;
 
-    while ((std::abs (row.getAmountBar().getValue() + 0.8f) > 1.0e-4f || row.getSourcePill().getLabel() != "DCW 1")
+    while ((std::abs (row.getAmountBar().getValue() + 0.8f) > 1.0e-4f || row.getSourcePill().getLabel() != "DCW ENV OSC 1")
            && juce::Time::getMillisecondCounter() < deadline)
         ProcessorHarness::pumpMessages (5);
 
     EXPECT_FLOAT_EQ (row.getAmountBar().getValue(), -0.8f);
-    EXPECT_EQ (row.getSourcePill().getLabel(), "DCW 1");
+    EXPECT_EQ (row.getSourcePill().getLabel(), "DCW ENV OSC 1");
 }
 
 TEST_F (RoutingRowTest, PostedRefreshesRunOnceAndNeverAfterTheRowIsGone)
@@ -433,7 +434,7 @@ TEST_F (RoutingRowTest, HostChangesMoveTheDropdownAndTheToggle)
     set ("mod4Dest", 22.0f);
     set ("matrix4Curve", 1.0f);
     ProcessorHarness::drainMessages();
-    EXPECT_EQ (row.getDestinationDropdown().getComboBox().getText(), "OSC2 PW");
+    EXPECT_EQ (row.getDestinationDropdown().getComboBox().getText(), "OSC 2 PW");
     EXPECT_TRUE (row.getCurveToggle()->getCell (1).getToggleState());
 }
 

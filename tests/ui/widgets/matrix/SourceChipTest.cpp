@@ -101,7 +101,9 @@ TEST_F (SourceChipTest, TakesItsSizeColourAndAccessibleTexts)
     EXPECT_EQ (chip.getHeight(), 44);
     EXPECT_EQ (chip.getColour(), Palette::source.lfo1);
     EXPECT_TRUE (chip.getWantsKeyboardFocus());
-    EXPECT_EQ (chip.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::DraggingHandCursor));
+    // A hand drawn in code: JUCE's own dragging hand is decoded from a GIF on X.
+    EXPECT_FALSE (chip.getMouseCursor() == juce::MouseCursor::DraggingHandCursor);
+    EXPECT_NE (chip.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::NormalCursor));
     EXPECT_EQ (chip.getTitle(), "LFO");
     EXPECT_EQ (chip.getHelpText(), "Drag to a destination, or press Return to choose a modulation destination.");
     EXPECT_EQ (TestChip ("LFO1", "x").getColour(), Palette::accent.primary) << "identifiers are case-sensitive";
@@ -131,14 +133,30 @@ TEST_F (SourceChipTest, ChoosingFilterCutoffWithAllSlotsEmptyFillsSlotOne)
     EXPECT_EQ (valueOf (processor, "mod2Source"), 0.0f);
 }
 
+TEST_F (SourceChipTest, ADestinationThatFindsEverySlotTakenSaysWhy)
+{
+    for (int n = 1; n <= 4; ++n)
+    {
+        setParameter (processor, "mod" + juce::String (n) + "Source", 1.0f);
+        setParameter (processor, "mod" + juce::String (n) + "Dest", 3.0f);
+    }
+
+    chip.showAssignMenu();
+    chip.resultHandler (106);
+    EXPECT_EQ (valueOf (processor, "mod1Dest"), 3.0f) << "nothing written";
+    EXPECT_TRUE (chip.getNotice().getText().startsWith ("All four matrix slots are in use."));
+    ASSERT_NE (chip.getNotice().getBubble(), nullptr);
+    EXPECT_EQ (chip.getNotice().getBubble()->getParentComponent(), &container);
+}
+
 TEST_F (SourceChipTest, EveryMenuItemAssignsItsDestination)
 {
     for (const auto& item : SourceChip::assignTable)
     {
         clearAllSlots (processor);
         chip.assignMenuResultHandler() (item.itemId);
-        EXPECT_EQ (valueOf (processor, "mod1Dest"), (float) item.destination) << item.text;
-        EXPECT_EQ (valueOf (processor, "mod1Source"), 5.0f) << item.text;
+        EXPECT_EQ (valueOf (processor, "mod1Dest"), (float) item.destination) << item.destination;
+        EXPECT_EQ (valueOf (processor, "mod1Source"), 5.0f) << item.destination;
     }
 }
 

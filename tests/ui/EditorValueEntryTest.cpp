@@ -1,0 +1,160 @@
+#include "shared/Palette.h"
+
+#include "support/EditorFixture.h"
+#include "support/PixelChecks.h"
+
+#include <functional>
+
+using vorlans::ui::Editor;
+using vorlans::ui::widgets::KnobWidget;
+using vorlans::ui::widgets::ValueChip;
+
+namespace
+{
+/** The smallest rectangle around the pixels of the component's own picture, from a height
+    down, that show the colour: where its value text is drawn. Painted four times as large,
+    so that the strokes of small text reach their colour. */
+juce::Rectangle<int> areaOfColour (juce::Component& component, juce::Colour colour, int fromY)
+{
+    constexpr int scale = 4;
+    const auto image = renderComponent (component, Palette::bg.surface, (float) scale);
+    juce::Rectangle<int> area;
+
+    for (int y = fromY * scale; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (pixelNear (image.getPixelAt (x, y), colour, 16))
+                area = area.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : area.getUnion ({ x, y, 1, 1 });
+
+    return { area.getX() / scale, area.getY() / scale, (area.getRight() + scale - 1) / scale - area.getX() / scale,
+             (area.getBottom() + scale - 1) / scale - area.getY() / scale };
+}
+
+struct EditorValueEntry : EditorFixture
+{
+    void setPlain (const juce::String& id, float value)
+    {
+        auto* parameter = processor().apvts.getParameter (id);
+        ASSERT_NE (parameter, nullptr) << id;
+        edit (id, parameter->convertTo0to1 (value));
+        ProcessorHarness::drainMessages();
+    }
+};
+} // namespace
+
+TEST_F (EditorValueEntry, EveryEntryCoversItsValueAndHoldsItsWidestTextInItsOwnUnits)
+{
+    auto& e = open();
+    auto& page = *e.canvas;
+
+    struct Case
+    {
+        const char* name;
+        const char* parameterId;
+        float widestValue;
+        juce::Component* control;
+        juce::Colour textColour;
+        // Where the search for the value's text starts: below a knob's dial and its pointer.
+        int textFromY;
+        std::function<void()> openEntry;
+        std::function<juce::TextEditor*()> entry;
+        std::function<juce::String()> shown;
+    };
+
+    const auto knobCase = [] (const char* name, const char* id, float value, KnobWidget& knob) -> Case
+    {
+        const auto metrics = KnobWidget::metricsFor (knob.getSizeVariant());
+        return { name, id, value, &knob, Palette::text.primary, juce::jmin (knob.getWidth(), knob.getHeight(), metrics.box),
+                 [&knob] { knob.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)); },
+                 [&knob] { return knob.getValueEditor(); }, [&knob] { return knob.getValueText(); } };
+    };
+    const auto chipCase = [] (const char* name, const char* id, float value, ValueChip& chip) -> Case
+    {
+        return { name, id, value, &chip, Palette::control.text, 0, [&chip] { chip.openValueEditor(); },
+                 [&chip] { return chip.getValueEditor(); }, [&chip] { return chip.getValueText(); } };
+    };
+
+    auto& lfo = page.getLfoCard();
+    auto& osc = page.getOscCard (1);
+    auto& sources = page.getSourceUtilityStrip();
+
+    const Case cases[] = {
+        knobCase ("LFO RATE", "lfo1Rate", 12.5f, lfo.getRateKnob()),
+        knobCase ("LFO DEPTH", "lfo1Depth", 1.0f, lfo.getDepthKnob()),
+        knobCase ("OSC DCW", "osc1DcwDepth", 1.0f, osc.getDcwKnob()),
+        knobCase ("OSC LEVEL", "osc1Level", -47.5f, osc.getLevelKnob()),
+        chipCase ("SEMI", "osc1Semitone", -12.0f, osc.getSemitoneChip()),
+        chipCase ("FINE", "osc1Fine", -37.0f, osc.getFineChip()),
+        chipCase ("SUB LEVEL", "subLevel", -89.5f, sources.getSubLevelChip()),
+    };
+
+    juce::Image sheet (juce::Image::ARGB, 7 * 160, 160, true);
+    juce::Graphics (sheet).fillAll (Palette::bg.ground);
+    int column = 0;
+
+    for (const auto& c : cases)
+    {
+        setPlain (c.parameterId, c.widestValue);
+        const auto shown = c.shown();
+        const auto valueText = e.content.getLocalArea (c.control, areaOfColour (*c.control, c.textColour, c.textFromY));
+        ASSERT_FALSE (valueText.isEmpty()) << c.name;
+
+        c.openEntry();
+        auto* entry = c.entry();
+        ASSERT_NE (entry, nullptr) << c.name;
+
+        EXPECT_EQ (entry->getText(), shown) << c.name << ": starts with the text shown";
+        EXPECT_EQ (entry->getParentComponent(), &e.content) << c.name << ": on the design surface";
+        const auto box = entry->getBounds();
+        EXPECT_TRUE (e.content.getLocalBounds().contains (box)) << c.name;
+        EXPECT_TRUE (box.contains (valueText)) << c.name << ": covers " << valueText.toString() << ", is " << box.toString();
+
+        const auto textHeight = (int) std::ceil (entry->getFont().getHeight());
+        EXPECT_GE (box.getHeight(), textHeight + entry->getBorder().getTopAndBottom() + 2 * entry->getTopIndent()) << c.name;
+        const auto inside = box.getWidth() - entry->getBorder().getLeftAndRight() - 2 * entry->getLeftIndent();
+        EXPECT_GT ((float) inside, entry->getFont().getStringWidthFloat (shown)) << c.name << ": " << shown;
+
+        const auto around = box.getUnion (valueText).expanded (40, 60).constrainedWithin (e.content.getLocalBounds());
+        juce::Graphics g (sheet);
+        g.drawImageAt (e.content.createComponentSnapshot (around).rescaled (juce::jmin (160, around.getWidth()),
+                                                                            juce::jmin (160, around.getHeight())),
+                       160 * column++, 0);
+
+        entry->onEscapeKey();
+        ProcessorHarness::drainMessages();
+    }
+
+    writeArtefactPng (sheet, "editor-value-entries.png");
+}
+
+TEST_F (EditorValueEntry, TheSyncedRateTakesADivisionAndAnUnchangedTextMovesNothing)
+{
+    auto& e = open();
+    auto& rate = e.canvas->getLfoCard().getRateKnob();
+    auto* parameter = processor().apvts.getParameter ("lfo1Rate");
+    setPlain ("lfo1Sync", 1.0f);
+    edit ("lfo1Rate", 3.0f / 9.0f);
+    const auto before = parameter->getValue();
+    ASSERT_EQ (rate.getValueText(), "1/4");
+
+    // Return on the text as shown leaves the exact value alone.
+    rate.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    ASSERT_NE (rate.getValueEditor(), nullptr);
+    EXPECT_EQ (rate.getValueEditor()->getText(), "1/4");
+    rate.getValueEditor()->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    ProcessorHarness::drainMessages();
+    EXPECT_EQ (parameter->getValue(), before);
+
+    rate.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    rate.getValueEditor()->setText ("1/16", true);
+    rate.getValueEditor()->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    ProcessorHarness::drainMessages();
+    EXPECT_EQ (rate.getValueText(), "1/16");
+
+    // A number with its unit still sets hertz, in sync mode as in free mode.
+    setPlain ("lfo1Sync", 0.0f);
+    rate.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    rate.getValueEditor()->setText ("2.5 Hz", true);
+    rate.getValueEditor()->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    ProcessorHarness::drainMessages();
+    EXPECT_NEAR (parameter->convertFrom0to1 (parameter->getValue()), 2.5f, 1.0e-4f);
+}
