@@ -2,8 +2,9 @@
 //
 //   VorlansRender --report            per preset over the bass phrase: peak, RMS, loudness and
 //                                     worst click; then controls moved on a held note
-//   VorlansRender --keys              per preset: the loudest peak of every key C0 to C6 at
-//                                     velocity 127, without and with mod wheel and pressure at 127
+//   VorlansRender --keys [stem...]    per preset (or the named ones): the loudest peak of every
+//                                     key C0 to C6 at velocity 127, without and with mod wheel
+//                                     and pressure at 127
 //   VorlansRender --render <folder>   a held note and the phrase per preset, as raw float files
 //   VorlansRender --compare <a> <b>   the largest sample difference between two such folders
 //
@@ -190,7 +191,7 @@ juce::String noteName (int note)
     return juce::MidiMessage::getMidiNoteName (note, true, true, 4);
 }
 
-int keys()
+int keys (const juce::StringArray& stems)
 {
     const auto catalogue = vorlans::presets::Catalogue::loadEmbedded();
     int over = 0;
@@ -199,6 +200,9 @@ int keys()
 
     for (const auto* preset : catalogue.allPresets())
     {
+        if (! stems.isEmpty() && ! stems.contains (juce::File::createFileWithoutCheckingPath (preset->xml).getFileNameWithoutExtension()))
+            continue;
+
         const auto plain = loudestKey (*preset, false);
         const auto pushed = loudestKey (*preset, true);
         const bool loud = std::max (plain.peak, pushed.peak) >= 0.891f;
@@ -294,7 +298,7 @@ int main (int argc, char** argv)
         return report();
 
     if (args[0] == "--keys")
-        return keys();
+        return keys (juce::StringArray (args.strings.begin() + 1, args.size() - 1));
 
     if (args[0] == "--render" && args.size() >= 2)
         return render (cwd.getChildFile (args[1]));
@@ -306,6 +310,6 @@ int main (int argc, char** argv)
         return compare (cwd.getChildFile (args[1]), cwd.getChildFile (args[2]), threshold);
     }
 
-    std::fprintf (stderr, "usage: VorlansRender --report | --keys | --render <folder> | --compare <a> <b> [--threshold dBFS]\n");
+    std::fprintf (stderr, "usage: VorlansRender --report | --keys [stem...] | --render <folder> | --compare <a> <b> [--threshold dBFS]\n");
     return 2;
 }
