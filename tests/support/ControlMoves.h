@@ -75,17 +75,24 @@ inline const std::vector<Move>& heldNoteMoves()
     return moves;
 }
 
+/** Sets the patch, holds the note for 40 blocks of 512 samples, makes the move at the block
+    boundary and plays on for afterMs; tells where the move came. */
+inline long long playMove (const Move& m, VoiceRenderer& r, int note, int velocity, double afterMs)
+{
+    m.patch (r);
+    r.noteOn (0, note, velocity);
+    r.render (512 * 40);
+    const auto change = r.position;
+    m.move (r);
+    r.render (r.milliseconds (afterMs));
+    return change;
+}
+
 /** Holds A2 in 512-sample blocks, makes the move at a block boundary and tells the click ratio
     there (the renderer is kept for further looks). */
 inline double clickRatioOf (const Move& m, VoiceRenderer& r)
 {
-    m.patch (r);
-    r.noteOn (0, 45, 40);
-    r.render (512 * 40);
-    const auto change = r.position;
-    m.move (r);
-    r.render (r.milliseconds (200));
-    return clickRatio (r, change);
+    return clickRatio (r, playMove (m, r, 45, 40, 200.0));
 }
 
 inline double clickRatioOf (const Move& m)
@@ -166,12 +173,7 @@ inline const std::vector<Move>& pathSwitches()
 inline double crossfadeRiseDb (const Move& m)
 {
     VoiceRenderer r (48000.0, 512);
-    m.patch (r);
-    r.noteOn (0, 69, 127);
-    r.render (512 * 40);
-    const auto change = r.position;
-    m.move (r);
-    r.render (r.milliseconds (100));
+    const auto change = playMove (m, r, 69, 127, 100.0);
 
     const auto period = (long long) std::lround (48000.0 / 440.0);
     double steady = 0.0, during = 0.0;
