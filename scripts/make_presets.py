@@ -187,7 +187,7 @@ preset("bass-reese", "murk line", "dark saw pair 60 cents apart under a 700 hz l
 preset("bass-reese", "glass reese", "saw against a resonant saw 14 cents up · glassy overtones over a firm root",
        osc1DcwDepth=0.6, osc2Wave=RESSAW, osc2DcwDepth=0.5, dcw2=(0.005, 0.8, 0.6, 0.3), osc2Level=-4.0,
        osc2Detune=14.0, subLevel=-14.0, drive=2.0, filterModel=STATE, filterCutoff=2800.0,
-       filterReso=0.3, filterEnvAmount=6.0, aenv=(0.005, 0.4, 0.85, 0.2), outputGain=-1.5,
+       filterReso=0.3, filterEnvAmount=6.0, aenv=(0.005, 0.4, 0.85, 0.2), outputGain=-2.5,
        mods=[(VEL, AMP, 0.4), (WHEEL, OSC2_DCW, 0.4)])
 preset("bass-reese", "hollow drift", "two squares wandering under heavy drift · hollow, unsteady reese",
        osc1Wave=SQUARE, osc1DcwDepth=0.6, dcw1=(0.005, 0.5, 0.7, 0.3), osc2Wave=SQUARE, osc2DcwDepth=0.6,
@@ -220,7 +220,7 @@ preset("bass-reese", "rubber void", "halfsine and saw under a bouncing resonant 
        osc1Wave=HALFSINE, osc1DcwDepth=0.8, dcw1=(0.005, 0.3, 0.5, 0.2), osc2DcwDepth=0.5, osc2Level=-5.0,
        osc2Detune=9.0, subLevel=-10.0, filterCutoff=500.0, filterReso=0.45, filterEnvAmount=24.0,
        velToFilterEnv=0.4, fenv=(0.002, 0.35, 0.2, 0.2), glideTime=0.06, legato=1,
-       aenv=(0.005, 0.4, 0.8, 0.15), outputGain=-5.5, mods=[(VEL, AMP, 0.4)])
+       aenv=(0.005, 0.4, 0.8, 0.15), outputGain=-6.6, mods=[(VEL, AMP, 0.4)])
 preset("bass-reese", "iron split", "saw and resonant trapezoid split 16 cents · drive after the filter for an iron edge",
        osc1DcwDepth=0.9, osc2Wave=RESTRAPEZOID, osc2DcwDepth=0.6, osc2Level=-4.0, osc2Detune=-16.0,
        subLevel=-12.0, drive=9.0, driveAutoMakeup=1, drivePosition=1, filterCutoff=1400.0, filterReso=0.3,
@@ -236,12 +236,12 @@ preset("bass-reese", "steady roller", "tight saw pair with an eighth-note cutoff
 # BASS · SUB
 preset("bass-sub", "foundation sine", "pure sine sub one octave down, no drive, open filter · clean layer under other basses",
        osc1Level=-60.0, subLevel=0.0, glideTime=0.04, legato=1, aenv=(0.005, 0.2, 1.0, 0.12),
-       outputGain=-9.0, drive_enabled=0, mods=[(VEL, AMP, 0.25)],
+       outputGain=-8.0, drive_enabled=0, mods=[(VEL, AMP, 0.25)],
        signature=[("SOURCE", "sub sine"), ("DRIVE", "off"), ("FILTER", "open"), ("GLIDE", "40 ms"),
                   ("NOISE", "off"), ("ROLE", "layer")])
 preset("bass-sub", "warm hollow", "phase-distorted halfsine sub with a faint upper voice · warm, hollow weight",
        osc1Wave=HALFSINE, osc1DcwDepth=0.3, osc1Level=-14.0, subMode=1, subWave=HALFSINE, subDcwDepth=0.4,
-       subLevel=-3.0, filterCutoff=600.0, filterReso=0.1, aenv=(0.008, 0.3, 0.95, 0.2), outputGain=-3.0,
+       subLevel=-3.0, filterCutoff=600.0, filterReso=0.1, aenv=(0.008, 0.3, 0.95, 0.2), outputGain=-2.0,
        mods=[(VEL, AMP, 0.3)])
 preset("bass-sub", "glide floor", "sine sub with a 180 ms legato glide · sliding floor for long notes",
        osc1DcwDepth=0.25, osc1Level=-18.0, subLevel=0.0, glideTime=0.18, legato=1, filterCutoff=400.0,
@@ -251,12 +251,12 @@ preset("bass-sub", "knock root", "sine sub with a 12-semitone pitch knock at the
        aenv=(0.001, 0.8, 0.4, 0.15), outputGain=-5.5, mods=[(VEL, AMP, 0.4), (DCW1, PITCH, 0.25)])
 preset("bass-sub", "low air", "sine sub with brown noise under a 400 hz lowpass · soft, breathy weight",
        osc1DcwDepth=0.2, osc1Level=-20.0, subLevel=-3.0, noiseLevel=-4.0, noiseColour=BROWN,
-       filterCutoff=400.0, filterReso=0.05, aenv=(0.01, 0.4, 0.9, 0.3), outputGain=-6.0,
+       filterCutoff=400.0, filterReso=0.05, aenv=(0.01, 0.4, 0.9, 0.3), outputGain=-4.0,
        mods=[(VEL, AMP, 0.3), (WHEEL, NOISE_LEVEL, 0.15)])
 preset("bass-sub", "low grit", "phase-distorted saw sub driven 8 db · gritty low end that stays mono",
        osc1Wave=SQUARE, osc1DcwDepth=0.3, osc1Level=-16.0, subMode=1, subWave=SAW, subDcwDepth=0.35,
        subLevel=-2.0, drive=8.0, driveAutoMakeup=1, filterCutoff=500.0, filterReso=0.1,
-       aenv=(0.005, 0.3, 0.95, 0.15), outputGain=-4.5, drive_enabled=1,
+       aenv=(0.005, 0.3, 0.95, 0.15), outputGain=-3.5, drive_enabled=1,
        mods=[(VEL, AMP, 0.3), (WHEEL, SUB_DCW, 0.4)])
 preset("bass-sub", "octave shadow", "soft saw shadowed by a sine two octaves down · deep octave layer",
        osc1DcwDepth=0.3, osc1Level=-6.0, subOctave=0, subLevel=-4.0, filterCutoff=800.0, filterReso=0.1,
@@ -283,7 +283,7 @@ preset("bass-mid", "concrete edge", "square pair driven 12 db into a 760 hz ladd
 preset("bass-mid", "nasal block", "narrow pulse through the phase filter at 900 hz · nasal, boxy tone",
        osc1Wave=PULSE, osc1DcwDepth=0.75, osc2DcwDepth=0.5, osc2Level=-8.0, osc2Detune=4.0, subLevel=-12.0,
        filterModel=PHASE, filterCutoff=900.0, filterReso=0.6, filterEnvAmount=6.0,
-       aenv=(0.005, 0.3, 0.9, 0.15), outputGain=-1.0, mods=[(VEL, AMP, 0.4), (WHEEL, CUTOFF, 0.2)])
+       aenv=(0.005, 0.3, 0.9, 0.15), outputGain=-2.75, mods=[(VEL, AMP, 0.4), (WHEEL, CUTOFF, 0.2)])
 preset("bass-mid", "folded plank", "saw through a light wavefolder with a short body · hard, wooden plank",
        osc1DcwDepth=0.5, dcw1=(0.002, 0.2, 0.4, 0.1), osc2Wave=HALFSINE, osc2DcwDepth=0.5, osc2Level=-6.0,
        osc2Detune=-5.0, subLevel=-12.0, driveMode=FOLD, drive=4.0, velToDrive=0.3, filterCutoff=2000.0,
@@ -291,16 +291,16 @@ preset("bass-mid", "folded plank", "saw through a light wavefolder with a short 
        mods=[(VEL, AMP, 0.4)])
 preset("bass-mid", "rubber stab", "sinepulse snapped open by a +30 semitone filter envelope · short rubbery stab",
        osc1Wave=SINEPULSE, osc1DcwDepth=0.7, dcw1=(0.002, 0.2, 0.3, 0.1), subLevel=-10.0, filterCutoff=350.0,
-       filterReso=0.5, filterEnvAmount=30.0, velToFilterEnv=0.5, fenv=(0.001, 0.12, 0.0, 0.1),
-       aenv=(0.002, 0.25, 0.0, 0.1), outputGain=-3.0, mods=[(VEL, AMP, 0.4)])
+       filterReso=0.42, filterEnvAmount=30.0, velToFilterEnv=0.5, fenv=(0.001, 0.12, 0.0, 0.1),
+       aenv=(0.002, 0.25, 0.0, 0.1), outputGain=-4.5, mods=[(VEL, AMP, 0.4)])
 preset("bass-mid", "hollow cut", "halfsine and square cut by a resonant state filter · hollow, vocal mid",
        osc1Wave=HALFSINE, osc1DcwDepth=0.9, osc2Wave=SQUARE, osc2DcwDepth=0.5, osc2Level=-6.0, osc2Detune=5.0,
        subLevel=-12.0, filterModel=STATE, filterCutoff=1000.0, filterReso=0.55, filterEnvAmount=8.0,
-       aenv=(0.005, 0.3, 0.9, 0.15), outputGain=-8.0, mods=[(VEL, AMP, 0.4), (PRESSURE, CUTOFF, 0.2)])
+       aenv=(0.005, 0.3, 0.9, 0.15), outputGain=-8.4, mods=[(VEL, AMP, 0.4), (PRESSURE, CUTOFF, 0.2)])
 preset("bass-mid", "dry punch", "saw pair with fast dcw and amp decays, drive bypassed · dry, punchy hits",
        osc1DcwDepth=0.8, dcw1=(0.001, 0.08, 0.1, 0.08), osc2DcwDepth=0.6, dcw2=(0.001, 0.08, 0.1, 0.08),
        osc2Level=-6.0, osc2Detune=-4.0, subLevel=-8.0, filterCutoff=2500.0, filterReso=0.1,
-       filterEnvAmount=6.0, fenv=(0.001, 0.1, 0.2, 0.1), aenv=(0.001, 0.22, 0.25, 0.08), outputGain=-7.0,
+       filterEnvAmount=6.0, fenv=(0.001, 0.1, 0.2, 0.1), aenv=(0.001, 0.22, 0.25, 0.08), outputGain=-6.8,
        drive_enabled=0, mods=[(VEL, AMP, 0.5)])
 
 # BASS · MOTION
@@ -315,7 +315,7 @@ preset("bass-motion", "vowel bend", "phase-filter notches swept by a slow lfo ·
        osc1DcwDepth=1.0, dcw1=(0.005, 0.5, 1.0, 0.3), osc2Wave=SQUARE, osc2DcwDepth=0.9,
        dcw2=(0.005, 0.5, 1.0, 0.3), osc2Level=-6.0, subLevel=-10.0,
        filterModel=PHASE, filterCutoff=700.0, filterReso=0.8, lfo1Rate=0.8, lfo1Depth=1.0,
-       aenv=(0.01, 0.3, 0.9, 0.2), outputGain=-6.0,
+       aenv=(0.01, 0.3, 0.9, 0.2), outputGain=-7.2,
        mods=[(VEL, AMP, 0.3), (LFO, CUTOFF, 0.2), (WHEEL, CUTOFF, 0.25), (PRESSURE, PITCH, 0.021)])
 preset("bass-motion", "sweep range", "ladder swept 30 semitones by an 800 ms filter attack · long opening sweep",
        osc1DcwDepth=0.85, osc2DcwDepth=0.85, osc2Level=-3.0, osc2Detune=9.0, subLevel=-10.0,
@@ -323,7 +323,7 @@ preset("bass-motion", "sweep range", "ladder swept 30 semitones by an 800 ms fil
        aenv=(0.01, 0.5, 0.95, 0.3), outputGain=-10.5, mods=[(VEL, AMP, 0.3), (WHEEL, FILTER_ENV, 0.25)])
 preset("bass-motion", "pressure bloom", "dark saw pair that opens under pressure · aftertouch blooms cutoff and dcw",
        osc1DcwDepth=0.4, osc2DcwDepth=0.4, osc2Level=-3.0, osc2Detune=11.0, subLevel=-10.0,
-       filterCutoff=350.0, filterReso=0.25, aenv=(0.02, 0.4, 0.9, 0.3), outputGain=-8.5,
+       filterCutoff=350.0, filterReso=0.25, aenv=(0.02, 0.4, 0.9, 0.3), outputGain=-11.3,
        mods=[(VEL, AMP, 0.3), (PRESSURE, CUTOFF, 0.5), (PRESSURE, OSC1_DCW, 0.5), (PRESSURE, OSC2_DCW, 0.5)])
 preset("bass-motion", "rising growl", "lfo growl on cutoff and dcw at 5 hz · wheel raises the growl rate",
        osc1DcwDepth=0.8, osc2Wave=RESSAW, osc2DcwDepth=0.6, osc2Level=-4.0, osc2Detune=6.0, subLevel=-10.0,
@@ -347,13 +347,13 @@ preset("bass-resonant", "acid runner", "saw into the diode filter at resonance 0
        osc1DcwDepth=0.9, dcw1=(0.002, 0.3, 0.6, 0.1), osc1Level=3.0, subLevel=-120.0, filterModel=DIODE,
        filterCutoff=320.0, filterReso=0.85, filterEnvAmount=36.0, velToFilterEnv=0.6,
        fenv=(0.001, 0.18, 0.0, 0.1), glideTime=0.04, legato=1, aenv=(0.002, 0.3, 0.85, 0.08),
-       outputGain=0.5, mods=[(VEL, AMP, 0.35), (WHEEL, CUTOFF, 0.3)],
+       outputGain=-3.3, mods=[(VEL, AMP, 0.35), (WHEEL, CUTOFF, 0.3)],
        signature=[("FILTER", "acid"), ("RESO", "0.85"), ("ENV", "+36 semi"), ("GLIDE", "40 ms"),
                   ("VEL", "accent"), ("MOD", "wheel cutoff")])
 preset("bass-resonant", "squelch knot", "square through a screaming ladder with a +30 semitone snap · velocity tightens the resonance",
        osc1Wave=SQUARE, osc1DcwDepth=0.9, subLevel=-12.0, filterCutoff=450.0, filterReso=0.75,
        filterEnvAmount=30.0, velToFilterEnv=0.5, fenv=(0.001, 0.25, 0.1, 0.15), glideTime=0.06, legato=1,
-       aenv=(0.002, 0.3, 0.8, 0.1), outputGain=-5.0, mods=[(VEL, AMP, 0.3), (VEL, RESONANCE, 0.15)])
+       aenv=(0.002, 0.3, 0.8, 0.1), outputGain=-7.6, mods=[(VEL, AMP, 0.3), (VEL, RESONANCE, 0.15)])
 preset("bass-resonant", "ladder throat", "resonant ladder with a slow, throaty decay · vocal, growling bass",
        osc1DcwDepth=0.8, osc2Wave=HALFSINE, osc2DcwDepth=0.6, osc2Level=-5.0, osc2Detune=4.0, subLevel=-10.0,
        drive=6.0, driveAutoMakeup=1, drivePosition=1, filterCutoff=500.0, filterReso=0.6,
@@ -362,13 +362,13 @@ preset("bass-resonant", "ladder throat", "resonant ladder with a slow, throaty d
 preset("bass-resonant", "liquid notch", "phase filter at heavy feedback drifting on a slow lfo · liquid, notched resonance",
        osc1DcwDepth=0.7, osc2DcwDepth=0.6, osc2Level=-4.0, osc2Detune=10.0, subLevel=-10.0,
        filterModel=PHASE, filterCutoff=800.0, filterReso=0.8, lfo1Rate=0.5, lfo1Depth=1.0,
-       aenv=(0.01, 0.4, 0.9, 0.3), outputGain=-9.5,
-       mods=[(VEL, AMP, 0.3), (LFO, CUTOFF, 0.12), (WHEEL, RESONANCE, 0.15)])
+       aenv=(0.01, 0.4, 0.9, 0.3), outputGain=-12.4,
+       mods=[(VEL, AMP, 0.3), (LFO, CUTOFF, 0.12), (WHEEL, RESONANCE, 0.03)])
 preset("bass-resonant", "clipped chirp", "fast +40 semitone diode-filter chirp into diode clipping · snappy, resonant attack",
        osc1DcwDepth=0.9, dcw1=(0.001, 0.1, 0.5, 0.1), subLevel=-14.0, driveMode=DIODE_DRIVE, drive=10.0,
        driveAutoMakeup=1, driveGain=2.5, drivePosition=1, filterModel=DIODE, filterCutoff=400.0,
        filterReso=0.7, filterEnvAmount=40.0, velToFilterEnv=0.4, fenv=(0.001, 0.06, 0.05, 0.08),
-       aenv=(0.001, 0.3, 0.5, 0.1), outputGain=2.5, drive_enabled=1, mods=[(VEL, AMP, 0.35)])
+       aenv=(0.001, 0.3, 0.5, 0.1), outputGain=1.1, drive_enabled=1, mods=[(VEL, AMP, 0.35)])
 
 # LEADS
 preset("leads", "clean ribbon", "smooth saw pair with a legato glide · wheel brings in vibrato",
@@ -379,7 +379,7 @@ preset("leads", "clean ribbon", "smooth saw pair with a legato glide · wheel br
 preset("leads", "glass cry", "resonant triangle and saw 3 cents apart · pressure opens the dcw into a cry",
        osc1Wave=RESTRIANGLE, osc1DcwDepth=0.55, dcw1=(0.02, 0.6, 0.7, 0.3), osc2DcwDepth=0.5, osc2Level=-5.0,
        osc2Detune=3.0, drive=2.0, filterModel=STATE, filterCutoff=3200.0, filterReso=0.25, glideTime=0.06,
-       legato=1, octave=3, lfo1Rate=5.0, lfo1Depth=0.3, aenv=(0.015, 0.3, 0.9, 0.35), outputGain=0.5,
+       legato=1, octave=3, lfo1Rate=5.0, lfo1Depth=0.3, aenv=(0.015, 0.3, 0.9, 0.35), outputGain=-3.5,
        drive_enabled=1,
        mods=[(VEL, AMP, 0.3), (PRESSURE, OSC1_DCW, 0.45), (PRESSURE, OSC2_DCW, 0.45), (LFO, PITCH, 0.003)],
        signature=[("GLIDE", "60 ms"), ("PRESSURE", "DCW"), ("DETUNE", "+3¢"), ("CUTOFF", "3.2 khz"),
@@ -397,7 +397,7 @@ preset("leads", "reed line", "narrow pulse with slow width motion · thin, reedy
 preset("leads", "sweep flare", "wide saw pair flaring open over 300 ms · bright, sweeping lead",
        osc1DcwDepth=0.8, osc2DcwDepth=0.8, osc2Level=-2.0, osc2Detune=12.0, filterCutoff=600.0,
        filterReso=0.5, filterEnvAmount=30.0, fenv=(0.3, 0.8, 0.4, 0.4), stereoMode=0, octave=3,
-       aenv=(0.01, 0.4, 0.9, 0.35), outputGain=-10.0, mods=[(VEL, AMP, 0.3), (WHEEL, CUTOFF, 0.2)])
+       aenv=(0.01, 0.4, 0.9, 0.35), outputGain=-10.4, mods=[(VEL, AMP, 0.3), (WHEEL, CUTOFF, 0.2)])
 preset("leads", "resonant scream", "driven ladder on the edge of self-oscillation · screaming top line",
        osc1DcwDepth=0.85, osc2Wave=SQUARE, osc2DcwDepth=0.6, osc2Level=-5.0, osc2Detune=7.0, drive=10.0,
        driveAutoMakeup=1, drivePosition=1, filterCutoff=1800.0, filterReso=0.88, filterEnvAmount=12.0,
@@ -412,7 +412,7 @@ preset("leads", "thin whistle", "near-sine sinepulse an octave up with gentle vi
 # PLUCKS
 preset("plucks", "glass tine", "resonant saw with an 80 ms dcw spike · bright, glassy tine",
        osc1Wave=RESSAW, osc1DcwDepth=0.9, dcw1=(0.001, 0.08, 0.0, 0.1), osc2Wave=SINEPULSE, osc2Level=-10.0,
-       filterModel=STATE, filterCutoff=8000.0, octave=3, aenv=(0.001, 0.6, 0.0, 0.3), outputGain=-2.5,
+       filterModel=STATE, filterCutoff=8000.0, octave=3, aenv=(0.001, 0.6, 0.0, 0.3), outputGain=-2.8,
        mods=[(VEL, AMP, 0.5), (VEL, OSC1_DCW, 0.3)])
 preset("plucks", "wood key", "halfsine knock with a quick filter drop · short, wooden key",
        osc1Wave=HALFSINE, osc1DcwDepth=0.7, dcw1=(0.001, 0.05, 0.1, 0.05), osc2Wave=RESTRIANGLE,
@@ -422,7 +422,7 @@ preset("plucks", "wood key", "halfsine knock with a quick filter drop · short, 
 preset("plucks", "clipped clav", "bright pulse clipped by soft drive · funky, percussive clav",
        osc1Wave=PULSE, osc1DcwDepth=0.9, dcw1=(0.001, 0.12, 0.3, 0.05), drive=9.0, driveAutoMakeup=1,
        velToDrive=0.3, filterCutoff=1200.0, filterReso=0.3, filterEnvAmount=24.0,
-       fenv=(0.001, 0.12, 0.0, 0.05), octave=3, aenv=(0.001, 0.25, 0.1, 0.05), outputGain=1.5,
+       fenv=(0.001, 0.12, 0.0, 0.05), octave=3, aenv=(0.001, 0.25, 0.1, 0.05), outputGain=1.8,
        drive_enabled=1, mods=[(VEL, AMP, 0.5)])
 preset("plucks", "hollow bell", "ring-modulated square and sine a semitone apart · hollow, inharmonic bell",
        mode=1, osc1Wave=SQUARE, osc1DcwDepth=0.4, dcw1=(0.001, 0.8, 0.2, 1.0), osc2Level=0.0,
@@ -449,28 +449,28 @@ preset("textures", "pink vorlan", "pink noise breathing through detuned saws · 
 preset("textures", "pressure dust", "sample-and-hold dust over a soft square bed · pressure stirs up the dust",
        osc1Wave=SQUARE, osc1DcwDepth=0.3, osc2Wave=SQUARE, osc2DcwDepth=0.3, osc2Level=-3.0, osc2Detune=9.0,
        noiseLevel=-32.0, noiseRouting=1.0, filterModel=STATE, filterCutoff=1200.0, lfo1Rate=9.0,
-       lfo1Depth=1.0, lfo1Shape=SAMPLE_HOLD, stereoMode=0, aenv=(0.4, 1.0, 0.85, 1.2), outputGain=-7.0,
+       lfo1Depth=1.0, lfo1Shape=SAMPLE_HOLD, stereoMode=0, aenv=(0.4, 1.0, 0.85, 1.2), outputGain=-7.6,
        mods=[(VEL, AMP, 0.2), (LFO, NOISE_LEVEL, 0.25), (PRESSURE, NOISE_LEVEL, 0.25), (LFO, CUTOFF, 0.04)])
 preset("textures", "frozen wire", "resonant trapezoid and pulse held in a slow swell · thin, metallic shimmer",
        osc1Wave=RESTRAPEZOID, osc1DcwDepth=0.7, dcw1=(0.6, 1.0, 0.8, 1.5), osc2Wave=RESPULSE,
        osc2DcwDepth=0.6, osc2Level=-5.0, osc2Detune=7.0, oscDrift=0.3, filterModel=STATE,
        filterCutoff=3000.0, filterReso=0.3, lfo1Rate=0.15, lfo1Depth=1.0, lfo1Shape=TRI, stereoMode=0,
-       aenv=(0.7, 1.0, 0.9, 1.8), outputGain=-9.0,
+       aenv=(0.7, 1.0, 0.9, 1.8), outputGain=-9.8,
        mods=[(VEL, AMP, 0.2), (LFO, OSC2_DCW, 0.3), (WHEEL, OSC1_DCW, 0.3)])
 preset("textures", "distant choir", "soft saws through a vowel-like phase filter with a slow attack · distant, choral pad",
        osc1Wave=RESSAW, osc1DcwDepth=0.4, osc2DcwDepth=0.5, osc2Level=-3.0, osc2Detune=10.0, oscDrift=0.35,
        noiseLevel=-30.0, noiseColour=PINK, filterModel=PHASE, filterCutoff=1100.0, filterReso=0.5,
-       lfo1Rate=0.3, lfo1Depth=1.0, stereoMode=0, octave=3, aenv=(0.9, 1.2, 0.85, 1.6), outputGain=-6.5,
+       lfo1Rate=0.3, lfo1Depth=1.0, stereoMode=0, octave=3, aenv=(0.9, 1.2, 0.85, 1.6), outputGain=-7.1,
        mods=[(VEL, AMP, 0.2), (LFO, CUTOFF, 0.06), (LFO, PITCH, 0.002), (WHEEL, OSC1_DCW, 0.3)])
 
 # PERCUSSION
 preset("percussion", "root kick", "sine swept down 36 semitones in 50 ms · deep kick drum on any key",
        dcw1=(0.001, 0.05, 0.0, 0.05), subOctave=2, subLevel=-6.0, filterCutoff=4000.0, octave=1,
-       aenv=(0.001, 0.35, 0.0, 0.08), outputGain=-4.0,
+       aenv=(0.001, 0.35, 0.0, 0.08), outputGain=-3.0,
        mods=[(VEL, AMP, 0.5), (DCW1, PITCH, 0.75, 1)])
 preset("percussion", "noise body", "white noise snapped open by the filter over a tuned body · snare-like hit",
        dcw1=(0.001, 0.06, 0.0, 0.05), osc1Level=-6.0, noiseLevel=-3.0, filterCutoff=1200.0, filterReso=0.1,
-       filterEnvAmount=30.0, octave=3, fenv=(0.001, 0.08, 0.0, 0.05), aenv=(0.001, 0.18, 0.0, 0.08), outputGain=0.0,
+       filterEnvAmount=30.0, octave=3, fenv=(0.001, 0.08, 0.0, 0.05), aenv=(0.001, 0.18, 0.0, 0.08), outputGain=0.3,
        mods=[(VEL, AMP, 0.5), (DCW1, PITCH, 0.25)])
 preset("percussion", "metal tick", "ring-modulated squares two octaves up with a 60 ms decay · metallic tick",
        mode=1, osc1Wave=SQUARE, osc1DcwDepth=0.8, dcw1=(0.001, 0.02, 0.0, 0.02), osc2Wave=SQUARE,

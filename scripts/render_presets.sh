@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Renders every factory preset (a held note and the bass phrase, 48 kHz) through the processor.
 #
-#   scripts/render_presets.sh report                 peak, RMS and worst click of the phrase
+#   scripts/render_presets.sh report                 peak, RMS, loudness and worst click of the
+#                                                    phrase, controls moved on a held note, and
+#                                                    the loudest key of C0 to C6 (a few minutes)
 #   scripts/render_presets.sh render <folder>        raw float renders into <folder>
 #   scripts/render_presets.sh compare <a> <b> [dB]   largest difference per render (default -90 dBFS)
 #
@@ -13,7 +15,7 @@ cmake --build "$root/build-tests" --target VorlansRender --parallel "${VORLANS_J
 tool="$root/build-tests/VorlansRender"
 
 case "${1:-report}" in
-    report) exec "$tool" --report ;;
+    report) "$tool" --report; exec "$tool" --keys ;;
     render) exec "$tool" --render "$(realpath -m "$2")" ;;
     compare) exec "$tool" --compare "$(realpath -m "$2")" "$(realpath -m "$3")" --threshold "${4:--90}" ;;
     *) echo "usage: $0 report | render <folder> | compare <a> <b> [dBFS]" >&2; exit 2 ;;

@@ -1,16 +1,24 @@
 // Renders every factory preset through the real processor at 48 kHz in 512-sample blocks:
 //
-//   VorlansRender --report            the bass phrase per preset: peak, RMS and worst click
+//   VorlansRender --report            per preset over the bass phrase: peak, RMS, loudness and
+//                                     worst click; then controls moved on a held note
+//   VorlansRender --keys [stem...]    per preset (or the named ones): the loudest peak of every
+//                                     key C0 to C6 at velocity 127, without and with mod wheel
+//                                     and pressure at 127
 //   VorlansRender --render <folder>   a held note and the phrase per preset, as raw float files
 //   VorlansRender --compare <a> <b>   the largest sample difference between two such folders
 //
-// --report fails when a preset gives a non-finite sample; --compare fails when a difference
-// reaches the threshold (default -90 dBFS, or --threshold <dBFS>).
+// --report fails when a preset gives a non-finite sample; --keys when a key peaks at -1 dBFS or
+// above; --compare when a difference reaches the threshold (default -90 dBFS, or
+// --threshold <dBFS>).
 
 #include "presets/EmbeddedPresets.h"
 #include "presets/PresetCatalogue.h"
+#include "support/ControlMoves.h"
+#include "support/Loudness.h"
 #include "support/PresetPhrase.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -43,18 +51,33 @@ std::vector<float> interleave (const VoiceRenderer& r)
     return both;
 }
 
+double median (std::vector<double> values)
+{
+    std::sort (values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
 int report()
 {
     const auto catalogue = vorlans::presets::Catalogue::loadEmbedded();
     int failures = 0;
-    std::printf ("%-28s %9s %9s %9s %8s %9s\n", "preset", "peak dB", "rms dB", "click dB", "ratio", "at ms");
+
+    struct Row
+    {
+        juce::String name;
+        float peak;
+        double level, lufs;
+        phrase::Click click;
+        bool finite;
+    };
+
+    std::vector<Row> rows;
 
     for (const auto* preset : catalogue.allPresets())
     {
         auto r = rendererFor (*preset);
         phrase::play (*r);
 
-        const float peak = std::max (analysis::peak (r->left), analysis::peak (r->right));
         const double level = std::sqrt (0.5 * (analysis::rms (r->left) * analysis::rms (r->left)
                                                + analysis::rms (r->right) * analysis::rms (r->right)));
         const auto window = (size_t) r->milliseconds (50);
@@ -64,15 +87,134 @@ int report()
         if (rightClick.ratio > click.ratio)
             click = rightClick;
 
-        const bool finite = analysis::allFinite (r->left) && analysis::allFinite (r->right);
-        failures += finite ? 0 : 1;
-
-        std::printf ("%-28s %9.2f %9.2f %9.2f %8.1f %9.1f%s\n", preset->xml.toRawUTF8(),
-                     phrase::decibels (peak), phrase::decibels (level), phrase::decibels (click.jump),
-                     click.ratio, (double) click.at * 1000.0 / rate, finite ? "" : "  NON-FINITE");
+        rows.push_back ({ preset->xml, std::max (analysis::peak (r->left), analysis::peak (r->right)), level,
+                          loudness::integrated (r->left, r->right, rate), click,
+                          analysis::allFinite (r->left) && analysis::allFinite (r->right) });
     }
 
+    std::vector<double> loudnesses;
+
+    for (const auto& row : rows)
+        loudnesses.push_back (row.lufs);
+
+    const double bankLoudness = median (loudnesses);
+
+    std::printf ("The bass phrase (loudness: BS.1770 integrated; LU: against the bank's median)\n");
+    std::printf ("%-28s %9s %9s %9s %7s %9s %8s %9s\n", "preset", "peak dB", "rms dB", "LUFS", "LU", "click dB", "ratio", "at ms");
+
+    for (const auto& row : rows)
+    {
+        failures += row.finite ? 0 : 1;
+        std::printf ("%-28s %9.2f %9.2f %9.2f %+7.1f %9.2f %8.1f %9.1f%s\n", row.name.toRawUTF8(), phrase::decibels (row.peak),
+                     phrase::decibels (row.level), row.lufs, row.lufs - bankLoudness, phrase::decibels (row.click.jump),
+                     row.click.ratio, (double) row.click.at * 1000.0 / rate, row.finite ? "" : "  NON-FINITE");
+    }
+
+    std::printf ("bank median %.1f LUFS\n\n", bankLoudness);
+
+    std::printf ("Controls moved on a held note: the step at the change against the steps around it (1 is natural, 3 a click)\n");
+
+    for (const auto& move : control_moves::heldNoteMoves())
+        std::printf ("  %-44s %6.2f\n", move.name, control_moves::clickRatioOf (move));
+
+    std::printf ("Stepped LFOs on a level: the worst step of a held note against the steps around it, and the level's swing\n");
+
+    for (const auto& lfo : control_moves::steppedLfos())
+    {
+        const auto take = control_moves::playSteppedLfo (lfo);
+        std::printf ("  %-44s %6.2f %6.1f dB\n", lfo.name, take.clickRatio, take.swingDb);
+    }
+
+    std::printf ("Switches between paths: the loudest period of the 5 ms fade over the loudest around it\n");
+
+    for (const auto& move : control_moves::pathSwitches())
+        std::printf ("  %-44s %+6.2f dB\n", move.name, control_moves::crossfadeRiseDb (move));
+
     return failures == 0 ? 0 : 1;
+}
+
+/** The loudest key of C0 to C6 at velocity 127 (peak and note), played from silence one after
+    another, each held past its envelopes' attack and decay and then released. */
+struct LoudestKey
+{
+    float peak = 0.0f;
+    int note = -1;
+};
+
+LoudestKey loudestKey (const vorlans::presets::ManifestPreset& preset, bool controllers)
+{
+    auto r = rendererFor (preset);
+    const auto value = [&r] (const char* id) { return r->processor.apvts.getRawParameterValue (id)->load(); };
+
+    // Long enough for the slowest of the amp, filter and DCW envelopes to reach their sustain.
+    double settle = 0.3;
+
+    for (const auto* prefix : { "amp", "filter", "osc1Dcw", "osc2Dcw" })
+        settle = std::max (settle, (double) value ((juce::String (prefix) + "Attack").toRawUTF8())
+                                       + value ((juce::String (prefix) + "Decay").toRawUTF8()) + 0.3);
+
+    const double holdMs = 1000.0 * std::min (settle, 5.0);
+    const double releaseMs = 1000.0 * value ("ampRelease") + 50.0;
+
+    if (controllers)
+    {
+        r->at (0, juce::MidiMessage::controllerEvent (1, 1, 127));
+        r->at (0, juce::MidiMessage::channelPressureChange (1, 127));
+    }
+
+    LoudestKey loudest;
+
+    for (int note = 12; note <= 84; ++note)
+    {
+        const auto from = r->left.size();
+        r->noteOn (r->position + 1, note, 127);
+        r->noteOff (r->position + 1 + r->milliseconds (holdMs), note);
+        r->render (r->milliseconds (holdMs + releaseMs) + 1);
+
+        float peak = 0.0f;
+
+        for (size_t i = from; i < r->left.size(); ++i)
+            peak = std::max ({ peak, std::abs (r->left[i]), std::abs (r->right[i]) });
+
+        if (peak > loudest.peak)
+            loudest = { peak, note };
+
+        r->left.clear();
+        r->right.clear();
+    }
+
+    return loudest;
+}
+
+juce::String noteName (int note)
+{
+    return juce::MidiMessage::getMidiNoteName (note, true, true, 4);
+}
+
+int keys (const juce::StringArray& stems)
+{
+    const auto catalogue = vorlans::presets::Catalogue::loadEmbedded();
+    int over = 0;
+    std::printf ("Every key C0 to C6 at velocity 127: the loudest peak and where\n");
+    std::printf ("%-28s %9s %6s %18s %6s\n", "preset", "peak dB", "key", "wheel+pressure dB", "key");
+
+    for (const auto* preset : catalogue.allPresets())
+    {
+        if (! stems.isEmpty() && ! stems.contains (juce::File::createFileWithoutCheckingPath (preset->xml).getFileNameWithoutExtension()))
+            continue;
+
+        const auto plain = loudestKey (*preset, false);
+        const auto pushed = loudestKey (*preset, true);
+        const bool loud = std::max (plain.peak, pushed.peak) >= 0.891f;
+        over += loud ? 1 : 0;
+        std::printf ("%-28s %9.2f %6s %18.2f %6s%s\n", preset->xml.toRawUTF8(), phrase::decibels (plain.peak),
+                     noteName (plain.note).toRawUTF8(), phrase::decibels (pushed.peak), noteName (pushed.note).toRawUTF8(),
+                     loud ? "  OVER -1 dBFS" : "");
+        std::fflush (stdout);
+    }
+
+    std::printf ("%d presets reach -1 dBFS\n", over);
+    return over == 0 ? 0 : 1;
 }
 
 bool writeFloats (const juce::File& file, const std::vector<float>& samples)
@@ -155,6 +297,9 @@ int main (int argc, char** argv)
     if (args[0] == "--report")
         return report();
 
+    if (args[0] == "--keys")
+        return keys (juce::StringArray (args.strings.begin() + 1, args.size() - 1));
+
     if (args[0] == "--render" && args.size() >= 2)
         return render (cwd.getChildFile (args[1]));
 
@@ -165,6 +310,6 @@ int main (int argc, char** argv)
         return compare (cwd.getChildFile (args[1]), cwd.getChildFile (args[2]), threshold);
     }
 
-    std::fprintf (stderr, "usage: VorlansRender --report | --render <folder> | --compare <a> <b> [--threshold dBFS]\n");
+    std::fprintf (stderr, "usage: VorlansRender --report | --keys [stem...] | --render <folder> | --compare <a> <b> [--threshold dBFS]\n");
     return 2;
 }

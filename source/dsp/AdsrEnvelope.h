@@ -2,12 +2,15 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
+
 /** An ADSR with the stages, rates and interface of juce::ADSR, except that new settings never
-    cut a release short. juce::ADSR recomputes its release rate from the sustain level whenever
-    it is given settings, and drops to silence when that rate is 0 (sustain 0), so a note-on over
-    a tail or a knob moved during the release ended the sound with a step. Here a release runs on
+    step the level. juce::ADSR recomputes its release rate from the sustain level whenever it is
+    given settings, and drops to silence when that rate is 0 (sustain 0), so a note-on over a
+    tail or a knob moved during the release ended the sound with a step. Here a release runs on
     from the level it has reached: new settings change only its remaining length, and only when
-    the release time itself changes. */
+    the release time itself changes. A new sustain level reached while sustaining (or by a decay
+    that it now lies above) is approached over 5 ms instead of jumped to. */
 struct AdsrEnvelope
 {
     using Parameters = juce::ADSR::Parameters;
@@ -27,6 +30,7 @@ struct AdsrEnvelope
     void setParameters (const Parameters& newParameters) noexcept
     {
         const bool releaseTimeChanged = newParameters.release != parameters.release;
+        const bool sustainChanged = newParameters.sustain != parameters.sustain;
         parameters = newParameters;
         attackRate = rateFor (1.0f, parameters.attack);
         decayRate = rateFor (1.0f - parameters.sustain, parameters.decay);
@@ -41,23 +45,36 @@ struct AdsrEnvelope
 
         if ((state == State::attack && attackRate <= 0.0f)
             || (state == State::decay && (decayRate <= 0.0f || level <= parameters.sustain)))
+        {
             nextStage();
+
+            if (state == State::sustain && level != parameters.sustain)
+                glideToSustain();
+        }
+        else if (state == State::sustain && sustainChanged)
+        {
+            glideToSustain();
+        }
     }
 
     const Parameters& getParameters() const noexcept { return parameters; }
     bool isActive() const noexcept { return state != State::idle; }
-    /** True in the sustain stage, where every sample is the sustain level until the next call. */
-    bool isSustaining() const noexcept { return state == State::sustain; }
+    /** True in the sustain stage once at its level, where every sample is the sustain level
+        until the next call. */
+    bool isSustaining() const noexcept { return state == State::sustain && glideLeft == 0; }
 
     void reset() noexcept
     {
         level = 0.0f;
         state = State::idle;
+        glideLeft = 0;
     }
 
     /** Starts the attack from the current level. */
     void noteOn() noexcept
     {
+        glideLeft = 0;
+
         if (attackRate > 0.0f)
         {
             state = State::attack;
@@ -110,7 +127,11 @@ struct AdsrEnvelope
                 break;
 
             case State::sustain:
-                level = parameters.sustain;
+                if (glideLeft > 0 && --glideLeft > 0)
+                    level += glideStep;
+                else
+                    level = parameters.sustain;
+
                 break;
 
             case State::release:
@@ -133,9 +154,18 @@ private:
         return seconds > 0.0f ? (float) (distance / (seconds * sampleRate)) : -1.0f;
     }
 
+    /** Moves from the level reached to the sustain level in a straight line over 5 ms. */
+    void glideToSustain() noexcept
+    {
+        glideLeft = std::max (1, (int) (sampleRate * 0.005 + 0.5));
+        glideStep = (parameters.sustain - level) / (float) glideLeft;
+    }
+
     /** The release from the level reached, over the release time; no time ends at once. */
     void startRelease() noexcept
     {
+        glideLeft = 0;
+
         if (parameters.release > 0.0f)
         {
             releaseRate = (float) (level / (parameters.release * sampleRate));
@@ -159,4 +189,6 @@ private:
     Parameters parameters;
     double sampleRate = 44100.0;
     float level = 0.0f, attackRate = 0.0f, decayRate = 0.0f, releaseRate = 0.0f;
+    float glideStep = 0.0f;
+    int glideLeft = 0;
 };

@@ -9,23 +9,26 @@ inline int fiveMillisecondSteps (double rate) noexcept
     return steps < 1.0 ? 1 : (steps > 1.0e9 ? 1000000000 : (int) steps);
 }
 
-/** The two gains of an equal-power crossfade with `remaining` of `steps` samples still to run:
-    the old side along cos, the new along sin of t pi/2, t the share already run. */
-struct EqualPowerGains
-{
-    float fadeOut, fadeIn;
-};
-
-inline EqualPowerGains equalPowerGains (int remaining, int steps) noexcept
-{
-    const float angle = (1.0f - (float) remaining / (float) steps) * 1.5707964f;
-    return { std::cos (angle), std::sin (angle) };
-}
-
 /** The new side's weight (3 - 2t) t² of a smoothstep fade with `remaining` of `steps` samples
     still to run (phase restarts and the output fade-in). */
 inline float smoothstepWeight (int remaining, int steps) noexcept
 {
     const float t = 1.0f - (float) remaining / (float) steps;
     return (3.0f - 2.0f * t) * t * t;
+}
+
+/** The two gains of a crossfade with `remaining` of `steps` samples still to run: the new side
+    comes in along the smoothstep and the old one goes out along its complement, so the gains sum
+    to one. The paths faded between carry one signal through different stages (curves, filter
+    models, orders, routes), and correlated signals keep their level only under gains that sum to
+    one; cos and sin lifted them by up to 3 dB halfway through. */
+struct CrossfadeGains
+{
+    float fadeOut, fadeIn;
+};
+
+inline CrossfadeGains crossfadeGains (int remaining, int steps) noexcept
+{
+    const float fadeIn = smoothstepWeight (remaining, steps);
+    return { 1.0f - fadeIn, fadeIn };
 }

@@ -27,12 +27,11 @@ float DriveShaper::processFading (float x, bool bypassed) noexcept
     {
         // Fading, the curve side holds the amount just above 0 dB, where the curves meet the bypass.
         const float a = std::max (amount, curveEdgeAmount);
-        const float curved = fadeCounter < 1 ? curve (mode, x, a, &foldCos)
-                                             : equalPower (curve (prevMode, x, a, &foldCos), curve (mode, x, a, &foldCos), fadeCounter);
+        const float curved = fadeCounter < 1 ? drive (mode, x, a) : crossfade (drive (prevMode, x, a), drive (mode, x, a), fadeCounter);
 
         if (bypassFadeCounter > 0)
         {
-            y = bypassed ? equalPower (curved, x, bypassFadeCounter) : equalPower (x, curved, bypassFadeCounter);
+            y = bypassed ? crossfade (curved, x, bypassFadeCounter) : crossfade (x, curved, bypassFadeCounter);
             --bypassFadeCounter;
         }
         else
@@ -44,6 +43,6 @@ float DriveShaper::processFading (float x, bool bypassed) noexcept
     if (fadeCounter > 0)
         --fadeCounter;
 
-    prevInput = x;
+    remember (x);
     return y;
 }

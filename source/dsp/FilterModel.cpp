@@ -26,7 +26,7 @@ void FilterModel::clear() noexcept
 
 float FilterModel::processFading (float x) noexcept
 {
-    const auto gains = equalPowerGains (fadeCounter, fadeSteps);
+    const auto gains = crossfadeGains (fadeCounter, fadeSteps);
     const float fresh = processModel (model, x);
     const float old = processModel (prevModel, x);
     --fadeCounter;

@@ -23,7 +23,7 @@ enum : int { ladder = 0, diode = 1, state = 2, phase = 3 };
     2 "state": a four-pole cascade with a milder, level-holding resonance than the ladder;
     3 "phase": six first-order allpasses spread from fc/2 to 2 fc, with feedback, mixed with dry.
     The engine sets each model's k from the resonance. A model change fades from prevModel to
-    model with equal power over fadeSteps, both models running. */
+    model over fadeSteps (crossfadeGains), both models running. */
 struct FilterModel
 {
     /** What a four-pole cascade derives from g and k, kept until either changes: the engine

@@ -5,11 +5,12 @@
 #include <cmath>
 #include <cstdint>
 
-/** The drive fold's cosine: worked out in double and rounded once to float, which gives the
-    correctly rounded cosine for all but a vanishing few arguments (the C library's cosf is off
-    by one ulp now and then). Without a call into the library, the fold's sample stays in
-    registers, and both sides run in the lanes of one vector; the float and the lane forms give
-    the same bits. Arguments beyond 1e5, and those that are not finite, go to the library. */
+/** The drive fold's cosine and sine: worked out in double, to a double's precision for the
+    fold's smoothing, and for floats rounded once, which gives the correctly rounded cosine for
+    all but a vanishing few arguments (the C library's cosf is off by one ulp now and then).
+    Without a call into the library, the fold's sample stays in registers, and both sides run in
+    the lanes of one vector; the float and the lane forms give the same bits. Arguments beyond
+    1e5, and those that are not finite, go to the library. */
 namespace fold_cosine_detail
 {
 using Doubles = double __attribute__ ((vector_size (16)));
@@ -25,10 +26,24 @@ inline constexpr double shifter = 0x1.8p52;
 // Arguments up to this size reduce to within double precision with the parts above.
 inline constexpr float largestReduced = 1.0e5f;
 
-// sin's Taylor coefficients from r^15 down to r^3: up to |r| = pi/2 the rest of the series
-// stays below 1e-11, a ten-thousandth of a float ulp.
-inline constexpr double taylorSine[7] { -1.0 / 1307674368000.0, 1.0 / 6227020800.0, -1.0 / 39916800.0, 1.0 / 362880.0,
-                                        -1.0 / 5040.0, 1.0 / 120.0, -1.0 / 6.0 };
+// sin's Taylor coefficients from r^21 down to r^3: up to |r| = pi/2 the rest of the series
+// stays near 1e-18, below a double's precision, which the fold's quotients of differences need.
+inline constexpr double taylorSine[10] { 1.0 / 51090942171709440000.0, -1.0 / 121645100408832000.0, 1.0 / 355687428096000.0,
+                                         -1.0 / 1307674368000.0, 1.0 / 6227020800.0, -1.0 / 39916800.0, 1.0 / 362880.0,
+                                         -1.0 / 5040.0, 1.0 / 120.0, -1.0 / 6.0 };
+
+/** sin (r) per lane for |r| up to about pi/2, from its series. The series in z = r² is summed
+    in pairs of terms (Estrin's scheme) rather than term by term, so that its chain of dependent
+    operations is a third as long: the fold works one out per sample on the voice's serial path. */
+inline Doubles sineOfReduced (Doubles r) noexcept
+{
+    const auto c = [] (int power) { return taylorSine[9 - power]; }; // the coefficient of z^power
+    const Doubles z = r * r, z2 = z * z, z4 = z2 * z2, z8 = z4 * z4;
+    const Doubles low = (c (0) + c (1) * z) + (c (2) + c (3) * z) * z2;
+    const Doubles high = (c (4) + c (5) * z) + (c (6) + c (7) * z) * z2;
+    const Doubles p = (low + high * z4) + (c (8) + c (9) * z) * z8;
+    return r + (r * z) * p;
+}
 
 /** cos (v) per lane: cos (v) = +-sin (r) with v = m pi/2 + r for the odd m nearest 2 v / pi,
     so |r| <= pi/2 (a hair more where the products round): m = 2 n + 1, n = round (v / pi - 1/2),
@@ -41,16 +56,21 @@ inline Doubles cosine (Doubles v) noexcept
     const Doubles n = shifted - shifter;
     const Doubles m = (n + n) + 1.0;
     const Doubles r = (v - m * halfPiHigh) - m * halfPiLow;
-    const Doubles r2 = r * r;
-    Doubles p = Doubles {} + taylorSine[0];
-
-    for (int k = 1; k < 7; ++k)
-        p = taylorSine[k] + r2 * p;
-
-    const Doubles sine = r + (r * r2) * p;
 
     // m = 1 (mod 4), n even: cos is -sin r; m = 3 (mod 4), n odd: +sin r.
-    return (Doubles) ((Bits) sine ^ ((~nBits) << 63));
+    return (Doubles) ((Bits) sineOfReduced (r) ^ ((~nBits) << 63));
+}
+
+/** sin (v) per lane, the same way: v = m pi/2 + r for the even m = 2 n nearest 2 v / pi, and
+    sin (v) = (-1)^n sin (r). */
+inline Doubles sine (Doubles v) noexcept
+{
+    const Doubles shifted = v * inversePi + shifter;
+    const Bits nBits = (Bits) shifted;
+    const Doubles n = shifted - shifter;
+    const Doubles m = n + n;
+    const Doubles r = (v - m * halfPiHigh) - m * halfPiLow;
+    return (Doubles) ((Bits) sineOfReduced (r) ^ (nBits << 63));
 }
 } // namespace fold_cosine_detail
 

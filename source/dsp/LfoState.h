@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -13,7 +14,11 @@ enum : int { sine = 0, triangle = 1, square = 2, sampleAndHold = 3 };
 
 /** The LFO: phase in cycles, advanced once per host sample; a free rate in Hz or a tempo
     division in beats; a phase offset in cycles; sample-and-hold draws a new value at every wrap
-    (and when it is chosen or restarted) from its own generator. */
+    (and when it is chosen or restarted) from its own generator.
+
+    Beside its value it keeps an edged one for what moves a level: the square's and
+    sample-and-hold's steps there take 1.5 ms along a smoothstep, where a step of the level
+    would click. The other shapes have no steps, and their edged value is their value. */
 struct LfoState
 {
     double rate = 44100.0;
@@ -38,6 +43,8 @@ struct LfoState
         heldValue = 0.0f;
         updateIncrement();
         random.setSeed (0x10F010F);
+        edge = {};
+        edge.steps = std::max (1, (int) (hostRate * 0.0015 + 0.5));
     }
 
     /** The increment per host sample from the sync flag, division, tempo and free rate. */
@@ -73,13 +80,18 @@ struct LfoState
             drawHeldValue();
     }
 
-    /** The value at the current phase (plus offset), -1..1; then the phase advances. */
+    /** The value at the current phase (plus offset), -1..1; then the phase advances. The edged
+        value of the same sample is then edgedValue(). */
     float tick() noexcept
     {
         const float value = valueNow();
+        followEdge (value);
         advance();
         return value;
     }
+
+    /** The value of the last tick() with its steps spread over 1.5 ms. */
+    float edgedValue() const noexcept { return edge.value; }
 
     /** Moves on one sample as tick() does, for when nobody reads the value. */
     void advance() noexcept
@@ -104,6 +116,43 @@ private:
     };
 
     SyncedRate syncedFor;
+
+    /** A step of the value being spread: from `from` to `to` along a smoothstep over `steps`. */
+    struct Edge
+    {
+        float value = 0.0f, from = 0.0f, to = 0.0f;
+        int left = 0, steps = 1;
+    };
+
+    Edge edge;
+
+    void followEdge (float value) noexcept
+    {
+        if (shape != LfoShape::square && shape != LfoShape::sampleAndHold)
+        {
+            edge.value = edge.to = value;
+            edge.left = 0;
+            return;
+        }
+
+        // A new step starts from wherever the edge is, even half way through the last one.
+        if (value != edge.to)
+        {
+            edge.from = edge.value;
+            edge.to = value;
+            edge.left = edge.steps;
+        }
+
+        if (edge.left > 0)
+        {
+            const float t = 1.0f - (float) --edge.left / (float) edge.steps;
+            edge.value = edge.from + (edge.to - edge.from) * (3.0f - 2.0f * t) * t * t;
+        }
+        else
+        {
+            edge.value = edge.to;
+        }
+    }
 
     float valueNow() const noexcept
     {

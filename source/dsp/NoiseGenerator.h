@@ -12,7 +12,8 @@ enum : int { white = 0, pink = 1, brown = 2 };
 /** White, pink or brown noise from a 32-bit xorshift.
 
     Pink is Paul Kellet's refined filter over the white; brown is a leaky integrator with a
-    16 Hz corner plus a little white, clamped to -1..1. The engine draws, per host sample, one
+    16 Hz corner plus a little white, clamped to -1..1, whose input is scaled with the rate so
+    that it keeps the level it has at 48 kHz at every rate. The engine draws, per host sample, one
     sample for after the filter and two for before it, from one sequence, and draws none while
     the noise level stays at zero. */
 struct NoiseGenerator
@@ -27,6 +28,8 @@ struct NoiseGenerator
     std::array<float, 7> pink {};
     float brown = 0.0f;
     float brownCoeff = (float) (6.283185307179586 * 16.0 / 44100.0);
+    /** The share of white added to each brown step: 0.02 at 48 kHz. */
+    float brownWhite = 0.02f;
 
     /** Clears the filters, sets the brown corner for the rate and restarts the sequence from seed. */
     void prepare (double newRate, std::uint32_t seed) noexcept;
@@ -85,6 +88,7 @@ private:
 
         Lanes brownState { a.brown, second.brown, 0.0f, 0.0f };
         const Lanes brownCoeff { a.brownCoeff, second.brownCoeff, 0.0f, 0.0f };
+        const Lanes brownWhite { a.brownWhite, second.brownWhite, 0.0f, 0.0f };
 
         for (int n = 0; n < count; ++n)
         {
@@ -113,7 +117,7 @@ private:
             }
             else if constexpr (Colour == NoiseColour::brown)
             {
-                const Lanes v = brownState + (white - brownState) * brownCoeff + white * 0.02f;
+                const Lanes v = brownState + (white - brownState) * brownCoeff + white * brownWhite;
                 const Lanes low = v < -1.0f ? Lanes {} - 1.0f : v;
                 brownState = v > 1.0f ? Lanes {} + 1.0f : low;
                 out = brownState;

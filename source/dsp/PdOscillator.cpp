@@ -32,6 +32,74 @@ float PdOscillator::restartOnSync (float masterWrapFraction) noexcept
     return cachedWave (shape, phase, effectiveDcw, pulseWidth) - before;
 }
 
+float PdOscillator::syncedPulse (bool masterWrapped, float masterWrapFraction) noexcept
+{
+    effectiveDcw = limitedDcw (dcwEnvelope.getNextSample(), dcwDepth, frequency);
+
+    const float width = pdwave_detail::clampf (pulseWidth, 0.0f, 1.0f);
+    const float from = lastPhase, speed = lastIncrement;
+    float owedBefore = 0.0f, owedAfter = 0.0f;
+
+    // A step of `jump` a share tau into the sample: the sample before takes (1 - tau)² of its
+    // half, this one -tau² (the two halves of polyBlep's residual of a step of 2).
+    const auto step = [&] (float jump, float tau)
+    {
+        owedBefore += 0.5f * jump * (1.0f - tau) * (1.0f - tau);
+        owedAfter -= 0.5f * jump * tau * tau;
+    };
+
+    // From the last sample's phase at its speed, up to the restart if there is one: the falling
+    // edge at the width, the wrap (rising) and the falling edge after it. Only forwards and
+    // below a cycle per sample; otherwise the pulse goes unsmoothed.
+    const float travel = masterWrapped ? pdwave_detail::clampf (masterWrapFraction, 0.0f, 1.0f) : 1.0f;
+    const bool smooth = speed > 0.0f && speed < 1.0f;
+
+    if (smooth)
+    {
+        const float end = from + speed * travel;
+
+        if (from < width && end >= width)
+            step (-2.0f, (width - from) / speed);
+
+        if (end >= 1.0f)
+        {
+            step (2.0f, (1.0f - from) / speed);
+
+            if (end - 1.0f >= width)
+                step (-2.0f, (1.0f + width - from) / speed);
+        }
+    }
+
+    if (masterWrapped)
+    {
+        const float before = pulseLevel (wrap (from + speed * travel));
+        phase = wrap ((1.0f - travel) * increment);
+        const float after = pulseLevel (0.0f);
+
+        if (smooth)
+        {
+            step (after - before, travel);
+
+            // After the restart, a falling edge a high note may reach within the sample.
+            if (increment > 0.0f && increment < 1.0f && phase >= width)
+                step (-2.0f, travel + width / increment);
+        }
+    }
+
+    const float y = pulseLevel (from) + pulseCarry + owedBefore;
+    pulseCarry = owedAfter;
+    lastPhase = phase;
+    lastIncrement = increment;
+
+    float result = y * waveGain;
+
+    if (restartFadeCounter > 0)
+        result = mixRestartFade (result, increment, pulseWidth);
+
+    advance();
+    return result;
+}
+
 float PdOscillator::applySyncBlep (float y, float step, float atPhase, float atIncrement) noexcept
 {
     if (atIncrement > 0.0f && std::abs (step) > 1.0e-9f)
@@ -115,7 +183,7 @@ int PdOscillator::recordPiece (const float* frequencies, const float* dcwDepths,
         }
         else
         {
-            dcw = limitedDcw (dcwEnvelope.getNextSample(), dcwDepths[n], step);
+            dcw = limitedDcw (dcwEnvelope.getNextSample(), dcwDepths[n], frequencies[n]);
             dcwRecord[(size_t) n] = dcw;
         }
 
@@ -147,6 +215,29 @@ void PdOscillator::renderPiece (const float* frequencies, const float* dcwDepths
                                 std::uint8_t* wrappedOut, float* wrapFractionsOut) noexcept
 {
     const bool pwm = waveType == 8;
+
+    // The synced pulse owes each sample to the one before: it runs sample by sample, as tick().
+    if (pwm && syncEnabled)
+    {
+        for (int n = 0; n < count; ++n)
+        {
+            frequency = frequencies[n];
+            dcwDepth = dcwDepths[n];
+            pulseWidth = pulseWidths[n];
+            increment = frequency * inverseRate;
+            const bool restarts = masterWrapped != nullptr && masterWrapped[n] != 0;
+            out[n] = syncedPulse (restarts, restarts ? masterWrapFractions[n] : 0.0f);
+
+            if (wrappedOut != nullptr)
+            {
+                wrappedOut[n] = wrapped ? 1 : 0;
+                wrapFractionsOut[n] = wrapFraction;
+            }
+        }
+
+        return;
+    }
+
     const bool held = dcwEnvelope.isSustaining() || ! dcwEnvelope.isActive();
 
     // The serial part: phase, sync restarts and dcw of each sample, and the pwm square, whose
@@ -172,7 +263,7 @@ void PdOscillator::renderPiece (const float* frequencies, const float* dcwDepths
         const float level = dcwEnvelope.getNextSample();
 
         for (int n = 0; n < count; ++n)
-            dcwRecord[(size_t) n] = limitedDcw (level, dcwDepths[n], stepRecord[(size_t) n]);
+            dcwRecord[(size_t) n] = limitedDcw (level, dcwDepths[n], frequencies[n]);
     }
 
     const int variant = (pwm ? 4 : 0) + (masterWrapped != nullptr ? 2 : 0) + (held ? 1 : 0);
@@ -182,10 +273,17 @@ void PdOscillator::renderPiece (const float* frequencies, const float* dcwDepths
     frequency = frequencies[count - 1];
     dcwDepth = dcwDepths[count - 1];
     pulseWidth = pulseWidths[count - 1];
+    lastPhase = phaseRecord[(size_t) count - 1];
+    lastIncrement = stepRecord[(size_t) count - 1];
 
     // The wave in vectorised loops: one shape while the dcw holds, else one built per sample.
     if (! pwm)
         shape.render (waveType, dcwRecord.data(), resonanceRatio, phaseRecord.data(), out, count);
+
+    if (waveType == 9)
+        for (int n = 0; n < count; ++n)
+            out[n] += respulseEdgeResidual (phaseRecord[(size_t) n], stepRecord[(size_t) n], dcwRecord[(size_t) n],
+                                            masterWrapped != nullptr && masterWrapped[n] != 0);
 
     // The corrections in tick()'s order, up to the last sample that has any: a carry from
     // before, the sample after the last sync (which takes its carry), the restart fade.

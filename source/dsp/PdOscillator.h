@@ -34,10 +34,12 @@ inline float polyBlep (float t, float dt) noexcept
 /** One phase-distortion oscillator with its own DCW envelope.
 
     Per tick: the phase advances by frequency / rate and always stays in [0, 1), whatever the
-    sign of the frequency. The DCW is the envelope times dcwDepth, limited by 1 - 60 * |increment|
-    so high notes get darker instead of aliasing. Hard sync restarts the cycle when the master
+    sign of the frequency. The DCW is the envelope times dcwDepth, limited by 1 - |frequency| /
+    1600 Hz so high notes get darker instead of aliasing. Hard sync restarts the cycle when the master
     wraps, with a two-sample polyBLEP spread over this tick and the next (blepCarry). Type 8 is a
-    pulse-width square with polyBLEP edges. A phase restart (restartPhase) lets the old cycle run
+    pulse-width square with polyBLEP edges; synced, it plays a sample late with every edge, wrap
+    and restart band-limited (syncedPulse). Type 9, "respulse", ends its cycle with a step that
+    is band-limited the same way. A phase restart (restartPhase) lets the old cycle run
     on for 5 ms and crossfades to the new one along a smoothstep. */
 struct PdOscillator
 {
@@ -61,6 +63,11 @@ struct PdOscillator
     float restartFadePhase = 0.0f;
     float restartFadeDcw = 0.0f;
     float effectiveDcw = 0.0f;
+    /** The phase and increment of the last sample put out, and the synced pulse's residual
+        still owed to the sample it puts out next. */
+    float lastPhase = 0.0f;
+    float lastIncrement = 0.0f;
+    float pulseCarry = 0.0f;
 
     static constexpr float resonanceRatio = 16.0f;
 
@@ -75,6 +82,20 @@ struct PdOscillator
         restartFadeDcw = effectiveDcw;
         restartFadeCounter = restartFadeSteps;
         phase = wrap (newPhase);
+    }
+
+    /** Drops a running restart fade and any pending sync correction or wrap, as for a fresh
+        start: the phase stays where it is. */
+    void startClean() noexcept
+    {
+        restartFadeCounter = 0;
+        blepCarry = 0.0f;
+        pulseCarry = 0.0f;
+        wrapped = false;
+        wrapFraction = 0.0f;
+        effectiveDcw = 0.0f;
+        lastPhase = phase;
+        lastIncrement = 0.0f;
     }
 
     /** One output sample. */
@@ -170,6 +191,57 @@ private:
         return pulseLevelAt (atPhase, pulseWidth) + risingBlep - polyBlep (fallingEdge, atIncrement);
     }
 
+    /** The band-limiting residual of "respulse" near its corners. It ends its cycle at
+        cos (2 pi rr) and starts the next at 1, a step of 1 - cos (2 pi rr) that polyBLEP smooths
+        like the pulse's edges (polyBlep is the residual of a step of 2); its slope turns there
+        too, and where its window turns at half the cycle, which polyBLAMP smooths: a slope
+        change of s per sample, d samples away, takes s (1 - d)³ / 6. A synced tick's restart is
+        corrected instead of the wrap. */
+    static float respulseEdgeResidual (float atPhase, float atIncrement, float dcw, bool synced) noexcept
+    {
+        using namespace pdwave_detail;
+
+        if (! (atIncrement > 0.0f && atIncrement < 0.5f))
+            return 0.0f;
+
+        const float fromWrap = std::min (atPhase, 1.0f - atPhase);
+        const float fromHalf = std::abs (atPhase - 0.5f);
+        const bool nearWrap = fromWrap < atIncrement && ! synced;
+
+        if (! nearWrap && fromHalf >= atIncrement)
+            return 0.0f;
+
+        const float rr = std::max ((resonanceRatio - 1.0f) * clampf (dcw, 0.0f, 1.0f) + 1.0f, 1.0f);
+        const auto blamp = [atIncrement] (float slopePerCycle, float distance)
+        {
+            const float d = 1.0f - distance / atIncrement;
+            return slopePerCycle * atIncrement * d * d * d * (1.0f / 6.0f);
+        };
+
+        float residual = 0.0f;
+
+        if (nearWrap)
+        {
+            // cos (2 pi rr p) (2p - 1) runs into the wrap with the slope 2 cos - 2 pi rr sin of
+            // 2 pi rr and leaves it with -2.
+            const float c = cosCycles (rr), s = sinCycles (rr);
+            residual += 0.5f * (1.0f - c) * polyBlep (atPhase, atIncrement);
+            residual += blamp (-2.0f - 2.0f * c + twoPi * rr * s, fromWrap);
+        }
+
+        // At half the cycle the window turns from -2 to +2 times cos (pi rr).
+        if (fromHalf < atIncrement)
+            residual += blamp (4.0f * cosCycles (0.5f * rr), fromHalf);
+
+        return residual;
+    }
+
+    /** One sample of the pulse while hard sync is on. A restart is known only once it has
+        happened, too late to smooth the step ahead of it, so the synced pulse plays a sample
+        late: it puts out the sample before this one, with the polyBLEP residuals of every edge,
+        wrap and restart that fell between the two, and owes this one the rest. */
+    float syncedPulse (bool masterWrapped, float masterWrapFraction) noexcept;
+
     // The rare parts of a tick, kept out of line so the common one stays short.
     float restartOnSync (float masterWrapFraction) noexcept;
     float applySyncBlep (float y, float step, float atPhase, float atIncrement) noexcept;
@@ -203,6 +275,12 @@ private:
     {
         increment = frequency * inverseRate;
 
+        if (waveType == 8 && syncEnabled)
+        {
+            const bool masterWrapped = syncMaster != nullptr && syncMaster->wrapped;
+            return syncedPulse (masterWrapped, masterWrapped ? syncMaster->wrapFraction : 0.0f);
+        }
+
         // Hard sync: restart where the master's wrap fell inside this tick.
         bool synced = false;
         float jump = 0.0f;
@@ -213,11 +291,17 @@ private:
             synced = true;
         }
 
-        effectiveDcw = limitedDcw (dcwEnvelope.getNextSample(), dcwDepth, increment);
+        effectiveDcw = limitedDcw (dcwEnvelope.getNextSample(), dcwDepth, frequency);
 
-        const float y = waveType == 8 ? pulseWithBlep (phase, increment, pulseWidth, synced)
-                                      : shape.get (waveType, effectiveDcw, resonanceRatio).at (phase);
+        float y = waveType == 8 ? pulseWithBlep (phase, increment, pulseWidth, synced)
+                                : shape.get (waveType, effectiveDcw, resonanceRatio).at (phase);
+
+        if (waveType == 9)
+            y += respulseEdgeResidual (phase, increment, effectiveDcw, synced);
+
         const float result = finishSample (y, jump, phase, increment, pulseWidth);
+        lastPhase = phase;
+        lastIncrement = increment;
         advance();
         return result;
     }
@@ -250,13 +334,15 @@ private:
         phase = wrapAdvanced (next);
     }
 
-    /** The DCW: the envelope's level times depth, limited by 1 - 60 |increment| so high notes
-        get darker instead of aliasing. Clamped through selects, so a loop of it vectorises. */
-    static float limitedDcw (float envelopeLevel, float depth, float increment) noexcept
+    /** The DCW: the envelope's level times depth, limited by 1 - |frequency| / 1600 Hz so high
+        notes get darker instead of aliasing. The limit is a matter of the note, not of the rate,
+        so a note has one timbre at every host rate. Clamped through selects, so a loop of it
+        vectorises. */
+    static float limitedDcw (float envelopeLevel, float depth, float frequencyHz) noexcept
     {
         using namespace pdwave_detail;
         const float envelope = clampSelect (envelopeLevel * depth, 0.0f, 1.0f);
-        const float limit = clampSelect (1.0f - 60.0f * std::abs (increment), 0.0f, 1.0f);
+        const float limit = clampSelect (1.0f - std::abs (frequencyHz) * (1.0f / 1600.0f), 0.0f, 1.0f);
         return select (envelope < limit, envelope, limit);
     }
 };

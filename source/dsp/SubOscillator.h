@@ -9,7 +9,8 @@
 
 /** The sub oscillator: a sine, or a phase-distortion wave with its own DCW, that follows the
     voice's pitch a fixed interval away. A phase restart keeps the abandoned cycle running for
-    5 ms and fades it out along a smoothstep, v = (1 - w)·old + w·new with w = (3 - 2t)·t². */
+    5 ms and fades it out along a smoothstep, v = (1 - w)·old + w·new with w = (3 - 2t)·t². A
+    change between the sine and the wave fades the same way over 5 ms, both read at one phase. */
 struct SubOscillator
 {
     double rate = 44100.0;
@@ -17,6 +18,8 @@ struct SubOscillator
     float phase = 0.0f;
     float increment = 0.0f;
     int mode = 0;
+    int prevMode = 0;
+    int modeFadeCounter = 0;
     int wave = 0;
     float dcw = 0.0f;
     float waveGain = 1.0f;
@@ -33,6 +36,26 @@ struct SubOscillator
         restartFadeSteps = fiveMillisecondSteps (newRate);
         restartFadeCounter = 0;
         restartFadePhase = 0.0f;
+        modeFadeCounter = 0;
+        prevMode = mode;
+    }
+
+    /** Switches between the sine (0) and the wave (any other) with a 5 ms fade. */
+    void changeMode (int newMode) noexcept
+    {
+        if (newMode == mode)
+            return;
+
+        prevMode = mode;
+        mode = newMode;
+        modeFadeCounter = restartFadeSteps;
+    }
+
+    /** Takes a mode as it is, without a fade. */
+    void startWithoutFade (int newMode) noexcept
+    {
+        mode = prevMode = newMode;
+        modeFadeCounter = 0;
     }
 
     /** Starts a new cycle at phase 0 while the old one fades out. */
@@ -43,25 +66,28 @@ struct SubOscillator
         phase = 0.0f;
     }
 
-    /** The sub's value at phase p; the shape is rebuilt only when wave or dcw change. */
+    /** The sub's value at phase p in one mode; the shape is rebuilt only when wave or dcw change. */
+    float valueIn (int m, float p) noexcept
+    {
+        return m == 0 ? pdwave_detail::sinCycles (p)
+                      : shape.get (wave, dcw, 16.0f).at (p) * waveGain;
+    }
+
+    /** The sub's value at phase p, during a mode change the fade of both modes. */
     float valueAt (float p) noexcept
     {
-        return mode == 0 ? pdwave_detail::sinCycles (p)
-                         : shape.get (wave, dcw, 16.0f).at (p) * waveGain;
+        const float v = valueIn (mode, p);
+
+        if (modeFadeCounter <= 0)
+            return v;
+
+        const float w = smoothstepWeight (modeFadeCounter, restartFadeSteps);
+        return (1.0f - w) * valueIn (prevMode, p) + w * v;
     }
 
     float tick() noexcept
     {
-        float v = valueAt (phase);
-
-        if (restartFadeCounter > 0)
-        {
-            const float old = valueAt (restartFadePhase);
-            const float w = smoothstepWeight (restartFadeCounter, restartFadeSteps);
-            v = (1.0f - w) * old + w * v;
-            advanceRestartFade();
-        }
-
+        const float v = sampleAt (phase);
         advancePhase();
         return v;
     }
@@ -72,6 +98,9 @@ struct SubOscillator
     {
         if (restartFadeCounter > 0)
             advanceRestartFade();
+
+        if (modeFadeCounter > 0)
+            --modeFadeCounter;
 
         advancePhase();
     }
@@ -111,20 +140,15 @@ private:
             advancePhase();
         }
 
-        const int faded = std::min (restartFadeCounter, count);
+        const int faded = std::min (std::max (restartFadeCounter, modeFadeCounter), count);
 
-        // The fade's samples first, so the shape is last read with the last sample's dcw, as
-        // tick() leaves it.
-        renderWave (dcws, 0, faded, out);
-
+        // The fades' samples one by one as tick() works them out, first, so the shape is last
+        // read with the last sample's dcw, as tick() leaves it; the rest in vectorised loops.
         for (int n = 0; n < faded; ++n)
         {
             increment = increments[n];
             dcw = dcws[n];
-            const float old = valueAt (restartFadePhase);
-            const float w = smoothstepWeight (restartFadeCounter, restartFadeSteps);
-            out[n] = (1.0f - w) * old + w * out[n];
-            advanceRestartFade();
+            out[n] = sampleAt (phaseRecord[(size_t) n]);
         }
 
         renderWave (dcws, faded, count, out);
@@ -152,6 +176,25 @@ private:
 
         for (int n = begin; n < end; ++n)
             out[n] *= gain;
+    }
+
+    /** tick()'s value at phase p, with the fades' steps; the phase itself is not advanced. */
+    float sampleAt (float p) noexcept
+    {
+        float v = valueAt (p);
+
+        if (restartFadeCounter > 0)
+        {
+            const float old = valueAt (restartFadePhase);
+            const float w = smoothstepWeight (restartFadeCounter, restartFadeSteps);
+            v = (1.0f - w) * old + w * v;
+            advanceRestartFade();
+        }
+
+        if (modeFadeCounter > 0)
+            --modeFadeCounter;
+
+        return v;
     }
 
     void advanceRestartFade() noexcept

@@ -46,8 +46,8 @@ void SynthEngine::prepare (double sampleRate, int maximumBlockSize)
         for (auto& filter : *chain)
             filter.prepare (internalRate);
 
-    positionFadeSteps = routingFadeSteps = fiveMillisecondSteps (internalRate);
-    positionFadeCounter = routingFadeCounter = 0;
+    positionFadeSteps = routingFadeSteps = mixFadeSteps = fiveMillisecondSteps (internalRate);
+    positionFadeCounter = routingFadeCounter = mixFadeCounter = 0;
 
     noise[0].prepare (sr, NoiseGenerator::leftSeed);
     noise[1].prepare (sr, NoiseGenerator::rightSeed);
@@ -96,6 +96,7 @@ void SynthEngine::prepare (double sampleRate, int maximumBlockSize)
 
     bindParameters();
     bindMatrixParameters();
+    readLevelCeilings();
 
     for (const auto* prefix : { "amp", "filter", "osc1Dcw", "osc2Dcw" })
         bindEnvelopeParameters (prefix);
@@ -115,6 +116,10 @@ void SynthEngine::prepare (double sampleRate, int maximumBlockSize)
     cutoffSmoother.reset (rampLength);
     velocitySmoother.reset (rampLength);
     velocitySmoother.setCurrentAndTargetValue (velocity);
+    autoMakeupSmoother.reset (rampLength);
+
+    for (auto& smoother : amountSmoothers)
+        smoother.reset (rampLength);
 
     updateSmoothedTargets();
     readMatrixSlots();
@@ -179,8 +184,10 @@ void SynthEngine::noteOn (int note, float noteVelocity, bool legato)
     if (wasIdle)
     {
         updateSmoothedTargets();
+        readMatrixSlots();
         jumpSmoothersToTargets();
         fadeInCounter = fadeInSteps;
+        clearVoicePath();
     }
 
     if (! legato)
@@ -191,6 +198,37 @@ void SynthEngine::noteOn (int note, float noteVelocity, bool legato)
         for (auto* envelope : { &ampEnvelope, &filterEnvelope, &dcw1Envelope, &dcw2Envelope })
             envelope->noteOn();
     }
+}
+
+void SynthEngine::clearVoicePath() noexcept
+{
+    // Whatever the last note left in the sound path (a cycle to fade from, filter and drive
+    // states, a blocked offset, the oversampler's memory, envelopes still on their way down)
+    // stays out of a note from silence: it starts the same after any note.
+    for (auto& oscillator : oscillators)
+    {
+        oscillator.startClean();
+        oscillator.dcwEnvelope.reset();
+    }
+
+    for (auto& sub : subOscillators)
+        sub.restartFadeCounter = 0;
+
+    for (auto* chain : { &drives, &altDrives })
+        for (auto& drive : *chain)
+            drive.clear();
+
+    for (auto* chain : { &filters, &altFilters })
+        for (auto& filter : *chain)
+            filter.clear();
+
+    for (auto& blocker : voiceDcBlockers)
+        blocker.x1 = blocker.y1 = 0.0f;
+
+    oversampler.reset();
+
+    for (auto* envelope : { &filterEnvelope, &dcw1Envelope, &dcw2Envelope })
+        envelope->reset();
 }
 
 void SynthEngine::releaseAll()
@@ -258,9 +296,8 @@ void SynthEngine::renderChunk (juce::AudioBuffer<float>& buffer, int start, int 
                    smoothers[lfoRateSmoother].getCurrentValue(),
                    smoothers[lfoPhaseSmoother].getCurrentValue());
 
-    mixMode = readIndex (pMode);
+    changeMixMode (readIndex (pMode));
     detuneMode = readIndex (pDetuneMode);
-    autoMakeup = read (pDriveAutoMakeup) > 0.5f;
     subRatio = std::exp2 (read (pSubSemitone) / 12.0f + (float) (readIndex (pSubOctave) - 2) + read (pSubFine) / 1200.0f);
 
     scratch.clear (0, 0, count);
@@ -273,9 +310,9 @@ void SynthEngine::renderChunk (juce::AudioBuffer<float>& buffer, int start, int 
     juce::dsp::AudioBlock<float> input (channels, 2, (size_t) count);
     auto upsampled = oversampler.processSamplesUp (input.getSubBlock (0, 0));
 
-    renderVoice (upsampled.getChannelPointer (0), upsampled.getChannelPointer (1), count);
-
-    oversampler.processSamplesDown (input);
+    const int voiced = renderVoice (upsampled.getChannelPointer (0), upsampled.getChannelPointer (1), count);
+    auto voicedInput = input.getSubBlock (0, (size_t) voiced);
+    oversampler.processSamplesDown (voicedInput);
 
     const float* left = scratch.getReadPointer (0);
     const float* right = scratch.getReadPointer (1);
@@ -284,7 +321,7 @@ void SynthEngine::renderChunk (juce::AudioBuffer<float>& buffer, int start, int 
     float* out0 = numChannels > 0 ? buffer.getWritePointer (0, start) : nullptr;
     float* out1 = stereo ? buffer.getWritePointer (1, start) : nullptr;
 
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < voiced; ++i)
     {
         float g = ampGainBuffer[(size_t) i];
 
@@ -309,7 +346,11 @@ void SynthEngine::renderChunk (juce::AudioBuffer<float>& buffer, int start, int 
     }
 
     for (int s = filterAttackSmoother; s <= filterReleaseSmoother; ++s)
-        smoothers[(size_t) s].skip (count);
+        smoothers[(size_t) s].skip (voiced);
+
+    // The voice stopped where the amp envelope ended; the rest of the chunk is the output's tail.
+    if (voiced < count)
+        renderOutputTail (buffer, start + voiced, count - voiced);
 }
 
 void SynthEngine::renderOutputTail (juce::AudioBuffer<float>& buffer, int start, int count)
@@ -326,6 +367,8 @@ void SynthEngine::renderOutputTail (juce::AudioBuffer<float>& buffer, int start,
     float* out0 = numChannels > 0 ? buffer.getWritePointer (0, start) : nullptr;
     float* out1 = numChannels > 1 ? buffer.getWritePointer (1, start) : nullptr;
 
+    constexpr float silence = 1.0e-7f;
+
     for (int i = 0; i < count; ++i)
     {
         const float l = outputDcBlockers[0].process (0.0f);
@@ -340,11 +383,14 @@ void SynthEngine::renderOutputTail (juce::AudioBuffer<float>& buffer, int start,
         {
             out0[i] += (l + r) * 0.7071068f;
         }
+
+        // Checked every sample, so the tail ends on the same sample whatever the block size.
+        if (std::abs (outputDcBlockers[0].y1) < silence && std::abs (outputDcBlockers[1].y1) < silence)
+        {
+            for (auto& blocker : outputDcBlockers)
+                blocker.x1 = blocker.y1 = 0.0f;
+
+            return;
+        }
     }
-
-    constexpr float silence = 1.0e-7f;
-
-    if (std::abs (outputDcBlockers[0].y1) < silence && std::abs (outputDcBlockers[1].y1) < silence)
-        for (auto& blocker : outputDcBlockers)
-            blocker.x1 = blocker.y1 = 0.0f;
 }

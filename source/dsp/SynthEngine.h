@@ -260,6 +260,7 @@ private:
     void updateLfoRate (float rate, float divisionRate, float phaseDegrees);
     void glideCoefficient();
     void readLfoModes();
+    void readLevelCeilings();
     void setCutoffTarget (float hz);
     void jumpSmoothersToTargets();
 
@@ -269,7 +270,9 @@ private:
     juce::ADSR::Parameters filterEnvelopeSettingsNow() const noexcept;
     int targetNoteFor (int note) const noexcept;
     void setOscillatorWaves();
-    void setSubWaves();
+    /** The sub's mode and wave; a mode change fades over 5 ms unless the note starts. */
+    void setSubWaves (bool fadeModeChange);
+    void changeMixMode (int mode) noexcept;
 
     // Voice.
     /** What the matrix adds to each destination in one host sample, in the destination's own
@@ -318,12 +321,22 @@ private:
 
     void renderChunk (juce::AudioBuffer<float>& buffer, int start, int count);
     void renderOutputTail (juce::AudioBuffer<float>& buffer, int start, int count);
-    void renderVoice (float* upLeft, float* upRight, int count);
+    /** Renders up to count host samples of the voice and returns how many it rendered: fewer
+        when the amp envelope ends within them, where the voice stops. */
+    int renderVoice (float* upLeft, float* upRight, int count);
+    void clearVoicePath() noexcept;
     bool sidesStaySymmetric() const noexcept;
     bool controlHoldsStill() const noexcept;
-    void nextModulationSources (float (&sources)[ModSource::count]) noexcept;
+    /** The matrix's sources of one host sample: ModSource's, then the LFO with its steps
+        edged (LfoState::edgedValue), which a slot moving a level reads instead. */
+    static constexpr int edgedLfoSource = ModSource::count;
+    static constexpr int sourceCount = ModSource::count + 1;
+
+    void nextModulationSources (float (&sources)[sourceCount]) noexcept;
+    /** Steps the slots' amount ramps and hands the sounding slots their amounts. */
+    void stepMatrixAmounts() noexcept;
     /** Sums the matrix into `modulation` for one host sample. */
-    void evaluateMatrix (const float (&sources)[ModSource::count]) noexcept;
+    void evaluateMatrix (const float (&sources)[sourceCount]) noexcept;
     void setPitches (const Modulation& mod) noexcept;
     float nextDriftRatio (float amount) noexcept;
     void setWaveShapes (const Modulation& mod) noexcept;
@@ -387,6 +400,9 @@ private:
     int fadeInCounter = 0, fadeInSteps = 1;
 
     std::array<MatrixSlot, 4> matrixSlots {};
+    // A slot's amount reaches the sound through a 5 ms ramp, like the knobs it stands for.
+    std::array<LinearSmoother, 4> amountSmoothers;
+    bool amountsMoving = false;
     std::array<float, 4> lastSlotOutputs {};
 
     /** A slot that sounds in this chunk, checked once: its source and destination are known
@@ -431,13 +447,24 @@ private:
     int rampLength = 0;
     juce::NormalisableRange<float> lfoRateRange { 0.05f, 20.0f };
 
+    /** The gains at the top of each level knob, which a matrix raise does not pass. */
+    struct LevelCeilings
+    {
+        float osc1 = 1.0f, osc2 = 1.0f, sub = 1.0f, noise = 1.0f, output = 1.0f;
+    };
+
+    LevelCeilings levelCeilings;
+
     // Values read once per chunk.
     int lfoShapeSetting = 0;
     bool lfoSyncSetting = false;
     int driveMode = 0;
-    int mixMode = 0;
+    int mixMode = 0, prevMixMode = 0;
+    // Mix and ring crossfade over 5 ms of internal samples.
+    int mixFadeCounter = 0, mixFadeSteps = 1;
     int detuneMode = 0;
-    bool autoMakeup = false;
+    // Auto make-up as a share from 0 (off) to 1 (on), ramped like a knob.
+    LinearSmoother autoMakeupSmoother;
     float subRatio = 0.5f;
 
     /** Per-sample results kept while their inputs stay the same, so a held note with steady

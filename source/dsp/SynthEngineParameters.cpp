@@ -79,6 +79,18 @@ void SynthEngine::bindParameters()
         bindings[(size_t) entry.index] = bind (entry.id);
 }
 
+void SynthEngine::readLevelCeilings()
+{
+    // The knobs' tops as their ranges declare them; an unbound level keeps unity.
+    const auto top = [this] (Parameter p, float silence)
+    {
+        return bindings[(size_t) p].isBound() ? decibelsToGain (bindings[(size_t) p].high, silence) : 1.0f;
+    };
+
+    levelCeilings = { top (pOsc1Level, -90.0f), top (pOsc2Level, -90.0f), top (pSubLevel, -110.0f),
+                      top (pNoiseLevel, -90.0f), top (pOutputGain, -90.0f) };
+}
+
 void SynthEngine::bindMatrixParameters()
 {
     for (int slot = 0; slot < (int) matrixBindings.size(); ++slot)
@@ -158,6 +170,7 @@ void SynthEngine::updateSmoothedTargets()
     set (filterReleaseSmoother, juce::jlimit (0.0f, 4.0f, filterBindings[3].load (0.3f)));
 
     set (driveMixSmoother, clamped (pDriveMix, 0.0f, 1.0f));
+    autoMakeupSmoother.setTargetValue (read (pDriveAutoMakeup) > 0.5f ? 1.0f : 0.0f);
     set (filterOnSmoother, read (pFilterEnabled) > 0.5f ? 1.0f : 0.0f);
     set (osc1PitchSmoother, read (pOsc1Semitone) + read (pOsc1Fine) * 0.01f);
     set (osc2PitchSmoother, read (pOsc2Semitone) + read (pOsc2Fine) * 0.01f);
@@ -177,6 +190,10 @@ void SynthEngine::jumpSmoothersToTargets()
         smoother.setCurrentAndTargetValue (smoother.getTargetValue());
 
     cutoffSmoother.setCurrentAndTargetValue (cutoffSmoother.getTargetValue());
+    autoMakeupSmoother.setCurrentAndTargetValue (autoMakeupSmoother.getTargetValue());
+
+    for (auto& smoother : amountSmoothers)
+        smoother.setCurrentAndTargetValue (smoother.getTargetValue());
 }
 
 void SynthEngine::readMatrixSlots()
@@ -189,6 +206,7 @@ void SynthEngine::readMatrixSlots()
         slot.destination = toIndex (binding.destination.load (0.0f));
         slot.amount = juce::jlimit (-1.0f, 1.0f, binding.amount.load (0.0f));
         slot.curve = toIndex (binding.curve.load (0.0f));
+        amountSmoothers[n].setTargetValue (slot.amount);
     }
 }
 
@@ -256,23 +274,37 @@ void SynthEngine::setOscillatorWaves()
     }
 }
 
-void SynthEngine::setSubWaves()
+void SynthEngine::setSubWaves (bool fadeModeChange)
 {
     const int mode = readIndex (pSubMode);
     const int wave = readIndex (pSubWave);
 
     for (auto& sub : subOscillators)
     {
-        sub.mode = mode;
+        if (fadeModeChange)
+            sub.changeMode (mode);
+        else
+            sub.startWithoutFade (mode);
+
         sub.wave = wave;
         sub.waveGain = waveGainFor (wave);
     }
 }
 
+void SynthEngine::changeMixMode (int mode) noexcept
+{
+    if (mode == mixMode)
+        return;
+
+    prevMixMode = mixMode;
+    mixMode = mode;
+    mixFadeCounter = mixFadeSteps;
+}
+
 void SynthEngine::updateDiscreteParameters()
 {
     setOscillatorWaves();
-    setSubWaves();
+    setSubWaves (true);
 
     driveMode = readIndex (pDriveMode);
 
@@ -327,7 +359,9 @@ void SynthEngine::applyNoteStartParameters()
     envelopes[osc2DcwEnvelopeSettings].last = dcw2;
     envelopes[osc2DcwEnvelopeSettings].valid = true;
 
-    setSubWaves();
+    setSubWaves (false);
+    mixMode = prevMixMode = readIndex (pMode);
+    mixFadeCounter = 0;
 
     const auto amp = readEnvelope (ampEnvelopeSettings);
     const auto filterSettings = filterEnvelopeSettingsNow();

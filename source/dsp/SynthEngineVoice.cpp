@@ -35,13 +35,19 @@ constexpr float destinationScale[ModDestination::count] = {
     0.45f,  // osc2 pw
 };
 
-/** A level's gain after a matrix offset in dB: -90 dB or below mutes, exactly 0 leaves it. */
-inline float withOffset (float gain, float offsetDb) noexcept
+/** A level's gain after a matrix offset in dB: -90 dB or below mutes, exactly 0 leaves it. A
+    raise stops at the ceiling, the top of the level's own knob: an offset's range is for cuts as
+    much as for raises, and all of it upwards would add up to 60 dB. */
+inline float withOffset (float gain, float offsetDb, float ceiling) noexcept
 {
     if (offsetDb == 0.0f)
         return gain;
 
-    return offsetDb > -90.0f ? gain * std::pow (10.0f, offsetDb / 20.0f) : 0.0f;
+    if (offsetDb <= -90.0f)
+        return 0.0f;
+
+    const float raised = gain * std::pow (10.0f, offsetDb / 20.0f);
+    return offsetDb > 0.0f ? std::min (raised, std::max (gain, ceiling)) : raised;
 }
 
 inline float semitonesToRatio (float semitones) noexcept
@@ -76,6 +82,23 @@ inline float driveAndFilter (DriveShaper& drive, FilterModel& filter, int positi
 
     return position == 0 ? filterStage (driveStage (drive, x, post, mix))
                          : driveStage (drive, filterStage (x), post, mix);
+}
+
+/** The destinations that set a level, where a stepped LFO would click. */
+inline bool movesALevel (int destination) noexcept
+{
+    switch (destination)
+    {
+        case ModDestination::Amp:
+        case ModDestination::SubLevel:
+        case ModDestination::Osc1Level:
+        case ModDestination::Osc2Level:
+        case ModDestination::Output:
+        case ModDestination::NoiseLevel:
+            return true;
+        default:
+            return false;
+    }
 }
 
 /** Copies one side's oscillator into the other's, all but the sync link, which stays within its side. */
@@ -122,7 +145,7 @@ void SynthEngine::ChunkBuffers::prepare (int hostSamples)
     paths.assign ((size_t) hostSamples, PathSettings {});
 }
 
-void SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
+int SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
 {
     // A noise level settled at zero holds for the chunk; the generators then stand still.
     const auto& noiseGain = smoothers[noiseGainSmoother];
@@ -138,12 +161,17 @@ void SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
 
     lfoHeard = ! skipUnheardWork;
     soundingSlotCount = 0;
+    amountsMoving = false;
 
-    // The slots that sound, as they are evaluated every sample; the others put out zero.
+    // The slots that sound, as they are evaluated every sample; the others put out zero. An
+    // amount on its way to or from zero still sounds.
     for (size_t n = 0; n < matrixSlots.size(); ++n)
     {
         const auto& slot = matrixSlots[n];
-        const bool sounds = slot.source != 0 && slot.destination != 0 && slot.amount != 0.0f;
+        const auto& amount = amountSmoothers[n];
+        amountsMoving = amountsMoving || amount.isSmoothing();
+        const bool sounds = slot.source != 0 && slot.destination != 0
+                         && (amount.getTargetValue() != 0.0f || amount.isSmoothing());
         lfoHeard = lfoHeard || (sounds && slot.source == ModSource::Lfo1);
         lastSlotOutputs[n] = 0.0f;
 
@@ -154,10 +182,14 @@ void SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
         active.index = n;
         // An unknown source reads the "off" source, which is zero.
         active.source = slot.source > 0 && slot.source < ModSource::count ? slot.source : ModSource::Off;
+
+        if (active.source == ModSource::Lfo1 && movesALevel (slot.destination))
+            active.source = edgedLfoSource;
+
         active.destination = slot.destination == ModDestination::Amp ? SoundingSlot::ampDestination
                            : (slot.destination > 0 && slot.destination < ModDestination::count ? slot.destination
                                                                                               : SoundingSlot::noDestination);
-        active.amount = slot.amount;
+        active.amount = amount.getCurrentValue();
         active.squared = slot.curve == 1;
     }
 
@@ -189,8 +221,12 @@ void SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
         }
         else
         {
-            float sources[ModSource::count];
+            float sources[sourceCount];
             nextModulationSources (sources);
+
+            if (amountsMoving)
+                stepMatrixAmounts();
+
             evaluateMatrix (sources);
         }
 
@@ -219,11 +255,20 @@ void SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
         lfoDepthMod = mod[ModDestination::Lfo1Depth];
 
         const float route = juce::jlimit (0.0f, 1.0f, smoothers[noiseRoutingSmoother].getNextValue());
-        const float noiseLevel = withOffset (smoothers[noiseGainSmoother].getNextValue(), mod[ModDestination::NoiseLevel]);
+        const float noiseLevel = withOffset (smoothers[noiseGainSmoother].getNextValue(), mod[ModDestination::NoiseLevel],
+                                             levelCeilings.noise);
         // The post-filter gain for now; the noise itself follows the control pass.
         noisePostLeft[(size_t) i] = route * noiseLevel;
         path.noisePre = (1.0f - route) * noiseLevel;
         buffers.subGain[(size_t) (2 * i)] = buffers.subGain[(size_t) (2 * i + 1)] = path.subGain;
+
+        // The voice ends with the amp envelope's last sample, wherever a chunk ends: it then
+        // stands still, as it does between notes, whatever the host's block size.
+        if (! ampEnvelope.isActive())
+        {
+            count = i + 1;
+            break;
+        }
     }
 
     for (size_t n = 0; n < slotOutputs.size(); ++n)
@@ -244,6 +289,8 @@ void SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
 
         subOscillators[1] = subOscillators[0];
     }
+
+    return count;
 }
 
 void SynthEngine::renderNoise (int count) noexcept
@@ -426,13 +473,19 @@ bool SynthEngine::controlHoldsStill() const noexcept
         if (smoother.isSmoothing())
             return false;
 
-    if (cutoffSmoother.isSmoothing() || velocitySmoother.isSmoothing() || currentPitch != (double) targetPitch
+    for (const auto& amount : amountSmoothers)
+        if (amount.isSmoothing())
+            return false;
+
+    if (cutoffSmoother.isSmoothing() || velocitySmoother.isSmoothing() || autoMakeupSmoother.isSmoothing()
+        || currentPitch != (double) targetPitch
         || ! ampEnvelope.isSustaining() || ! filterEnvelope.isSustaining()
         || smoothers[driftSmoother].getTargetValue() != 0.0f)
         return false;
 
     for (const auto& slot : matrixSlots)
     {
+        // Amounts hold still here (checked above).
         const bool sounds = slot.source != 0 && slot.destination != 0 && slot.amount != 0.0f;
         const bool holds = slot.source == ModSource::Velocity || slot.source == ModSource::Key
                         || slot.source == ModSource::ModWheel || slot.source == ModSource::Aftertouch;
@@ -456,7 +509,7 @@ bool SynthEngine::sidesStaySymmetric() const noexcept
     return settledAtZero (stereoWidthSmoother) && settledAtZero (noiseGainSmoother);
 }
 
-void SynthEngine::nextModulationSources (float (&sources)[ModSource::count]) noexcept
+void SynthEngine::nextModulationSources (float (&sources)[sourceCount]) noexcept
 {
     const float wheel = smoothers[modWheelSmoother].getNextValue();
     const float pressure = smoothers[aftertouchSmoother].getNextValue();
@@ -477,18 +530,30 @@ void SynthEngine::nextModulationSources (float (&sources)[ModSource::count]) noe
     if (lfoHeard)
     {
         sources[ModSource::Lfo1] = lfo.tick() * depth;
+        sources[edgedLfoSource] = lfo.edgedValue() * depth;
     }
     else
     {
         lfo.advance();
-        sources[ModSource::Lfo1] = 0.0f;
+        sources[ModSource::Lfo1] = sources[edgedLfoSource] = 0.0f;
     }
 
     sources[ModSource::DcwEnv1] = dcw1Envelope.getNextSample();
     sources[ModSource::DcwEnv2] = dcw2Envelope.getNextSample();
 }
 
-void SynthEngine::evaluateMatrix (const float (&sources)[ModSource::count]) noexcept
+void SynthEngine::stepMatrixAmounts() noexcept
+{
+    float amounts[4];
+
+    for (size_t n = 0; n < amountSmoothers.size(); ++n)
+        amounts[n] = amountSmoothers[n].getNextValue();
+
+    for (size_t k = 0; k < soundingSlotCount; ++k)
+        soundingSlots[k].amount = amounts[soundingSlots[k].index];
+}
+
+void SynthEngine::evaluateMatrix (const float (&sources)[sourceCount]) noexcept
 {
     // Without a sounding slot the sums stay at the zeros set for the chunk.
     if (soundingSlotCount == 0)
@@ -612,9 +677,9 @@ void SynthEngine::setWaveShapes (const Modulation& mod) noexcept
 
 void SynthEngine::nextPathSettings (const Modulation& mod, float makeupSlope, PathSettings& path) noexcept
 {
-    path.osc1Gain = withOffset (smoothers[osc1GainSmoother].getNextValue(), mod[ModDestination::Osc1Level]);
-    path.osc2Gain = withOffset (smoothers[osc2GainSmoother].getNextValue(), mod[ModDestination::Osc2Level]);
-    path.subGain = withOffset (smoothers[subGainSmoother].getNextValue(), mod[ModDestination::SubLevel]);
+    path.osc1Gain = withOffset (smoothers[osc1GainSmoother].getNextValue(), mod[ModDestination::Osc1Level], levelCeilings.osc1);
+    path.osc2Gain = withOffset (smoothers[osc2GainSmoother].getNextValue(), mod[ModDestination::Osc2Level], levelCeilings.osc2);
+    path.subGain = withOffset (smoothers[subGainSmoother].getNextValue(), mod[ModDestination::SubLevel], levelCeilings.sub);
 
     // Drive: the shaper's range ends at 24 dB, and so does the make-up that follows it.
     const float driveDb = smoothers[driveSmoother].getNextValue() * velDriveFactor + mod[ModDestination::Drive];
@@ -628,7 +693,10 @@ void SynthEngine::nextPathSettings (const Modulation& mod, float makeupSlope, Pa
         controlCache.makeup = std::pow (10.0f, makeupSlope * shaperDb / 20.0f);
     }
 
-    const float makeup = autoMakeup && driveDb > 0.01f ? controlCache.makeup : 1.0f;
+    // Switched on or off, auto make-up ramps between no make-up and the full one.
+    const float makeupShare = autoMakeupSmoother.getNextValue();
+    const float fullMakeup = makeupShare == 1.0f ? controlCache.makeup : 1.0f + (controlCache.makeup - 1.0f) * makeupShare;
+    const float makeup = makeupShare > 0.0f && driveDb > 0.01f ? fullMakeup : 1.0f;
     path.drivePost = makeup * smoothers[driveMakeupSmoother].getNextValue();
     path.driveMix = juce::jlimit (0.0f, 1.0f, smoothers[driveMixSmoother].getNextValue());
     path.filterOn = juce::jlimit (0.0f, 1.0f, smoothers[filterOnSmoother].getNextValue());
@@ -681,7 +749,8 @@ void SynthEngine::applyPathSettings (const PathSettings& path, bool linked) noex
 float SynthEngine::nextAmpGain (const Modulation& mod) noexcept
 {
     const float ampEnv = ampEnvelope.getNextSample();
-    const float outputGain = withOffset (smoothers[outputGainSmoother].getNextValue(), mod[ModDestination::Output]);
+    const float outputGain = withOffset (smoothers[outputGainSmoother].getNextValue(), mod[ModDestination::Output],
+                                         levelCeilings.output);
     return outputGain * ampEnv * mod.ampFactor;
 }
 
@@ -752,6 +821,17 @@ void SynthEngine::renderPath (float* left, float* right, int count, bool linked,
                 inR = o1R * g1 + o2R * g2;
             }
 
+            if (mixFadeCounter > 0)
+            {
+                const bool wasRing = prevMixMode == MixMode::ring;
+                const float oldL = wasRing ? (o1L * g1) * (o2L * g2) : o1L * g1 + o2L * g2;
+                const float oldR = wasRing ? (o1R * g1) * (o2R * g2) : o1R * g1 + o2R * g2;
+                const auto gains = crossfadeGains (mixFadeCounter, mixFadeSteps);
+                inL = oldL * gains.fadeOut + inL * gains.fadeIn;
+                inR = oldR * gains.fadeOut + inR * gains.fadeIn;
+                --mixFadeCounter;
+            }
+
             if (noiseSounds)
             {
                 inL += b.noisePre[0][n] * path.noisePre;
@@ -770,7 +850,7 @@ void SynthEngine::renderPath (float* left, float* right, int count, bool linked,
             {
                 float prevPre, prevPost;
                 subRoutingGains (prevSubRouting, prevPre, prevPost);
-                const auto gains = equalPowerGains (routingFadeCounter, routingFadeSteps);
+                const auto gains = crossfadeGains (routingFadeCounter, routingFadeSteps);
                 subPre = prevPre * gains.fadeOut + subPre * gains.fadeIn;
                 subPost = prevPost * gains.fadeOut + subPost * gains.fadeIn;
                 --routingFadeCounter;
@@ -804,7 +884,7 @@ void SynthEngine::renderPath (float* left, float* right, int count, bool linked,
             }
             else
             {
-                const auto gains = equalPowerGains (positionFadeCounter, positionFadeSteps);
+                const auto gains = crossfadeGains (positionFadeCounter, positionFadeSteps);
                 const auto fade = [&] (size_t c, float in)
                 {
                     const float old = driveAndFilter (drives[c], filters[c], prevDrivePosition, in, path.drivePost, path.driveMix, path.filterOn);

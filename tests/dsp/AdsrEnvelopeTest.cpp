@@ -134,3 +134,47 @@ TEST (AdsrEnvelope, aNoteOnDuringTheReleaseAttacksFromTheLevelReached)
         EXPECT_LT (after - before, 0.01f) << "sustain " << sustain;
     }
 }
+
+// A new sustain level is approached in a straight line over 5 ms, not jumped to: while it
+// sustains, when it decays towards a level the new sustain now lies above, and when the decay
+// is cut to nothing above the sustain.
+TEST (AdsrEnvelope, aNewSustainLevelIsReachedOverFiveMilliseconds)
+{
+    struct Row
+    {
+        const char* name;
+        juce::ADSR::Parameters start, given;
+        int before; // samples played before the new settings
+    };
+
+    const Row rows[] = {
+        { "sustain lowered while sustaining", { 0.001f, 0.01f, 0.8f, 0.2f }, { 0.001f, 0.01f, 0.2f, 0.2f }, 4800 },
+        { "sustain raised while sustaining", { 0.001f, 0.01f, 0.1f, 0.2f }, { 0.001f, 0.01f, 1.0f, 0.2f }, 4800 },
+        { "sustain raised above a decay", { 0.001f, 1.0f, 0.0f, 0.2f }, { 0.001f, 1.0f, 0.9f, 0.2f }, 24000 },
+        { "decay cut above the sustain", { 0.001f, 1.0f, 0.1f, 0.2f }, { 0.001f, 0.0f, 0.1f, 0.2f }, 2400 },
+    };
+
+    const int glide = 240; // 5 ms at 48 kHz
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        AdsrEnvelope e;
+        e.setSampleRate (rate);
+        e.setParameters (row.start);
+        e.noteOn();
+        const float from = run (e, row.before).back();
+        e.setParameters (row.given);
+        EXPECT_FALSE (e.isSustaining());
+
+        const auto path = run (e, glide);
+        const float step = (row.given.sustain - from) / (float) glide;
+
+        for (int n = 0; n < glide - 1; ++n)
+            ASSERT_NEAR (path[(size_t) n], from + step * (float) (n + 1), 1.0e-5f) << "sample " << n;
+
+        EXPECT_EQ (path.back(), row.given.sustain);
+        EXPECT_TRUE (e.isSustaining());
+        EXPECT_EQ (e.getNextSample(), row.given.sustain);
+    }
+}

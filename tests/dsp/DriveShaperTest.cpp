@@ -167,8 +167,44 @@ TEST (DriveShaper, CrossingZeroDecibelsFadesWithoutAStep)
             // Once faded, it is the plain curve (or the plain bypass).
             auto settled = makeShaper (mode, shaper.amount);
             settled.prevInput = sine (n - 1);
-            EXPECT_FLOAT_EQ (shaper.process (sine (n)), settled.shape (mode, sine (n)));
+            const float expected = mode == 2 && shaper.amount > DriveShaper::bypassAmount
+                                     ? DriveShaper::foldSample (sine (n), sine (n - 1), sine (n - 2), shaper.amount)
+                                     : settled.shape (mode, sine (n));
+            EXPECT_FLOAT_EQ (shaper.process (sine (n)), expected);
         }
+}
+
+// The fold's output is its curve smoothed over the last two inputs: for a steady input the
+// curve itself, and for inputs along a line the curve's mean over the last two steps' span.
+TEST (DriveShaper, FoldSmoothsItsCurveOverTheLastTwoSteps)
+{
+    const float a = 2.0f; // a2 = 7
+
+    struct Row
+    {
+        const char* name;
+        float x, x1, x2;
+        double expected;
+    };
+
+    // Along a line from u2 to u0 the second-order smoothing is the curve's mean weighted by a
+    // triangle over [u2, u0]: 1 / w² times the integral of (w - |u - c|) 0.7 sin (u), c the
+    // middle and w the half width, which is 0.7 sin (c) 2 (1 - cos w) / w².
+    const auto triangleMean = [] (double u0, double u2)
+    {
+        const double c = 0.5 * (u0 + u2), w = 0.5 * (u0 - u2);
+        return 0.7 * std::sin (c) * 2.0 * (1.0 - std::cos (w)) / (w * w);
+    };
+
+    const Row rows[] = {
+        { "steady", 0.5f, 0.5f, 0.5f, 0.7 * std::sin (3.5) },
+        { "rising along a line", 0.3f, 0.2f, 0.1f, triangleMean (2.1, 0.7) },
+        { "falling along a line", -0.1f, 0.05f, 0.2f, triangleMean (-0.7, 1.4) },
+        { "a tiny step up and back", 0.4f, 0.40000001f, 0.4f, 0.7 * std::sin (2.8) },
+    };
+
+    for (const auto& row : rows)
+        EXPECT_NEAR (DriveShaper::foldSample (row.x, row.x1, row.x2, a), row.expected, 2.0e-6) << row.name;
 }
 
 TEST (DriveShaper, FoldAntiAliasingLowersAliasing)
@@ -240,7 +276,7 @@ TEST (DriveShaper, CurveChangeCrossfadesWithoutAStep)
         ASSERT_EQ (shaper.process (sine (n)), target.process (sine (n)));
 }
 
-TEST (DriveShaper, CrossfadeGainsAreEqualPower)
+TEST (DriveShaper, CrossfadeGainsKeepTheLevel)
 {
     struct Row
     {
@@ -249,7 +285,7 @@ TEST (DriveShaper, CrossfadeGainsAreEqualPower)
     };
 
     // Fed 1 at a = 4: an unknown curve passes it, "soft" gives tanh(4) / 4. Two passing curves
-    // are lifted by sqrt 2 at mid-fade; the others show which side fades out along the cosine.
+    // stay at 1 throughout the fade; the others show which side fades out.
     const float soft = std::tanh (4.0f) / 4.0f;
     const Row rows[] = { { 8, 9, 1.0f, 1.0f }, { 8, 0, 1.0f, soft }, { 0, 8, soft, 1.0f } };
 
@@ -259,7 +295,7 @@ TEST (DriveShaper, CrossfadeGainsAreEqualPower)
         auto shaper = makeShaper (row.from, 4.0f);
         shaper.fadeSteps = 100;
         shaper.changeMode (row.to);
-        expectEqualPowerFade ([&] (float x) { return shaper.process (x); }, 100, row.fromOutput, row.toOutput);
+        expectLevelKeepingFade ([&] (float x) { return shaper.process (x); }, 100, row.fromOutput, row.toOutput);
     }
 }
 
@@ -288,9 +324,9 @@ TEST (DriveShaper, StaysFiniteForAnyFiniteInput)
 
 TEST (DriveShaper, ProcessGivesExactlyTheCurveAsTheAmountAndInputMove)
 {
-    // process() reuses the fold's last cosine while the amount holds; any reuse across a
-    // changed amount, a repeated input or a cleared state shows as a bit that differs from
-    // the curve evaluated afresh.
+    // process() reuses the fold's last sine and quotient while the amount holds; any reuse
+    // across a changed amount, a repeated input or a cleared state shows as a bit that differs
+    // from the curve evaluated afresh.
     struct Row
     {
         const char* name;
@@ -325,8 +361,9 @@ TEST (DriveShaper, ProcessGivesExactlyTheCurveAsTheAmountAndInputMove)
                 if (n == 1500)
                     shaper.clear();
 
-                const float expected = shaper.shape (mode, x);
-                ASSERT_EQ (shaper.process (x), expected) << "sample " << n;
+                const float expected = mode == 2 ? DriveShaper::foldSample (x, shaper.prevInput, shaper.prevInput2, shaper.amount)
+                                                 : shaper.shape (mode, x);
+                ASSERT_TRUE (sameBits (shaper.process (x), expected)) << "sample " << n;
             }
         }
 }

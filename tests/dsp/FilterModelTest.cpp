@@ -217,7 +217,7 @@ TEST (FilterModel, ModelChangeCrossfadesWithoutAStep)
     EXPECT_NE (filter.ladder.s4, 0.0f);
 }
 
-TEST (FilterModel, CrossfadeGainsAreEqualPowerAndUnknownModelsPassTheSignal)
+TEST (FilterModel, CrossfadeGainsKeepTheLevelAndUnknownModelsPassTheSignal)
 {
     EXPECT_EQ (makeFilter (7, 1000.0f).process (0.25f), 0.25f);
 
@@ -228,8 +228,8 @@ TEST (FilterModel, CrossfadeGainsAreEqualPowerAndUnknownModelsPassTheSignal)
     };
 
     // Fed 1: an unknown model passes it; the ladder of a filter without a rate has g = 0 and
-    // gives 0. Two passing models are lifted by sqrt 2 at mid-fade; the others show which side
-    // fades out along the cosine.
+    // gives 0. Two passing models stay at 1 throughout the fade; the others show which side
+    // fades out.
     const Row rows[] = { { 7, 9, 1.0f, 1.0f }, { 7, 0, 1.0f, 0.0f }, { 0, 7, 0.0f, 1.0f } };
 
     for (const auto& row : rows)
@@ -238,7 +238,7 @@ TEST (FilterModel, CrossfadeGainsAreEqualPowerAndUnknownModelsPassTheSignal)
         auto filter = makeFilter (row.from, 1000.0f, 0.0f, 0.0);
         filter.fadeSteps = 100;
         filter.changeModel (row.to);
-        expectEqualPowerFade ([&] (float x) { return filter.process (x); }, 100, row.fromOutput, row.toOutput);
+        expectLevelKeepingFade ([&] (float x) { return filter.process (x); }, 100, row.fromOutput, row.toOutput);
     }
 }
 

@@ -73,3 +73,27 @@ TEST (FoldCosine, LanesGiveTheFloatFormsBitsAndTheLibraryTakesTheRest)
     for (int n = 0; n < 100000; ++n)
         check (wide (random), wide (random));
 }
+
+// The double lanes that the fold's smoothing works in: sine and cosine within a few units of the
+// last place of a double, so that differences of nearby values keep their precision. (The long
+// double reference reduces large arguments less exactly than the lanes do, so the range is that
+// of the fold's arguments, a few hundred.)
+TEST (FoldCosine, DoubleLanesGiveSineAndCosineToDoublePrecision)
+{
+    using fold_cosine_detail::Doubles;
+    std::mt19937 random (17);
+    std::uniform_real_distribution<double> wide (-2000.0, 2000.0), near (-4.0, 4.0);
+
+    for (int n = 0; n < 200000; ++n)
+    {
+        const double x = n % 2 == 0 ? wide (random) : near (random);
+        const Doubles s = fold_cosine_detail::sine (Doubles { x, -x });
+        const Doubles c = fold_cosine_detail::cosine (Doubles { x, -x });
+        const long double exactSine = std::sin ((long double) x), exactCosine = std::cos ((long double) x);
+
+        ASSERT_NEAR ((long double) s[0], exactSine, 4.0e-16L) << x;
+        ASSERT_NEAR ((long double) s[1], -exactSine, 4.0e-16L) << x;
+        ASSERT_NEAR ((long double) c[0], exactCosine, 4.0e-16L) << x;
+        ASSERT_NEAR ((long double) c[1], exactCosine, 4.0e-16L) << x;
+    }
+}

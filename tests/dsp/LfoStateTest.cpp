@@ -108,3 +108,48 @@ TEST (LfoState, syncedRateFollowsTempoAndDivision)
         EXPECT_FLOAT_EQ (lfo.increment * 48000.0f, 3.0f);
     }
 }
+
+// The edged value follows the value, but spreads each step of the square and sample-and-hold
+// over 1.5 ms along a smoothstep; the smooth shapes have no steps and are followed as they are.
+TEST (LfoState, edgedValueSpreadsTheStepsOfTheSteppedShapes)
+{
+    constexpr double rate = 48000.0;
+    const int edge = 72; // 1.5 ms
+
+    for (const int shape : { LfoShape::sine, LfoShape::triangle, LfoShape::square, LfoShape::sampleAndHold })
+    {
+        SCOPED_TRACE (testing::Message() << "shape " << shape);
+        auto lfo = makeLfo (shape, 5.0f, rate);
+        const bool stepped = shape == LfoShape::square || shape == LfoShape::sampleAndHold;
+        // It starts from nothing (0), so a first value away from 0 is a step too.
+        float edged = lfo.edgedValue(), largestStep = 0.0f;
+        int steps = 0, samplesSinceStep = 1000;
+        float previous = 0.0f;
+
+        for (int n = 0; n < 48000; ++n)
+        {
+            const float value = lfo.tick();
+
+            if (value != previous && stepped)
+            {
+                ++steps;
+                samplesSinceStep = 0;
+            }
+
+            ++samplesSinceStep;
+            previous = value;
+            largestStep = std::max (largestStep, std::abs (lfo.edgedValue() - edged));
+            edged = lfo.edgedValue();
+
+            if (! stepped || samplesSinceStep > edge)
+                ASSERT_EQ (edged, value) << "sample " << n;
+        }
+
+        if (stepped)
+        {
+            EXPECT_GE (steps, 5); // a draw at every wrap, two flips a cycle
+            // A full swing of 2 over 72 samples along a smoothstep moves at most 1.5 * 2 / 72 a sample.
+            EXPECT_LT (largestStep, 1.5f * 2.0f / (float) edge + 1.0e-4f);
+        }
+    }
+}

@@ -284,3 +284,53 @@ TEST (ModulationMatrix, levelOffsetsScaleInDecibelsAndMuteAtMinusNinety)
         EXPECT_NEAR (levelWith (row.wheelAmount, row.velocityAmount) / reference, row.expectedRatio, row.tolerance)
             << "wheel " << row.wheelAmount << ", velocity " << row.velocityAmount;
 }
+
+// A routing raises a level no higher than the top of that level's own knob; cuts reach their full
+// depth. Each row plays one source alone (the others 60 dB or more below it) with the mod wheel at
+// full travel, and measures its level against the same note without the routing.
+TEST (ModulationMatrix, aModulatedLevelStopsAtTheTopOfItsOwnKnob)
+{
+    struct Row
+    {
+        const char* name;
+        int destination;
+        float amount;
+        std::function<void (VoiceRenderer&)> setup;
+        double expectedDb;
+    };
+
+    using D = ModDestination;
+    const auto subAlone = [] (VoiceRenderer& r) { r.set ("osc1Level", -60.0f); r.set ("subLevel", -10.0f); };
+    const auto noiseAlone = [] (VoiceRenderer& r) { r.set ("osc1Level", -60.0f); r.set ("noiseLevel", -20.0f); };
+
+    const Row rows[] = {
+        { "osc1 level from 0 dB to its +6 dB top", D::Osc1Level, 1.0f, [] (VoiceRenderer&) {}, 6.0 },
+        { "osc1 level from -20 dB, 12 dB under its top", D::Osc1Level, 0.2f, [] (VoiceRenderer& r) { r.set ("osc1Level", -20.0f); }, 12.0 },
+        { "osc2 level from -30 dB to its +6 dB top", D::Osc2Level, 1.0f, [] (VoiceRenderer& r) { r.set ("osc1Level", -60.0f); r.set ("osc2Level", -30.0f); }, 36.0 },
+        { "sub level from -10 dB to its 0 dB top", D::SubLevel, 1.0f, subAlone, 10.0 },
+        { "noise level from -20 dB to its 0 dB top", D::NoiseLevel, 1.0f, noiseAlone, 20.0 },
+        { "output from -6 dB to its +6 dB top", D::Output, 1.0f, [] (VoiceRenderer&) {}, 12.0 },
+        { "a cut on osc1 keeps its depth", D::Osc1Level, -0.5f, [] (VoiceRenderer&) {}, -30.0 },
+        { "a cut on the sub keeps its depth", D::SubLevel, -0.5f, subAlone, -30.0 },
+        { "a cut on the output keeps its depth", D::Output, -1.0f, [] (VoiceRenderer&) {}, -24.0 },
+    };
+
+    for (const auto& row : rows)
+    {
+        const auto levelWith = [&row] (float amount)
+        {
+            return heldNoteLevel ([&] (VoiceRenderer& r)
+            {
+                r.set ("mod1Source", 0.0f);
+                row.setup (r);
+                r.route (2, ModSource::ModWheel, row.destination, amount);
+                r.at (0, juce::MidiMessage::controllerEvent (1, 1, 127));
+            });
+        };
+
+        const double without = levelWith (0.0f);
+        ASSERT_GT (without, 1.0e-5) << row.name;
+        const double changeDb = 20.0 * std::log10 (levelWith (row.amount) / without);
+        EXPECT_NEAR (changeDb, row.expectedDb, 0.3) << row.name;
+    }
+}

@@ -85,7 +85,7 @@ TEST (NoiseGenerator, FirstColouredSamplesFollowTheWhite)
 
         const float pinkSum = 0.0555179f + 0.0750759f + 0.153852f + 0.3104856f + 0.5329522f - 0.016898f + 0.5362f;
         EXPECT_NEAR (pink.next(), w * pinkSum * 0.11f, 1.0e-6f) << std::hex << seed;
-        EXPECT_NEAR (brown.next(), w * (brown.brownCoeff + 0.02f), 1.0e-7f) << std::hex << seed;
+        EXPECT_NEAR (brown.next(), w * (brown.brownCoeff + brown.brownWhite), 1.0e-7f) << std::hex << seed;
     }
 
     EXPECT_NEAR (makeNoise (2).brownCoeff, 2.0 * M_PI * 16.0 / 44100.0, 1.0e-7);
@@ -185,7 +185,7 @@ struct ReferenceNoise
     int colour;
     float pink[7] {};
     float brown = 0.0f;
-    float brownCoeff;
+    float brownCoeff, brownWhite;
 
     float next()
     {
@@ -213,7 +213,7 @@ struct ReferenceNoise
 
         if (colour == 2)
         {
-            const float v = brown + (white - brown) * brownCoeff + white * 0.02f;
+            const float v = brown + (white - brown) * brownCoeff + white * brownWhite;
             brown = v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v);
             return brown;
         }
@@ -224,7 +224,7 @@ struct ReferenceNoise
 
 ReferenceNoise referenceFor (const NoiseGenerator& noise)
 {
-    return { noise.state, noise.colour, {}, 0.0f, noise.brownCoeff };
+    return { noise.state, noise.colour, {}, 0.0f, noise.brownCoeff, noise.brownWhite };
 }
 } // namespace
 
@@ -265,4 +265,31 @@ TEST (NoiseGenerator, SingleAndPairedRunsMatchTheSampleBySampleFormBitForBit)
         EXPECT_EQ (left.state, refLeft.state);
         EXPECT_EQ (right.state, refRight.state);
     }
+}
+
+// Brown noise has one level at every rate: 0.02 of white per step at 48 kHz, and whatever keeps
+// the integrator's output power where it is there at the other rates.
+TEST (NoiseGenerator, BrownNoiseKeepsItsLevelAtEveryRate)
+{
+    EXPECT_EQ (makeNoise (2, NoiseGenerator::leftSeed, 48000.0).brownWhite, 0.02f);
+
+    const auto levelDb = [] (double rate)
+    {
+        auto noise = makeNoise (2, NoiseGenerator::leftSeed, rate);
+        double sum = 0.0;
+        const int count = (int) (20.0 * rate);
+
+        for (int n = 0; n < count; ++n)
+        {
+            const double y = noise.next();
+            sum += y * y;
+        }
+
+        return 10.0 * std::log10 (sum / count);
+    };
+
+    const double reference = levelDb (48000.0);
+
+    for (const double rate : { 22050.0, 44100.0, 96000.0, 192000.0 })
+        EXPECT_NEAR (levelDb (rate), reference, 0.3) << rate << " Hz";
 }

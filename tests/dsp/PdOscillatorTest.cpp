@@ -93,25 +93,28 @@ TEST (PdOscillator, PrepareBuildsTheGainTableBeforeAudioRuns)
     EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test")) << output;
 }
 
-TEST (PdOscillator, DcwLimitFallsWithFrequency)
+TEST (PdOscillator, DcwLimitFallsWithFrequencyAlikeAtEveryRate)
 {
     struct Row
     {
         float frequency, depth, expectedDcw;
     };
 
-    // 1 - 60 * increment at 88200 Hz, capped by envelope x depth.
+    // 1 - |frequency| / 1600 Hz, capped by envelope x depth, whatever the tick rate.
     const Row rows[] = {
-        { 0.0f, 1.0f, 1.0f },    { 100.0f, 1.0f, 1.0f - 6000.0f / 88200.0f }, { 735.0f, 1.0f, 0.5f },
-        { 1470.0f, 1.0f, 0.0f }, { 5000.0f, 1.0f, 0.0f },                     { 100.0f, 0.3f, 0.3f },
-        { 735.0f, 0.7f, 0.5f },  { -735.0f, 1.0f, 0.5f },                     { 2000.0f, 0.2f, 0.0f },
+        { 0.0f, 1.0f, 1.0f },    { 100.0f, 1.0f, 1.0f - 100.0f / 1600.0f }, { 800.0f, 1.0f, 0.5f },
+        { 1600.0f, 1.0f, 0.0f }, { 5000.0f, 1.0f, 0.0f },                    { 100.0f, 0.3f, 0.3f },
+        { 800.0f, 0.7f, 0.5f },  { -800.0f, 1.0f, 0.5f },                    { 2000.0f, 0.2f, 0.0f },
     };
 
-    for (const auto& row : rows)
+    for (const double rate : { 88200.0, 96000.0, 192000.0, 384000.0 })
     {
-        auto osc = makeOscillator (0, row.frequency, row.depth);
-        osc.tick();
-        EXPECT_NEAR (osc.effectiveDcw, row.expectedDcw, 1.0e-5f) << row.frequency << " Hz, depth " << row.depth;
+        for (const auto& row : rows)
+        {
+            auto osc = makeOscillator (0, row.frequency, row.depth, rate);
+            osc.tick();
+            EXPECT_NEAR (osc.effectiveDcw, row.expectedDcw, 1.0e-5f) << row.frequency << " Hz, depth " << row.depth << " at " << rate;
+        }
     }
 
     auto idle = makeOscillator (0, 100.0f);
@@ -512,6 +515,9 @@ void expectSameState (const PdOscillator& block, const PdOscillator& ticked)
     EXPECT_EQ (block.wrapped, ticked.wrapped) << "wrapped";
     EXPECT_TRUE (sameBits (block.wrapFraction, ticked.wrapFraction)) << "wrapFraction";
     EXPECT_TRUE (sameBits (block.blepCarry, ticked.blepCarry)) << "blepCarry";
+    EXPECT_TRUE (sameBits (block.pulseCarry, ticked.pulseCarry)) << "pulseCarry";
+    EXPECT_TRUE (sameBits (block.lastPhase, ticked.lastPhase)) << "lastPhase";
+    EXPECT_TRUE (sameBits (block.lastIncrement, ticked.lastIncrement)) << "lastIncrement";
     EXPECT_TRUE (sameBits (block.effectiveDcw, ticked.effectiveDcw)) << "effectiveDcw";
     EXPECT_EQ (block.restartFadeCounter, ticked.restartFadeCounter) << "restartFadeCounter";
     EXPECT_TRUE (sameBits (block.restartFadePhase, ticked.restartFadePhase)) << "restartFadePhase";
@@ -821,7 +827,7 @@ TEST (PdOscillatorBlock, BlocksMayEndAnywhere)
                 blockSlave.restartPhase (0.25f);
             }
 
-            carriedInto += blockSlave.blepCarry != 0.0f ? 1 : 0;
+            carriedInto += blockSlave.blepCarry != 0.0f || blockSlave.pulseCarry != 0.0f ? 1 : 0;
             fadesAcross += blockSlave.restartFadeCounter > 0 && blockSlave.restartFadeCounter < blockSlave.restartFadeSteps ? 1 : 0;
 
             for (int n = 0; n < count; ++n)
@@ -855,7 +861,7 @@ TEST (PdOscillatorBlock, BlocksMayEndAnywhere)
 
         expectSameState (blockSlave, tickedSlave);
         EXPECT_EQ (allocations, 0u);
-        EXPECT_GT (carriedInto, 5) << "no block began with a carried sync blep";
+        EXPECT_GT (carriedInto, 5) << "no block began with a carried sync correction";
         EXPECT_GT (fadesAcross, 5) << "no block began inside a restart fade";
     }
 }

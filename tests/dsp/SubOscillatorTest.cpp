@@ -71,12 +71,26 @@ TEST (SubOscillator, MutedTicksLeaveItWhereFullTicksWould)
 
         for (int i = 0; i < 20000; ++i)
         {
-            // One restart inside a muted stretch, one whose fade runs into muted stretches.
+            // One restart inside a muted stretch, one whose fade runs into muted stretches, and a
+            // mode change there and back.
             if (i == 3000 || i == 9000)
             {
                 full.restart();
                 muted.restart();
                 mutedFor = i == 3000 ? 200 : 0;
+            }
+
+            if (i == 5000 || i == 15000)
+            {
+                full.changeMode (1 - row.mode);
+                muted.changeMode (1 - row.mode);
+                mutedFor = i == 5000 ? 100 : 0;
+            }
+
+            if (i == 16000)
+            {
+                full.changeMode (row.mode);
+                muted.changeMode (row.mode);
             }
 
             if (i == 12000)
@@ -100,6 +114,7 @@ TEST (SubOscillator, MutedTicksLeaveItWhereFullTicksWould)
             ASSERT_EQ (muted.phase, full.phase);
             ASSERT_EQ (muted.restartFadePhase, full.restartFadePhase);
             ASSERT_EQ (muted.restartFadeCounter, full.restartFadeCounter);
+            ASSERT_EQ (muted.modeFadeCounter, full.modeFadeCounter);
         }
     }
 }
@@ -129,10 +144,45 @@ TEST (SubOscillator, RestartFadesTheOldCycleOutOverFiveMilliseconds)
     EXPECT_EQ (sub.tick(), pdwave_detail::sinCycles (phase));
 }
 
+// Switching between the sine and the wave fades from one to the other over 5 ms, both read at
+// the same phase, instead of jumping (at dcw 0 the wave is a cosine, a quarter cycle away).
+TEST (SubOscillator, AModeChangeFadesFromTheSineToTheWave)
+{
+    auto sub = makeSub (0, 0, 0.0f, 100.0f);
+
+    for (int i = 0; i < 200; ++i)
+        sub.tick();
+
+    sub.changeMode (1);
+    EXPECT_EQ (sub.prevMode, 0);
+    EXPECT_EQ (sub.modeFadeCounter, 441);
+
+    for (int n = 0; n < 441; ++n)
+    {
+        const float p = sub.phase;
+        const double t = (double) n / 441.0;
+        const double w = (3.0 - 2.0 * t) * t * t;
+        const double expected = (1.0 - w) * pdwave_detail::sinCycles (p) + w * pdWave (0, p, 0.0f, 16.0f);
+        ASSERT_NEAR (sub.tick(), expected, 2.0e-6) << "tick " << n;
+    }
+
+    const float p = sub.phase;
+    EXPECT_EQ (sub.tick(), pdWave (0, p, 0.0f, 16.0f));
+
+    // Asked for the mode it already plays, or told to start without a fade, it does not fade.
+    sub.changeMode (1);
+    EXPECT_EQ (sub.modeFadeCounter, 0);
+    sub.startWithoutFade (0);
+    EXPECT_EQ (sub.modeFadeCounter, 0);
+    const float q = sub.phase;
+    EXPECT_EQ (sub.tick(), pdwave_detail::sinCycles (q));
+}
+
 namespace
 {
 void expectSameState (const SubOscillator& block, const SubOscillator& ticked)
 {
+    EXPECT_EQ (block.modeFadeCounter, ticked.modeFadeCounter) << "modeFadeCounter";
     EXPECT_TRUE (sameBits (block.phase, ticked.phase)) << "phase";
     EXPECT_TRUE (sameBits (block.increment, ticked.increment)) << "increment";
     EXPECT_TRUE (sameBits (block.dcw, ticked.dcw)) << "dcw";
@@ -158,6 +208,7 @@ TEST (SubOscillatorBlock, RendersExactlyWhatItsTicksWould)
         float (*dcw) (int n);
         int warmUp; // ticks before the block; a restart then, when restartAfterWarmUp
         bool restartAfterWarmUp;
+        int switchTo = -1; // a mode change after the warm-up, when not -1
     };
 
     std::vector<Row> rows;
@@ -186,6 +237,9 @@ TEST (SubOscillatorBlock, RendersExactlyWhatItsTicksWould)
         { "one sample", 0, 6, 1, subSteady, dcwMoving, 30, false },
         { "one scratch piece", 1, 2, 256, subGlide, dcwSteady, 0, false },
         { "one more than a piece", 1, 4, 257, subGlide, dcwStepping, 0, true },
+        { "mode fade over part of the block", 0, 5, 1000, subSteady, dcwMoving, 300, false, 1 },
+        { "mode fade and restart fade together", 1, 3, 700, subGlide, dcwMoving, 300, true, 0 },
+        { "mode fade longer than the block", 1, 0, 120, subGlide, dcwStepping, 300, false, 0 },
     };
 
     rows.insert (rows.end(), std::begin (more), std::end (more));
@@ -201,6 +255,9 @@ TEST (SubOscillatorBlock, RendersExactlyWhatItsTicksWould)
 
         if (row.restartAfterWarmUp)
             ticked.restart();
+
+        if (row.switchTo >= 0)
+            ticked.changeMode (row.switchTo);
 
         auto block = ticked;
         std::vector<float> increments ((size_t) row.count), dcws ((size_t) row.count), out ((size_t) row.count + 1, 99.0f);

@@ -1,6 +1,7 @@
 // Sound faults a listener hears, measured on the real processor at 48 kHz in 512-sample blocks.
 
 #include "presets/EmbeddedPresets.h"
+#include "support/ControlMoves.h"
 #include "support/VoiceRenderer.h"
 
 #include <gtest/gtest.h>
@@ -23,24 +24,6 @@ float largestStep (const std::vector<float>& x, long long from, long long to)
         step = std::max (step, std::abs (x[(size_t) i] - x[(size_t) i - 1]));
 
     return step;
-}
-
-/** The largest step within a few milliseconds of an event against the largest step in the
-    50 ms on either side of that stretch: about 1 for a natural edge, 3 or more for a click. */
-double clickRatio (const VoiceRenderer& r, long long at)
-{
-    double worst = 0.0;
-
-    for (const auto* x : { &r.left, &r.right })
-    {
-        const auto near0 = at - r.milliseconds (1), near1 = at + r.milliseconds (6);
-        const float jump = largestStep (*x, near0, near1);
-        const float others = std::max (largestStep (*x, near0 - r.milliseconds (50), near0),
-                                       largestStep (*x, near1, near1 + r.milliseconds (50)));
-        worst = std::max (worst, others > 0.0f ? (double) jump / others : (jump > 0.0f ? 1.0e9 : 0.0));
-    }
-
-    return worst;
 }
 
 double rmsOf (const std::vector<float>& x, long long from, long long length)
@@ -144,7 +127,7 @@ TEST (VoiceSound, aReleaseGoesOnAfterAKnobMoveOrANoteOn)
     const double before = rmsOf (r.left, second - r.milliseconds (10), r.milliseconds (10));
     EXPECT_GT (before, 1.0e-2);
     EXPECT_GT (rmsOf (r.left, second, r.milliseconds (3)), 0.8 * before);
-    EXPECT_LT (clickRatio (r, second), 2.0);
+    EXPECT_LT (control_moves::clickRatio (r, second), 2.0);
 }
 
 // Velocity reaches the level through a 5 ms ramp: a new note over a sounding tail or a legato
@@ -173,7 +156,7 @@ TEST (VoiceSound, aVelocityChangeOverASoundingVoiceRampsWithoutAStep)
         r.noteOn (second, row.legato ? 47 : 45, row.secondVelocity);
         r.render (r.milliseconds (400));
 
-        EXPECT_LT (clickRatio (r, second), 2.0);
+        EXPECT_LT (control_moves::clickRatio (r, second), 2.0);
     }
 
     // From silence a note is at its velocity from its first sample, whatever played before.
@@ -239,7 +222,7 @@ TEST (VoiceSound, driveCurvesKeepTheLevelAndLeaveTheBypassWithoutAClick)
         r.set ("drive", row.to);
         r.render (r.milliseconds (200));
 
-        EXPECT_LT (clickRatio (r, change), 2.0);
+        EXPECT_LT (control_moves::clickRatio (r, change), 2.0);
     }
 }
 
@@ -399,4 +382,33 @@ TEST (VoiceSound, noiseTurnedOffFadesInsteadOfStopping)
         EXPECT_GT (firstMillisecond, 0.5 * before) << "routing " << routing;
         EXPECT_LT (later, 0.01 * before) << "routing " << routing;
     }
+}
+
+// What a musician moves on a held note reaches the sound without a click: envelope sustain, a
+// matrix amount and the switches of the oscillator mix, auto make-up and sub mode, each jumped at
+// a block boundary.
+TEST (VoiceSound, aControlMovedOnAHeldNoteChangesTheSoundWithoutAClick)
+{
+    for (const auto& move : control_moves::heldNoteMoves())
+        EXPECT_LT (control_moves::clickRatioOf (move), 2.0) << move.name;
+}
+
+// A square or sample-and-hold LFO that moves a level does so with a short edge instead of a
+// click, and still moves it by several decibels.
+TEST (VoiceSound, aSteppedLfoMovesALevelWithoutAClick)
+{
+    for (const auto& row : control_moves::steppedLfos())
+    {
+        const auto take = control_moves::playSteppedLfo (row);
+        EXPECT_LT (take.clickRatio, 2.0) << row.name;
+        EXPECT_GT (take.swingDb, 3.0) << row.name;
+    }
+}
+
+// Switching between two paths that carry the same signal keeps the level through the 5 ms fade
+// instead of lifting it as an equal-power fade of correlated signals does.
+TEST (VoiceSound, aCrossfadeBetweenPathsKeepsTheLevel)
+{
+    for (const auto& move : control_moves::pathSwitches())
+        EXPECT_LT (control_moves::crossfadeRiseDb (move), 0.3) << move.name;
 }

@@ -1,5 +1,6 @@
 #include "support/SignalAnalysis.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 
@@ -129,6 +130,29 @@ double aliasedEnergyDb (const std::vector<float>& x, double fundamental, double 
 double aliasedPowerDb (const std::vector<float>& x, double fundamental, double rate)
 {
     return 10.0 * std::log10 (splitAliases (x, fundamental, rate).aliased);
+}
+
+double inharmonicEnergyDb (const std::vector<float>& x, double fundamental, double rate, double fromHz, double toHz,
+                           double maskBins)
+{
+    const auto spectrum = powerSpectrum (x);
+    const double binWidth = rate / (double) x.size();
+    double total = 0.0, inharmonic = 0.0;
+
+    for (size_t k = 0; k < spectrum.size(); ++k)
+    {
+        const double f = (double) k * binWidth;
+
+        if (f < fromHz || f > toHz)
+            continue;
+
+        total += spectrum[k];
+
+        if (harmonicDistanceBins (k, x.size(), fundamental, rate) > maskBins)
+            inharmonic += spectrum[k];
+    }
+
+    return 10.0 * std::log10 (std::max (inharmonic, 1.0e-30) / total);
 }
 
 double upperHarmonicEnergyDb (const std::vector<float>& x, double fundamental, double rate)

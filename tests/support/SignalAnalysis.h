@@ -21,6 +21,12 @@ double aliasedEnergyDb (const std::vector<float>& x, double fundamental, double 
     processes whose overall level differs. */
 double aliasedPowerDb (const std::vector<float>& x, double fundamental, double rate);
 
+/** Energy between fromHz and toHz farther than maskBins from every harmonic of fundamental,
+    relative to all the energy between them, in dB: a held note's aliases and noise against the
+    note itself, as the ear hears them in its band. */
+double inharmonicEnergyDb (const std::vector<float>& x, double fundamental, double rate,
+                           double fromHz = 20.0, double toHz = 15000.0, double maskBins = 6.0);
+
 /** Energy in harmonics 3 and up relative to the whole signal, in dB: how bright a periodic signal is. */
 double upperHarmonicEnergyDb (const std::vector<float>& x, double fundamental, double rate);
 

@@ -3,6 +3,7 @@
 #include "processor/VorlansAudioProcessor.h"
 #include "support/AudioAnalysis.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <vector>
@@ -62,8 +63,14 @@ struct VoiceRenderer
     {
         block = block > 0 ? block : blockSize;
         juce::AudioBuffer<float> buffer (channels, block);
-        left.reserve (left.size() + (size_t) numSamples);
-        right.reserve (right.size() + (size_t) numSamples);
+        // Grown geometrically: many short calls must not copy everything rendered so far each time.
+        const auto needed = left.size() + (size_t) numSamples;
+
+        if (left.capacity() < needed)
+        {
+            left.reserve (std::max (needed, 2 * left.capacity()));
+            right.reserve (std::max (needed, 2 * right.capacity()));
+        }
 
         for (long long done = 0; done < numSamples;)
         {

@@ -55,7 +55,8 @@ float engineCurve (int mode, double gain, double input)
     shaper.prepare (96000.0);
     shaper.mode = shaper.prevMode = mode;
     shaper.amount = (float) gain;
-    // Two equal inputs in a row: the fold's anti-aliasing sees no step.
+    // Three equal inputs in a row: the fold's anti-aliasing, over the last two steps, sees none.
+    shaper.process ((float) input);
     shaper.process ((float) input);
     return shaper.process ((float) input);
 }
