@@ -2,7 +2,6 @@
 // any size (a bounce and a live take agree), and a note from silence starts from a clean voice
 // whatever the note before it left behind.
 
-#include "presets/EmbeddedPresets.h"
 #include "support/PresetPhrase.h"
 #include "support/VoiceRenderer.h"
 
@@ -14,27 +13,20 @@
 
 namespace
 {
-void applyPreset (VoiceRenderer& r, const char* file)
-{
-    const auto document = vorlans::presets::loadEmbeddedPresetXml (file);
-    ASSERT_NE (document, nullptr) << file;
-    r.processor.applyPresetState (*document);
-}
-
 /** Blocks the host hands over: the size of the next one, given how far it has rendered. */
 using BlockSizes = std::function<int (long long position)>;
 
-struct Take
+struct PhraseTake
 {
     std::vector<float> left, right;
 };
 
 /** The first `length` samples of the bass phrase through a processor prepared for `prepared`
     samples and fed blocks of the sizes given. */
-Take phraseInBlocks (const char* preset, int prepared, const BlockSizes& sizes, long long length)
+PhraseTake phraseInBlocks (const char* preset, int prepared, const BlockSizes& sizes, long long length)
 {
     VoiceRenderer r (48000.0, prepared);
-    applyPreset (r, preset);
+    EXPECT_TRUE (r.loadFactoryPreset (preset)) << preset;
 
     for (const auto& s : phrase::steps())
     {
@@ -52,7 +44,7 @@ Take phraseInBlocks (const char* preset, int prepared, const BlockSizes& sizes, 
 }
 
 /** The largest difference between two takes, and where it falls. */
-std::pair<float, long long> largestDifference (const Take& a, const Take& b)
+std::pair<float, long long> largestDifference (const PhraseTake& a, const PhraseTake& b)
 {
     float worst = a.left.size() == b.left.size() ? 0.0f : 1.0e9f;
     long long at = -1;
@@ -127,9 +119,9 @@ TEST (VoiceConsistency, aNoteFromSilencePlaysTheSameWhateverTheNoteBefore)
     };
 
     const Row rows[] = {
-        { "folded plank", [] (VoiceRenderer& r) { applyPreset (r, "folded_plank.xml"); } },
-        { "acid runner", [] (VoiceRenderer& r) { applyPreset (r, "acid_runner.xml"); } },
-        { "clipped chirp", [] (VoiceRenderer& r) { applyPreset (r, "clipped_chirp.xml"); } },
+        { "folded plank", [] (VoiceRenderer& r) { ASSERT_TRUE (r.loadFactoryPreset ("folded_plank.xml")); } },
+        { "acid runner", [] (VoiceRenderer& r) { ASSERT_TRUE (r.loadFactoryPreset ("acid_runner.xml")); } },
+        { "clipped chirp", [] (VoiceRenderer& r) { ASSERT_TRUE (r.loadFactoryPreset ("clipped_chirp.xml")); } },
         { "long filter and dcw releases",
           [] (VoiceRenderer& r)
           {

@@ -1,6 +1,5 @@
 // Sound faults a listener hears, measured on the real processor at 48 kHz in 512-sample blocks.
 
-#include "presets/EmbeddedPresets.h"
 #include "support/ControlMoves.h"
 #include "support/VoiceRenderer.h"
 
@@ -33,12 +32,6 @@ double rmsOf (const std::vector<float>& x, long long from, long long length)
 
 double decibels (double gain) { return 20.0 * std::log10 (std::max (gain, 1.0e-12)); }
 
-void applyPreset (VoiceRenderer& r, const char* file)
-{
-    const auto document = vorlans::presets::loadEmbeddedPresetXml (file);
-    ASSERT_NE (document, nullptr) << file;
-    r.processor.applyPresetState (*document);
-}
 } // namespace
 
 // An envelope in its release keeps going from its level when its settings are applied again:
@@ -269,8 +262,8 @@ TEST (VoiceSound, aReleaseEndsInSilenceAndTheNextNoteStartsClean)
     };
 
     const Row rows[] = {
-        { "warm hollow", [] (VoiceRenderer& r) { applyPreset (r, "warm_hollow.xml"); } },
-        { "knock root", [] (VoiceRenderer& r) { applyPreset (r, "knock_root.xml"); } },
+        { "warm hollow", [] (VoiceRenderer& r) { ASSERT_TRUE (r.loadFactoryPreset ("warm_hollow.xml")); } },
+        { "knock root", [] (VoiceRenderer& r) { ASSERT_TRUE (r.loadFactoryPreset ("knock_root.xml")); } },
         { "diode drive", [] (VoiceRenderer& r)
           {
               r.set ("driveMode", 1.0f);

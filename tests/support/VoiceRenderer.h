@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presets/EmbeddedPresets.h"
 #include "processor/VorlansAudioProcessor.h"
 #include "support/AudioAnalysis.h"
 
@@ -17,6 +18,18 @@ struct VoiceRenderer
     {
         processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
         processor.prepareToPlay (sampleRate, blockSize);
+    }
+
+    /** Loads a factory preset by its file name, as the browser would; false when there is none. */
+    bool loadFactoryPreset (const char* file)
+    {
+        const auto document = vorlans::presets::loadEmbeddedPresetXml (file);
+
+        if (document == nullptr)
+            return false;
+
+        processor.applyPresetState (*document);
+        return true;
     }
 
     /** Sets a parameter to a value in its own units, as the host would. */
