@@ -3,7 +3,7 @@
 
 #include "FuzzSupport.h"
 
-#include "ui/UserPresets.h"
+#include "ui/presets/UserPresets.h"
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {

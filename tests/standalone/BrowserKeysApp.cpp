@@ -3,7 +3,7 @@
 // what it shows to the file named on its command line: the editor's screen position, the
 // view, the preset source and the browser's rows.
 
-#include "ui/Editor.h"
+#include "ui/frame/Editor.h"
 
 namespace
 {
@@ -28,7 +28,7 @@ public:
         window->setTopLeftPosition (40, 40);
         window->setVisible (true);
 
-        editor->setViewMode (1);
+        editor->setViewMode (vorlans::ui::Editor::View::browse);
         startTimer (100);
     }
 
@@ -46,7 +46,7 @@ private:
         juce::String text;
         const auto origin = editor->getScreenPosition();
         text << "origin " << origin.x << " " << origin.y << "\n"
-             << "view " << editor->viewMode << "\n"
+             << "view " << (int) editor->viewMode << "\n"
              << "source " << processor->getPresetSource() << "\n";
 
         for (const auto* preset : editor->browser->getRows())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Editor.h"
+#include "ui/frame/Editor.h"
 
 #include "support/PaletteGuard.h"
 #include "support/ProcessorHarness.h"

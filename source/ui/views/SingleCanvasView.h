@@ -44,7 +44,6 @@ public:
     widgets::AmpEnvelopePanel& getAmpEnvelopePanel() { return *ampEnvelopePanel; }
     widgets::VoiceFilterPanel& getVoiceFilterPanel() { return *voiceFilterPanel; }
     widgets::DriveCard& getDriveCard() { return *driveCard; }
-    widgets::DetuneBar& getDetuneBar() { return *detuneBar; }
     widgets::SourceUtilityStrip& getSourceUtilityStrip() { return *sourceUtilityStrip; }
     widgets::LfoCard& getLfoCard() { return *lfoCard; }
 

@@ -14,8 +14,6 @@ public:
     explicit WaveCell (int waveIndex);
     ~WaveCell() override;
 
-    int getWaveIndex() const noexcept { return waveIndex; }
-
     /** The icon of a wave index in a 28 by 9 box; built once per process. Any index other
         than 1..9 gives the sawtooth. */
     static const juce::Path& waveIcon (int waveIndex);

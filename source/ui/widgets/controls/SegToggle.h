@@ -36,7 +36,6 @@ public:
     int getNumCells() const noexcept { return (int) cells.size(); }
     SegCell& getCell (int index) { return *cells[(size_t) index]; }
     int getRadioGroupId() const noexcept { return radioGroupId; }
-    int getTotalWidth() const noexcept { return totalWidth; }
 
     void resized() override;
 

@@ -23,20 +23,17 @@ public:
     void show (int destination, juce::Rectangle<int> coveredArea);
     void clear();
 
+    void paint (juce::Graphics&) override;
+
+    static constexpr int showMilliseconds = 1000;
+
+private:
     struct Mark
     {
         juce::Rectangle<float> dial;
         juce::String caption;
     };
 
-    /** The marks shown, in the parent's coordinates. */
-    const std::vector<Mark>& getMarks() const noexcept { return marks; }
-
-    void paint (juce::Graphics&) override;
-
-    static constexpr int showMilliseconds = 1000;
-
-private:
     void timerCallback() override;
 
     std::vector<Mark> marks;

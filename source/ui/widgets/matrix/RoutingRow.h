@@ -94,7 +94,6 @@ public:
     int getSource() const;
     /** Marks the row as the one "Reveal in matrix" asked for: outlined and tinted. */
     void setRevealed (bool shouldBeRevealed);
-    bool isRevealed() const noexcept { return revealed; }
 
     int getSlot() const noexcept { return slot; }
     SourcePill& getSourcePill() noexcept { return *sourcePill; }

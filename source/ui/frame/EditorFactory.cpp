@@ -1,4 +1,4 @@
-#include "ui/Editor.h"
+#include "ui/frame/Editor.h"
 
 // The processor's editor factory lives beside the editor, so the processor needs none of
 // the interface's headers.

@@ -27,12 +27,13 @@ TEST_F (DragCursorInTheEditor, NoComponentShowsACursorThatJuceDecodesFromAGif)
 {
     auto& e = open();
 
-    for (const int view : { 0, 1, 2, 3 })
+    for (const auto view : { vorlans::ui::Editor::View::synth, vorlans::ui::Editor::View::browse, vorlans::ui::Editor::View::settings,
+                             vorlans::ui::Editor::View::matrix })
     {
         e.setViewMode (view);
         juce::StringArray found;
         collectGifCursors (e, found);
-        EXPECT_TRUE (found.isEmpty()) << "view " << view << ": " << found.joinIntoString (", ");
+        EXPECT_TRUE (found.isEmpty()) << "view " << (int) view << ": " << found.joinIntoString (", ");
     }
 
     // The LFO card's source chip still shows a hand, its own.

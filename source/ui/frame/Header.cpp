@@ -1,4 +1,4 @@
-#include "ui/Header.h"
+#include "ui/frame/Header.h"
 
 #include "shared/Palette.h"
 #include "ui/look/ChipPainter.h"

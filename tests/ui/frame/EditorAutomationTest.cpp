@@ -75,7 +75,7 @@ TEST_F (EditorAutomation, AutomatingEveryParameterWithTheEditorOpenAllocatesLock
 
     // Every view's widgets are bound while the editor lives; the matrix's are shown too.
     auto& e = open();
-    e.setViewMode (3);
+    e.setViewMode (vorlans::ui::Editor::View::matrix);
     ProcessorHarness::drainMessages();
     const auto withEditor = automateEveryParameter();
 

@@ -164,7 +164,7 @@ TEST_F (EditorLegibility, EverySurfaceTheEditorOpensTakesTheThemesColours)
     EXPECT_EQ (look.findColour (juce::PopupMenu::backgroundColourId), Palette::bg.panel) << "a live switch reaches them too";
 
     // The browser's search field was built before the stored theme was applied.
-    e.setViewMode (1);
+    e.setViewMode (Editor::View::browse);
     auto fields = findAll<juce::TextEditor> (*e.browser);
     ASSERT_FALSE (fields.empty());
     EXPECT_EQ (fields.front()->findColour (juce::TextEditor::backgroundColourId), Palette::bg.surface);
@@ -338,7 +338,7 @@ TEST (DisplayScaleFit, TheLargestScaleWhoseWindowFitsTheScreen)
     };
 
     for (const auto& row : rows)
-        EXPECT_EQ (Editor::largestScaleFitting (row.screen, row.frame), row.largest) << row.screen.toString();
+        EXPECT_EQ (largestScaleFitting (row.screen, row.frame), row.largest) << row.screen.toString();
 }
 
 TEST_F (EditorLegibility, ScalesLargerThanTheScreenAreNotOfferedAndALargerOneInUseShrinks)
@@ -368,7 +368,7 @@ TEST_F (EditorLegibility, ScalesLargerThanTheScreenAreNotOfferedAndALargerOneInU
 TEST_F (EditorLegibility, TheBrowserHasAVisibleWayBackAndNoBrightLoadWithoutASelection)
 {
     auto& e = open();
-    e.setViewMode (1);
+    e.setViewMode (Editor::View::browse);
 
     auto buttons = findAll<juce::TextButton> (*e.browser);
     auto back = std::find_if (buttons.begin(), buttons.end(), [] (auto* b) { return b->getButtonText() == LookAndFeel::closeSymbol(); });
@@ -378,9 +378,9 @@ TEST_F (EditorLegibility, TheBrowserHasAVisibleWayBackAndNoBrightLoadWithoutASel
 
     (*back)->triggerClick();
     ProcessorHarness::drainMessages();
-    EXPECT_EQ (e.viewMode, 0);
+    EXPECT_EQ (e.viewMode, Editor::View::synth);
 
-    e.setViewMode (1);
+    e.setViewMode (Editor::View::browse);
     auto fields = findAll<juce::TextEditor> (*e.browser);
     fields.front()->setText ("no preset has this name", true);
     ProcessorHarness::drainMessages();
@@ -411,10 +411,10 @@ TEST_F (EditorLegibility, EveryControlAndDraggableDisplayTellsWhatItIs)
     auto check = [&] (juce::Component& c, const juce::String& tip, const juce::String& what)
     {
         if (shown (c) && tip.trim().isEmpty())
-            silent.push_back (what + " in view " + juce::String (e.viewMode));
+            silent.push_back (what + " in view " + juce::String ((int) e.viewMode));
     };
 
-    for (int view = 0; view < 4; ++view)
+    for (const auto view : { Editor::View::synth, Editor::View::browse, Editor::View::settings, Editor::View::matrix })
     {
         e.setViewMode (view);
 

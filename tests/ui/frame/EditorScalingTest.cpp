@@ -53,7 +53,7 @@ TEST (DisplayScale, ConstrainerSnapsDragsToTheFourSizesAndHoldsTheOppositeEdge)
 
     for (const auto& row : rows)
     {
-        Editor::SnapScaleConstrainer constrainer;
+        vorlans::ui::SnapScaleConstrainer constrainer;
         constrainer.setSizeLimits (999, 675, 1998, 1350);
         constrainer.setFixedAspectRatio (1.48);
 

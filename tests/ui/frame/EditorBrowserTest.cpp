@@ -39,7 +39,7 @@ TEST_F (EditorBrowser, ReturnInTheBrowserLoadsThePresetSetsItsIdentityAndGoesBac
 {
     auto& e = open();
     e.header.onBrowse();
-    ASSERT_EQ (e.viewMode, 1);
+    ASSERT_EQ (e.viewMode, Editor::View::browse);
 
     e.browser->keyPressed (down);
     const auto* chosen = e.browser->getShownPreset();
@@ -47,7 +47,7 @@ TEST_F (EditorBrowser, ReturnInTheBrowserLoadsThePresetSetsItsIdentityAndGoesBac
     edit ("filterCutoff", 0.05f);
 
     EXPECT_TRUE (e.browser->keyPressed (returnKey));
-    EXPECT_EQ (e.viewMode, 0);
+    EXPECT_EQ (e.viewMode, Editor::View::synth);
     EXPECT_EQ (processor().getPresetName(), chosen->displayName);
     EXPECT_EQ (processor().getPresetSource(), "factory:" + chosen->xml);
     EXPECT_FALSE (processor().presetDirty.load());
@@ -69,8 +69,8 @@ TEST_F (EditorBrowser, LeavingTheBrowserByAnyViewChangeEndsAnAudition)
     const Way ways[] = {
         { "the browser's escape", [] (Editor& e) { e.browser->keyPressed (escapeKeyPress); } },
         { "the editor's escape", [] (Editor& e) { e.keyPressed (escapeKeyPress); } },
-        { "the settings view", [] (Editor& e) { e.setViewMode (2); } },
-        { "the matrix view", [] (Editor& e) { e.setViewMode (3); } },
+        { "the settings view", [] (Editor& e) { e.setViewMode (Editor::View::settings); } },
+        { "the matrix view", [] (Editor& e) { e.setViewMode (Editor::View::matrix); } },
         { "closing the editor", [] (Editor&) {} },
     };
 
@@ -84,7 +84,7 @@ TEST_F (EditorBrowser, LeavingTheBrowserByAnyViewChangeEndsAnAudition)
         const auto before = parameterValues (processor());
         ASSERT_TRUE (processor().presetDirty.load());
 
-        e.setViewMode (1);
+        e.setViewMode (Editor::View::browse);
         clickAudition (e, 2);
         ASSERT_EQ (e.browser->getAuditionRow(), 2) << way.name;
         ASSERT_NE (parameterValues (processor()), before) << way.name;
@@ -97,7 +97,7 @@ TEST_F (EditorBrowser, LeavingTheBrowserByAnyViewChangeEndsAnAudition)
         }
         else
         {
-            EXPECT_NE (e.viewMode, 1) << way.name;
+            EXPECT_NE (e.viewMode, Editor::View::browse) << way.name;
         }
 
         EXPECT_EQ (parameterValues (processor()), before) << way.name;
@@ -111,12 +111,12 @@ TEST_F (EditorBrowser, LeavingTheBrowserByAnyViewChangeEndsAnAudition)
 TEST_F (EditorBrowser, TheBrowserKeepsItsStateBetweenVisits)
 {
     auto& e = open();
-    e.setViewMode (1);
+    e.setViewMode (Editor::View::browse);
     e.browser->keyPressed (down);
     e.browser->keyPressed (down);
     const auto* shown = e.browser->getShownPreset();
 
-    e.setViewMode (0);
+    e.setViewMode (Editor::View::synth);
     e.header.onBrowse();
     EXPECT_EQ (e.browser->getSelectedRow(), 2);
     EXPECT_EQ (e.browser->getShownPreset(), shown);

@@ -1,4 +1,4 @@
-#include "ui/EditorSettings.h"
+#include "ui/settings/EditorSettings.h"
 
 #include "ui/wiring/SettingsFile.h"
 

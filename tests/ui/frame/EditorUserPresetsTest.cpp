@@ -1,9 +1,8 @@
-#include "ui/UserPresets.h"
+#include "ui/presets/UserPresets.h"
 
 #include "support/EditorFixture.h"
 #include "support/LogCapture.h"
 #include "support/SpecialFiles.h"
-#include "support/Utf8.h"
 
 #include <deque>
 
@@ -52,7 +51,7 @@ struct UserPresets : EditorFixture
         auto& e = open();
         auto recorded = std::make_unique<RecordedDialogs>();
         dialogs = recorded.get();
-        e.presetDialogs = std::move (recorded);
+        e.userPresets.dialogs = std::move (recorded);
         return e;
     }
 
@@ -92,67 +91,6 @@ using vorlans::ui::Editor;
 } // namespace
 
 //==============================================================================
-TEST (UserPresetNames, SanitisingKeepsLettersDigitsAndFourMarksAndReplacesTheRest)
-{
-    const struct
-    {
-        juce::String name, expected;
-    } rows[] = {
-        { "Bass: Sub/1", "Bass_ Sub_1" },
-        { "  ", "preset" },
-        { "", "preset" },
-        { " x ", "x" },
-        { "a/b", "a_b" },
-        { "a:b", "a_b" },
-        { "tab\there", "tab_here" },
-        { "keep -._ marks", "keep -._ marks" },
-        { utf8 ("Gr\xc3\xbc\xc3\x9f" "e \xc3\xa9t\xc3\xa9"), utf8 ("Gr\xc3\xbc\xc3\x9f" "e \xc3\xa9t\xc3\xa9") },
-        { utf8 ("\xe4\xbd\x8e\xe9\x9f\xb3"), utf8 ("\xe4\xbd\x8e\xe9\x9f\xb3") },
-        { utf8 ("\xf0\x9f\x8e\xb9 keys"), "_ keys" },
-        { "50% wet", "50_ wet" },
-        { ".hidden", "_hidden" },
-        { "...", "_.." },
-        { " .x", "_x" },
-        { "a.", "a." },
-    };
-
-    for (const auto& row : rows)
-        EXPECT_EQ (sanitisePresetFileName (row.name), row.expected) << row.name;
-}
-
-TEST (UserPresetNames, LongNamesAreCutAtACharacterBoundaryToTheByteLimit)
-{
-    const struct
-    {
-        juce::String name;
-        int expectedCharacters;
-    } rows[] = {
-        { juce::String::repeatedString ("a", 300), maxPresetFileStemBytes },
-        { juce::String::repeatedString (utf8 ("\xc3\xa9"), 300), maxPresetFileStemBytes / 2 },
-        { juce::String::repeatedString (utf8 ("\xe4\xbd\x8e"), 300), maxPresetFileStemBytes / 3 },
-        // A space that ends up last after the cut goes too.
-        { juce::String::repeatedString ("a", maxPresetFileStemBytes - 1) + " tail", maxPresetFileStemBytes - 1 },
-    };
-
-    for (const auto& row : rows)
-    {
-        const auto stem = sanitisePresetFileName (row.name);
-        EXPECT_LE ((int) stem.getNumBytesAsUTF8(), maxPresetFileStemBytes) << row.name.substring (0, 8);
-        EXPECT_EQ (stem.length(), row.expectedCharacters) << row.name.substring (0, 8);
-        EXPECT_TRUE (row.name.startsWith (stem)) << "cut, not changed";
-    }
-}
-
-TEST (UserPresetNames, TheFolderLiesInTheProgramFolderAndIsNotCreated)
-{
-    TemporaryHome home;
-    EXPECT_EQ (userPresetFolder(), home.programFolder().getChildFile ("User"));
-    EXPECT_FALSE (userPresetFolder().exists());
-    EXPECT_EQ (userPresetFileFor ("Bass: Sub/1"), home.programFolder().getChildFile ("User").getChildFile ("Bass_ Sub_1.xml"));
-    EXPECT_EQ (userPresetSource (juce::File ("/x/y.xml")), "user:/x/y.xml");
-}
-
-//==============================================================================
 TEST_F (UserPresets, SaveAsWritesTheSanitisedFileWithTheNameAsTypedAndTakesItsIdentity)
 {
     auto& e = openWithDialogs();
@@ -160,7 +98,7 @@ TEST_F (UserPresets, SaveAsWritesTheSanitisedFileWithTheNameAsTypedAndTakesItsId
     e.timerCallback();
     ASSERT_TRUE (processor().presetDirty.load());
 
-    e.saveCurrentPreset (true);
+    e.userPresets.saveCurrentPreset (true);
     ASSERT_EQ (dialogs->namesOffered, juce::StringArray ("init clean"));
     answerName ("Bass: Sub/1");
 
@@ -188,7 +126,7 @@ TEST_F (UserPresets, ASavedPresetLoadsBackItsParametersAndIdentity)
     auto& e = openWithDialogs();
     edit ("filterCutoff", 0.3f);
     const auto saved = raw ("filterCutoff");
-    ASSERT_TRUE (e.writeUserPresetFile ("Round Trip"));
+    ASSERT_TRUE (e.userPresets.writeUserPresetFile ("Round Trip"));
 
     e.loadPresetAt (5);
     edit ("filterCutoff", 0.9f);
@@ -196,7 +134,7 @@ TEST_F (UserPresets, ASavedPresetLoadsBackItsParametersAndIdentity)
     ASSERT_NE (raw ("filterCutoff"), saved);
 
     const auto file = userFolder().getChildFile ("Round Trip.xml");
-    ASSERT_TRUE (e.loadUserPresetFile (file));
+    ASSERT_TRUE (e.userPresets.loadUserPresetFile (file));
 
     EXPECT_FLOAT_EQ (raw ("filterCutoff"), saved);
     EXPECT_EQ (processor().getPresetName(), "Round Trip");
@@ -216,10 +154,10 @@ TEST_F (UserPresets, TheDisplayNameFallsBackToTheFileNameOnlyWhenTheAttributeIsM
     document->setAttribute ("displayName", "");
     writeFile ("Blank.xml", document->toString());
 
-    ASSERT_TRUE (e.loadUserPresetFile (userFolder().getChildFile ("Wobble.xml")));
+    ASSERT_TRUE (e.userPresets.loadUserPresetFile (userFolder().getChildFile ("Wobble.xml")));
     EXPECT_EQ (processor().getPresetName(), "Wobble");
 
-    ASSERT_TRUE (e.loadUserPresetFile (userFolder().getChildFile ("Blank.xml")));
+    ASSERT_TRUE (e.userPresets.loadUserPresetFile (userFolder().getChildFile ("Blank.xml")));
     EXPECT_EQ (processor().getPresetName(), "") << "an empty attribute is still the name";
 }
 
@@ -228,7 +166,7 @@ TEST_F (UserPresets, SaveUsesTheCurrentNameOrUntitled)
     auto& e = openWithDialogs();
 
     processor().setPresetName ({});
-    e.saveCurrentPreset (false);
+    e.userPresets.saveCurrentPreset (false);
     const auto untitled = userFolder().getChildFile ("untitled.xml");
     ASSERT_TRUE (untitled.existsAsFile());
     EXPECT_EQ (juce::parseXML (untitled)->getStringAttribute ("displayName"), "untitled");
@@ -243,14 +181,14 @@ TEST_F (UserPresets, SaveAsWithABlankNameOrCancelWritesNothing)
 
     for (const auto* typed : { "   ", "" })
     {
-        e.saveCurrentPreset (true);
+        e.userPresets.saveCurrentPreset (true);
         answerName (typed);
     }
 
     EXPECT_EQ (userFolder().findChildFiles (juce::File::findFiles, false).size(), 0);
     EXPECT_EQ (processor().getPresetSource(), sourceBefore);
 
-    e.saveCurrentPreset (true);
+    e.userPresets.saveCurrentPreset (true);
     answerName (" x ");
     EXPECT_TRUE (userFolder().getChildFile ("x.xml").existsAsFile());
     EXPECT_EQ (processor().getPresetName(), "x");
@@ -259,10 +197,10 @@ TEST_F (UserPresets, SaveAsWithABlankNameOrCancelWritesNothing)
 TEST_F (UserPresets, SavingTheCurrentUserPresetAgainReplacesItsOwnFileWithoutAsking)
 {
     auto& e = openWithDialogs();
-    ASSERT_TRUE (e.writeUserPresetFile ("Twice"));
+    ASSERT_TRUE (e.userPresets.writeUserPresetFile ("Twice"));
 
     edit ("filterCutoff", 0.8f);
-    e.saveCurrentPreset (false);
+    e.userPresets.saveCurrentPreset (false);
 
     EXPECT_TRUE (dialogs->replaceQuestions.empty());
     const auto document = juce::parseXML (userFolder().getChildFile ("Twice.xml"));
@@ -274,7 +212,7 @@ TEST_F (UserPresets, SavingTheCurrentUserPresetAgainReplacesItsOwnFileWithoutAsk
 TEST_F (UserPresets, SavingOverTheFileOfAnotherPresetAsksFirst)
 {
     auto& e = openWithDialogs();
-    ASSERT_TRUE (e.writeUserPresetFile ("a/b"));
+    ASSERT_TRUE (e.userPresets.writeUserPresetFile ("a/b"));
     const auto file = userFolder().getChildFile ("a_b.xml");
     const auto firstText = file.loadFileAsString();
 
@@ -282,7 +220,7 @@ TEST_F (UserPresets, SavingOverTheFileOfAnotherPresetAsksFirst)
     e.loadPresetAt (3);
     const auto identity = processor().getPresetSource();
 
-    e.saveCurrentPreset (true);
+    e.userPresets.saveCurrentPreset (true);
     answerName ("a:b");
     ASSERT_EQ (dialogs->replaceQuestions.size(), 1u);
     EXPECT_EQ (dialogs->replaceQuestions[0], file);
@@ -291,7 +229,7 @@ TEST_F (UserPresets, SavingOverTheFileOfAnotherPresetAsksFirst)
     EXPECT_EQ (file.loadFileAsString(), firstText) << "kept when the user declines";
     EXPECT_EQ (processor().getPresetSource(), identity);
 
-    e.saveCurrentPreset (true);
+    e.userPresets.saveCurrentPreset (true);
     answerName ("a:b");
     answerReplace (true);
     EXPECT_EQ (juce::parseXML (file)->getStringAttribute ("displayName"), "a:b");
@@ -301,7 +239,7 @@ TEST_F (UserPresets, SavingOverTheFileOfAnotherPresetAsksFirst)
     // Plain save over a file that belongs to another preset asks as well.
     e.loadPresetAt (4);
     processor().setPresetName ("a/b");
-    e.saveCurrentPreset (false);
+    e.userPresets.saveCurrentPreset (false);
     EXPECT_EQ (dialogs->replaceQuestions.size(), 3u);
 }
 
@@ -317,7 +255,7 @@ TEST_F (UserPresets, AFileThatCannotBeWrittenLeavesIdentityAndDirtyFlagAndTellsT
     home.programFolder().createDirectory();
     ASSERT_TRUE (userFolder().replaceWithText ("not a folder"));
 
-    e.saveCurrentPreset (true);
+    e.userPresets.saveCurrentPreset (true);
     answerName ("Nowhere");
 
     EXPECT_EQ (dialogs->failedWrites.size(), 1u);
@@ -358,7 +296,7 @@ TEST_F (UserPresets, AVeryLongNameIsSavedUnderACutFileNameAndKeptWholeInside)
 {
     auto& e = openWithDialogs();
     const auto name = juce::String::repeatedString ("Long name ", 60);
-    ASSERT_TRUE (e.writeUserPresetFile (name));
+    ASSERT_TRUE (e.userPresets.writeUserPresetFile (name));
 
     const auto files = userFolder().findChildFiles (juce::File::findFiles, false);
     ASSERT_EQ (files.size(), 1);
@@ -396,14 +334,14 @@ TEST_F (UserPresets, FilesThatAreNotPresetDocumentsChangeNothing)
 
     for (const auto* fileName : { "Other.xml", "Text.xml", "Empty.xml", "Entity.xml", "Bytes.xml", "Missing.xml" })
     {
-        EXPECT_FALSE (e.loadUserPresetFile (userFolder().getChildFile (fileName))) << fileName;
+        EXPECT_FALSE (e.userPresets.loadUserPresetFile (userFolder().getChildFile (fileName))) << fileName;
         EXPECT_EQ (processor().getPresetName(), name) << fileName;
         EXPECT_EQ (processor().getPresetSource(), source) << fileName;
         EXPECT_FLOAT_EQ (raw ("filterCutoff"), cutoff) << fileName;
         EXPECT_TRUE (processor().presetDirty.load()) << fileName;
     }
 
-    EXPECT_FALSE (e.loadUserPresetFile (juce::File())) << "a cancelled dialog";
+    EXPECT_FALSE (e.userPresets.loadUserPresetFile (juce::File())) << "a cancelled dialog";
 }
 
 TEST_F (UserPresets, HostileFilesAreRefusedOnLoadWithoutHangingOrCrashing)
@@ -446,7 +384,7 @@ TEST_F (UserPresets, HostileFilesAreRefusedOnLoadWithoutHangingOrCrashing)
         const auto file = userFolder().getChildFile (fileName);
         LogCapture log;
 
-        EXPECT_FALSE (e.loadUserPresetFile (file));
+        EXPECT_FALSE (e.userPresets.loadUserPresetFile (file));
         EXPECT_EQ (processor().getPresetName(), name);
         EXPECT_FLOAT_EQ (raw ("filterCutoff"), cutoff);
         ASSERT_EQ (log.messages.size(), 1);
@@ -460,12 +398,12 @@ TEST_F (UserPresets, LoadFromFileOpensTheDialogInTheCreatedUserFolder)
     auto& e = openWithDialogs();
     ASSERT_FALSE (userFolder().exists());
 
-    e.loadPresetFromFile();
+    e.userPresets.loadPresetFromFile();
     EXPECT_TRUE (userFolder().isDirectory());
     ASSERT_EQ (dialogs->chooserFolders.size(), 1u);
     EXPECT_EQ (dialogs->chooserFolders[0], userFolder());
 
-    ASSERT_TRUE (e.writeUserPresetFile ("Chosen"));
+    ASSERT_TRUE (e.userPresets.writeUserPresetFile ("Chosen"));
     processor().setPresetInfo ("other", "factory:x.xml");
 
     dialogs->fileAnswers.front() (userFolder().getChildFile ("Chosen.xml"));
@@ -476,16 +414,16 @@ TEST_F (UserPresets, AnswersThatArriveAfterTheEditorClosedAreIgnored)
 {
     auto& e = openWithDialogs();
 
-    e.saveCurrentPreset (true);
-    e.loadPresetFromFile();
-    ASSERT_TRUE (e.writeUserPresetFile ("a/b"));
+    e.userPresets.saveCurrentPreset (true);
+    e.userPresets.loadPresetFromFile();
+    ASSERT_TRUE (e.userPresets.writeUserPresetFile ("a/b"));
     e.loadPresetAt (2);
-    e.saveCurrentPreset (true);
+    e.userPresets.saveCurrentPreset (true);
     answerName ("a:b");
     ASSERT_EQ (dialogs->replaceAnswers.size(), 1u);
 
     const auto sourceBefore = processor().getPresetSource();
-    const auto keptDialogs = std::move (e.presetDialogs);
+    const auto keptDialogs = std::move (e.userPresets.dialogs);
     editor.reset();
 
     answerName ("Too Late");

@@ -1,5 +1,5 @@
 #include "shared/Palette.h"
-#include "ui/Header.h"
+#include "ui/frame/Header.h"
 #include "ui/look/Typography.h"
 
 #include "support/ExpectedText.h"

@@ -1,4 +1,4 @@
-#include "ui/PresetStepper.h"
+#include "ui/presets/PresetStepper.h"
 
 namespace vorlans::ui
 {

@@ -1,4 +1,4 @@
-#include "ui/DebugGrid.h"
+#include "ui/frame/DebugGrid.h"
 
 #include "shared/Palette.h"
 

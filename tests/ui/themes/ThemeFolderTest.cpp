@@ -1,4 +1,4 @@
-#include "ui/ThemeFolder.h"
+#include "ui/themes/ThemeFolder.h"
 
 #include "ui/look/ThemeDocument.h"
 

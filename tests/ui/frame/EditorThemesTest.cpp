@@ -1,7 +1,8 @@
 #include "shared/Palette.h"
-#include "ui/ThemeFolder.h"
 #include "ui/look/ColourThemes.h"
 #include "ui/look/ThemeDocument.h"
+#include "ui/themes/Recolouring.h"
+#include "ui/themes/ThemeFolder.h"
 #include "ui/widgets/frames/SectionFrame.h"
 
 #include "support/EditorFixture.h"
@@ -199,7 +200,7 @@ TEST_F (EditorThemes, AnEditorOpeningInAnotherThemeRecoloursTheOnesAlreadyOpen)
 TEST_F (EditorThemes, ChoosingFromTheListAppliesSavesAndSurvivesARestart)
 {
     auto& e = open();
-    e.setViewMode (2);
+    e.setViewMode (Editor::View::settings);
     e.settingsPanel.themeBox.setSelectedId (16, juce::sendNotificationSync);
 
     EXPECT_EQ (e.themeName, "palvoEraDay");
@@ -364,7 +365,7 @@ TEST_F (EditorThemes, ABuiltInChoiceAfterAnImportKeepsTheImportedTextStored)
 TEST_F (EditorThemes, AThemeFileDroppedOnThePanelIsImported)
 {
     auto& e = open();
-    e.setViewMode (2);
+    e.setViewMode (Editor::View::settings);
     auto& panel = e.settingsPanel;
 
     const auto image = writeFile (home.folder, "cover.png", "not an image");
@@ -458,7 +459,7 @@ TEST_F (EditorThemes, RecolouringGivesLabelsAndFramesThePalettesValues)
         root.addChildComponent (child);
 
     frame.addChildComponent (inFrame);
-    Editor::recolourChildren (root);
+    recolourChildren (root);
 
     struct Row
     {
@@ -505,15 +506,15 @@ TEST_F (EditorThemes, RendersTheEditorInADarkAndALightThemeAndTheSettingsPanel)
     struct Row
     {
         const char* theme;
-        int view;
+        Editor::View view;
         const char* file;
     };
 
     const Row rows[] = {
-        { "dark", 0, "editor-theme-dark.png" },
-        { "palvoEraDay", 0, "editor-theme-light.png" },
-        { "saveIconSticker", 2, "editor-theme-light-settings.png" },
-        { "velvetReactor", 2, "editor-theme-velvet-settings.png" },
+        { "dark", Editor::View::synth, "editor-theme-dark.png" },
+        { "palvoEraDay", Editor::View::synth, "editor-theme-light.png" },
+        { "saveIconSticker", Editor::View::settings, "editor-theme-light-settings.png" },
+        { "velvetReactor", Editor::View::settings, "editor-theme-velvet-settings.png" },
     };
 
     for (const auto& row : rows)
@@ -528,7 +529,7 @@ TEST_F (EditorThemes, RendersTheEditorInADarkAndALightThemeAndTheSettingsPanel)
         EXPECT_TRUE (pixelNear (image.getPixelAt (8, 8), Palette::bg.ground)) << row.file;
         EXPECT_TRUE (pixelNear (image.getPixelAt (400, 780), Palette::border.hair)) << row.file << ": the footer's rule";
 
-        if (row.view == 2)
+        if (row.view == Editor::View::settings)
         {
             EXPECT_TRUE (pixelNear (image.getPixelAt (888 + 200, 132 + 620), Palette::bg.panel)) << row.file;
             EXPECT_TRUE (pixelNear (image.getPixelAt (888, 132 + 300), Palette::accent.modRing)) << row.file << ": the stripe";

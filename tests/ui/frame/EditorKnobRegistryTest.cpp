@@ -1,4 +1,4 @@
-#include "ui/Editor.h"
+#include "ui/frame/Editor.h"
 #include "ui/widgets/matrix/KnobRegistry.h"
 #include "ui/widgets/matrix/KnobWiring.h"
 
@@ -99,12 +99,12 @@ TEST_F (KnobRegistry, TwoEditorsEachMarkOnlyTheirOwnKnobsAndClosingOneKeepsTheOt
     EXPECT_TRUE (older->resonance.isModulated()) << "the remaining editor still refreshes its knobs";
 
     older->resonance.handleMenuResult (7);
-    EXPECT_EQ (older->editor.viewMode, 3) << "the newer editor handed the reveal hook back when it closed";
+    EXPECT_EQ (older->editor.viewMode, Editor::View::matrix) << "the newer editor handed the reveal hook back when it closed";
 }
 
 TEST_F (KnobRegistry, RevealInMatrixOpensTheNewestEditorsMatrix)
 {
     WiredEditor page;
     page.cutoff.handleMenuResult (7);
-    EXPECT_EQ (page.editor.viewMode, 3);
+    EXPECT_EQ (page.editor.viewMode, Editor::View::matrix);
 }

@@ -1,4 +1,4 @@
-#include "ui/EditorSettings.h"
+#include "ui/settings/EditorSettings.h"
 
 #include "support/EditorFixture.h"
 #include "support/LogCapture.h"

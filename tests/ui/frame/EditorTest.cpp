@@ -46,17 +46,17 @@ TEST_F (EditorRoot, ViewsShowAndHideTheirPartsAtTheirBounds)
 {
     struct Row
     {
-        int mode;
+        Editor::View mode;
         bool canvas, canvasMatrix, browser, settings, slideOut, footer, footerMatrix;
     };
 
     const Row rows[] = {
-        { 1, false, false, true, false, false, false, false },
-        { 2, true, false, false, true, false, true, false },
-        { 3, true, true, false, false, true, true, true },
-        { 0, true, false, false, false, false, true, false },
-        { 3, true, true, false, false, true, true, true },
-        { 2, true, false, false, true, false, true, false },
+        { Editor::View::browse, false, false, true, false, false, false, false },
+        { Editor::View::settings, true, false, false, true, false, true, false },
+        { Editor::View::matrix, true, true, false, false, true, true, true },
+        { Editor::View::synth, true, false, false, false, false, true, false },
+        { Editor::View::matrix, true, true, false, false, true, true, true },
+        { Editor::View::settings, true, false, false, true, false, true, false },
     };
 
     auto& e = open();
@@ -65,14 +65,14 @@ TEST_F (EditorRoot, ViewsShowAndHideTheirPartsAtTheirBounds)
     {
         e.setViewMode (row.mode);
         EXPECT_EQ (e.viewMode, row.mode);
-        EXPECT_EQ (e.canvas->isVisible(), row.canvas) << row.mode;
-        EXPECT_EQ (e.canvas->isMatrixOpen(), row.canvasMatrix) << row.mode;
-        EXPECT_EQ (e.browser->isVisible(), row.browser) << row.mode;
-        EXPECT_EQ (e.settingsPanel.isVisible(), row.settings) << row.mode;
-        EXPECT_EQ (e.matrixSlideOut.isVisible(), row.slideOut) << row.mode;
-        EXPECT_EQ (e.footer.isVisible(), row.footer) << row.mode;
-        EXPECT_EQ (e.footer.isMatrixOpen(), row.footerMatrix) << row.mode;
-        EXPECT_TRUE (e.header.isVisible()) << row.mode;
+        EXPECT_EQ (e.canvas->isVisible(), row.canvas) << (int) row.mode;
+        EXPECT_EQ (e.canvas->isMatrixOpen(), row.canvasMatrix) << (int) row.mode;
+        EXPECT_EQ (e.browser->isVisible(), row.browser) << (int) row.mode;
+        EXPECT_EQ (e.settingsPanel.isVisible(), row.settings) << (int) row.mode;
+        EXPECT_EQ (e.matrixSlideOut.isVisible(), row.slideOut) << (int) row.mode;
+        EXPECT_EQ (e.footer.isVisible(), row.footer) << (int) row.mode;
+        EXPECT_EQ (e.footer.isMatrixOpen(), row.footerMatrix) << (int) row.mode;
+        EXPECT_TRUE (e.header.isVisible()) << (int) row.mode;
     }
 
     EXPECT_EQ (e.header.getBounds(), juce::Rectangle<int> (24, 24, 1284, 96));
@@ -86,7 +86,7 @@ TEST_F (EditorRoot, ViewsShowAndHideTheirPartsAtTheirBounds)
 TEST_F (EditorRoot, OpensOnTheSynthPageWithTheBrowserInFrontOfTheHeader)
 {
     auto& e = open();
-    EXPECT_EQ (e.viewMode, 0);
+    EXPECT_EQ (e.viewMode, Editor::View::synth);
     EXPECT_TRUE (e.canvas->isVisible());
     EXPECT_FALSE (e.browser->isVisible());
 
@@ -104,9 +104,9 @@ TEST_F (EditorRoot, OpensOnTheSynthPageWithTheBrowserInFrontOfTheHeader)
     for (int i = 0; i < content.getNumChildComponents(); ++i)
         EXPECT_EQ (content.getChildComponent (i), backToFront[i]) << "child " << i;
 
-    e.setViewMode (2);
+    e.setViewMode (Editor::View::settings);
     EXPECT_EQ (content.getIndexOfChildComponent (&e.settingsPanel), content.getNumChildComponents() - 2);
-    e.setViewMode (3);
+    e.setViewMode (Editor::View::matrix);
     EXPECT_EQ (content.getIndexOfChildComponent (&e.matrixSlideOut), content.getNumChildComponents() - 2);
     EXPECT_EQ (content.getIndexOfChildComponent (&e.destinationMarks), content.getNumChildComponents() - 1);
     bool clicks = true, childClicks = true;
@@ -120,7 +120,7 @@ TEST_F (EditorRoot, SettingsViewPushesTheCurrentStateIntoThePanel)
     e.showTooltips = false;
     e.displayScale = 1.25f;
     e.themeName = "custom";
-    e.setViewMode (2);
+    e.setViewMode (Editor::View::settings);
 
     EXPECT_FALSE (e.settingsPanel.getShowTooltips());
     EXPECT_EQ (e.settingsPanel.getScale(), 1.25f);
@@ -132,33 +132,33 @@ TEST_F (EditorRoot, ViewActionsOfTheHeaderPanelsAndFooter)
     auto& e = open();
 
     e.header.onBrowse();
-    EXPECT_EQ (e.viewMode, 1);
+    EXPECT_EQ (e.viewMode, Editor::View::browse);
     e.browser->onClose();
-    EXPECT_EQ (e.viewMode, 0);
+    EXPECT_EQ (e.viewMode, Editor::View::synth);
 
     e.header.presetNav.onBrowse();
-    EXPECT_EQ (e.viewMode, 1) << "the strip's browse button goes through the header";
+    EXPECT_EQ (e.viewMode, Editor::View::browse) << "the strip's browse button goes through the header";
 
     e.header.onSettings();
-    EXPECT_EQ (e.viewMode, 2);
+    EXPECT_EQ (e.viewMode, Editor::View::settings);
     e.settingsPanel.onClose();
-    EXPECT_EQ (e.viewMode, 0);
+    EXPECT_EQ (e.viewMode, Editor::View::synth);
 
     // The footer's button opens the matrix from the settings view and then returns to the page.
-    e.setViewMode (2);
+    e.setViewMode (Editor::View::settings);
     e.footer.getMatrixButton().onClick();
-    EXPECT_EQ (e.viewMode, 3);
+    EXPECT_EQ (e.viewMode, Editor::View::matrix);
     EXPECT_TRUE (e.footer.isMatrixOpen());
     e.footer.getMatrixButton().onClick();
-    EXPECT_EQ (e.viewMode, 0);
+    EXPECT_EQ (e.viewMode, Editor::View::synth);
     EXPECT_FALSE (e.footer.isMatrixOpen());
 
-    e.setViewMode (3);
+    e.setViewMode (Editor::View::matrix);
     e.matrixSlideOut.onClose();
-    EXPECT_EQ (e.viewMode, 0);
+    EXPECT_EQ (e.viewMode, Editor::View::synth);
 
-    e.setViewMode (7);
-    EXPECT_EQ (e.viewMode, 0) << "no such view";
+    e.setViewMode ((Editor::View) 7);
+    EXPECT_EQ (e.viewMode, Editor::View::synth) << "no such view";
 }
 
 //==============================================================================
@@ -168,11 +168,11 @@ TEST_F (EditorRoot, KeyboardShortcutsAndTheirLimits)
     {
         const char* name;
         float scale;
-        int view;
+        Editor::View view;
         juce::KeyPress key;
         bool used;
         float scaleAfter;
-        int viewAfter;
+        Editor::View viewAfter;
         bool gridAfter;
     };
 
@@ -180,44 +180,44 @@ TEST_F (EditorRoot, KeyboardShortcutsAndTheirLimits)
     const auto escapeWithCtrl = juce::KeyPress (juce::KeyPress::escapeKey, juce::ModifierKeys::ctrlModifier, 0);
 
     const Row rows[] = {
-        { "escape in the synth page", 1.0f, 0, escape, false, 1.0f, 0, false },
-        { "ctrl escape in the synth page", 1.0f, 0, escapeWithCtrl, false, 1.0f, 0, false },
-        { "escape in the browser", 1.0f, 1, escape, true, 1.0f, 0, false },
-        { "escape in the settings", 1.0f, 2, escape, true, 1.0f, 0, false },
-        { "ctrl escape in the matrix", 1.0f, 3, escapeWithCtrl, true, 1.0f, 0, false },
-        { "ctrl = from 0.75", 0.75f, 0, ctrl ('='), true, 1.0f, 0, false },
-        { "ctrl + from 1.0", 1.0f, 0, ctrl ('+', true), true, 1.25f, 0, false },
-        { "ctrl + from 1.25", 1.25f, 2, ctrl ('+'), true, 1.5f, 2, false },
-        { "ctrl + at 1.5", 1.5f, 0, ctrl ('+'), true, 1.5f, 0, false },
-        { "ctrl - from 1.5", 1.5f, 0, ctrl ('-'), true, 1.25f, 0, false },
-        { "ctrl _ from 1.0", 1.0f, 0, ctrl ('_', true), true, 0.75f, 0, false },
-        { "ctrl - at 0.75", 0.75f, 0, ctrl ('-'), true, 0.75f, 0, false },
-        { "ctrl 0 from 1.5", 1.5f, 0, ctrl ('0'), true, 1.0f, 0, false },
-        { "ctrl 0 from 0.75", 0.75f, 3, ctrl ('0'), true, 1.0f, 3, false },
-        { "ctrl shift G", 1.0f, 0, ctrl ('G', true), true, 1.0f, 0, true },
-        { "ctrl shift g", 1.0f, 0, ctrl ('g', true), true, 1.0f, 0, true },
-        { "ctrl G without shift", 1.0f, 0, ctrl ('G'), false, 1.0f, 0, false },
-        { "plus without ctrl", 1.0f, 0, plain ('+'), false, 1.0f, 0, false },
-        { "zero without ctrl", 1.25f, 0, plain ('0'), false, 1.25f, 0, false },
-        { "ctrl with another key", 1.0f, 0, ctrl ('k'), false, 1.0f, 0, false },
+        { "escape in the synth page", 1.0f, Editor::View::synth, escape, false, 1.0f, Editor::View::synth, false },
+        { "ctrl escape in the synth page", 1.0f, Editor::View::synth, escapeWithCtrl, false, 1.0f, Editor::View::synth, false },
+        { "escape in the browser", 1.0f, Editor::View::browse, escape, true, 1.0f, Editor::View::synth, false },
+        { "escape in the settings", 1.0f, Editor::View::settings, escape, true, 1.0f, Editor::View::synth, false },
+        { "ctrl escape in the matrix", 1.0f, Editor::View::matrix, escapeWithCtrl, true, 1.0f, Editor::View::synth, false },
+        { "ctrl = from 0.75", 0.75f, Editor::View::synth, ctrl ('='), true, 1.0f, Editor::View::synth, false },
+        { "ctrl + from 1.0", 1.0f, Editor::View::synth, ctrl ('+', true), true, 1.25f, Editor::View::synth, false },
+        { "ctrl + from 1.25", 1.25f, Editor::View::settings, ctrl ('+'), true, 1.5f, Editor::View::settings, false },
+        { "ctrl + at 1.5", 1.5f, Editor::View::synth, ctrl ('+'), true, 1.5f, Editor::View::synth, false },
+        { "ctrl - from 1.5", 1.5f, Editor::View::synth, ctrl ('-'), true, 1.25f, Editor::View::synth, false },
+        { "ctrl _ from 1.0", 1.0f, Editor::View::synth, ctrl ('_', true), true, 0.75f, Editor::View::synth, false },
+        { "ctrl - at 0.75", 0.75f, Editor::View::synth, ctrl ('-'), true, 0.75f, Editor::View::synth, false },
+        { "ctrl 0 from 1.5", 1.5f, Editor::View::synth, ctrl ('0'), true, 1.0f, Editor::View::synth, false },
+        { "ctrl 0 from 0.75", 0.75f, Editor::View::matrix, ctrl ('0'), true, 1.0f, Editor::View::matrix, false },
+        { "ctrl shift G", 1.0f, Editor::View::synth, ctrl ('G', true), true, 1.0f, Editor::View::synth, true },
+        { "ctrl shift g", 1.0f, Editor::View::synth, ctrl ('g', true), true, 1.0f, Editor::View::synth, true },
+        { "ctrl G without shift", 1.0f, Editor::View::synth, ctrl ('G'), false, 1.0f, Editor::View::synth, false },
+        { "plus without ctrl", 1.0f, Editor::View::synth, plain ('+'), false, 1.0f, Editor::View::synth, false },
+        { "zero without ctrl", 1.25f, Editor::View::synth, plain ('0'), false, 1.25f, Editor::View::synth, false },
+        { "ctrl with another key", 1.0f, Editor::View::synth, ctrl ('k'), false, 1.0f, Editor::View::synth, false },
 
         // As the X11 back end delivers them (Ctrl with '=', '-' or '0', and Ctrl and Shift
         // with '=' giving '+', come as the rows above): with Ctrl a letter or '_' types a
         // control character and the key code is the key's symbol; keypad minus comes as the
         // soft hyphen's code with a '-', keypad 0 without Num Lock as Insert with no character.
-        { "x11 ctrl shift - types _ as 0x1f", 1.0f, 0, ctrl ('_', 0x1f, true), true, 0.75f, 0, false },
-        { "x11 ctrl shift 0 types )", 1.5f, 0, ctrl (')', ')', true), false, 1.5f, 0, false },
-        { "x11 ctrl shift g types 0x07", 1.0f, 0, ctrl ('G', 0x07, true), true, 1.0f, 0, true },
-        { "x11 ctrl g types 0x07", 1.0f, 0, ctrl ('g', 0x07, false), false, 1.0f, 0, false },
-        { "x11 ctrl k types 0x0b", 1.0f, 0, ctrl ('k', 0x0b, false), false, 1.0f, 0, false },
-        { "x11 ctrl keypad -", 1.0f, 0, ctrl (0xad, '-', false), true, 0.75f, 0, false },
-        { "x11 ctrl keypad 0 without num lock", 1.5f, 0, ctrl (juce::KeyPress::insertKey, 0, false), false, 1.5f, 0, false },
+        { "x11 ctrl shift - types _ as 0x1f", 1.0f, Editor::View::synth, ctrl ('_', 0x1f, true), true, 0.75f, Editor::View::synth, false },
+        { "x11 ctrl shift 0 types )", 1.5f, Editor::View::synth, ctrl (')', ')', true), false, 1.5f, Editor::View::synth, false },
+        { "x11 ctrl shift g types 0x07", 1.0f, Editor::View::synth, ctrl ('G', 0x07, true), true, 1.0f, Editor::View::synth, true },
+        { "x11 ctrl g types 0x07", 1.0f, Editor::View::synth, ctrl ('g', 0x07, false), false, 1.0f, Editor::View::synth, false },
+        { "x11 ctrl k types 0x0b", 1.0f, Editor::View::synth, ctrl ('k', 0x0b, false), false, 1.0f, Editor::View::synth, false },
+        { "x11 ctrl keypad -", 1.0f, Editor::View::synth, ctrl (0xad, '-', false), true, 0.75f, Editor::View::synth, false },
+        { "x11 ctrl keypad 0 without num lock", 1.5f, Editor::View::synth, ctrl (juce::KeyPress::insertKey, 0, false), false, 1.5f, Editor::View::synth, false },
 
         // The keypad under its own key codes, with the characters it types.
-        { "ctrl keypad +", 1.0f, 0, ctrl (juce::KeyPress::numberPadAdd, '+', false), true, 1.25f, 0, false },
-        { "ctrl keypad -", 1.25f, 0, ctrl (juce::KeyPress::numberPadSubtract, '-', false), true, 1.0f, 0, false },
-        { "ctrl keypad 0", 0.75f, 0, ctrl (juce::KeyPress::numberPad0, '0', false), true, 1.0f, 0, false },
-        { "keypad + without ctrl", 1.0f, 0, juce::KeyPress (juce::KeyPress::numberPadAdd, {}, '+'), false, 1.0f, 0, false },
+        { "ctrl keypad +", 1.0f, Editor::View::synth, ctrl (juce::KeyPress::numberPadAdd, '+', false), true, 1.25f, Editor::View::synth, false },
+        { "ctrl keypad -", 1.25f, Editor::View::synth, ctrl (juce::KeyPress::numberPadSubtract, '-', false), true, 1.0f, Editor::View::synth, false },
+        { "ctrl keypad 0", 0.75f, Editor::View::synth, ctrl (juce::KeyPress::numberPad0, '0', false), true, 1.0f, Editor::View::synth, false },
+        { "keypad + without ctrl", 1.0f, Editor::View::synth, juce::KeyPress (juce::KeyPress::numberPadAdd, {}, '+'), false, 1.0f, Editor::View::synth, false },
     };
 
     for (const auto& row : rows)
@@ -231,7 +231,7 @@ TEST_F (EditorRoot, KeyboardShortcutsAndTheirLimits)
         EXPECT_EQ (e.viewMode, row.viewAfter) << row.name;
         EXPECT_EQ (e.debugGridEnabled, row.gridAfter) << row.name;
 
-        const auto size = Editor::scaledDesignSize (row.scaleAfter);
+        const auto size = vorlans::ui::scaledDesignSize (row.scaleAfter);
         EXPECT_EQ (e.getWidth(), size.x) << row.name;
         EXPECT_EQ (e.getHeight(), size.y) << row.name;
         editor.reset();
@@ -610,7 +610,7 @@ TEST_F (EditorRoot, AnEmptyCatalogueLeavesPreviousAndNextWithoutEffect)
 TEST_F (EditorRoot, BrowserLoadSetsTheIdentityFromTheCatalogue)
 {
     auto& e = open();
-    e.setViewMode (1);
+    e.setViewMode (Editor::View::browse);
 
     edit ("filterCutoff", 0.4f);
     e.browser->onPresetLoaded ("murk_line.xml");
@@ -691,7 +691,7 @@ TEST_F (EditorRoot, TwoEditorsKeepEachOthersChoices)
 TEST_F (EditorRoot, ClosingWithPendingTimersAndTooltipsIsSafe)
 {
     auto& e = open();
-    e.setViewMode (2);
+    e.setViewMode (Editor::View::settings);
     ProcessorHarness::pumpMessages (200);
     editor.reset();
     ProcessorHarness::pumpMessages (50);
@@ -705,17 +705,17 @@ TEST_F (EditorRoot, RendersEachViewOnTheGround)
 
     struct Row
     {
-        int view;
+        Editor::View view;
         bool grid;
         const char* file;
     };
 
     const Row rows[] = {
-        { 0, false, "editor-synth.png" },
-        { 1, false, "editor-browse.png" },
-        { 2, false, "editor-settings.png" },
-        { 3, false, "editor-matrix.png" },
-        { 0, true, "editor-debug-grid.png" },
+        { Editor::View::synth, false, "editor-synth.png" },
+        { Editor::View::browse, false, "editor-browse.png" },
+        { Editor::View::settings, false, "editor-settings.png" },
+        { Editor::View::matrix, false, "editor-matrix.png" },
+        { Editor::View::synth, true, "editor-debug-grid.png" },
     };
 
     for (const auto& row : rows)
@@ -734,7 +734,7 @@ TEST_F (EditorRoot, RendersEachViewOnTheGround)
         // The footer's top rule shows wherever the footer does.
         const auto rule = image.getPixelAt (400, 780);
 
-        if (row.view == 1)
+        if (row.view == Editor::View::browse)
         {
             EXPECT_TRUE (pixelNear (rule, Palette::bg.ground)) << row.file;
         }
@@ -743,12 +743,12 @@ TEST_F (EditorRoot, RendersEachViewOnTheGround)
             EXPECT_TRUE (pixelNear (rule, Palette::border.hair)) << row.file;
         }
 
-        if (row.view == 2)
+        if (row.view == Editor::View::settings)
         {
             EXPECT_TRUE (pixelNear (image.getPixelAt (1100, 400), Palette::bg.panel)) << row.file;
         }
 
-        if (row.view == 3)
+        if (row.view == Editor::View::matrix)
         {
             EXPECT_TRUE (pixelNear (image.getPixelAt (600, 500), Palette::bg.surface)) << row.file;
         }

@@ -1,4 +1,4 @@
-#include "ui/UserPresets.h"
+#include "ui/presets/UserPresets.h"
 
 #include "shared/GuardedXml.h"
 #include "ui/wiring/SettingsFile.h"

@@ -71,13 +71,13 @@ TEST_F (EditorMatrix, TheFooterButtonOpensAndClosesTheMatrix)
     auto& button = e.footer.getMatrixButton();
 
     click (button);
-    EXPECT_EQ (e.viewMode, 3);
+    EXPECT_EQ (e.viewMode, Editor::View::matrix);
     EXPECT_TRUE (e.matrixSlideOut.isVisible());
     EXPECT_EQ (e.matrixSlideOut.getBounds(), juce::Rectangle<int> (24, 308, 1284, 460));
     EXPECT_TRUE (e.footer.isMatrixOpen());
 
     click (button);
-    EXPECT_EQ (e.viewMode, 0);
+    EXPECT_EQ (e.viewMode, Editor::View::synth);
     EXPECT_FALSE (e.matrixSlideOut.isVisible());
 }
 
@@ -98,7 +98,7 @@ TEST_F (EditorMatrix, RevealInMatrixOnAKnobOpensIt)
 
     ASSERT_NE (revealId, 0);
     cutoff.handleMenuResult (revealId);
-    EXPECT_EQ (e.viewMode, 3);
+    EXPECT_EQ (e.viewMode, Editor::View::matrix);
     EXPECT_TRUE (e.matrixSlideOut.isVisible());
 }
 
@@ -115,25 +115,25 @@ TEST_F (EditorMatrix, EachEditorsKnobsRevealTheirOwnMatrixWithTwoInstancesOpen)
     matrix::wireKnob (secondCutoff, otherHarness.processor, "filterCutoff", 1);
 
     firstCutoff.handleMenuResult (revealItem);
-    EXPECT_EQ (first.viewMode, 3) << "the knob's own editor opens its matrix";
-    EXPECT_EQ (second->viewMode, 0) << "the newer editor stays as it was";
+    EXPECT_EQ (first.viewMode, Editor::View::matrix) << "the knob's own editor opens its matrix";
+    EXPECT_EQ (second->viewMode, Editor::View::synth) << "the newer editor stays as it was";
 
-    first.setViewMode (0);
+    first.setViewMode (Editor::View::synth);
     secondCutoff.handleMenuResult (revealItem);
-    EXPECT_EQ (second->viewMode, 3);
-    EXPECT_EQ (first.viewMode, 0);
+    EXPECT_EQ (second->viewMode, Editor::View::matrix);
+    EXPECT_EQ (first.viewMode, Editor::View::synth);
 
     // Closing the newer editor leaves the older one's knobs working.
     second.reset();
     firstCutoff.handleMenuResult (revealItem);
-    EXPECT_EQ (first.viewMode, 3);
+    EXPECT_EQ (first.viewMode, Editor::View::matrix);
 
     // A knob outside any editor reveals nothing and does not fail.
     TestKnob loose (2, false, false);
     matrix::wireKnob (loose, processor(), "filterCutoff", 1);
-    first.setViewMode (0);
+    first.setViewMode (Editor::View::synth);
     loose.handleMenuResult (revealItem);
-    EXPECT_EQ (first.viewMode, 0);
+    EXPECT_EQ (first.viewMode, Editor::View::synth);
 }
 
 TEST_F (EditorMatrix, ADropOnAKnobWithEverySlotTakenSaysWhyOverThePage)
@@ -179,7 +179,7 @@ TEST_F (EditorMatrix, RevealMarksTheRowsOfItsDestinationUntilTheMatrixCloses)
     };
 
     cutoff.handleMenuResult (revealItem);
-    ASSERT_EQ (e.viewMode, 3);
+    ASSERT_EQ (e.viewMode, Editor::View::matrix);
     auto image = e.createComponentSnapshot (e.getLocalBounds());
     writeArtefactPng (image, "editor-matrix-revealed.png");
 
@@ -188,9 +188,9 @@ TEST_F (EditorMatrix, RevealMarksTheRowsOfItsDestinationUntilTheMatrixCloses)
             << "row " << slot << ": marked exactly when it routes a source to CUTOFF";
 
     // Closed and opened again from the footer, the matrix marks nothing.
-    e.setViewMode (0);
+    e.setViewMode (Editor::View::synth);
     e.footer.onToggleMatrix();
-    ASSERT_EQ (e.viewMode, 3);
+    ASSERT_EQ (e.viewMode, Editor::View::matrix);
     image = e.createComponentSnapshot (e.getLocalBounds());
 
     for (int slot = 1; slot <= 4; ++slot)
@@ -201,7 +201,7 @@ TEST_F (EditorMatrix, HoveringARowMarksItsKnobsWhereThePanelCoversThem)
 {
     auto& e = open();
     setSlot (2, 5, 1, 0.35f);
-    e.setViewMode (3);
+    e.setViewMode (Editor::View::matrix);
 
     auto* cutoff = pageKnob (e, 1);
     ASSERT_NE (cutoff, nullptr);
@@ -231,8 +231,8 @@ TEST_F (EditorMatrix, HoveringARowMarksItsKnobsWhereThePanelCoversThem)
 
     // Leaving the matrix ends a mark at once.
     e.matrixSlideOut.getRow (2).reportDestination();
-    e.setViewMode (0);
-    e.setViewMode (3);
+    e.setViewMode (Editor::View::synth);
+    e.setViewMode (Editor::View::matrix);
     EXPECT_FALSE (pixelNear (markPixel(), Palette::accent.modRing, 40));
 }
 
@@ -245,7 +245,7 @@ TEST_F (EditorMatrix, EditsInTheMatrixReachTheSlotsAndTheFooterThenCloseReturns)
     for (int slot = 3; slot <= 4; ++slot)
         setSlot (slot, 0, 0, 0.0f);
 
-    e.setViewMode (3);
+    e.setViewMode (Editor::View::matrix);
     e.timerCallback();
     EXPECT_EQ (e.footer.getRoutingText(), "2 modulations active");
 
@@ -255,18 +255,18 @@ TEST_F (EditorMatrix, EditsInTheMatrixReachTheSlotsAndTheFooterThenCloseReturns)
     EXPECT_EQ (vorlans::ui::getChoiceIndex (processor().apvts, "mod2Dest"), 1) << "the destination stays";
 
     click (e.matrixSlideOut.getCloseButton());
-    EXPECT_EQ (e.viewMode, 0);
+    EXPECT_EQ (e.viewMode, Editor::View::synth);
     EXPECT_FALSE (e.matrixSlideOut.isVisible());
 
-    e.setViewMode (3);
+    e.setViewMode (Editor::View::matrix);
     EXPECT_TRUE (e.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
-    EXPECT_EQ (e.viewMode, 0);
+    EXPECT_EQ (e.viewMode, Editor::View::synth);
 }
 
 TEST_F (EditorMatrix, AnAutomationChangeArrivingWhileTheEditorClosesDoesNothing)
 {
     auto& e = open();
-    e.setViewMode (3);
+    e.setViewMode (Editor::View::matrix);
     auto* amount = processor().apvts.getParameter ("mod3Amount");
 
     std::thread automation ([amount]
@@ -294,7 +294,7 @@ TEST_F (EditorMatrix, RendersTheMatrixViewWithFourBusySlotsAndWithOneEmpty)
     setSlot (2, 5, 1, -0.35f);
     setSlot (3, 3, 14, 1.0f);
     setSlot (4, 7, 5, -1.0f);
-    e.setViewMode (3);
+    e.setViewMode (Editor::View::matrix);
     ProcessorHarness::drainMessages();
     e.timerCallback();
 
@@ -326,7 +326,7 @@ TEST_F (EditorMatrix, HoveringARowPulsesThePagesKnobsOfItsDestinationOnly)
 {
     auto& e = open();
     setSlot (1, 1, 4, 0.5f);
-    e.setViewMode (3);
+    e.setViewMode (Editor::View::matrix);
 
     const auto onDestination = std::count_if (matrix::knobRegistry().begin(), matrix::knobRegistry().end(),
                                               [this] (const auto& entry)

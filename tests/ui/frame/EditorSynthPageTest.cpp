@@ -14,7 +14,7 @@ struct SynthPageInEditor : EditorFixture
 TEST_F (SynthPageInEditor, TheSynthPageShowsEveryCardInTheEditorAtScaleOne)
 {
     auto& e = open();
-    e.setViewMode (0);
+    e.setViewMode (vorlans::ui::Editor::View::synth);
     ProcessorHarness::pumpMessages (120); // the displays' and envelope rows' first polls
     const auto image = e.createComponentSnapshot (e.getLocalBounds());
     writeArtefactPng (image, "synth-page-view0.png");

@@ -1,13 +1,13 @@
 // The editor's colour-theme operations: the start-up rule, the theme list, import by the
 // file dialog or by a file dropped on the settings panel, and the theme folder.
 
-#include "ui/Editor.h"
+#include "ui/frame/Editor.h"
 
 #include "shared/Palette.h"
-#include "ui/ThemeFolder.h"
 #include "ui/look/ColourThemes.h"
 #include "ui/look/ThemeDocument.h"
-#include "ui/widgets/frames/SectionFrame.h"
+#include "ui/themes/Recolouring.h"
+#include "ui/themes/ThemeFolder.h"
 
 namespace vorlans::ui
 {
@@ -19,44 +19,6 @@ juce::Array<Editor*>& openEditors()
 {
     static juce::Array<Editor*> editors;
     return editors;
-}
-
-std::array<juce::Colour, Palette::numThemable> paletteSnapshot()
-{
-    std::array<juce::Colour, Palette::numThemable> colours;
-
-    for (size_t i = 0; i < colours.size(); ++i)
-        colours[i] = *Palette::themable[i].colour;
-
-    return colours;
-}
-
-/** Gives the colours that labels and section frames keep to themselves the values their
-    palette entries have now, where they hold an entry's value from before. Unlike
-    recolourChildren it keeps each widget's own choice of entry. */
-void carryStoredColours (juce::Component& component, const std::array<juce::Colour, Palette::numThemable>& before)
-{
-    auto carried = [&before] (juce::Colour colour)
-    {
-        for (size_t i = 0; i < before.size(); ++i)
-            if (before[i] == colour)
-                return *Palette::themable[i].colour;
-
-        return colour;
-    };
-
-    if (auto* label = dynamic_cast<juce::Label*> (&component))
-        if (label->isColourSpecified (juce::Label::textColourId))
-            label->setColour (juce::Label::textColourId, carried (label->findColour (juce::Label::textColourId)));
-
-    if (auto* frame = dynamic_cast<widgets::SectionFrame*> (&component))
-    {
-        frame->setFillColour (carried (frame->getFillColour()));
-        frame->setBorderColour (carried (frame->getBorderColour()));
-    }
-
-    for (auto* child : component.getChildren())
-        carryStoredColours (*child, before);
 }
 
 juce::String rejectedColoursText (int count)
@@ -185,25 +147,6 @@ void Editor::saveThemeSelection (const juce::String& id, const juce::String& jso
     settingsPanel.setSelectedTheme (themeName);
 }
 
-void Editor::recolourChildren (juce::Component& component)
-{
-    if (auto* label = dynamic_cast<juce::Label*> (&component))
-    {
-        const auto text = label->getText (false).trim();
-        label->setColour (juce::Label::textColourId,
-                          text == text.toUpperCase() ? Palette::text.secondary : Palette::text.tertiary);
-    }
-
-    if (auto* frame = dynamic_cast<widgets::SectionFrame*> (&component))
-    {
-        frame->setFillColour (Palette::bg.surface);
-        frame->setBorderColour (Palette::border.hair);
-    }
-
-    for (auto* child : component.getChildren())
-        recolourChildren (*child);
-}
-
 void Editor::showThemeInOpenEditors()
 {
     for (auto* editor : openEditors())
@@ -231,14 +174,14 @@ void Editor::takePaletteColours()
 
 void Editor::connectSettingsPanel()
 {
-    settingsPanel.onClose = [this] { setViewMode (0); };
+    settingsPanel.onClose = [this] { setViewMode (View::synth); };
     settingsPanel.onScaleChanged = [this] (float scale)
     {
         setDisplayScale (scale);
         settingsPanel.setScale (displayScale);
     };
     settingsPanel.onTooltipsChanged = [this] (bool on) { setShowTooltips (on); };
-    settingsPanel.onRevealUserPresets = [this] { revealUserPresetFolder(); };
+    settingsPanel.onRevealUserPresets = [] { UserPresetActions::revealUserPresetFolder(); };
     settingsPanel.onThemeSelected = [this] (juce::String id) { selectTheme (id); };
     settingsPanel.onImportTheme = [this] { chooseThemeJson(); };
     settingsPanel.onRevealThemes = [this] { revealThemesFolder(); };

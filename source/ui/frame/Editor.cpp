@@ -1,11 +1,9 @@
-#include "ui/Editor.h"
+#include "ui/frame/Editor.h"
 
 #include "shared/Palette.h"
 #include "ui/look/FocusRing.h"
 #include "ui/widgets/matrix/KnobRegistry.h"
 #include "ui/wiring/RoutingSummary.h"
-
-#include <cmath>
 
 namespace vorlans::ui
 {
@@ -22,11 +20,6 @@ const juce::Rectangle<int> browserBounds { 24, 0, 1284, 900 };
 const juce::Rectangle<int> settingsBounds { 888, 132, 420, 636 };
 const juce::Rectangle<int> matrixBounds { 24, 308, 1284, 460 };
 
-float snapForSize (int width, int height)
-{
-    return snapDisplayScale ((float) (((double) width / Editor::designWidth + (double) height / Editor::designHeight) / 2.0));
-}
-
 // The refresh ticks during which an editor that has just appeared asks for the keyboard.
 constexpr int focusAttemptTicks = refreshHz;
 
@@ -40,50 +33,13 @@ bool keyIs (const juce::KeyPress& key, juce::juce_wchar first, juce::juce_wchar 
 } // namespace
 
 //==============================================================================
-float snapDisplayScale (float scale)
-{
-    auto best = Editor::scaleTable.front();
-    auto distance = std::abs (scale - best);
-
-    // Strictly nearer only: a tie keeps the smaller entry, and NaN never compares nearer.
-    for (auto entry : Editor::scaleTable)
-    {
-        if (distance > std::abs (scale - entry))
-        {
-            best = entry;
-            distance = std::abs (scale - entry);
-        }
-    }
-
-    return best;
-}
-
-//==============================================================================
-void Editor::SnapScaleConstrainer::checkBounds (juce::Rectangle<int>& bounds, const juce::Rectangle<int>& previousBounds,
-                                                const juce::Rectangle<int>& limits, bool isStretchingTop, bool isStretchingLeft,
-                                                bool isStretchingBottom, bool isStretchingRight)
-{
-    juce::ComponentBoundsConstrainer::checkBounds (bounds, previousBounds, limits, isStretchingTop, isStretchingLeft,
-                                                   isStretchingBottom, isStretchingRight);
-
-    const auto scale = snapForSize (bounds.getWidth(), bounds.getHeight());
-    bounds.setSize (juce::roundToInt (designWidth * scale), juce::roundToInt (designHeight * scale));
-
-    // A drag of the left or top edge keeps the opposite edge where it was.
-    if (isStretchingLeft && ! isStretchingRight)
-        bounds.setX (previousBounds.getRight() - bounds.getWidth());
-
-    if (isStretchingTop && ! isStretchingBottom)
-        bounds.setY (previousBounds.getBottom() - bounds.getHeight());
-}
-
-//==============================================================================
 Editor::Editor (VorlansAudioProcessor& p)
     : juce::AudioProcessorEditor (p),
       processor (p),
       catalogue (vorlans::presets::Catalogue::loadEmbedded()),
       presetStepper (p, catalogue),
       presetNumber (presetStepper.presetNumber),
+      userPresets (p),
       header (p),
       footer (p.apvts),
       matrixSlideOut (p)
@@ -100,7 +56,7 @@ Editor::Editor (VorlansAudioProcessor& p)
     content.addAndMakeVisible (*canvas);
     content.addChildComponent (*browser);
     content.addChildComponent (matrixSlideOut);
-    matrixSlideOut.onClose = [this] { setViewMode (0); };
+    matrixSlideOut.onClose = [this] { setViewMode (View::synth); };
 
     content.addChildComponent (settingsPanel);
     connectSettingsPanel();
@@ -125,8 +81,8 @@ Editor::Editor (VorlansAudioProcessor& p)
 
     header.onPreviousPreset = [this] { loadPresetAt (presetNumber - 1); };
     header.onNextPreset = [this] { loadPresetAt (presetNumber + 1); };
-    header.onBrowse = [this] { setViewMode (1); };
-    header.onSettings = [this] { setViewMode (2); };
+    header.onBrowse = [this] { setViewMode (View::browse); };
+    header.onSettings = [this] { setViewMode (View::settings); };
     header.presetNav.onRename = [this] (juce::String name)
     {
         // The strip shows the name with the dirty mark, and renaming starts from that text;
@@ -140,7 +96,7 @@ Editor::Editor (VorlansAudioProcessor& p)
         refreshPresetDisplay();
     };
 
-    browser->onClose = [this] { setViewMode (0); };
+    browser->onClose = [this] { setViewMode (View::synth); };
     browser->onPresetLoaded = [this] (juce::String xmlFileName)
     {
         syncPresetNumber (xmlFileName);
@@ -151,12 +107,13 @@ Editor::Editor (VorlansAudioProcessor& p)
         refreshPresetDisplay();
     };
 
-    footer.onToggleMatrix = [this] { setViewMode (viewMode == 3 ? 0 : 3); };
+    footer.onToggleMatrix = [this] { setViewMode (viewMode == View::matrix ? View::synth : View::matrix); };
 
-    header.presetNav.onSave = [this] { saveCurrentPreset (false); };
-    header.presetNav.onSaveAs = [this] { saveCurrentPreset (true); };
-    header.presetNav.onLoadFromFile = [this] { loadPresetFromFile(); };
-    header.presetNav.onRevealUserFolder = [this] { revealUserPresetFolder(); };
+    userPresets.onIdentityChanged = [this] { refreshPresetDisplay(); };
+    header.presetNav.onSave = [this] { userPresets.saveCurrentPreset (false); };
+    header.presetNav.onSaveAs = [this] { userPresets.saveCurrentPreset (true); };
+    header.presetNav.onLoadFromFile = [this] { userPresets.loadPresetFromFile(); };
+    header.presetNav.onRevealUserFolder = [] { UserPresetActions::revealUserPresetFolder(); };
 
     // Clicks anywhere inside come here too, to hand the keyboard back from empty space.
     addMouseListener (this, true);
@@ -168,7 +125,7 @@ Editor::Editor (VorlansAudioProcessor& p)
     settingsPanel.setShowTooltips (showTooltips);
     settingsPanel.setSelectedTheme (themeName);
 
-    setViewMode (0);
+    setViewMode (View::synth);
     startTimerHz (refreshHz);
 }
 
@@ -180,79 +137,75 @@ Editor::~Editor()
     setLookAndFeel (nullptr);
 
     // The resize corner holds the constrainer: remove it before letting the constrainer go.
-    // The members then go in reverse order: the constrainer, the settings file (which writes
-    // any unsaved change), then the views and panels.
+    // The members then go in reverse order: the settings file (which writes any unsaved
+    // change), the constrainer, then the views and panels.
     setResizable (false, false);
     setConstrainer (nullptr);
 }
 
 void Editor::revealInMatrix (int destination)
 {
-    setViewMode (3);
+    setViewMode (View::matrix);
     matrixSlideOut.revealDestination (destination);
 }
 
 void Editor::destinationHovered (int destination)
 {
     // The open matrix covers the page's knobs, whose own pulse cannot be seen there.
-    if (viewMode == 3)
+    if (viewMode == View::matrix)
         destinationMarks.show (destination, matrixBounds);
     else
         repaint();
 }
 
 //==============================================================================
-juce::Point<int> Editor::scaledDesignSize (float scale)
-{
-    return { juce::roundToInt (designWidth * scale), juce::roundToInt (designHeight * scale) };
-}
-
 void Editor::placeContent()
 {
     content.setBounds (0, 0, designWidth, designHeight);
     content.setTransform (juce::AffineTransform::scale (displayScale));
 }
 
-void Editor::setViewMode (int mode)
+void Editor::setViewMode (View view)
 {
-    if (mode < 0 || mode > 3)
+    // A value from outside the four views changes nothing.
+    if (view != View::synth && view != View::browse && view != View::settings && view != View::matrix)
         return;
 
-    canvas->setVisible (mode != 1);
-    canvas->setMatrixOpen (mode == 3);
+    canvas->setVisible (view != View::browse);
+    canvas->setMatrixOpen (view == View::matrix);
 
-    browser->setVisible (mode == 1);
-    settingsPanel.setVisible (mode == 2);
-    matrixSlideOut.setVisible (mode == 3);
+    browser->setVisible (view == View::browse);
+    settingsPanel.setVisible (view == View::settings);
+    matrixSlideOut.setVisible (view == View::matrix);
 
-    if (mode == 2)
+    if (view == View::settings)
     {
         settingsPanel.toFront (false);
         settingsPanel.setScale (displayScale);
         settingsPanel.setShowTooltips (showTooltips);
         settingsPanel.setSelectedTheme (themeName);
     }
-    else if (mode == 3)
+    else if (view == View::matrix)
     {
         matrixSlideOut.toFront (false);
     }
 
-    footer.setVisible (mode != 1);
-    footer.setMatrixOpen (mode == 3);
+    footer.setVisible (view != View::browse);
+    footer.setMatrixOpen (view == View::matrix);
 
-    if (mode != 3)
+    if (view != View::matrix)
         destinationMarks.clear();
 
     // Focus can only move to a component that is on screen.
-    juce::Component* focusTarget = mode == 1 ? static_cast<juce::Component*> (browser.get())
-                                 : mode == 2 ? static_cast<juce::Component*> (&settingsPanel)
-                                 : mode == 3 ? static_cast<juce::Component*> (&matrixSlideOut)
-                                             : nullptr;
+    juce::Component* focusTarget = view == View::browse ? static_cast<juce::Component*> (browser.get())
+                                 : view == View::settings ? static_cast<juce::Component*> (&settingsPanel)
+                                 : view == View::matrix ? static_cast<juce::Component*> (&matrixSlideOut)
+                                 : nullptr;
 
     if (focusTarget != nullptr && focusTarget->isShowing())
         focusTarget->grabKeyboardFocus();
 
-    viewMode = mode;
+    viewMode = view;
     settingsPanel.setBounds (settingsBounds);
     repaint();
 }
@@ -266,21 +219,6 @@ void Editor::setDisplayScale (float scale)
     setSize (size.x, size.y);
     placeContent();
     settingsPanel.setScale (displayScale);
-}
-
-float Editor::largestScaleFitting (juce::Rectangle<int> screenArea, juce::BorderSize<int> frame)
-{
-    auto largest = scaleTable.front();
-
-    for (auto scale : scaleTable)
-    {
-        const auto size = scaledDesignSize (scale);
-
-        if (size.x + frame.getLeftAndRight() <= screenArea.getWidth() && size.y + frame.getTopAndBottom() <= screenArea.getHeight())
-            largest = scale;
-    }
-
-    return largest;
 }
 
 void Editor::fitScalesToScreen (juce::Rectangle<int> screenArea, juce::BorderSize<int> frame)
@@ -369,105 +307,6 @@ void Editor::setShowTooltips (bool on)
 }
 
 //==============================================================================
-void Editor::loadPresetFromFile()
-{
-    const auto folder = userPresetFolder();
-    folder.createDirectory();
-
-    presetDialogs->chooseFileToLoad (folder, whileOpen<juce::File> ([] (Editor& editor, juce::File file)
-    {
-        editor.loadUserPresetFile (file);
-    }));
-}
-
-bool Editor::loadUserPresetFile (const juce::File& file)
-{
-    if (file == juce::File())
-        return false;
-
-    const auto document = readUserPresetDocument (file);
-
-    // A document the processor does not take leaves the identity too: the name of a file
-    // that was never loaded would otherwise stand over the old parameters.
-    if (document == nullptr || ! processor.applyPresetState (*document))
-        return false;
-
-    processor.setPresetInfo (userPresetDisplayName (*document, file), userPresetSource (file));
-    refreshPresetDisplay();
-    return true;
-}
-
-void Editor::saveCurrentPreset (bool saveAs)
-{
-    userPresetFolder().createDirectory();
-
-    auto name = processor.getPresetName();
-
-    if (name.isEmpty())
-        name = "untitled";
-
-    if (! saveAs)
-    {
-        saveUnderName (name);
-        return;
-    }
-
-    presetDialogs->askForName (name, whileOpen<juce::String> ([] (Editor& editor, juce::String typed)
-    {
-        if (typed.trim().isNotEmpty())
-            editor.saveUnderName (typed.trim());
-    }));
-}
-
-void Editor::saveUnderName (const juce::String& displayName)
-{
-    const auto file = userPresetFileFor (displayName);
-
-    // Two names can share a file ('a/b' and 'a:b'); only the preset's own file is
-    // replaced without asking.
-    if (file.exists() && userPresetSource (file) != processor.getPresetSource())
-    {
-        presetDialogs->confirmReplace (file, whileOpen<bool> ([displayName] (Editor& editor, bool replace)
-        {
-            if (replace)
-                editor.writeUserPresetFile (displayName);
-        }));
-        return;
-    }
-
-    writeUserPresetFile (displayName);
-}
-
-bool Editor::writeUserPresetFile (const juce::String& displayName)
-{
-    const auto file = userPresetFileFor (displayName);
-    auto document = processor.getParameterStateXml();
-
-    if (document == nullptr)
-        return false;
-
-    document->setAttribute ("displayName", displayName);
-    const auto written = writeUserPresetDocument (*document, file);
-
-    if (written.failed())
-    {
-        presetDialogs->tellWriteFailed (file, written.getErrorMessage());
-        return false;
-    }
-
-    processor.setPresetInfo (displayName, userPresetSource (file));
-    refreshPresetDisplay();
-    return true;
-}
-
-void Editor::revealUserPresetFolder()
-{
-    const auto folder = userPresetFolder();
-    folder.createDirectory();
-    folder.revealToUser();
-}
-
-//==============================================================================
 void Editor::loadPresetAt (int number)
 {
     if (presetStepper.loadPresetAt (number))
@@ -513,9 +352,9 @@ void Editor::drawDebugGrid (juce::Graphics& g)
 
 bool Editor::keyPressed (const juce::KeyPress& key)
 {
-    if (key.isKeyCode (juce::KeyPress::escapeKey) && viewMode != 0)
+    if (key.isKeyCode (juce::KeyPress::escapeKey) && viewMode != View::synth)
     {
-        setViewMode (0);
+        setViewMode (View::synth);
         return true;
     }
 
@@ -554,7 +393,7 @@ bool Editor::keyPressed (const juce::KeyPress& key)
 
 void Editor::resized()
 {
-    const auto scale = snapForSize (getWidth(), getHeight());
+    const auto scale = snapDisplayScaleForSize (getWidth(), getHeight());
 
     if (! juce::approximatelyEqual (scale, displayScale))
     {
