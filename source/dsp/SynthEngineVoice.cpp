@@ -156,7 +156,7 @@ int SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
 
     // Oscillator 1 runs at one pitch on both sides; only a sync to oscillator 2, which may
     // differ per side, can set its two copies apart.
-    osc1SidesMatch = osc1SidesMatch && (sidesMatch || ! oscillators[0].syncEnabled);
+    osc1SidesMatch = osc1SidesMatch && (sidesMatch || ! oscillators[OscSlot::osc1Left].syncEnabled);
     const bool shareOsc1 = osc1SidesMatch && skipUnheardWork;
 
     lfoHeard = ! skipUnheardWork;
@@ -285,7 +285,7 @@ int SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
     else if (skipUnheardWork)
     {
         if (shareOsc1)
-            copyOscillator (oscillators[0], oscillators[1]);
+            copyOscillator (oscillators[OscSlot::osc1Left], oscillators[OscSlot::osc1Right]);
 
         subOscillators[1] = subOscillators[0];
     }
@@ -347,7 +347,7 @@ void SynthEngine::storeOscillatorSettings (int hostSample) noexcept
 void SynthEngine::renderOscillators (int internalCount, bool linked, bool shareOsc1) noexcept
 {
     auto& b = chunkBuffers;
-    renderOscillatorPair (0, 2, b.osc2FrequencyLeft.data(), internalCount);
+    renderOscillatorPair (OscSlot::osc1Left, OscSlot::osc2Left, b.osc2FrequencyLeft.data(), internalCount);
 
     if (! linked)
     {
@@ -355,13 +355,14 @@ void SynthEngine::renderOscillators (int internalCount, bool linked, bool shareO
         {
             // Oscillator 1 is the same on both sides (it is not synced then): the right
             // oscillator 2 follows the left oscillator 1's wraps.
-            const bool synced = oscillators[3].syncEnabled;
-            renderOscillator (3, b.osc2FrequencyRight.data(), internalCount, synced ? b.wrapped[0].data() : nullptr,
-                              synced ? b.wrapFraction[0].data() : nullptr);
+            const bool synced = oscillators[OscSlot::osc2Right].syncEnabled;
+            renderOscillator (OscSlot::osc2Right, b.osc2FrequencyRight.data(), internalCount,
+                              synced ? b.wrapped[OscSlot::osc1Left].data() : nullptr,
+                              synced ? b.wrapFraction[OscSlot::osc1Left].data() : nullptr);
         }
         else
         {
-            renderOscillatorPair (1, 3, b.osc2FrequencyRight.data(), internalCount);
+            renderOscillatorPair (OscSlot::osc1Right, OscSlot::osc2Right, b.osc2FrequencyRight.data(), internalCount);
         }
     }
 
@@ -427,7 +428,7 @@ void SynthEngine::renderOscillator (size_t index, const float* frequency, int co
                                     const float* masterFraction) noexcept
 {
     auto& b = chunkBuffers;
-    const bool firstPair = index < 2;
+    const bool firstPair = index <= OscSlot::osc1Right;
     oscillators[index].renderBlock (frequency, firstPair ? b.dcw1.data() : b.dcw2.data(),
                                     firstPair ? b.width1.data() : b.width2.data(), count, b.oscOut[index].data(),
                                     masterWrapped, masterFraction, b.wrapped[index].data(), b.wrapFraction[index].data());
@@ -757,10 +758,10 @@ float SynthEngine::nextAmpGain (const Modulation& mod) noexcept
 void SynthEngine::renderPath (float* left, float* right, int count, bool linked, bool shareOsc1) noexcept
 {
     const auto& b = chunkBuffers;
-    const float* const osc1Left = b.oscOut[0].data();
-    const float* const osc1Right = shareOsc1 ? osc1Left : b.oscOut[1].data();
-    const float* const osc2Left = b.oscOut[2].data();
-    const float* const osc2Right = b.oscOut[3].data();
+    const float* const osc1Left = b.oscOut[OscSlot::osc1Left].data();
+    const float* const osc1Right = shareOsc1 ? osc1Left : b.oscOut[OscSlot::osc1Right].data();
+    const float* const osc2Left = b.oscOut[OscSlot::osc2Left].data();
+    const float* const osc2Right = b.oscOut[OscSlot::osc2Right].data();
     const float* const subLeft = b.subOut[0].data();
     const float* const subRight = skipUnheardWork ? subLeft : b.subOut[1].data();
 
@@ -910,8 +911,8 @@ void SynthEngine::renderPath (float* left, float* right, int count, bool linked,
 
 void SynthEngine::copyLeftSideToRight() noexcept
 {
-    copyOscillator (oscillators[0], oscillators[1]);
-    copyOscillator (oscillators[2], oscillators[3]);
+    copyOscillator (oscillators[OscSlot::osc1Left], oscillators[OscSlot::osc1Right]);
+    copyOscillator (oscillators[OscSlot::osc2Left], oscillators[OscSlot::osc2Right]);
     subOscillators[1] = subOscillators[0];
     voiceDcBlockers[1] = voiceDcBlockers[0];
     drives[1] = drives[0];
@@ -941,7 +942,7 @@ void SynthEngine::resetPhases (float osc2StartPhase)
     const float osc2Phase = osc2StartPhase - std::floor (osc2StartPhase);
 
     for (size_t o = 0; o < oscillators.size(); ++o)
-        oscillators[o].restartPhase (o < 2 ? 0.0f : osc2Phase);
+        oscillators[o].restartPhase (o <= OscSlot::osc1Right ? 0.0f : osc2Phase);
 
     for (auto& sub : subOscillators)
         sub.restart();
