@@ -357,6 +357,10 @@ private:
                            const float* masterFraction) noexcept;
     void renderSub (SubOscillator& sub, float* out, int count) noexcept;
     void renderPath (float* left, float* right, int count, bool linked, bool shareOsc1) noexcept;
+    void pairedPathStep (FilterModel::Pair& pair, const PathSettings& path, float inL, float inR, float& outL,
+                         float& outR) noexcept;
+    void singlePathStep (const PathSettings& path, bool linked, float inL, float inR, float& outL, float& outR) noexcept;
+    void fadingPathStep (const PathSettings& path, bool linked, float inL, float inR, float& outL, float& outR) noexcept;
     void copyLeftSideToRight() noexcept;
     void resetPhases (float osc2StartPhase);
     void finishPositionFade() noexcept;

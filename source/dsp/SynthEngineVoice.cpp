@@ -1,3 +1,30 @@
+// The voice renderer: a chunk is worked out in passes (renderVoice): the control pass fills one
+// PathSettings and one set of oscillator settings per host sample, the noise, the oscillators and
+// the sub then render the whole chunk, and renderPath mixes them through drive and filter.
+//
+// Each side (left, right) carries its own state: two copies of each oscillator (OscSlot), a sub,
+// a noise generator, a voice DC blocker, a drive and a filter, and the second drive and filter
+// that run during a drive-position fade (altDrives, altFilters). Six flags choose the work:
+// - linked (sidesMatch): no stereo width, no noise, so the right side holds the left side's
+//   state; only the left is computed and copyLeftSideToRight hands it over after the chunk.
+// - shareOsc1 (osc1SidesMatch): oscillator 1's copies alike; the left copy is read for both.
+// - still (controlHoldsStill): the controls hold for the chunk; the first sample's settings
+//   serve every sample.
+// - paired: the two filters share their settings; they run in the lanes of one FilterModel::Pair.
+// - noiseSounds: the noise level is not settled at zero; otherwise the generators stand still.
+// - the fades (mixFadeCounter, routingFadeCounter, positionFadeCounter): a switch under way.
+// All shortcuts are off with skipUnheardWork false, which the tests play as the reference.
+//
+// A new block with state per side must also go into:
+// 1. prepare (SynthEngine.cpp) and clearVoicePath, for both sides and for the fading chain;
+// 2. copyLeftSideToRight, or linked chunks leave its right side stale;
+// 3. sidesStaySymmetric, if its settings can differ per side;
+// 4. controlHoldsStill, if it reads something that moves within a chunk; a per-sample setting
+//    goes into PathSettings (nextPathSettings), which the still path copies;
+// 5. each of renderPath's steps (pairedPathStep, singlePathStep, fadingPathStep), the linked
+//    one computing the left side only; and FilterModel::Pair, if it is a filter state;
+// 6. a case row of tests/dsp/VoiceShortcutsTest.cpp that plays it alike, then apart.
+
 #include "dsp/SynthEngine.h"
 
 #include "dsp/Crossfade.h"
@@ -755,6 +782,54 @@ float SynthEngine::nextAmpGain (const Modulation& mod) noexcept
     return outputGain * ampEnv * mod.ampFactor;
 }
 
+// The drive and filter of one internal sample, in one of three forms: both sides' filters in
+// the lanes of one pair, each side through its own chain, or, while the drive position changes,
+// the old and the new order side by side. The first two compute the same values.
+
+forcedinline void SynthEngine::pairedPathStep (FilterModel::Pair& pair, const PathSettings& path, float inL, float inR,
+                                               float& outL, float& outR) noexcept
+{
+    const float post = path.drivePost, mix = path.driveMix, on = path.filterOn;
+    StereoLanes out = stereoLanes (inL, inR);
+
+    if (drivePosition == 0)
+        out = driveStagePair (drives, out, post, mix);
+
+    const StereoLanes filtered = pair.process (out);
+    out = out + (filtered - out) * on;
+
+    if (drivePosition != 0)
+        out = driveStagePair (drives, out, post, mix);
+
+    outL = out[0];
+    outR = out[1];
+}
+
+forcedinline void SynthEngine::singlePathStep (const PathSettings& path, bool linked, float inL, float inR,
+                                               float& outL, float& outR) noexcept
+{
+    outL = driveAndFilter (drives[0], filters[0], drivePosition, inL, path.drivePost, path.driveMix, path.filterOn);
+    outR = linked ? outL : driveAndFilter (drives[1], filters[1], drivePosition, inR, path.drivePost, path.driveMix, path.filterOn);
+}
+
+forcedinline void SynthEngine::fadingPathStep (const PathSettings& path, bool linked, float inL, float inR,
+                                               float& outL, float& outR) noexcept
+{
+    const auto gains = crossfadeGains (positionFadeCounter, positionFadeSteps);
+    const auto fade = [&] (size_t c, float in)
+    {
+        const float old = driveAndFilter (drives[c], filters[c], prevDrivePosition, in, path.drivePost, path.driveMix, path.filterOn);
+        const float fresh = driveAndFilter (altDrives[c], altFilters[c], drivePosition, in, path.drivePost, path.driveMix, path.filterOn);
+        return old * gains.fadeOut + fresh * gains.fadeIn;
+    };
+
+    outL = fade (0, inL);
+    outR = linked ? outL : fade (1, inR);
+
+    if (--positionFadeCounter == 0)
+        finishPositionFade();
+}
+
 void SynthEngine::renderPath (float* left, float* right, int count, bool linked, bool shareOsc1) noexcept
 {
     const auto& b = chunkBuffers;
@@ -862,43 +937,11 @@ void SynthEngine::renderPath (float* left, float* right, int count, bool linked,
             float outL, outR;
 
             if (paired)
-            {
-                const float post = path.drivePost, mix = path.driveMix, on = path.filterOn;
-                StereoLanes out = stereoLanes (inL, inR);
-
-                if (drivePosition == 0)
-                    out = driveStagePair (drives, out, post, mix);
-
-                const StereoLanes filtered = pair.process (out);
-                out = out + (filtered - out) * on;
-
-                if (drivePosition != 0)
-                    out = driveStagePair (drives, out, post, mix);
-
-                outL = out[0];
-                outR = out[1];
-            }
+                pairedPathStep (pair, path, inL, inR, outL, outR);
             else if (positionFadeCounter <= 0)
-            {
-                outL = driveAndFilter (drives[0], filters[0], drivePosition, inL, path.drivePost, path.driveMix, path.filterOn);
-                outR = linked ? outL : driveAndFilter (drives[1], filters[1], drivePosition, inR, path.drivePost, path.driveMix, path.filterOn);
-            }
+                singlePathStep (path, linked, inL, inR, outL, outR);
             else
-            {
-                const auto gains = crossfadeGains (positionFadeCounter, positionFadeSteps);
-                const auto fade = [&] (size_t c, float in)
-                {
-                    const float old = driveAndFilter (drives[c], filters[c], prevDrivePosition, in, path.drivePost, path.driveMix, path.filterOn);
-                    const float fresh = driveAndFilter (altDrives[c], altFilters[c], drivePosition, in, path.drivePost, path.driveMix, path.filterOn);
-                    return old * gains.fadeOut + fresh * gains.fadeIn;
-                };
-
-                outL = fade (0, inL);
-                outR = linked ? outL : fade (1, inR);
-
-                if (--positionFadeCounter == 0)
-                    finishPositionFade();
-            }
+                fadingPathStep (path, linked, inL, inR, outL, outR);
 
             left[n] = outL + subPost * subL;
             right[n] = outR + subPost * subR;
