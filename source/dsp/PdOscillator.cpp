@@ -214,7 +214,7 @@ void PdOscillator::renderPiece (const float* frequencies, const float* dcwDepths
                                 float* out, const std::uint8_t* masterWrapped, const float* masterWrapFractions,
                                 std::uint8_t* wrappedOut, float* wrapFractionsOut) noexcept
 {
-    const bool pwm = waveType == 8;
+    const bool pwm = waveType == WaveKind::pwm;
 
     // The synced pulse owes each sample to the one before: it runs sample by sample, as tick().
     if (pwm && syncEnabled)
@@ -280,7 +280,7 @@ void PdOscillator::renderPiece (const float* frequencies, const float* dcwDepths
     if (! pwm)
         shape.render (waveType, dcwRecord.data(), resonanceRatio, phaseRecord.data(), out, count);
 
-    if (waveType == 9)
+    if (waveType == WaveKind::resPulse)
         for (int n = 0; n < count; ++n)
             out[n] += respulseEdgeResidual (phaseRecord[(size_t) n], stepRecord[(size_t) n], dcwRecord[(size_t) n],
                                             masterWrapped != nullptr && masterWrapped[n] != 0);

@@ -36,9 +36,9 @@ inline float polyBlep (float t, float dt) noexcept
     Per tick: the phase advances by frequency / rate and always stays in [0, 1), whatever the
     sign of the frequency. The DCW is the envelope times dcwDepth, limited by 1 - |frequency| /
     1600 Hz so high notes get darker instead of aliasing. Hard sync restarts the cycle when the master
-    wraps, with a two-sample polyBLEP spread over this tick and the next (blepCarry). Type 8 is a
+    wraps, with a two-sample polyBLEP spread over this tick and the next (blepCarry). The "pwm" wave is a
     pulse-width square with polyBLEP edges; synced, it plays a sample late with every edge, wrap
-    and restart band-limited (syncedPulse). Type 9, "respulse", ends its cycle with a step that
+    and restart band-limited (syncedPulse). The "respulse" wave ends its cycle with a step that
     is band-limited the same way. A phase restart (restartPhase) lets the old cycle run
     on for 5 ms and crossfades to the new one along a smoothstep. */
 struct PdOscillator
@@ -115,10 +115,10 @@ struct PdOscillator
                       const std::uint8_t* masterWrapped = nullptr, const float* masterWrapFractions = nullptr,
                       std::uint8_t* wrappedOut = nullptr, float* wrapFractionsOut = nullptr) noexcept;
 
-    /** The wave without polyBLEP: type 8 is the DC-free square at pulseWidth. */
+    /** The wave without polyBLEP: "pwm" is the DC-free square at pulseWidth. */
     float rawWave (float atPhase, float dcw) const noexcept
     {
-        if (waveType == 8)
+        if (waveType == WaveKind::pwm)
             return pulseLevel (atPhase);
 
         return pdWave (waveType, atPhase, dcw, resonanceRatio);
@@ -171,7 +171,7 @@ private:
     /** rawWave through a cached shape, so a steady dcw builds it only once. */
     float cachedWave (PdWaveShapeCache& cache, float atPhase, float dcw, float width) noexcept
     {
-        if (waveType == 8)
+        if (waveType == WaveKind::pwm)
             return pulseLevelAt (atPhase, width);
 
         return cache.get (waveType, dcw, resonanceRatio).at (atPhase);
@@ -275,7 +275,7 @@ private:
     {
         increment = frequency * inverseRate;
 
-        if (waveType == 8 && syncEnabled)
+        if (waveType == WaveKind::pwm && syncEnabled)
         {
             const bool masterWrapped = syncMaster != nullptr && syncMaster->wrapped;
             return syncedPulse (masterWrapped, masterWrapped ? syncMaster->wrapFraction : 0.0f);
@@ -293,10 +293,10 @@ private:
 
         effectiveDcw = limitedDcw (dcwEnvelope.getNextSample(), dcwDepth, frequency);
 
-        float y = waveType == 8 ? pulseWithBlep (phase, increment, pulseWidth, synced)
+        float y = waveType == WaveKind::pwm ? pulseWithBlep (phase, increment, pulseWidth, synced)
                                 : shape.get (waveType, effectiveDcw, resonanceRatio).at (phase);
 
-        if (waveType == 9)
+        if (waveType == WaveKind::resPulse)
             y += respulseEdgeResidual (phase, increment, effectiveDcw, synced);
 
         const float result = finishSample (y, jump, phase, increment, pulseWidth);

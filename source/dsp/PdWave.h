@@ -4,9 +4,40 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
+
+/** The waveform codes, the "osc1Wave", "osc2Wave" and "subWave" choice indices (ChoiceLists::waves). */
+namespace WaveKind
+{
+enum : int { saw = 0, square = 1, pulse = 2, sinePulse = 3, halfSine = 4,
+             resSaw = 5, resTriangle = 6, resTrapezoid = 7, pwm = 8, resPulse = 9 };
+}
 
 /** Number of waveforms of the wave function; the index of ChoiceLists::waves. */
 constexpr int pdWaveCount = 10;
+
+/** visit (std::integral_constant<int, kind>) for a known wave kind, else otherwise (): the one
+    place that turns a run-time wave index into one fixed at compile time. */
+template <typename Visit, typename Otherwise>
+inline decltype (auto) visitWaveKind (int type, Visit&& visit, Otherwise&& otherwise)
+{
+    using std::integral_constant;
+
+    switch (type)
+    {
+        case WaveKind::saw: return visit (integral_constant<int, WaveKind::saw> {});
+        case WaveKind::square: return visit (integral_constant<int, WaveKind::square> {});
+        case WaveKind::pulse: return visit (integral_constant<int, WaveKind::pulse> {});
+        case WaveKind::sinePulse: return visit (integral_constant<int, WaveKind::sinePulse> {});
+        case WaveKind::halfSine: return visit (integral_constant<int, WaveKind::halfSine> {});
+        case WaveKind::resSaw: return visit (integral_constant<int, WaveKind::resSaw> {});
+        case WaveKind::resTriangle: return visit (integral_constant<int, WaveKind::resTriangle> {});
+        case WaveKind::resTrapezoid: return visit (integral_constant<int, WaveKind::resTrapezoid> {});
+        case WaveKind::pwm: return visit (integral_constant<int, WaveKind::pwm> {});
+        case WaveKind::resPulse: return visit (integral_constant<int, WaveKind::resPulse> {});
+        default: return otherwise();
+    }
+}
 
 // The block loops vectorise only with the whole wave inlined into them, which the inlining
 // budget of a large caller may otherwise cut short.
@@ -100,40 +131,16 @@ struct PdWaveShape
     /** The wave at 0 <= phase < 1; -1..1, or 0 for an unknown type. */
     float at (float phase) const noexcept
     {
-        switch (type)
-        {
-            case 0: return atType<0> (phase);
-            case 1: return atType<1> (phase);
-            case 2: return atType<2> (phase);
-            case 3: return atType<3> (phase);
-            case 4: return atType<4> (phase);
-            case 5: return atType<5> (phase);
-            case 6: return atType<6> (phase);
-            case 7: return atType<7> (phase);
-            case 8: return atType<8> (phase);
-            case 9: return atType<9> (phase);
-            default: return 0.0f;
-        }
+        return visitWaveKind (type, [&] (auto kind) { return atType<decltype (kind)::value> (phase); },
+                              [] { return 0.0f; });
     }
 
     /** out[n] = at (phase[n]) for n < count, bit for bit, as one vectorised loop per type.
         out may be phase itself, but must not overlap it otherwise. */
     void render (const float* phase, float* out, int count) const noexcept
     {
-        switch (type)
-        {
-            case 0: renderType<0> (phase, out, count); break;
-            case 1: renderType<1> (phase, out, count); break;
-            case 2: renderType<2> (phase, out, count); break;
-            case 3: renderType<3> (phase, out, count); break;
-            case 4: renderType<4> (phase, out, count); break;
-            case 5: renderType<5> (phase, out, count); break;
-            case 6: renderType<6> (phase, out, count); break;
-            case 7: renderType<7> (phase, out, count); break;
-            case 8: renderType<8> (phase, out, count); break;
-            case 9: renderType<9> (phase, out, count); break;
-            default: std::fill (out, out + std::max (count, 0), 0.0f); break;
-        }
+        visitWaveKind (type, [&] (auto kind) { renderType<decltype (kind)::value> (phase, out, count); },
+                       [&] { fillSilence (out, count); });
     }
 
     /** out[n] = pdWaveShape (type, dcw[n], resonanceRatio).at (phase[n]) for n < count, bit for
@@ -142,20 +149,9 @@ struct PdWaveShape
         otherwise. */
     static void renderVarying (int type, const float* dcw, float resonanceRatio, const float* phase, float* out, int count) noexcept
     {
-        switch (type)
-        {
-            case 0: renderVaryingType<0> (dcw, resonanceRatio, phase, out, count); break;
-            case 1: renderVaryingType<1> (dcw, resonanceRatio, phase, out, count); break;
-            case 2: renderVaryingType<2> (dcw, resonanceRatio, phase, out, count); break;
-            case 3: renderVaryingType<3> (dcw, resonanceRatio, phase, out, count); break;
-            case 4: renderVaryingType<4> (dcw, resonanceRatio, phase, out, count); break;
-            case 5: renderVaryingType<5> (dcw, resonanceRatio, phase, out, count); break;
-            case 6: renderVaryingType<6> (dcw, resonanceRatio, phase, out, count); break;
-            case 7: renderVaryingType<7> (dcw, resonanceRatio, phase, out, count); break;
-            case 8: renderVaryingType<8> (dcw, resonanceRatio, phase, out, count); break;
-            case 9: renderVaryingType<9> (dcw, resonanceRatio, phase, out, count); break;
-            default: std::fill (out, out + std::max (count, 0), 0.0f); break;
-        }
+        visitWaveKind (type, [&] (auto kind)
+                       { renderVaryingType<decltype (kind)::value> (dcw, resonanceRatio, phase, out, count); },
+                       [&] { fillSilence (out, count); });
     }
 
     /** The dcw as buildType<Type> takes it: clamped to 0..1, and for the square its fourth
@@ -165,7 +161,7 @@ struct PdWaveShape
     {
         const float d = pdwave_detail::clampSelect (dcw, 0.0f, 1.0f);
 
-        if constexpr (Type == 1)
+        if constexpr (Type == WaveKind::square)
             return std::pow (d, 0.25f);
         else
             return d;
@@ -182,24 +178,25 @@ struct PdWaveShape
         PdWaveShape shape;
         shape.type = Type;
 
-        if constexpr (Type == 0 || Type == 3) // saw, sinepulse
+        if constexpr (Type == WaveKind::saw || Type == WaveKind::sinePulse)
         {
             // The knee m of the two-segment warp: the first m of the cycle sweeps the first
             // half, the rest sweeps the second half.
-            const float m = clampSelect (0.5f - (Type == 0 ? 0.5f : 0.49f) * d, 0.01f, 0.5f);
+            const float m = clampSelect (0.5f - (Type == WaveKind::saw ? 0.5f : 0.49f) * d, 0.01f, 0.5f);
             shape.a = (0.5f - m) / (1.0f - m);
             shape.b = (0.5f - m) / m;
         }
-        else if constexpr (Type == 1 || Type == 2) // square (d is the root here), pulse
+        else if constexpr (Type == WaveKind::square || Type == WaveKind::pulse) // d is the square's root here
         {
-            const float q = clampSelect (d, 0.0f, Type == 1 ? 0.999f : 0.99f);
+            const float q = clampSelect (d, 0.0f, Type == WaveKind::square ? 0.999f : 0.99f);
             shape.a = q / (1.0f - q);
         }
-        else if constexpr (Type == 4) // halfsine
+        else if constexpr (Type == WaveKind::halfSine)
         {
             shape.a = clampSelect (0.5f - 0.5f * d, 0.01f, 0.5f);
         }
-        else if constexpr (Type == 5 || Type == 6 || Type == 7 || Type == 9) // the "res" waves
+        else if constexpr (Type == WaveKind::resSaw || Type == WaveKind::resTriangle || Type == WaveKind::resTrapezoid
+                           || Type == WaveKind::resPulse)
         {
             shape.rr = std::max ((resonanceRatio - 1.0f) * d + 1.0f, 1.0f);
         }
@@ -214,62 +211,64 @@ struct PdWaveShape
     {
         using namespace pdwave_detail;
 
-        if constexpr (Type == 0) // saw
+        if constexpr (Type == WaveKind::saw)
         {
             return cosCycles (p + std::min (a * (1.0f - p), b * p));
         }
-        else if constexpr (Type == 1) // square
+        else if constexpr (Type == WaveKind::square)
         {
             const float u = fracNonNegative (2.0f * p + 1.0f);
             const float w = u - std::min (a * (1.0f - u), u);
             return cosCycles (0.5f * (w + (p >= 0.5f ? 1.0f : 0.0f)));
         }
-        else if constexpr (Type == 2) // pulse
+        else if constexpr (Type == WaveKind::pulse)
         {
             return cosCycles (p - std::min (a * (1.0f - p), p));
         }
-        else if constexpr (Type == 3) // sinepulse
+        else if constexpr (Type == WaveKind::sinePulse)
         {
             return cosCycles (2.0f * (p + std::min (a * (1.0f - p), b * p)));
         }
-        else if constexpr (Type == 4) // halfsine
+        else if constexpr (Type == WaveKind::halfSine)
         {
             // One cosine of the chosen argument, both halves worked out (see select).
             return cosCycles (select (p < 0.5f, p, std::min ((p - 0.5f) * 0.5f / a + 0.5f, 1.0f)));
         }
-        else if constexpr (Type == 5) // ressaw
+        else if constexpr (Type == WaveKind::resSaw)
         {
             return 1.0f - (0.5f - 0.5f * cosCycles (fracNonNegative (rr * p))) * 2.0f * (1.0f - p);
         }
-        else if constexpr (Type == 6) // restriangle
+        else if constexpr (Type == WaveKind::resTriangle)
         {
             const float tri = select (p < 0.5f, 2.0f * p, 2.0f - 2.0f * p);
             return tri * (0.5f * cosCycles (fracNonNegative (rr * p)) + 0.5f) * 2.0f - 1.0f;
         }
-        else if constexpr (Type == 7) // restrapezoid
+        else if constexpr (Type == WaveKind::resTrapezoid)
         {
             // std::min (edge, 1) as a select: the compiler would otherwise split the product
             // into a branch (x * 1 is x) that keeps the loop scalar.
             const float edge = 2.0f * (1.0f - p);
             return sinCycles (fracNonNegative (rr * p)) * select (1.0f < edge, 1.0f, edge);
         }
-        else if constexpr (Type == 8) // pwm, as a plain square; the oscillator renders it with its pulse width
+        else if constexpr (Type == WaveKind::pwm) // as a plain square; the oscillator renders it with its pulse width
         {
             return p < 0.5f ? 1.0f : -1.0f;
         }
-        else // respulse
+        else
         {
-            static_assert (Type == 9, "one of the ten waveforms");
+            static_assert (Type == WaveKind::resPulse, "one of the ten waveforms");
             const float w = select (p < 0.5f, 1.0f - 2.0f * p, (p - 0.5f) * 2.0f);
             return cosCycles (fracNonNegative (rr * p)) * w;
         }
     }
 
 private:
+    static void fillSilence (float* out, int count) noexcept { std::fill (out, out + std::max (count, 0), 0.0f); }
+
     template <int Type>
     VORLANS_WAVE_LOOP static void renderVaryingType (const float* dcw, float resonanceRatio, const float* phase, float* out, int count) noexcept
     {
-        if constexpr (Type == 1)
+        if constexpr (Type == WaveKind::square)
         {
             // The roots first, a chunk at a time, so the rest of the loop still vectorises.
             constexpr int chunk = 64;
@@ -280,10 +279,10 @@ private:
                 const int length = std::min (chunk, count - start);
 
                 for (int n = 0; n < length; ++n)
-                    roots[n] = buildInput<1> (dcw[start + n]);
+                    roots[n] = buildInput<WaveKind::square> (dcw[start + n]);
 
                 for (int n = 0; n < length; ++n)
-                    out[start + n] = buildType<1> (roots[n], resonanceRatio).template atType<1> (phase[start + n]);
+                    out[start + n] = buildType<WaveKind::square> (roots[n], resonanceRatio).template atType<WaveKind::square> (phase[start + n]);
             }
         }
         else
@@ -309,25 +308,19 @@ private:
     dcw. An unknown type gives a shape that is silent. */
 inline PdWaveShape pdWaveShape (int type, float dcw, float resonanceRatio) noexcept
 {
-    switch (type)
-    {
-        case 0: return PdWaveShape::buildType<0> (PdWaveShape::buildInput<0> (dcw), resonanceRatio);
-        case 1: return PdWaveShape::buildType<1> (PdWaveShape::buildInput<1> (dcw), resonanceRatio);
-        case 2: return PdWaveShape::buildType<2> (PdWaveShape::buildInput<2> (dcw), resonanceRatio);
-        case 3: return PdWaveShape::buildType<3> (PdWaveShape::buildInput<3> (dcw), resonanceRatio);
-        case 4: return PdWaveShape::buildType<4> (PdWaveShape::buildInput<4> (dcw), resonanceRatio);
-        case 5: return PdWaveShape::buildType<5> (PdWaveShape::buildInput<5> (dcw), resonanceRatio);
-        case 6: return PdWaveShape::buildType<6> (PdWaveShape::buildInput<6> (dcw), resonanceRatio);
-        case 7: return PdWaveShape::buildType<7> (PdWaveShape::buildInput<7> (dcw), resonanceRatio);
-        case 8: return PdWaveShape::buildType<8> (PdWaveShape::buildInput<8> (dcw), resonanceRatio);
-        case 9: return PdWaveShape::buildType<9> (PdWaveShape::buildInput<9> (dcw), resonanceRatio);
-        default:
+    return visitWaveKind (
+        type,
+        [&] (auto kind)
+        {
+            constexpr int kindValue = decltype (kind)::value;
+            return PdWaveShape::buildType<kindValue> (PdWaveShape::buildInput<kindValue> (dcw), resonanceRatio);
+        },
+        [type]
         {
             PdWaveShape silent;
             silent.type = type;
             return silent;
-        }
-    }
+        });
 }
 
 /** A PdWaveShape kept between calls and rebuilt only when its inputs change: in a held note

@@ -53,10 +53,10 @@ void SynthEngine::prepare (double sampleRate, int maximumBlockSize)
     noise[1].prepare (sr, NoiseGenerator::rightSeed);
 
     // Each side's oscillators restart one another's cycle when hard sync is on.
-    oscillators[0].syncMaster = &oscillators[2];
-    oscillators[2].syncMaster = &oscillators[0];
-    oscillators[1].syncMaster = &oscillators[3];
-    oscillators[3].syncMaster = &oscillators[1];
+    oscillators[OscSlot::osc1Left].syncMaster = &oscillators[OscSlot::osc2Left];
+    oscillators[OscSlot::osc2Left].syncMaster = &oscillators[OscSlot::osc1Left];
+    oscillators[OscSlot::osc1Right].syncMaster = &oscillators[OscSlot::osc2Right];
+    oscillators[OscSlot::osc2Right].syncMaster = &oscillators[OscSlot::osc1Right];
 
     for (auto& blocker : voiceDcBlockers)
         blocker.prepare (internalRate, 15.0f);

@@ -24,6 +24,12 @@ namespace MixMode
 enum : int { mix = 0, ring = 1 };
 }
 
+/** The slots of the oscillator array: each oscillator plays as a left and a right copy. */
+namespace OscSlot
+{
+enum : size_t { osc1Left = 0, osc1Right = 1, osc2Left = 2, osc2Right = 3, count = 4 };
+}
+
 /** The monophonic phase-distortion voice. Reads its parameters from the tree's raw
     values, runs its control layer once per host sample and the oscillators, drive and
     filter at twice the host rate through a 2x oversampler, and adds its output into the
@@ -308,8 +314,8 @@ private:
         // Per internal sample.
         std::vector<float> osc1Frequency, osc2FrequencyLeft, osc2FrequencyRight;
         std::vector<float> dcw1, dcw2, width1, width2, subIncrement, subDcw, subGain;
-        std::array<std::vector<float>, 4> oscOut, wrapFraction;
-        std::array<std::vector<std::uint8_t>, 4> wrapped;
+        std::array<std::vector<float>, OscSlot::count> oscOut, wrapFraction;
+        std::array<std::vector<std::uint8_t>, OscSlot::count> wrapped;
         std::array<std::vector<float>, 2> subOut, noisePre;
         std::vector<std::uint8_t> shiftedWrapped;
         std::vector<float> shiftedFraction, noiseRun;
@@ -351,6 +357,10 @@ private:
                            const float* masterFraction) noexcept;
     void renderSub (SubOscillator& sub, float* out, int count) noexcept;
     void renderPath (float* left, float* right, int count, bool linked, bool shareOsc1) noexcept;
+    void pairedPathStep (FilterModel::Pair& pair, const PathSettings& path, float inL, float inR, float& outL,
+                         float& outR) noexcept;
+    void singlePathStep (const PathSettings& path, bool linked, float inL, float inR, float& outL, float& outR) noexcept;
+    void fadingPathStep (const PathSettings& path, bool linked, float inL, float inR, float& outL, float& outR) noexcept;
     void copyLeftSideToRight() noexcept;
     void resetPhases (float osc2StartPhase);
     void finishPositionFade() noexcept;
@@ -358,7 +368,7 @@ private:
     //==============================================================================
     juce::AudioProcessorValueTreeState& apvts;
 
-    std::array<PdOscillator, 4> oscillators;
+    std::array<PdOscillator, OscSlot::count> oscillators;
     std::array<SubOscillator, 2> subOscillators;
     std::array<DcBlocker, 2> voiceDcBlockers;
     std::array<DriveShaper, 2> drives;

@@ -247,15 +247,15 @@ void SynthEngine::updateEnvelopeRates()
 
     update (osc1DcwEnvelopeSettings, readEnvelope (osc1DcwEnvelopeSettings), [this] (const auto& s)
     {
-        oscillators[0].dcwEnvelope.setParameters (s);
-        oscillators[1].dcwEnvelope.setParameters (s);
+        oscillators[OscSlot::osc1Left].dcwEnvelope.setParameters (s);
+        oscillators[OscSlot::osc1Right].dcwEnvelope.setParameters (s);
         dcw1Envelope.setParameters (s);
     });
 
     update (osc2DcwEnvelopeSettings, readEnvelope (osc2DcwEnvelopeSettings), [this] (const auto& s)
     {
-        oscillators[2].dcwEnvelope.setParameters (s);
-        oscillators[3].dcwEnvelope.setParameters (s);
+        oscillators[OscSlot::osc2Left].dcwEnvelope.setParameters (s);
+        oscillators[OscSlot::osc2Right].dcwEnvelope.setParameters (s);
         dcw2Envelope.setParameters (s);
     });
 }
@@ -268,7 +268,7 @@ void SynthEngine::setOscillatorWaves()
 
     for (size_t i = 0; i < oscillators.size(); ++i)
     {
-        const int wave = i < 2 ? wave1 : wave2;
+        const int wave = i <= OscSlot::osc1Right ? wave1 : wave2;
         oscillators[i].waveType = wave;
         oscillators[i].waveGain = waveGainFor (wave);
     }
@@ -348,11 +348,11 @@ void SynthEngine::applyNoteStartParameters()
 
     const auto dcw1 = readEnvelope (osc1DcwEnvelopeSettings);
     const auto dcw2 = readEnvelope (osc2DcwEnvelopeSettings);
-    oscillators[0].dcwEnvelope.setParameters (dcw1);
-    oscillators[1].dcwEnvelope.setParameters (dcw1);
+    oscillators[OscSlot::osc1Left].dcwEnvelope.setParameters (dcw1);
+    oscillators[OscSlot::osc1Right].dcwEnvelope.setParameters (dcw1);
     dcw1Envelope.setParameters (dcw1);
-    oscillators[2].dcwEnvelope.setParameters (dcw2);
-    oscillators[3].dcwEnvelope.setParameters (dcw2);
+    oscillators[OscSlot::osc2Left].dcwEnvelope.setParameters (dcw2);
+    oscillators[OscSlot::osc2Right].dcwEnvelope.setParameters (dcw2);
     dcw2Envelope.setParameters (dcw2);
     envelopes[osc1DcwEnvelopeSettings].last = dcw1;
     envelopes[osc1DcwEnvelopeSettings].valid = true;
@@ -374,8 +374,8 @@ void SynthEngine::applyNoteStartParameters()
 
     const bool sync1 = read (pSyncOsc1) > 0.5f;
     const bool sync2 = read (pSyncOsc2) > 0.5f;
-    oscillators[0].syncEnabled = oscillators[1].syncEnabled = sync1;
-    oscillators[2].syncEnabled = oscillators[3].syncEnabled = sync2;
+    oscillators[OscSlot::osc1Left].syncEnabled = oscillators[OscSlot::osc1Right].syncEnabled = sync1;
+    oscillators[OscSlot::osc2Left].syncEnabled = oscillators[OscSlot::osc2Right].syncEnabled = sync2;
 
     driveMode = readIndex (pDriveMode);
     const int model = readIndex (pFilterModel);

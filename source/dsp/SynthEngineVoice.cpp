@@ -1,3 +1,30 @@
+// The voice renderer: a chunk is worked out in passes (renderVoice): the control pass fills one
+// PathSettings and one set of oscillator settings per host sample, the noise, the oscillators and
+// the sub then render the whole chunk, and renderPath mixes them through drive and filter.
+//
+// Each side (left, right) carries its own state: two copies of each oscillator (OscSlot), a sub,
+// a noise generator, a voice DC blocker, a drive and a filter, and the second drive and filter
+// that run during a drive-position fade (altDrives, altFilters). Six flags choose the work:
+// - linked (sidesMatch): no stereo width, no noise, so the right side holds the left side's
+//   state; only the left is computed and copyLeftSideToRight hands it over after the chunk.
+// - shareOsc1 (osc1SidesMatch): oscillator 1's copies alike; the left copy is read for both.
+// - still (controlHoldsStill): the controls hold for the chunk; the first sample's settings
+//   serve every sample.
+// - paired: the two filters share their settings; they run in the lanes of one FilterModel::Pair.
+// - noiseSounds: the noise level is not settled at zero; otherwise the generators stand still.
+// - the fades (mixFadeCounter, routingFadeCounter, positionFadeCounter): a switch under way.
+// All shortcuts are off with skipUnheardWork false, which the tests play as the reference.
+//
+// A new block with state per side must also go into:
+// 1. prepare (SynthEngine.cpp) and clearVoicePath, for both sides and for the fading chain;
+// 2. copyLeftSideToRight, or linked chunks leave its right side stale;
+// 3. sidesStaySymmetric, if its settings can differ per side;
+// 4. controlHoldsStill, if it reads something that moves within a chunk; a per-sample setting
+//    goes into PathSettings (nextPathSettings), which the still path copies;
+// 5. each of renderPath's steps (pairedPathStep, singlePathStep, fadingPathStep), the linked
+//    one computing the left side only; and FilterModel::Pair, if it is a filter state;
+// 6. a case row of tests/dsp/VoiceShortcutsTest.cpp that plays it alike, then apart.
+
 #include "dsp/SynthEngine.h"
 
 #include "dsp/Crossfade.h"
@@ -156,7 +183,7 @@ int SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
 
     // Oscillator 1 runs at one pitch on both sides; only a sync to oscillator 2, which may
     // differ per side, can set its two copies apart.
-    osc1SidesMatch = osc1SidesMatch && (sidesMatch || ! oscillators[0].syncEnabled);
+    osc1SidesMatch = osc1SidesMatch && (sidesMatch || ! oscillators[OscSlot::osc1Left].syncEnabled);
     const bool shareOsc1 = osc1SidesMatch && skipUnheardWork;
 
     lfoHeard = ! skipUnheardWork;
@@ -285,7 +312,7 @@ int SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
     else if (skipUnheardWork)
     {
         if (shareOsc1)
-            copyOscillator (oscillators[0], oscillators[1]);
+            copyOscillator (oscillators[OscSlot::osc1Left], oscillators[OscSlot::osc1Right]);
 
         subOscillators[1] = subOscillators[0];
     }
@@ -347,7 +374,7 @@ void SynthEngine::storeOscillatorSettings (int hostSample) noexcept
 void SynthEngine::renderOscillators (int internalCount, bool linked, bool shareOsc1) noexcept
 {
     auto& b = chunkBuffers;
-    renderOscillatorPair (0, 2, b.osc2FrequencyLeft.data(), internalCount);
+    renderOscillatorPair (OscSlot::osc1Left, OscSlot::osc2Left, b.osc2FrequencyLeft.data(), internalCount);
 
     if (! linked)
     {
@@ -355,13 +382,14 @@ void SynthEngine::renderOscillators (int internalCount, bool linked, bool shareO
         {
             // Oscillator 1 is the same on both sides (it is not synced then): the right
             // oscillator 2 follows the left oscillator 1's wraps.
-            const bool synced = oscillators[3].syncEnabled;
-            renderOscillator (3, b.osc2FrequencyRight.data(), internalCount, synced ? b.wrapped[0].data() : nullptr,
-                              synced ? b.wrapFraction[0].data() : nullptr);
+            const bool synced = oscillators[OscSlot::osc2Right].syncEnabled;
+            renderOscillator (OscSlot::osc2Right, b.osc2FrequencyRight.data(), internalCount,
+                              synced ? b.wrapped[OscSlot::osc1Left].data() : nullptr,
+                              synced ? b.wrapFraction[OscSlot::osc1Left].data() : nullptr);
         }
         else
         {
-            renderOscillatorPair (1, 3, b.osc2FrequencyRight.data(), internalCount);
+            renderOscillatorPair (OscSlot::osc1Right, OscSlot::osc2Right, b.osc2FrequencyRight.data(), internalCount);
         }
     }
 
@@ -427,7 +455,7 @@ void SynthEngine::renderOscillator (size_t index, const float* frequency, int co
                                     const float* masterFraction) noexcept
 {
     auto& b = chunkBuffers;
-    const bool firstPair = index < 2;
+    const bool firstPair = index <= OscSlot::osc1Right;
     oscillators[index].renderBlock (frequency, firstPair ? b.dcw1.data() : b.dcw2.data(),
                                     firstPair ? b.width1.data() : b.width2.data(), count, b.oscOut[index].data(),
                                     masterWrapped, masterFraction, b.wrapped[index].data(), b.wrapFraction[index].data());
@@ -754,13 +782,61 @@ float SynthEngine::nextAmpGain (const Modulation& mod) noexcept
     return outputGain * ampEnv * mod.ampFactor;
 }
 
+// The drive and filter of one internal sample, in one of three forms: both sides' filters in
+// the lanes of one pair, each side through its own chain, or, while the drive position changes,
+// the old and the new order side by side. The first two compute the same values.
+
+forcedinline void SynthEngine::pairedPathStep (FilterModel::Pair& pair, const PathSettings& path, float inL, float inR,
+                                               float& outL, float& outR) noexcept
+{
+    const float post = path.drivePost, mix = path.driveMix, on = path.filterOn;
+    StereoLanes out = stereoLanes (inL, inR);
+
+    if (drivePosition == 0)
+        out = driveStagePair (drives, out, post, mix);
+
+    const StereoLanes filtered = pair.process (out);
+    out = out + (filtered - out) * on;
+
+    if (drivePosition != 0)
+        out = driveStagePair (drives, out, post, mix);
+
+    outL = out[0];
+    outR = out[1];
+}
+
+forcedinline void SynthEngine::singlePathStep (const PathSettings& path, bool linked, float inL, float inR,
+                                               float& outL, float& outR) noexcept
+{
+    outL = driveAndFilter (drives[0], filters[0], drivePosition, inL, path.drivePost, path.driveMix, path.filterOn);
+    outR = linked ? outL : driveAndFilter (drives[1], filters[1], drivePosition, inR, path.drivePost, path.driveMix, path.filterOn);
+}
+
+forcedinline void SynthEngine::fadingPathStep (const PathSettings& path, bool linked, float inL, float inR,
+                                               float& outL, float& outR) noexcept
+{
+    const auto gains = crossfadeGains (positionFadeCounter, positionFadeSteps);
+    const auto fade = [&] (size_t c, float in)
+    {
+        const float old = driveAndFilter (drives[c], filters[c], prevDrivePosition, in, path.drivePost, path.driveMix, path.filterOn);
+        const float fresh = driveAndFilter (altDrives[c], altFilters[c], drivePosition, in, path.drivePost, path.driveMix, path.filterOn);
+        return old * gains.fadeOut + fresh * gains.fadeIn;
+    };
+
+    outL = fade (0, inL);
+    outR = linked ? outL : fade (1, inR);
+
+    if (--positionFadeCounter == 0)
+        finishPositionFade();
+}
+
 void SynthEngine::renderPath (float* left, float* right, int count, bool linked, bool shareOsc1) noexcept
 {
     const auto& b = chunkBuffers;
-    const float* const osc1Left = b.oscOut[0].data();
-    const float* const osc1Right = shareOsc1 ? osc1Left : b.oscOut[1].data();
-    const float* const osc2Left = b.oscOut[2].data();
-    const float* const osc2Right = b.oscOut[3].data();
+    const float* const osc1Left = b.oscOut[OscSlot::osc1Left].data();
+    const float* const osc1Right = shareOsc1 ? osc1Left : b.oscOut[OscSlot::osc1Right].data();
+    const float* const osc2Left = b.oscOut[OscSlot::osc2Left].data();
+    const float* const osc2Right = b.oscOut[OscSlot::osc2Right].data();
     const float* const subLeft = b.subOut[0].data();
     const float* const subRight = skipUnheardWork ? subLeft : b.subOut[1].data();
 
@@ -861,43 +937,11 @@ void SynthEngine::renderPath (float* left, float* right, int count, bool linked,
             float outL, outR;
 
             if (paired)
-            {
-                const float post = path.drivePost, mix = path.driveMix, on = path.filterOn;
-                StereoLanes out = stereoLanes (inL, inR);
-
-                if (drivePosition == 0)
-                    out = driveStagePair (drives, out, post, mix);
-
-                const StereoLanes filtered = pair.process (out);
-                out = out + (filtered - out) * on;
-
-                if (drivePosition != 0)
-                    out = driveStagePair (drives, out, post, mix);
-
-                outL = out[0];
-                outR = out[1];
-            }
+                pairedPathStep (pair, path, inL, inR, outL, outR);
             else if (positionFadeCounter <= 0)
-            {
-                outL = driveAndFilter (drives[0], filters[0], drivePosition, inL, path.drivePost, path.driveMix, path.filterOn);
-                outR = linked ? outL : driveAndFilter (drives[1], filters[1], drivePosition, inR, path.drivePost, path.driveMix, path.filterOn);
-            }
+                singlePathStep (path, linked, inL, inR, outL, outR);
             else
-            {
-                const auto gains = crossfadeGains (positionFadeCounter, positionFadeSteps);
-                const auto fade = [&] (size_t c, float in)
-                {
-                    const float old = driveAndFilter (drives[c], filters[c], prevDrivePosition, in, path.drivePost, path.driveMix, path.filterOn);
-                    const float fresh = driveAndFilter (altDrives[c], altFilters[c], drivePosition, in, path.drivePost, path.driveMix, path.filterOn);
-                    return old * gains.fadeOut + fresh * gains.fadeIn;
-                };
-
-                outL = fade (0, inL);
-                outR = linked ? outL : fade (1, inR);
-
-                if (--positionFadeCounter == 0)
-                    finishPositionFade();
-            }
+                fadingPathStep (path, linked, inL, inR, outL, outR);
 
             left[n] = outL + subPost * subL;
             right[n] = outR + subPost * subR;
@@ -910,8 +954,8 @@ void SynthEngine::renderPath (float* left, float* right, int count, bool linked,
 
 void SynthEngine::copyLeftSideToRight() noexcept
 {
-    copyOscillator (oscillators[0], oscillators[1]);
-    copyOscillator (oscillators[2], oscillators[3]);
+    copyOscillator (oscillators[OscSlot::osc1Left], oscillators[OscSlot::osc1Right]);
+    copyOscillator (oscillators[OscSlot::osc2Left], oscillators[OscSlot::osc2Right]);
     subOscillators[1] = subOscillators[0];
     voiceDcBlockers[1] = voiceDcBlockers[0];
     drives[1] = drives[0];
@@ -941,7 +985,7 @@ void SynthEngine::resetPhases (float osc2StartPhase)
     const float osc2Phase = osc2StartPhase - std::floor (osc2StartPhase);
 
     for (size_t o = 0; o < oscillators.size(); ++o)
-        oscillators[o].restartPhase (o < 2 ? 0.0f : osc2Phase);
+        oscillators[o].restartPhase (o <= OscSlot::osc1Right ? 0.0f : osc2Phase);
 
     for (auto& sub : subOscillators)
         sub.restart();

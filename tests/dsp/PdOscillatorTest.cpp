@@ -325,7 +325,7 @@ TEST (PdOscillator, PulseWidthSquareSitsAtItsOffsetLevels)
 
     for (const auto& row : rows)
     {
-        auto osc = makeOscillator (8, 100.0f);
+        auto osc = makeOscillator (WaveKind::pwm, 100.0f);
         osc.waveGain = 1.0f;
         osc.pulseWidth = row.width;
 
@@ -346,7 +346,7 @@ TEST (PdOscillator, PulseWidthBlepLowersAliasing)
     for (const float width : { 0.5f, 0.25f, 0.83f })
         for (const double frequency : { 523.3, 1234.5, 3321.7 })
         {
-            auto osc = makeOscillator (8, (float) frequency);
+            auto osc = makeOscillator (WaveKind::pwm, (float) frequency);
             osc.pulseWidth = width;
             std::vector<float> blep (1 << 16), naive (1 << 16);
 
@@ -607,41 +607,41 @@ std::vector<BlockCase> blockCases()
     const BlockCase more[] = {
         { "attack and decay under way", 0, 1200, steady110, steadyDepth, steadyWidth, swelling, 100, false, -1.0f },
         { "attack and decay under way", 5, 1200, steady110, steadyDepth, steadyWidth, swelling, 100, false, -1.0f },
-        { "attack and decay under way", 8, 1200, steady110, steadyDepth, sweepingWidth, swelling, 100, false, -1.0f },
+        { "attack and decay under way", WaveKind::pwm, 1200, steady110, steadyDepth, sweepingWidth, swelling, 100, false, -1.0f },
         { "release under way", 9, 800, steady110, fullDepth, steadyWidth, swelling, 1000, true, -1.0f },
         { "depth moving every sample", 3, 900, steady110, movingDepth, steadyWidth, sustained, 0, false, -1.0f },
         { "depth moving every sample", 6, 900, vibrato, movingDepth, steadyWidth, swelling, 0, false, -1.0f },
         { "vibrato under the dcw limit", 0, 2000, vibrato, fullDepth, steadyWidth, sustained, 0, false, -1.0f },
         { "vibrato under the dcw limit", 7, 2000, vibrato, fullDepth, steadyWidth, sustained, 0, false, -1.0f },
         { "frequency through zero", 0, 2000, throughZero, steadyDepth, steadyWidth, sustained, 0, false, -1.0f },
-        { "frequency through zero", 8, 2000, throughZero, steadyDepth, sweepingWidth, sustained, 0, false, -1.0f },
+        { "frequency through zero", WaveKind::pwm, 2000, throughZero, steadyDepth, sweepingWidth, sustained, 0, false, -1.0f },
         { "frequency through zero", 1, 2000, throughZero, steadyDepth, steadyWidth, sustained, 0, false, -1.0f },
         { "very high frequency", 9, 3000, veryHigh, fullDepth, steadyWidth, sustained, 0, false, -1.0f },
         { "very high frequency", 4, 3000, veryHigh, fullDepth, steadyWidth, sustained, 0, false, -1.0f },
-        { "very high frequency", 8, 3000, veryHigh, fullDepth, wildWidth, sustained, 0, false, -1.0f },
-        { "pulse width moving", 8, 1500, steady110, steadyDepth, sweepingWidth, sustained, 0, false, -1.0f },
-        { "pulse width outside 0..1", 8, 1500, vibrato, steadyDepth, wildWidth, sustained, 0, false, -1.0f },
+        { "very high frequency", WaveKind::pwm, 3000, veryHigh, fullDepth, wildWidth, sustained, 0, false, -1.0f },
+        { "pulse width moving", WaveKind::pwm, 1500, steady110, steadyDepth, sweepingWidth, sustained, 0, false, -1.0f },
+        { "pulse width outside 0..1", WaveKind::pwm, 1500, vibrato, steadyDepth, wildWidth, sustained, 0, false, -1.0f },
         { "restart fade over part of the block", 0, 1000, steady110, steadyDepth, steadyWidth, sustained, 300, false, 0.0f },
         { "restart fade over part of the block", 5, 1000, vibrato, movingDepth, steadyWidth, swelling, 300, false, 0.7f },
-        { "restart fade over part of the block", 8, 1000, steady110, steadyDepth, sweepingWidth, sustained, 300, false, 0.2f },
+        { "restart fade over part of the block", WaveKind::pwm, 1000, steady110, steadyDepth, sweepingWidth, sustained, 300, false, 0.2f },
         { "restart fade longer than the block", 2, 100, steady110, steadyDepth, steadyWidth, sustained, 300, false, 0.4f },
         { "restart fade after the note ended", 6, 500, throughZero, steadyDepth, steadyWidth, swelling, 900, true, 0.9f },
         { "no samples", 0, 0, steady110, steadyDepth, steadyWidth, swelling, 50, false, 0.3f },
         { "one sample", 3, 1, steady110, movingDepth, steadyWidth, swelling, 50, false, 0.3f },
-        { "one sample", 8, 1, steady110, steadyDepth, sweepingWidth, swelling, 50, false, -1.0f },
+        { "one sample", WaveKind::pwm, 1, steady110, steadyDepth, sweepingWidth, swelling, 50, false, -1.0f },
         { "one scratch piece", 5, 256, vibrato, steadyDepth, steadyWidth, sustained, 0, false, -1.0f },
         { "one more than a piece", 7, 257, vibrato, steadyDepth, steadyWidth, sustained, 0, false, 0.5f },
         { "hard sync", 0, 3000, fastSlave, steadyDepth, steadyWidth, sustained, 0, false, -1.0f, Sync::masterFirst, 220.3f },
         { "hard sync", 5, 3000, sweptSlave, steadyDepth, steadyWidth, swelling, 0, false, -1.0f, Sync::masterFirst, 220.3f },
-        { "hard sync", 8, 3000, fastSlave, steadyDepth, sweepingWidth, sustained, 0, false, -1.0f, Sync::masterFirst, 220.3f },
+        { "hard sync", WaveKind::pwm, 3000, fastSlave, steadyDepth, sweepingWidth, sustained, 0, false, -1.0f, Sync::masterFirst, 220.3f },
         { "hard sync", 6, 3000, sweptSlave, movingDepth, steadyWidth, sustained, 0, false, -1.0f, Sync::masterFirst, 1900.0f },
         { "hard sync to a master running backwards", 9, 3000, fastSlave, steadyDepth, steadyWidth, sustained, 0, false, -1.0f, Sync::masterFirst, -317.0f },
         { "hard sync to a later master", 0, 3000, fastSlave, steadyDepth, steadyWidth, sustained, 0, false, -1.0f, Sync::masterAfter, 220.3f },
-        { "hard sync to a later master", 8, 3000, sweptSlave, steadyDepth, sweepingWidth, swelling, 0, false, -1.0f, Sync::masterAfter, 441.7f },
+        { "hard sync to a later master", WaveKind::pwm, 3000, sweptSlave, steadyDepth, sweepingWidth, swelling, 0, false, -1.0f, Sync::masterAfter, 441.7f },
         { "hard sync with a slave running backwards", 3, 3000, throughZero, steadyDepth, steadyWidth, sustained, 0, false, -1.0f, Sync::masterFirst, 220.3f },
         { "hard sync every sample", 1, 600, fastSlave, steadyDepth, steadyWidth, sustained, 0, false, -1.0f, Sync::masterFirst, 90000.0f },
         { "hard sync during a restart fade", 0, 1200, fastSlave, steadyDepth, steadyWidth, sustained, 400, false, 0.6f, Sync::masterFirst, 441.7f },
-        { "hard sync during a restart fade", 8, 1200, sweptSlave, steadyDepth, sweepingWidth, sustained, 400, false, 0.6f, Sync::masterAfter, 441.7f },
+        { "hard sync during a restart fade", WaveKind::pwm, 1200, sweptSlave, steadyDepth, sweepingWidth, sustained, 400, false, 0.6f, Sync::masterAfter, 441.7f },
         { "hard sync during a restart fade", 7, 1200, fastSlave, movingDepth, steadyWidth, swelling, 400, false, 0.1f, Sync::masterFirst, 1900.0f },
     };
 

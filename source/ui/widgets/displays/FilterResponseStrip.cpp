@@ -1,5 +1,6 @@
 #include "ui/widgets/displays/FilterResponseStrip.h"
 
+#include "dsp/FilterModel.h"
 #include "shared/Palette.h"
 #include "ui/look/Typography.h"
 
@@ -61,7 +62,7 @@ FilterResponseStrip::~FilterResponseStrip()
 
 double FilterResponseStrip::responseGain (double x, double r, int model)
 {
-    if (model == 3)
+    if (model == FilterKind::phase)
     {
         double g = 1.0;
 
@@ -75,7 +76,7 @@ double FilterResponseStrip::responseGain (double x, double r, int model)
         return g;
     }
 
-    const auto peak = model == 1 ? 5.0 : (model == 2 ? 3.25 : 4.0);
+    const auto peak = model == FilterKind::diode ? 5.0 : (model == FilterKind::state ? 3.25 : 4.0);
     const auto l = std::log (std::max (x, 0.0001));
     return 1.0 / std::sqrt (std::pow (x, 8.0) + 1.0) + std::exp (-(l * l) * 6.0) * r * peak;
 }

@@ -25,7 +25,7 @@ public:
     explicit FilterResponseStrip (juce::AudioProcessorValueTreeState& state);
     ~FilterResponseStrip() override;
 
-    /** The display model's gain at frequency ratio f / fc for resonance 0..1 and model 0..3. */
+    /** The display model's gain at frequency ratio f / fc for resonance 0..1 and a FilterKind model. */
     static double responseGain (double frequencyRatio, double resonance, int model);
     /** The gain in dB, floored at -80 dB. */
     static double responseLevel (double frequencyRatio, double resonance, int model);
