@@ -687,12 +687,17 @@ void Editor::timerCallback()
     takeKeyboardFocusWhenShown();
     followScreen();
     header.refreshTransport();
-    matrix::refreshKnobModulation (processor);
+    matrix::refreshKnobModulation (matrixSlots);
 
     footer.setSampleRate (processor.getSampleRate());
     footer.setVoiceCount (1);
     footer.setCpuLoad (processor.cpuLoadPercent.load());
-    footer.setRoutingText (matrix::modulationCountText (processor));
+
+    if (const auto active = matrixSlots.activeCount(); active != shownModulationCount)
+    {
+        shownModulationCount = active;
+        footer.setRoutingText (matrix::modulationCountText (active));
+    }
 
     if (processor.presetDirty.load() != lastPresetDirty)
         refreshPresetDisplay();

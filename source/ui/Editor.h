@@ -15,6 +15,7 @@
 #include "ui/widgets/panels/SettingsPanel.h"
 #include "ui/widgets/bars/StatusFooter.h"
 #include "ui/wiring/MatrixHooks.h"
+#include "ui/wiring/MatrixSlots.h"
 
 #include <array>
 #include <functional>
@@ -202,6 +203,11 @@ private:
 
     // The last size the editor was corrected from; a host that keeps that size is left alone.
     juce::Point<int> sizeCorrectedFrom;
+
+    // What the refresh reads 20 times a second, found once; and the count of active slots
+    // the footer shows, so its text is built only when the count changes.
+    matrix::MatrixSlots matrixSlots { processor };
+    int shownModulationCount = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Editor)
 };

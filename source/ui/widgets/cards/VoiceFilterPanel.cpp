@@ -50,7 +50,8 @@ juce::String VoiceFilterPanel::envelopeAmountText (double semitones)
 
 VoiceFilterPanel::VoiceFilterPanel (juce::AudioProcessorValueTreeState& s, VorlansAudioProcessor& processor)
     : BypassablePanel ("FILTER"),
-      state (s)
+      state (s),
+      enabledParameter (s.getParameter ("filterEnabled"))
 {
     strip = std::make_unique<FilterResponseStrip> (state);
 
@@ -119,7 +120,6 @@ VoiceFilterPanel::~VoiceFilterPanel()
 
 void VoiceFilterPanel::syncBypass()
 {
-    const auto* enabledParameter = state.getParameter ("filterEnabled");
     const auto enabled = enabledParameter == nullptr || enabledParameter->getValue() >= 0.5f;
 
     if (enabled == shownEnabled)

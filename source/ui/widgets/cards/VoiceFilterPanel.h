@@ -50,6 +50,8 @@ private:
     void timerCallback() override;
 
     juce::AudioProcessorValueTreeState& state;
+    // Found once: the timer reads it 15 times a second.
+    const juce::RangedAudioParameter* enabledParameter;
     std::unique_ptr<FilterResponseStrip> strip;
     std::unique_ptr<AdsrEnvelopeEditor> envelope;
     std::unique_ptr<HeaderChoice> modelChoice;

@@ -35,8 +35,8 @@ juce::Path makeCurvePath (const std::vector<float>& samples, float left, float r
 }
 
 DcwVisualiser::DcwVisualiser (juce::AudioProcessorValueTreeState& s, int n)
-    : state (s),
-      oscillator (n),
+    : wave (dynamic_cast<juce::AudioParameterChoice*> (s.getParameter ("osc" + juce::String (n) + "Wave"))),
+      depth (s.getRawParameterValue ("osc" + juce::String (n) + "DcwDepth")),
       reference ((size_t) sampleCount, 0.0f),
       shaped ((size_t) sampleCount, 0.0f)
 {
@@ -53,10 +53,6 @@ DcwVisualiser::~DcwVisualiser()
 
 bool DcwVisualiser::refresh()
 {
-    const auto prefix = "osc" + juce::String (oscillator);
-    const auto* wave = dynamic_cast<juce::AudioParameterChoice*> (state.getParameter (prefix + "Wave"));
-    const auto* depth = state.getRawParameterValue (prefix + "DcwDepth");
-
     if (wave == nullptr || depth == nullptr)
         return false;
 

@@ -38,8 +38,9 @@ public:
 private:
     void timerCallback() override;
 
-    juce::AudioProcessorValueTreeState& state;
-    int oscillator;
+    // Found once: the timer reads them 30 times a second.
+    const juce::AudioParameterChoice* wave;
+    const std::atomic<float>* depth;
     int lastWave = -1;
     float lastDepth = -1.0f;
     std::vector<float> reference, shaped;
