@@ -2,8 +2,10 @@
 # What an open editor that nobody touches costs: starts the stand-alone program under a
 # virtual X display with no audio device and a home folder of its own (so the default
 # preset and settings), lets it settle, and reads the process's CPU time (user + system,
-# from /proc) over a span of wall time. Prints each run as a percentage of one core, then
-# the lowest (other work on the machine only adds to a run) with the load average.
+# from /proc) over a span of wall time. Prints each run as a percentage of one core, with
+# the voluntary context switches a second of the message thread and of all the process's
+# threads (a figure that other work on the machine hardly moves), then the lowest run
+# (other work on the machine only adds to a run) with the load average.
 #
 #   bash bench/idle_editor.sh [PROGRAM]
 #
@@ -40,6 +42,15 @@ cpu_ticks() {
     sed 's/.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'
 }
 
+# switches PID: voluntary context switches so far of the message thread, then of all the
+# process's threads together.
+switches() {
+    local main all
+    main=$(awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/status")
+    all=$(cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n + 0 }')
+    echo "$main $all"
+}
+
 lowest=""
 
 for run in $(seq "$runs"); do
@@ -53,15 +64,19 @@ for run in $(seq "$runs"); do
 
     sleep "$settle"
     start_ticks=$(cpu_ticks "$app_pid")
+    read -r start_main start_all < <(switches "$app_pid")
     start_time=$(date +%s.%N)
     sleep "$seconds"
     end_ticks=$(cpu_ticks "$app_pid")
+    read -r end_main end_all < <(switches "$app_pid")
     end_time=$(date +%s.%N)
     rss=$(awk '/^VmRSS/ { print $2 }' "/proc/$app_pid/status")
 
     percent=$(awk -v t="$(( end_ticks - start_ticks ))" -v hz="$ticks" -v a="$start_time" -v b="$end_time" \
                   'BEGIN { printf "%.2f", 100 * t / hz / (b - a) }')
-    echo "run $run: $percent % of a core over ${seconds} s, $(( rss / 1024 )) MB resident"
+    wakes=$(awk -v m="$(( end_main - start_main ))" -v n="$(( end_all - start_all ))" -v a="$start_time" -v b="$end_time" \
+                'BEGIN { printf "%.0f a second on the message thread, %.0f on all threads", m / (b - a), n / (b - a) }')
+    echo "run $run: $percent % of a core over ${seconds} s, $(( rss / 1024 )) MB resident; voluntary context switches $wakes"
 
     if [ -z "$lowest" ] || awk -v p="$percent" -v l="$lowest" 'BEGIN { exit !(p < l) }'; then
         lowest="$percent"
