@@ -12,6 +12,7 @@ namespace vorlans::ui
 namespace
 {
 constexpr int refreshHz = 20;
+constexpr int parameterPollHz = 30;
 constexpr int tooltipDelayMs = 500;
 constexpr double aspectRatio = 1.48;
 
@@ -169,11 +170,17 @@ Editor::Editor (VorlansAudioProcessor& p)
     settingsPanel.setSelectedTheme (themeName);
 
     setViewMode (0);
-    startTimerHz (refreshHz);
+
+    processor.setTimerDrivenByEditor (true);
+    frameClock.add (VorlansAudioProcessor::timerHz, [this] { processor.timerCallback(); });
+    frameClock.add (refreshHz, [this] { refresh(); });
+    frameClock.add (parameterPollHz, [this] { parameterPoll.poll(); });
+    frameClock.add (widgets::LfoPreviewStrip::frameRate, [this] { canvas->getLfoCard().getPreview().step(); });
 }
 
 Editor::~Editor()
 {
+    processor.setTimerDrivenByEditor (false);
     leaveOpenEditors();
     juce::Desktop::getInstance().removeFocusChangeListener (this);
     removeMouseListener (this);
@@ -682,7 +689,7 @@ void Editor::takeKeyboardFocusWhenShown()
         grabKeyboardFocus();
 }
 
-void Editor::timerCallback()
+void Editor::refresh()
 {
     takeKeyboardFocusWhenShown();
     followScreen();

@@ -11,8 +11,10 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <set>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -92,10 +94,20 @@ struct EditorRepaints : EditorFixture
 
     juce::Component& lfoPreview() { return editor->canvas->getLfoCard().getPreview(); }
 
+    /** Slot 2 moves the cutoff with a fast, deep LFO. */
+    void moveTheCutoffWithTheLfo()
+    {
+        setChoice ("mod2Source", 5);
+        setChoice ("mod2Dest", 1);
+        edit ("mod2Amount", 0.9f);
+        edit ("lfo1Depth", 1.0f);
+        edit ("lfo1Rate", 0.6f);
+    }
+
     /** Runs the editor's refresh tick by tick, after a block of audio each when `playing`,
-        while the message loop runs the widgets' own timers, until `ticks` ticks have run
-        and the LFO preview (whose timer runs at 30 Hz, above every other display's) has
-        moved `frames` times. */
+        while the message loop runs the editor's clock (on its own timer, with no window
+        here), until `ticks` ticks have run and the LFO preview (at 30 Hz, above every other
+        display) has moved `frames` times. */
     void run (int ticks, int frames, bool playing)
     {
         int ticked = 0;
@@ -104,12 +116,12 @@ struct EditorRepaints : EditorFixture
             if (playing)
                 harness.process();
 
-            editor->timerCallback();
+            editor->refresh();
             ++ticked;
             return ticked >= ticks && counts->of (lfoPreview()) >= frames;
         });
 
-        ASSERT_TRUE (done) << "the widget timers did not run";
+        ASSERT_TRUE (done) << "the editor's clock did not run";
     }
 
     std::unique_ptr<RepaintCounts> counts;
@@ -133,14 +145,10 @@ TEST_F (EditorRepaints, AHeldNoteRepaintsTheKnobsWhoseLiveDotMovesAndNoOther)
 {
     // Slot 1 keeps the default preset's velocity on amp; slot 2 moves the cutoff with a
     // fast, deep LFO; slot 3 holds osc 1's DCW still at the note's velocity.
-    setChoice ("mod2Source", 5);
-    setChoice ("mod2Dest", 1);
-    edit ("mod2Amount", 0.9f);
+    moveTheCutoffWithTheLfo();
     setChoice ("mod3Source", 1);
     setChoice ("mod3Dest", 4);
     edit ("mod3Amount", 0.9f);
-    edit ("lfo1Depth", 1.0f);
-    edit ("lfo1Rate", 0.6f);
     ProcessorHarness::drainMessages();
 
     open();
@@ -164,4 +172,51 @@ TEST_F (EditorRepaints, AHeldNoteRepaintsTheKnobsWhoseLiveDotMovesAndNoOther)
 
     // The footer's CPU readout follows the load of the blocks played.
     EXPECT_EQ (counts->repaintedBesides ({ &cutoff, &lfoPreview(), &editor->footer }).joinIntoString ("\n"), "");
+}
+
+TEST_F (EditorRepaints, OneClockDrivesTheEditorAndNothingInItRunsATimerOfItsOwn)
+{
+    EXPECT_TRUE (processor().isTimerRunning()) << "a processor without an editor keeps its own timer";
+    open();
+
+    std::function<void (juce::Component&)> check = [&] (juce::Component& component)
+    {
+        if (auto* timer = dynamic_cast<juce::Timer*> (&component); timer != nullptr && timer->isTimerRunning())
+            ADD_FAILURE() << typeid (component).name() << " \"" << component.getTitle() << "\" runs a timer";
+
+        for (auto* child : component.getChildren())
+            check (*child);
+    };
+    check (*editor);
+    EXPECT_FALSE (processor().isTimerRunning()) << "the editor's clock runs the processor's work";
+
+    editor.reset();
+    EXPECT_TRUE (processor().isTimerRunning()) << "and hands it back when it closes";
+}
+
+TEST_F (EditorRepaints, SixtyFramesOfTheClockMoveTheLfoPreviewThirtyTimesAndRefreshTheKnobsTwenty)
+{
+    // A triangle never stands still, so every refresh moves the cutoff's live dot.
+    moveTheCutoffWithTheLfo();
+    setChoice ("lfo1Shape", 1);
+    ProcessorHarness::drainMessages();
+
+    open();
+    counts = std::make_unique<RepaintCounts> (*editor);
+    auto& cutoff = knobOn (1);
+    harness.send (juce::MidiMessage::noteOn (1, 40, (juce::uint8) 100));
+
+    // Frames by hand, with no message loop: the clock's own timer does not run meanwhile.
+    const auto start = juce::Time::getMillisecondCounterHiRes() + 1000.0;
+    editor->frameClock.tick (start);
+    counts->reset();
+
+    for (int frame = 1; frame <= FrameClock::baseHz; ++frame)
+    {
+        harness.process();
+        editor->frameClock.tick (start + frame * 1000.0 / FrameClock::baseHz);
+    }
+
+    EXPECT_EQ (counts->of (lfoPreview()), 30);
+    EXPECT_EQ (counts->of (cutoff), 20);
 }

@@ -161,7 +161,7 @@ TEST_F (UserPresets, SaveAsWritesTheSanitisedFileWithTheNameAsTypedAndTakesItsId
 {
     auto& e = openWithDialogs();
     edit ("filterCutoff", 0.3f);
-    e.timerCallback();
+    e.refresh();
     ASSERT_TRUE (processor().presetDirty.load());
 
     e.saveCurrentPreset (true);
@@ -196,7 +196,7 @@ TEST_F (UserPresets, ASavedPresetLoadsBackItsParametersAndIdentity)
 
     e.loadPresetAt (5);
     edit ("filterCutoff", 0.9f);
-    e.timerCallback();
+    e.refresh();
     ASSERT_NE (raw ("filterCutoff"), saved);
 
     const auto file = userFolder().getChildFile ("Round Trip.xml");
@@ -313,7 +313,7 @@ TEST_F (UserPresets, AFileThatCannotBeWrittenLeavesIdentityAndDirtyFlagAndTellsT
 {
     auto& e = openWithDialogs();
     edit ("filterCutoff", 0.3f);
-    e.timerCallback();
+    e.refresh();
     const auto nameBefore = processor().getPresetName();
     const auto sourceBefore = processor().getPresetSource();
 
@@ -375,7 +375,7 @@ TEST_F (UserPresets, FilesThatAreNotPresetDocumentsChangeNothing)
 {
     auto& e = openWithDialogs();
     edit ("filterCutoff", 0.3f);
-    e.timerCallback();
+    e.refresh();
     const auto cutoff = raw ("filterCutoff");
     const auto name = processor().getPresetName();
     const auto source = processor().getPresetSource();
@@ -414,7 +414,7 @@ TEST_F (UserPresets, HostileFilesAreRefusedOnLoadWithoutHangingOrCrashing)
 {
     auto& e = openWithDialogs();
     edit ("filterCutoff", 0.3f);
-    e.timerCallback();
+    e.refresh();
     const auto cutoff = raw ("filterCutoff");
     const auto name = processor().getPresetName();
 

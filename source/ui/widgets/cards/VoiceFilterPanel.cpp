@@ -67,7 +67,7 @@ VoiceFilterPanel::VoiceFilterPanel (juce::AudioProcessorValueTreeState& s, Vorla
     addAndMakeVisible (*modelChoice);
     addBypassable (modelChoice.get());
 
-    enableDot = std::make_unique<EnableDot> (state, "filterEnabled", "Filter enable", "Enable filter.", 12);
+    enableDot = std::make_unique<EnableDot> (state, "filterEnabled", "Filter enable", "Enable filter.");
     addAndMakeVisible (*enableDot);
 
     cutoffKnob = std::make_unique<KnobWidget> (0, false, false);
@@ -97,13 +97,13 @@ VoiceFilterPanel::VoiceFilterPanel (juce::AudioProcessorValueTreeState& s, Vorla
     envelope->setAccessory (envelopeAmountKnob.get());
     envelope->setGap (8);
 
-    startTimerHz (15);
+    enabledRefresh.listenTo (state, "filterEnabled");
     syncBypass();
 }
 
 VoiceFilterPanel::~VoiceFilterPanel()
 {
-    stopTimer();
+    enabledRefresh.stopListening();
     envelopeAmountAttachment.reset();
     resonanceAttachment.reset();
     cutoffAttachment.reset();
@@ -127,11 +127,6 @@ void VoiceFilterPanel::syncBypass()
 
     shownEnabled = enabled;
     setSectionEnabled (enabled);
-}
-
-void VoiceFilterPanel::timerCallback()
-{
-    syncBypass();
 }
 
 void VoiceFilterPanel::paint (juce::Graphics& g)

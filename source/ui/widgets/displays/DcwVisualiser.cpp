@@ -43,12 +43,14 @@ DcwVisualiser::DcwVisualiser (juce::AudioProcessorValueTreeState& s, int n)
     setOpaque (false);
     setSize (96, 96);
     refresh();
-    startTimerHz (30);
+
+    parameterRefresh.listenTo (s, "osc" + juce::String (n) + "Wave");
+    parameterRefresh.listenTo (s, "osc" + juce::String (n) + "DcwDepth");
 }
 
 DcwVisualiser::~DcwVisualiser()
 {
-    stopTimer();
+    parameterRefresh.stopListening();
 }
 
 bool DcwVisualiser::refresh()
@@ -75,11 +77,6 @@ bool DcwVisualiser::refresh()
 
     repaint();
     return true;
-}
-
-void DcwVisualiser::timerCallback()
-{
-    refresh();
 }
 
 void DcwVisualiser::paint (juce::Graphics& g)
