@@ -1,10 +1,5 @@
 #include "processor/VorlansAudioProcessor.h"
 
-namespace
-{
-constexpr int timerHz = 30;
-}
-
 VorlansAudioProcessor::VorlansAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Out", juce::AudioChannelSet::stereo(), true)),
       apvts (*this, &undoManager, "PARAMS", createParameterLayout()),
@@ -253,6 +248,14 @@ void VorlansAudioProcessor::controllerEvent (int controller, int value)
 }
 
 //==============================================================================
+void VorlansAudioProcessor::setTimerDrivenByEditor (bool driven)
+{
+    if (driven)
+        stopTimer();
+    else
+        startTimerHz (timerHz);
+}
+
 void VorlansAudioProcessor::timerCallback()
 {
     repairNonFiniteParameters();

@@ -42,6 +42,11 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     void timerCallback() override;
+    /** The rate of the timer's work: pushing MIDI-learned values and repairing parameters. */
+    static constexpr int timerHz = 30;
+    /** True while an open editor's clock calls timerCallback at timerHz instead, so that
+        the message thread wakes once for both; false starts the processor's own timer again. */
+    void setTimerDrivenByEditor (bool driven);
 
     //==============================================================================
     /** Arms MIDI learn for a parameter; an ID that names no parameter disarms. */

@@ -10,6 +10,7 @@ namespace vorlans::ui
 namespace
 {
 constexpr int refreshHz = 20;
+constexpr int parameterPollHz = 30;
 constexpr int tooltipDelayMs = 500;
 constexpr double aspectRatio = 1.48;
 
@@ -126,11 +127,17 @@ Editor::Editor (VorlansAudioProcessor& p)
     settingsPanel.setSelectedTheme (themeName);
 
     setViewMode (View::synth);
-    startTimerHz (refreshHz);
+
+    processor.setTimerDrivenByEditor (true);
+    frameClock.add (VorlansAudioProcessor::timerHz, [this] { processor.timerCallback(); });
+    frameClock.add (refreshHz, [this] { refresh(); });
+    frameClock.add (parameterPollHz, [this] { parameterPoll.poll(); });
+    frameClock.add (widgets::LfoPreviewStrip::frameRate, [this] { canvas->getLfoCard().getPreview().step(); });
 }
 
 Editor::~Editor()
 {
+    processor.setTimerDrivenByEditor (false);
     leaveOpenEditors();
     juce::Desktop::getInstance().removeFocusChangeListener (this);
     removeMouseListener (this);
@@ -521,17 +528,22 @@ void Editor::takeKeyboardFocusWhenShown()
         grabKeyboardFocus();
 }
 
-void Editor::timerCallback()
+void Editor::refresh()
 {
     takeKeyboardFocusWhenShown();
     followScreen();
     header.refreshTransport();
-    matrix::refreshKnobModulation (processor);
+    matrix::refreshKnobModulation (matrixSlots);
 
     footer.setSampleRate (processor.getSampleRate());
     footer.setVoiceCount (1);
     footer.setCpuLoad (processor.cpuLoadPercent.load());
-    footer.setRoutingText (matrix::modulationCountText (processor));
+
+    if (const auto active = matrixSlots.activeCount(); active != shownModulationCount)
+    {
+        shownModulationCount = active;
+        footer.setRoutingText (matrix::modulationCountText (active));
+    }
 
     if (processor.presetDirty.load() != lastPresetDirty)
         refreshPresetDisplay();

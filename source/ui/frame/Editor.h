@@ -16,6 +16,9 @@
 #include "ui/widgets/panels/SettingsPanel.h"
 #include "ui/widgets/bars/StatusFooter.h"
 #include "ui/wiring/MatrixHooks.h"
+#include "ui/wiring/FrameClock.h"
+#include "ui/wiring/MatrixSlots.h"
+#include "ui/wiring/ParameterRefresh.h"
 
 #include <array>
 #include <functional>
@@ -27,10 +30,10 @@ namespace vorlans::ui
     panels out on a fixed 1332 x 900 design surface scaled as a whole, switches between
     the four views, answers the keyboard shortcuts, refreshes the footer, the preset
     display and the wired knobs' modulation marks 20 times a second and keeps the editor's
-    preferences in the settings file. */
+    preferences in the settings file. One frame clock drives that refresh, the LFO preview
+    and the poll of parameter changes made on other threads. */
 class Editor : public juce::AudioProcessorEditor,
                public juce::DragAndDropContainer,
-               public juce::Timer,
                public matrix::MatrixHooks,
                private juce::FocusChangeListener
 {
@@ -83,7 +86,9 @@ public:
     bool keyStateChanged (bool isKeyDown) override;
     std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
     void resized() override;
-    void timerCallback() override;
+    /** The 20 Hz refresh of the footer, the header, the knobs' modulation marks and the
+        dirty mark. */
+    void refresh();
 
 private:
     VorlansAudioProcessor& processor;
@@ -155,7 +160,7 @@ private:
     // The screen area and window frame the scales were last fitted to.
     juce::Rectangle<int> fittedScreenArea;
     juce::BorderSize<int> fittedFrame;
-    // Ticks of the refresh timer since the editor appeared; it asks for the keyboard
+    // Refreshes since the editor appeared; it asks for the keyboard
     // during the first second, not later.
     int focusAttempts = 0;
     // Where the keyboard focus was before the press being handled.
@@ -164,6 +169,18 @@ private:
     // The last size the editor was corrected from; a host that keeps that size is left alone.
     juce::Point<int> sizeCorrectedFrom;
 
+    // What the refresh reads 20 times a second, found once; and the count of active slots
+    // the footer shows, so its text is built only when the count changes.
+    matrix::MatrixSlots matrixSlots { processor };
+    int shownModulationCount = -1;
+
+    ParameterRefresh::PollDriver parameterPoll;
+
+public:
+    /** Declared last, so that it stops before anything it drives goes. */
+    FrameClock frameClock { *this };
+
+private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Editor)
 };
 

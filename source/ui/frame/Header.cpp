@@ -325,7 +325,7 @@ void Header::refreshTransport()
     // Nothing published before the first block: the sync tempo as set.
     if (! (bpm > 0.0))
     {
-        const auto* raw = tree.getRawParameterValue ("lfoSyncBpm");
+        const auto* raw = processor.lfoSyncBpmValue;
         bpm = raw != nullptr ? (double) raw->load() : 120.0;
     }
 

@@ -6,11 +6,11 @@
 
 namespace vorlans::ui::widgets
 {
-/** Stores the value and repaints the component, only when it differs from the stored one;
-    floating-point values that are approximately equal count as the same. True when the
-    value changed. */
+/** Stores the value and repaints the area of the component that shows it, only when it
+    differs from the stored one; floating-point values that are approximately equal count
+    as the same. True when the value changed. */
 template <typename Value>
-bool assignAndRepaint (juce::Component& component, Value& stored, const Value& value)
+bool assignAndRepaint (juce::Component& component, Value& stored, const Value& value, juce::Rectangle<int> area)
 {
     if constexpr (std::is_floating_point_v<Value>)
     {
@@ -24,7 +24,14 @@ bool assignAndRepaint (juce::Component& component, Value& stored, const Value& v
     }
 
     stored = value;
-    component.repaint();
+    component.repaint (area);
     return true;
+}
+
+/** The same, repainting the whole component. */
+template <typename Value>
+bool assignAndRepaint (juce::Component& component, Value& stored, const Value& value)
+{
+    return assignAndRepaint (component, stored, value, component.getLocalBounds());
 }
 } // namespace vorlans::ui::widgets

@@ -8,7 +8,8 @@ static_assert (std::atomic<bool>::is_always_lock_free, "the flag is set on the a
 static_assert (std::atomic<juce::Thread::ThreadID>::is_always_lock_free, "the thread is compared on the audio thread");
 
 /** The message-thread timer that turns flags set on other threads into refreshes. One
-    serves every listening refresh; it exists while any does. Message thread only. */
+    serves every listening refresh; it exists while any does, and its timer runs while no
+    driver polls it. Message thread only. */
 class ParameterRefresh::Poll : private juce::Timer
 {
 public:
@@ -36,6 +37,28 @@ public:
         }
     }
 
+    static void addDriver()
+    {
+        noteMessageThread();
+
+        if (++drivers == 1 && instance != nullptr)
+            instance->stopTimer();
+    }
+
+    static void removeDriver()
+    {
+        if (--drivers == 0 && instance != nullptr)
+            instance->startTimerHz (ownHz);
+    }
+
+    static void pollNow()
+    {
+        if (instance != nullptr)
+            instance->timerCallback();
+        else
+            noteMessageThread();
+    }
+
     /** False for sure on any thread but the one that last ran the poll: the test that the
         audio thread makes, which takes no lock (the message manager's own test does). */
     static bool mayBeMessageThread()
@@ -44,7 +67,14 @@ public:
     }
 
 private:
-    Poll() { startTimerHz (30); }
+    static constexpr int ownHz = 30;
+
+    Poll()
+    {
+        if (drivers == 0)
+            startTimerHz (ownHz);
+    }
+
     ~Poll() override { stopTimer(); }
 
     // Called on the message thread only. A host may move JUCE's message thread to its own:
@@ -66,8 +96,25 @@ private:
 
     juce::Array<ParameterRefresh*> refreshes;
     static inline Poll* instance = nullptr;
+    static inline int drivers = 0;
     static inline std::atomic<juce::Thread::ThreadID> messageThread { nullptr };
 };
+
+//==============================================================================
+ParameterRefresh::PollDriver::PollDriver()
+{
+    Poll::addDriver();
+}
+
+ParameterRefresh::PollDriver::~PollDriver()
+{
+    Poll::removeDriver();
+}
+
+void ParameterRefresh::PollDriver::poll()
+{
+    Poll::pollNow();
+}
 
 //==============================================================================
 ParameterRefresh::ParameterRefresh (std::function<void()> refreshFunction, OnMessageThread whenOnMessageThread)

@@ -12,8 +12,8 @@ namespace vorlans::ui
     any thread, one refresh for a burst of changes. A change on the message thread posts
     the refresh at once. Hosts set parameters inside their audio callback, where posting a
     message can allocate (JUCE's queue frees its storage whenever it runs empty), so a
-    change on any other thread only sets a flag, which a shared message-thread timer picks
-    up within a frame; telling the threads apart takes no lock there either. A refresh still waiting when the object goes is dropped with it, so
+    change on any other thread only sets a flag, which a shared message-thread poll (an
+    editor's frame clock, or a timer of its own) picks up within a frame; telling the threads apart takes no lock there either. A refresh still waiting when the object goes is dropped with it, so
     an owner that holds it as a member is never called once gone. */
 class ParameterRefresh : private juce::AudioProcessorValueTreeState::Listener,
                          private juce::AudioProcessorParameter::Listener,
@@ -37,6 +37,21 @@ public:
     void listenTo (juce::AudioProcessorParameter& parameter);
     /** Follows nothing any more and drops a refresh still waiting. */
     void stopListening();
+
+    /** Takes over the poll of changes made on other threads: while one exists the poll has
+        no timer of its own, and the owner calls poll() at 30 Hz or faster (an editor's frame
+        clock, which wakes anyway). Message thread only. */
+    class PollDriver
+    {
+    public:
+        PollDriver();
+        ~PollDriver();
+
+        /** Posts the refreshes whose parameters changed on another thread since the last poll. */
+        void poll();
+
+        JUCE_DECLARE_NON_COPYABLE (PollDriver)
+    };
 
 private:
     class Poll;

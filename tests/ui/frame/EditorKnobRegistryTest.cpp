@@ -74,8 +74,8 @@ TEST_F (KnobRegistry, TwoEditorsEachMarkOnlyTheirOwnKnobsAndClosingOneKeepsTheOt
 
     for (int tick = 0; tick < 2; ++tick)
     {
-        newer->editor.timerCallback();
-        older->editor.timerCallback();
+        newer->editor.refresh();
+        older->editor.refresh();
         EXPECT_TRUE (newer->cutoff.isModulated()) << "tick " << tick;
         EXPECT_NEAR (newer->cutoff.getLiveModulation(), 0.75, 1e-6) << "tick " << tick;
         EXPECT_FALSE (older->cutoff.isModulated()) << "tick " << tick << ": another instance's matrix is not this knob's";
@@ -86,7 +86,7 @@ TEST_F (KnobRegistry, TwoEditorsEachMarkOnlyTheirOwnKnobsAndClosingOneKeepsTheOt
     auto* olderResonance = &older->resonance;
     auto* newerProcessor = &newer->processor();
     newer.reset();
-    older->editor.timerCallback();
+    older->editor.refresh();
 
     EXPECT_EQ (liveEntriesAmong ({ olderCutoff, olderResonance }), (std::vector<juce::Component*> { olderCutoff, olderResonance }));
     EXPECT_EQ (matrix::knobRegistry().size(), liveEntries().size()) << "the timer pruned the closed editor's knobs";
@@ -95,7 +95,7 @@ TEST_F (KnobRegistry, TwoEditorsEachMarkOnlyTheirOwnKnobsAndClosingOneKeepsTheOt
         EXPECT_NE (entry.processor, newerProcessor) << entry.parameterID;
 
     setSlots (older->processor(), { { 3, 14, 0.2f } });
-    older->editor.timerCallback();
+    older->editor.refresh();
     EXPECT_TRUE (older->resonance.isModulated()) << "the remaining editor still refreshes its knobs";
 
     older->resonance.handleMenuResult (7);

@@ -53,7 +53,7 @@ juce::Rectangle<int> areaInEditor (Editor& e, juce::Component& c)
 
 juce::Image snapshot (Editor& e)
 {
-    e.timerCallback();
+    e.refresh();
     return e.createComponentSnapshot (e.getLocalBounds());
 }
 

@@ -246,11 +246,11 @@ TEST_F (EditorMatrix, EditsInTheMatrixReachTheSlotsAndTheFooterThenCloseReturns)
         setSlot (slot, 0, 0, 0.0f);
 
     e.setViewMode (Editor::View::matrix);
-    e.timerCallback();
+    e.refresh();
     EXPECT_EQ (e.footer.getRoutingText(), "2 modulations active");
 
     click (e.matrixSlideOut.getRow (2).getClearButton());
-    e.timerCallback();
+    e.refresh();
     EXPECT_EQ (e.footer.getRoutingText(), "1 modulation active");
     EXPECT_EQ (vorlans::ui::getChoiceIndex (processor().apvts, "mod2Dest"), 1) << "the destination stays";
 
@@ -296,7 +296,7 @@ TEST_F (EditorMatrix, RendersTheMatrixViewWithFourBusySlotsAndWithOneEmpty)
     setSlot (4, 7, 5, -1.0f);
     e.setViewMode (Editor::View::matrix);
     ProcessorHarness::drainMessages();
-    e.timerCallback();
+    e.refresh();
 
     auto image = e.createComponentSnapshot (e.getLocalBounds());
     writeArtefactPng (image, "editor-matrix-four-slots.png");
@@ -311,7 +311,7 @@ TEST_F (EditorMatrix, RendersTheMatrixViewWithFourBusySlotsAndWithOneEmpty)
 
     setSlot (4, 0, 5, 0.0f);
     ProcessorHarness::drainMessages();
-    e.timerCallback();
+    e.refresh();
     EXPECT_EQ (e.footer.getRoutingText(), "3 modulations active");
     image = e.createComponentSnapshot (e.getLocalBounds());
     writeArtefactPng (image, "editor-matrix-slot-empty.png");

@@ -395,7 +395,7 @@ TEST_F (EditorRoot, TimerFeedsTheFooter)
     processor().cpuLoadPercent.store (12.5f);
     setChoice ("mod1Source", 0);
 
-    e.timerCallback();
+    e.refresh();
     EXPECT_DOUBLE_EQ (e.footer.getSampleRate(), 48000.0);
     EXPECT_EQ (e.footer.getVoiceCount(), 1);
     EXPECT_FLOAT_EQ (e.footer.getCpuLoad(), 12.5f);
@@ -415,7 +415,7 @@ TEST_F (EditorRoot, DirtyMarkAppearsAtTheNextTickAfterAnEditAndGoesWithALoad)
 
     e.header.onPreviousPreset();
     EXPECT_EQ (headerName (e), "init clean");
-    e.timerCallback();
+    e.refresh();
     EXPECT_EQ (headerName (e), "init clean");
 }
 
@@ -423,13 +423,13 @@ TEST_F (EditorRoot, AnEditRightAfterALoadStillShowsTheMark)
 {
     auto& e = open();
     edit ("filterCutoff", 0.2f);
-    e.timerCallback();
+    e.refresh();
     ASSERT_EQ (headerName (e), "init clean *");
 
     // The load and the next edit fall between two ticks.
     e.loadPresetAt (2);
     edit ("filterCutoff", 0.7f);
-    e.timerCallback();
+    e.refresh();
     EXPECT_EQ (headerName (e), e.catalogue.allPresets()[1]->displayName + " *");
 }
 
@@ -437,7 +437,7 @@ TEST_F (EditorRoot, RenamingFromTheShownTextLeavesTheDirtyMarkOutOfTheName)
 {
     auto& e = open();
     edit ("filterCutoff", 0.3f);
-    e.timerCallback();
+    e.refresh();
     ASSERT_EQ (headerName (e), "init clean *");
 
     // Renaming starts from the text shown, mark included.
@@ -456,7 +456,7 @@ TEST_F (EditorRoot, RenamingKeepsTheDirtyFlag)
 {
     auto& e = open();
     edit ("filterCutoff", 0.3f);
-    e.timerCallback();
+    e.refresh();
 
     e.header.presetNav.onRename ("Deep Sub");
     EXPECT_EQ (processor().getPresetName(), "Deep Sub");
@@ -573,7 +573,7 @@ TEST_F (EditorRoot, APresetThatCannotBeReadChangesNothing)
         const auto name = processor().getPresetName();
         const auto source = processor().getPresetSource();
         edit ("filterCutoff", 0.25f);
-        e.timerCallback();
+        e.refresh();
 
         auto& entry = e.catalogue.categories.front().presets[3];
         entry.xml = row.xml;
@@ -722,7 +722,7 @@ TEST_F (EditorRoot, RendersEachViewOnTheGround)
     {
         e.setViewMode (row.view);
         e.debugGridEnabled = row.grid;
-        e.timerCallback();
+        e.refresh();
 
         const auto image = e.createComponentSnapshot (e.getLocalBounds());
         writeArtefactPng (image, row.file);

@@ -178,7 +178,7 @@ TEST_F (EditorThemes, AnEditorOpeningInAStoredThemeBuildsItsPageInThatThemesColo
     EXPECT_GT (frames, 0) << "the page has its cards";
     EXPECT_EQ (leftOverColours (e, "dark", "palvoEraDay"), std::vector<juce::String>());
 
-    e.timerCallback();
+    e.refresh();
     const auto image = e.createComponentSnapshot (e.getLocalBounds());
     writeArtefactPng (image, "editor-theme-light-at-start.png");
     EXPECT_TRUE (pixelNear (image.getPixelAt (8, 8), juce::Colour (0xffe5dac0)));
@@ -521,7 +521,7 @@ TEST_F (EditorThemes, RendersTheEditorInADarkAndALightThemeAndTheSettingsPanel)
     {
         e.selectTheme (row.theme);
         e.setViewMode (row.view);
-        e.timerCallback();
+        e.refresh();
 
         const auto image = e.createComponentSnapshot (e.getLocalBounds());
         writeArtefactPng (image, row.file);

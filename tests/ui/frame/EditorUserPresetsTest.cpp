@@ -95,7 +95,7 @@ TEST_F (UserPresets, SaveAsWritesTheSanitisedFileWithTheNameAsTypedAndTakesItsId
 {
     auto& e = openWithDialogs();
     edit ("filterCutoff", 0.3f);
-    e.timerCallback();
+    e.refresh();
     ASSERT_TRUE (processor().presetDirty.load());
 
     e.userPresets.saveCurrentPreset (true);
@@ -130,7 +130,7 @@ TEST_F (UserPresets, ASavedPresetLoadsBackItsParametersAndIdentity)
 
     e.loadPresetAt (5);
     edit ("filterCutoff", 0.9f);
-    e.timerCallback();
+    e.refresh();
     ASSERT_NE (raw ("filterCutoff"), saved);
 
     const auto file = userFolder().getChildFile ("Round Trip.xml");
@@ -247,7 +247,7 @@ TEST_F (UserPresets, AFileThatCannotBeWrittenLeavesIdentityAndDirtyFlagAndTellsT
 {
     auto& e = openWithDialogs();
     edit ("filterCutoff", 0.3f);
-    e.timerCallback();
+    e.refresh();
     const auto nameBefore = processor().getPresetName();
     const auto sourceBefore = processor().getPresetSource();
 
@@ -309,7 +309,7 @@ TEST_F (UserPresets, FilesThatAreNotPresetDocumentsChangeNothing)
 {
     auto& e = openWithDialogs();
     edit ("filterCutoff", 0.3f);
-    e.timerCallback();
+    e.refresh();
     const auto cutoff = raw ("filterCutoff");
     const auto name = processor().getPresetName();
     const auto source = processor().getPresetSource();
@@ -348,7 +348,7 @@ TEST_F (UserPresets, HostileFilesAreRefusedOnLoadWithoutHangingOrCrashing)
 {
     auto& e = openWithDialogs();
     edit ("filterCutoff", 0.3f);
-    e.timerCallback();
+    e.refresh();
     const auto cutoff = raw ("filterCutoff");
     const auto name = processor().getPresetName();
 

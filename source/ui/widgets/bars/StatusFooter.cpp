@@ -3,10 +3,12 @@
 #include "shared/Palette.h"
 #include "ui/look/ChipPainter.h"
 #include "ui/look/FocusRing.h"
-#include "ui/look/Typography.h"
 #include "ui/look/RepaintOnChange.h"
+#include "ui/look/Typography.h"
 
+#include <array>
 #include <cmath>
+#include <cstdio>
 
 namespace vorlans::ui::widgets
 {
@@ -29,6 +31,15 @@ const Section statusSection { 1188, 96, "STATUS", juce::Justification::centredRi
 constexpr int captionTop = 8;
 constexpr int valueTop = 30;
 constexpr int rateTop = 74;
+constexpr float warnLoad = 20.0f;
+
+/** The readout's number as cpuText writes it, without building a string. */
+std::array<char, 32> cpuDigits (float percent)
+{
+    std::array<char, 32> digits {};
+    std::snprintf (digits.data(), digits.size(), "%.1f", (double) percent);
+    return digits;
+}
 } // namespace
 
 StatusFooter::FooterButton::FooterButton (const juce::String& buttonText)
@@ -67,24 +78,34 @@ StatusFooter::StatusFooter (juce::AudioProcessorValueTreeState&)
 
 StatusFooter::~StatusFooter() = default;
 
+juce::Rectangle<int> StatusFooter::sectionArea (int sectionX, int sectionWidth) const
+{
+    return { getLocalBounds().getX() + sectionX, getLocalBounds().getY(), sectionWidth, getHeight() };
+}
+
 void StatusFooter::setSampleRate (double hz)
 {
-    assignAndRepaint (*this, sampleRate, hz);
+    assignAndRepaint (*this, sampleRate, hz, sectionArea (systemSection.x, systemSection.width));
 }
 
 void StatusFooter::setVoiceCount (int count)
 {
-    assignAndRepaint (*this, voiceCount, count);
+    assignAndRepaint (*this, voiceCount, count, sectionArea (voiceSection.x, voiceSection.width));
 }
 
 void StatusFooter::setCpuLoad (float percent)
 {
-    assignAndRepaint (*this, cpuLoad, percent);
+    // The load changes with every block played; the readout only in its tenths and colour.
+    const auto shownChanges = cpuDigits (percent) != cpuDigits (cpuLoad) || (percent >= warnLoad) != (cpuLoad >= warnLoad);
+    cpuLoad = percent;
+
+    if (shownChanges)
+        repaint (sectionArea (systemSection.x, systemSection.width));
 }
 
 void StatusFooter::setRoutingText (const juce::String& text)
 {
-    assignAndRepaint (*this, routingText, text);
+    assignAndRepaint (*this, routingText, text, sectionArea (routingSection.x, routingSection.width));
 }
 
 void StatusFooter::setMatrixOpen (bool open)
@@ -145,7 +166,7 @@ void StatusFooter::paint (juce::Graphics& g)
 
     value (routingSection, routingText, Palette::text.secondary);
     value (voiceSection, juce::String (voiceCount), voiceCount > 0 ? Palette::accent.live : Palette::text.disabled);
-    value (systemSection, cpuText (cpuLoad), cpuLoad >= 20.0f ? Palette::semantic.warn : Palette::text.secondary);
+    value (systemSection, cpuText (cpuLoad), cpuLoad >= warnLoad ? Palette::semantic.warn : Palette::text.secondary);
     value (statusSection, "READY", Palette::text.tertiary);
 
     g.setFont (captionFont);

@@ -30,7 +30,7 @@ public:
     /** Called after the "MATRIX" button flipped the matrix flag. */
     std::function<void()> onToggleMatrix;
 
-    // Each setter stores and repaints only when the value changes.
+    // Each setter stores the value and repaints only the section whose text it changes.
     void setSampleRate (double hz);
     void setVoiceCount (int count);
     void setCpuLoad (float percent);
@@ -53,6 +53,8 @@ public:
     void resized() override;
 
 private:
+    juce::Rectangle<int> sectionArea (int sectionX, int sectionWidth) const;
+
     double sampleRate = 48000.0;
     int voiceCount = 1;
     float cpuLoad = 0.0f;

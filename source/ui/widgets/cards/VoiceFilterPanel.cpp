@@ -36,7 +36,8 @@ juce::String VoiceFilterPanel::envelopeAmountText (double semitones)
 
 VoiceFilterPanel::VoiceFilterPanel (juce::AudioProcessorValueTreeState& s, VorlansAudioProcessor& processor)
     : BypassablePanel ("FILTER"),
-      state (s)
+      state (s),
+      enabledParameter (s.getParameter ("filterEnabled"))
 {
     strip = std::make_unique<FilterResponseStrip> (state);
 
@@ -52,7 +53,7 @@ VoiceFilterPanel::VoiceFilterPanel (juce::AudioProcessorValueTreeState& s, Vorla
     addAndMakeVisible (*modelChoice);
     addBypassable (modelChoice.get());
 
-    enableDot = std::make_unique<EnableDot> (state, "filterEnabled", "Filter enable", "Enable filter.", 12);
+    enableDot = std::make_unique<EnableDot> (state, "filterEnabled", "Filter enable", "Enable filter.");
     addAndMakeVisible (*enableDot);
 
     cutoffKnob = std::make_unique<KnobWidget> (0, false, false);
@@ -82,13 +83,13 @@ VoiceFilterPanel::VoiceFilterPanel (juce::AudioProcessorValueTreeState& s, Vorla
     envelope->setAccessory (envelopeAmountKnob.get());
     envelope->setGap (8);
 
-    startTimerHz (15);
+    enabledRefresh.listenTo (state, "filterEnabled");
     syncBypass();
 }
 
 VoiceFilterPanel::~VoiceFilterPanel()
 {
-    stopTimer();
+    enabledRefresh.stopListening();
     envelopeAmountAttachment.reset();
     resonanceAttachment.reset();
     cutoffAttachment.reset();
@@ -105,7 +106,6 @@ VoiceFilterPanel::~VoiceFilterPanel()
 
 void VoiceFilterPanel::syncBypass()
 {
-    const auto* enabledParameter = state.getParameter ("filterEnabled");
     const auto enabled = enabledParameter == nullptr || enabledParameter->getValue() >= 0.5f;
 
     if (enabled == shownEnabled)
@@ -113,11 +113,6 @@ void VoiceFilterPanel::syncBypass()
 
     shownEnabled = enabled;
     setSectionEnabled (enabled);
-}
-
-void VoiceFilterPanel::timerCallback()
-{
-    syncBypass();
 }
 
 void VoiceFilterPanel::paint (juce::Graphics& g)

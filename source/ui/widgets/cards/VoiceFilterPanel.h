@@ -17,8 +17,7 @@ namespace vorlans::ui::widgets
 /** The synth page's "FILTER" card: the response display with its handle, the model
     drop-down and the enable dot in the title row, the CUTOFF and RESO knobs, and the filter
     envelope with its ENV amount knob. Switched off, it dims everything but the dot. */
-class VoiceFilterPanel : public BypassablePanel,
-                         private juce::Timer
+class VoiceFilterPanel : public BypassablePanel
 {
 public:
     VoiceFilterPanel (juce::AudioProcessorValueTreeState& state, VorlansAudioProcessor& processor);
@@ -47,9 +46,8 @@ public:
     void resized() override;
 
 private:
-    void timerCallback() override;
-
     juce::AudioProcessorValueTreeState& state;
+    const juce::RangedAudioParameter* enabledParameter;
     std::unique_ptr<FilterResponseStrip> strip;
     std::unique_ptr<AdsrEnvelopeEditor> envelope;
     std::unique_ptr<HeaderChoice> modelChoice;
@@ -62,6 +60,7 @@ private:
     std::unique_ptr<SliderBinding> resonanceAttachment;
     std::unique_ptr<SliderBinding> envelopeAmountAttachment;
     bool shownEnabled = true;
+    ParameterRefresh enabledRefresh { [this] { syncBypass(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VoiceFilterPanel)
 };

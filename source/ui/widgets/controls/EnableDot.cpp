@@ -11,19 +11,21 @@ constexpr float haloSize = 21.0f;
 } // namespace
 
 EnableDot::EnableDot (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId,
-                      const juce::String& title, const juce::String& description, int timerHz)
+                      const juce::String& title, const juce::String& description)
     : parameter (dynamic_cast<juce::AudioParameterBool*> (state.getParameter (parameterId)))
 {
     setWantsKeyboardFocus (true);
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
     setTitle (title);
     setHelpText (description);
-    startTimerHz (timerHz);
+
+    if (parameter != nullptr)
+        parameterRefresh.listenTo (*parameter);
 }
 
 EnableDot::~EnableDot()
 {
-    stopTimer();
+    parameterRefresh.stopListening();
 }
 
 juce::Rectangle<int> EnableDot::headerBounds (int right, int top, int inset)
@@ -63,7 +65,7 @@ bool EnableDot::keyPressed (const juce::KeyPress& key)
     return true;
 }
 
-void EnableDot::timerCallback()
+void EnableDot::follow()
 {
     const auto on = isOn();
 

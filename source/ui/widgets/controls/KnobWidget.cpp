@@ -28,6 +28,10 @@ constexpr double fineDragFactor = 10.0;
 constexpr double keyStep = 0.01;
 constexpr int pulseHz = 30;
 constexpr juce::uint32 flashMilliseconds = 1000;
+// Steps of the live dot and of the amount arc smaller than these move neither by a
+// visible fraction of a pixel, on the largest knob at the largest scale.
+constexpr double liveStep = 0.002;
+constexpr float amountStep = 0.004f;
 
 enum MenuItem
 {
@@ -87,12 +91,24 @@ KnobWidget::PulseTimer::~PulseTimer()
 
 void KnobWidget::PulseTimer::timerCallback()
 {
-    owner.pulsePhase += 1.0f / (float) pulseHz;
+    if (owner.midiLearnActive)
+    {
+        owner.pulsePhase += 1.0f / (float) pulseHz;
 
-    if (owner.pulsePhase > 1.0f)
-        owner.pulsePhase -= 1.0f;
+        if (owner.pulsePhase > 1.0f)
+            owner.pulsePhase -= 1.0f;
 
-    owner.repaint();
+        owner.repaint();
+    }
+
+    if (owner.flashActive && juce::Time::getMillisecondCounter() > owner.flashEnd)
+    {
+        owner.flashActive = false;
+        owner.repaint();
+    }
+
+    if (! owner.midiLearnActive && ! owner.flashActive)
+        stopTimer();
 }
 
 //==============================================================================
@@ -170,7 +186,10 @@ void KnobWidget::setMidiLearnActive (bool active)
     }
     else
     {
-        pulseTimer.stopTimer();
+        // A flash still running keeps the timer until it ends.
+        if (! flashActive)
+            pulseTimer.stopTimer();
+
         pulsePhase = 0.0f;
     }
 
@@ -189,6 +208,9 @@ void KnobWidget::setModulatable (bool shouldAccept)
 
 void KnobWidget::setModulated (bool isTargeted)
 {
+    if (isTargeted == modulated)
+        return;
+
     modulated = isTargeted;
     repaint();
 }
@@ -196,7 +218,22 @@ void KnobWidget::setModulated (bool isTargeted)
 void KnobWidget::setLiveModulation (double position)
 {
     liveModulation = std::isfinite (position) ? juce::jlimit (0.0, 1.0, position) : 0.5;
-    repaint();
+
+    // The dot shows only on a modulated knob.
+    if (modulated && std::abs (liveModulation - liveModulationShown) > liveStep)
+    {
+        liveModulationShown = liveModulation;
+        repaint();
+    }
+}
+
+void KnobWidget::refreshModulationAmount (float amount)
+{
+    if (modulated && std::abs (amount - amountShown) > amountStep)
+    {
+        amountShown = amount;
+        repaint();
+    }
 }
 
 void KnobWidget::setModulationSummary (std::function<juce::String()> summary, std::function<void()> remove)
@@ -239,6 +276,11 @@ void KnobWidget::startPulse()
 {
     flashActive = true;
     flashEnd = juce::Time::getMillisecondCounter() + flashMilliseconds;
+
+    // The pulse timer ends the flash; MIDI learn may have it running already.
+    if (! pulseTimer.isTimerRunning())
+        pulseTimer.startTimerHz (pulseHz);
+
     repaint();
 }
 
@@ -282,7 +324,7 @@ void KnobWidget::paint (juce::Graphics& g)
 
 void KnobWidget::paintKnob (juce::Graphics& g, bool focused)
 {
-    // The flash ends at the first repaint after its time; the editor's timer repaints often.
+    // The pulse timer ends the flash; a repaint after its time ends it too.
     if (flashActive && juce::Time::getMillisecondCounter() > flashEnd)
         flashActive = false;
 

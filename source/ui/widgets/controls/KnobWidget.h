@@ -54,10 +54,16 @@ public:
     void setMidiLearnActive (bool active);
     /** Whether modulation sources may be dropped on the knob. */
     void setModulatable (bool shouldAccept);
-    /** Whether a matrix slot targets the knob: draws the ring, amount arc and live dot. */
+    /** Whether a matrix slot targets the knob: draws the ring, amount arc and live dot.
+        Repaints only when it changes. */
     void setModulated (bool isTargeted);
-    /** The live modulation position 0..1 drawn as a dot on the ring; 0.5 is none. */
+    /** The live modulation position 0..1 drawn as a dot on the ring; 0.5 is none. Repaints
+        only when the dot shows and moves by a visible step. */
     void setLiveModulation (double position);
+    /** The amount -1..1 that the matrix now holds for the knob's destination, which a
+        matrix row or the host may have changed: repaints the amount arc when it moved by a
+        visible step. The arc itself draws what the amount getter gives. */
+    void refreshModulationAmount (float amount);
     /** The menu's header text and the action behind "Remove modulation". */
     void setModulationSummary (std::function<juce::String()> summary, std::function<void()> remove);
     /** The modulation amount -1..1 of the knob's destination, and its change gesture. */
@@ -70,7 +76,7 @@ public:
     void setOnRevealInMatrix (std::function<void()> action);
     /** Called with a dropped source index 1..7; true when it was assigned. */
     void setOnSourceDropped (std::function<bool (int)> action);
-    /** Tints the knob's halo for a second (the next repaint after that ends it). */
+    /** Tints the knob's halo for a second, then repaints it without. */
     void startPulse();
     /** Says beside the knob, for a few seconds, why it could not do what was asked. */
     void showNotice (const juce::String& text) { notice.show (text); }
@@ -134,7 +140,7 @@ protected:
     virtual void writeClipboard (const juce::String& text);
 
 private:
-    /** Advances the MIDI-learn pulse while learning is armed. */
+    /** Advances the MIDI-learn pulse while learning is armed, and ends a flash. */
     class PulseTimer : public juce::Timer
     {
     public:
@@ -185,6 +191,9 @@ private:
     float dragAnchorY = 0.0f, lastDragY = 0.0f;
     double dragAnchorProportion = 0.0, lastDragProportion = 0.0;
     double liveModulation = 0.0;
+    // The live position and the amount as last repainted.
+    double liveModulationShown = 0.0;
+    float amountShown = 0.0f;
     double snapThreshold = 0.5;
     juce::String caption;
     std::function<juce::String (double)> valueFormatter;

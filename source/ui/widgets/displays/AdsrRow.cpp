@@ -42,7 +42,10 @@ AdsrRow::AdsrRow (juce::AudioProcessorValueTreeState& state, const juce::String&
 
         // An attachment on an unknown ID would dereference a null parameter.
         if (parameters[i] != nullptr)
+        {
             attachments[i] = std::make_unique<SliderBinding> (state, ids[i], *knobs[i]);
+            parameterRefresh.listenTo (*parameters[i]);
+        }
     }
 
     knobStrip->setGap (4);
@@ -51,12 +54,11 @@ AdsrRow::AdsrRow (juce::AudioProcessorValueTreeState& state, const juce::String&
 
     setSize (280, 141);
     setTooltip ("Envelope: drag the points for attack, decay and sustain, and release.");
-    startTimerHz (20);
 }
 
 AdsrRow::~AdsrRow()
 {
-    stopTimer();
+    parameterRefresh.stopListening();
     // A row deleted in the middle of a drag must not leave the host's gestures open.
     endGestures();
     attachments = {};
@@ -197,8 +199,9 @@ bool AdsrRow::poll()
     return changed;
 }
 
-void AdsrRow::timerCallback()
+void AdsrRow::parentHierarchyChanged()
 {
+    // The first poll comes once the row is placed, as later ones come with each change.
     poll();
 }
 

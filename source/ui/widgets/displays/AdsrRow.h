@@ -18,12 +18,11 @@ void drawInsetBox (juce::Graphics& g, juce::Rectangle<int> area);
     envelope, or a graph above the knobs.
 
     Everything the row reads, draws and writes is the parameters' normalised value, so the
-    graph follows their skewed positions. The row polls the four values 20 times a second
-    and draws only what it polled. A graph drag is one change gesture per parameter that
+    graph follows their skewed positions. The row follows the four parameters and draws
+    the values it last read. A graph drag is one change gesture per parameter that
     the picked handle moves, from the press to the release. Message thread only. */
 class AdsrRow : public juce::Component,
-                public juce::SettableTooltipClient,
-                private juce::Timer
+                public juce::SettableTooltipClient
 {
 public:
     enum Handle
@@ -67,7 +66,7 @@ public:
     /** The points as the row draws them now. */
     std::array<juce::Point<float>, 4> currentPoints() const;
 
-    /** Reads the four values now, as the timer does; true when one moved. */
+    /** Reads the four values now, as a change of one of them does; true when one moved. */
     bool poll();
 
     void mouseDown (const juce::MouseEvent&) override;
@@ -75,9 +74,9 @@ public:
     void mouseUp (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;
     void resized() override;
+    void parentHierarchyChanged() override;
 
 private:
-    void timerCallback() override;
     float valueOf (int index) const;
     bool isCompact() const;
     bool isStacked() const;
@@ -105,6 +104,7 @@ private:
     std::array<float, 4> dragStartValues {};
     // Parameters whose change gesture the current drag has begun and must end.
     std::array<bool, 4> gestureOpen {};
+    ParameterRefresh parameterRefresh { [this] { poll(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AdsrRow)
 };

@@ -35,28 +35,26 @@ juce::Path makeCurvePath (const std::vector<float>& samples, float left, float r
 }
 
 DcwVisualiser::DcwVisualiser (juce::AudioProcessorValueTreeState& s, int n)
-    : state (s),
-      oscillator (n),
+    : wave (dynamic_cast<juce::AudioParameterChoice*> (s.getParameter ("osc" + juce::String (n) + "Wave"))),
+      depth (s.getRawParameterValue ("osc" + juce::String (n) + "DcwDepth")),
       reference ((size_t) sampleCount, 0.0f),
       shaped ((size_t) sampleCount, 0.0f)
 {
     setOpaque (false);
     setSize (96, 96);
     refresh();
-    startTimerHz (30);
+
+    parameterRefresh.listenTo (s, "osc" + juce::String (n) + "Wave");
+    parameterRefresh.listenTo (s, "osc" + juce::String (n) + "DcwDepth");
 }
 
 DcwVisualiser::~DcwVisualiser()
 {
-    stopTimer();
+    parameterRefresh.stopListening();
 }
 
 bool DcwVisualiser::refresh()
 {
-    const auto prefix = "osc" + juce::String (oscillator);
-    const auto* wave = dynamic_cast<juce::AudioParameterChoice*> (state.getParameter (prefix + "Wave"));
-    const auto* depth = state.getRawParameterValue (prefix + "DcwDepth");
-
     if (wave == nullptr || depth == nullptr)
         return false;
 
@@ -79,11 +77,6 @@ bool DcwVisualiser::refresh()
 
     repaint();
     return true;
-}
-
-void DcwVisualiser::timerCallback()
-{
-    refresh();
 }
 
 void DcwVisualiser::paint (juce::Graphics& g)

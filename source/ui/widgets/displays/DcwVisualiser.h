@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/wiring/ParameterRefresh.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <vector>
@@ -12,10 +14,10 @@ namespace vorlans::ui::widgets
 juce::Path makeCurvePath (const std::vector<float>& samples, float left, float right, float centreY, float halfHeight);
 
 /** One cycle of an oscillator's wave, without phase distortion and with its current DCW
-    depth, computed by the engine's own wave function. It polls at 30 Hz and recomputes
-    only when the wave changes or the depth has moved by 0.005 since the last computation. */
-class DcwVisualiser : public juce::Component,
-                      private juce::Timer
+    depth, computed by the engine's own wave function. It follows both parameters and
+    recomputes only when the wave changes or the depth has moved by 0.005 since the last
+    computation. */
+class DcwVisualiser : public juce::Component
 {
 public:
     static constexpr int sampleCount = 128;
@@ -36,13 +38,12 @@ public:
     void paint (juce::Graphics&) override;
 
 private:
-    void timerCallback() override;
-
-    juce::AudioProcessorValueTreeState& state;
-    int oscillator;
+    const juce::AudioParameterChoice* wave;
+    const std::atomic<float>* depth;
     int lastWave = -1;
     float lastDepth = -1.0f;
     std::vector<float> reference, shaped;
+    ParameterRefresh parameterRefresh { [this] { refresh(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DcwVisualiser)
 };

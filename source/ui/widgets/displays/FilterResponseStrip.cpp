@@ -45,13 +45,10 @@ FilterResponseStrip::FilterResponseStrip (juce::AudioProcessorValueTreeState& s)
 
     setSize (580, 96);
     setTooltip ("Filter response: drag the handle left or right for cutoff, up or down for resonance.");
-    startTimerHz (15);
 }
 
 FilterResponseStrip::~FilterResponseStrip()
 {
-    stopTimer();
-
     // A strip that goes away mid-drag still closes the host's gestures.
     endDrag();
 
@@ -162,11 +159,6 @@ juce::Point<float> FilterResponseStrip::getHandlePosition() const
     return { xForFrequency (cutoff->convertFrom0to1 (cutoff->getValue())), (float) plot.getY() + h - h * resonance };
 }
 
-void FilterResponseStrip::timerCallback()
-{
-    refresh();
-}
-
 void FilterResponseStrip::mouseDown (const juce::MouseEvent& e)
 {
     auto* cutoff = parameters[cutoffSlot];
@@ -233,6 +225,7 @@ void FilterResponseStrip::resized()
     const auto h = getHeight();
     plot = { 8, 8, std::max (w - 16, 0), std::max (std::max (h - 16, 0) - 16, 0) };
     curve.clear();
+    refresh();
 }
 
 void FilterResponseStrip::paint (juce::Graphics& g)

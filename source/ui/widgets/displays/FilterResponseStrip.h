@@ -15,8 +15,7 @@ namespace vorlans::ui::widgets
     the cutoff and the resonance; dragging it sets both, each inside a change gesture of its own.
     Message thread only. */
 class FilterResponseStrip : public juce::Component,
-                            public juce::SettableTooltipClient,
-                            private juce::Timer
+                            public juce::SettableTooltipClient
 {
 public:
     static constexpr int pointCount = 96;
@@ -50,7 +49,6 @@ public:
     void resized() override;
 
 private:
-    void timerCallback() override;
     void buildResponsePath (double cutoff, double resonance, int model);
     void endDrag();
 

@@ -10,7 +10,6 @@ namespace vorlans::ui::widgets
 {
 namespace
 {
-constexpr int frameRate = 30;
 constexpr float faintDepth = 0.02f;
 constexpr float faintScale = 0.22f;
 
@@ -68,12 +67,10 @@ LfoPreviewStrip::LfoPreviewStrip (juce::AudioProcessorValueTreeState& tree)
     depthDrag.parameter = depth;
     setSize (280, 96);
     setTooltip ("LFO shape: drag left or right for rate, up or down for depth.");
-    startTimerHz (frameRate);
 }
 
 LfoPreviewStrip::~LfoPreviewStrip()
 {
-    stopTimer();
     // A drag cut short by the preview's end must not leave the host waiting for its end.
     rateDrag.endGesture();
     depthDrag.endGesture();
@@ -138,7 +135,7 @@ void LfoPreviewStrip::advance()
         phase = 0.0f;
 }
 
-void LfoPreviewStrip::timerCallback()
+void LfoPreviewStrip::step()
 {
     advance();
     repaint();

@@ -9,17 +9,18 @@ namespace vorlans::ui::widgets
 int lfoSyncDivisionIndex (float normalisedRate);
 
 /** The LFO card's live preview: two cycles of the LFO's shape at its depth, moving at the
-    LFO's rate (in sync mode at the "lfoSyncBpm" tempo, not the host's). It doubles as a
+    LFO's rate (in sync mode at the "lfoSyncBpm" tempo, not the host's) one step at each
+    call of step(), which its owner makes frameRate times a second. It doubles as a
     two-axis control: a drag to the right raises the rate, a drag upward the depth.
 
     A drag is one change gesture per parameter it moves, from the first change of that
     parameter to the mouse-up; a click that moves nothing tells the host nothing.
     Message thread only. */
 class LfoPreviewStrip : public juce::Component,
-                        public juce::SettableTooltipClient,
-                        private juce::Timer
+                        public juce::SettableTooltipClient
 {
 public:
+    static constexpr int frameRate = 30;
     static constexpr int pointCount = 256;
     static constexpr float phaseWrap = 16.0f;
     /** Pixels of horizontal drag over the rate's whole range, and of vertical over the depth's. */
@@ -40,6 +41,8 @@ public:
     float currentRate() const;
     /** One step of the animation: the phase moves by a 30th of a second at the current rate. */
     void advance();
+    /** One frame: advances and repaints. */
+    void step();
     float getPhase() const noexcept { return phase; }
     bool isDragging() const noexcept { return dragging; }
 
@@ -59,7 +62,6 @@ private:
         void endGesture();
     };
 
-    void timerCallback() override;
     float valueOf (juce::RangedAudioParameter* parameter, float fallback) const;
 
     juce::AudioProcessorValueTreeState& state;

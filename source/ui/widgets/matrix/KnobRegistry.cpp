@@ -1,18 +1,16 @@
 #include "ui/widgets/matrix/KnobRegistry.h"
 
 #include "ui/widgets/controls/KnobWidget.h"
-#include "ui/wiring/ChoiceIndex.h"
-#include "ui/wiring/ModulationAssignment.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace vorlans::ui::matrix
 {
 namespace
 {
-constexpr int slotCount = 4;
 // Sums are kept for every index a destination parameter could hold.
 constexpr int maxDestination = 31;
 constexpr float liveThreshold = 0.001f;
@@ -27,27 +25,43 @@ std::vector<KnobRegistryEntry>& knobRegistry()
 void pruneKnobRegistry()
 {
     auto& registry = knobRegistry();
-    registry.erase (std::remove_if (registry.begin(), registry.end(),
-                                    [] (const KnobRegistryEntry& entry)
-                                    { return entry.knob.get() == nullptr || entry.destinationIndex < 1; }),
-                    registry.end());
-    registry.shrink_to_fit();
+    const auto kept = std::remove_if (registry.begin(), registry.end(),
+                                      [] (const KnobRegistryEntry& entry)
+                                      { return entry.knob.get() == nullptr || entry.destinationIndex < 1; });
+
+    // Only a prune that removed something gives memory back: the timer prunes 20 times a second.
+    if (kept != registry.end())
+    {
+        registry.erase (kept, registry.end());
+        registry.shrink_to_fit();
+    }
 }
 
 void refreshKnobModulation (VorlansAudioProcessor& processor)
 {
+    refreshKnobModulation (MatrixSlots (processor));
+}
+
+void refreshKnobModulation (const MatrixSlots& slots)
+{
     pruneKnobRegistry();
 
-    auto& tree = processor.apvts;
+    auto& processor = slots.getProcessor();
     std::array<float, maxDestination + 1> sums {};
+    // The amount of the first slot on each destination, the one a knob's ring shows.
+    std::array<std::optional<float>, maxDestination + 1> firstAmounts {};
 
-    for (int slot = 1; slot <= slotCount; ++slot)
+    for (int slot = 1; slot <= MatrixSlots::slotCount; ++slot)
     {
-        const auto destination = getChoiceIndex (tree, "mod" + juce::String (slot) + "Dest");
-        const auto source = getChoiceIndex (tree, "mod" + juce::String (slot) + "Source");
+        const auto now = slots.read (slot);
 
-        if (destination >= 1 && destination <= maxDestination && source > 0)
-            sums[(size_t) destination] += processor.engine.slotOutputs[(size_t) slot - 1].load (std::memory_order_relaxed);
+        if (now.destination >= 1 && now.destination <= maxDestination && now.source > 0)
+        {
+            sums[(size_t) now.destination] += now.output;
+
+            if (! firstAmounts[(size_t) now.destination].has_value())
+                firstAmounts[(size_t) now.destination] = now.amount;
+        }
     }
 
     for (const auto& entry : knobRegistry())
@@ -61,11 +75,13 @@ void refreshKnobModulation (VorlansAudioProcessor& processor)
             continue;
 
         const auto destination = entry.destinationIndex;
-        const auto live = destination >= 1 && destination <= maxDestination ? sums[(size_t) destination] : 0.0f;
-        const auto isModulated = std::abs (live) > liveThreshold || findModulationSlot (processor, destination) > 0;
+        const auto inRange = destination >= 1 && destination <= maxDestination;
+        const auto live = inRange ? sums[(size_t) destination] : 0.0f;
+        const auto targeted = inRange ? firstAmounts[(size_t) destination].has_value() : slots.firstSlotOn (destination) > 0;
 
-        knob->setModulated (isModulated);
+        knob->setModulated (std::abs (live) > liveThreshold || targeted);
         knob->setLiveModulation (juce::jlimit (0.0, 1.0, (double) live * 0.5 + 0.5));
+        knob->refreshModulationAmount (inRange ? firstAmounts[(size_t) destination].value_or (0.0f) : 0.0f);
 
         if (knob->isMidiLearnActive() && ! processor.isMidiLearnArmed (entry.parameterID))
             knob->setMidiLearnActive (false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/VorlansAudioProcessor.h"
+#include "ui/wiring/MatrixSlots.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -30,8 +31,11 @@ void pruneKnobRegistry();
 
 /** The editor's 20 Hz refresh of the knobs wired to this processor: each is marked
     modulated while a slot targets it or its live modulation is above 0.001, gets its live
-    position (the sum of the slot outputs on its destination, 0.5 for none), and loses its
-    MIDI-learn display once the processor is no longer armed for its parameter (it has
-    learned a controller, was cancelled, or another knob was armed). */
+    position (the sum of the slot outputs on its destination, 0.5 for none) and the amount
+    of the first slot on it, and loses its MIDI-learn display once the processor is no
+    longer armed for its parameter (it has learned a controller, was cancelled, or another
+    knob was armed). A knob repaints only where what it shows moved. */
+void refreshKnobModulation (const MatrixSlots& slots);
+/** The same, finding the processor's matrix slots first. */
 void refreshKnobModulation (VorlansAudioProcessor& processor);
 } // namespace vorlans::ui::matrix

@@ -2,10 +2,12 @@
 
 #include "ui/widgets/matrix/KnobRegistry.h"
 #include "ui/wiring/MatrixHooks.h"
+#include "ui/wiring/MatrixSlots.h"
 #include "ui/wiring/ModulationAssignment.h"
 #include "ui/wiring/ModulationSources.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace vorlans::ui::matrix
 {
@@ -31,11 +33,11 @@ void registerKnob (widgets::KnobWidget& knob, VorlansAudioProcessor& processor, 
     registry.push_back ({ &knob, destination, &processor, parameterID });
 }
 
-/** The amount parameter of the first active slot on the destination, looked up afresh at
+/** The amount parameter of the first active slot on the destination, found afresh at
     every call so an edit always reaches the slot that is first now. */
-juce::RangedAudioParameter* activeAmount (VorlansAudioProcessor& processor, int destination)
+juce::RangedAudioParameter* activeAmount (const MatrixSlots& slots, int destination)
 {
-    return modAmountParameter (processor, findModulationSlot (processor, destination));
+    return slots.amountParameter (slots.firstSlotOn (destination));
 }
 } // namespace
 
@@ -63,25 +65,28 @@ void wireKnob (widgets::KnobWidget& knob, VorlansAudioProcessor& processor, cons
     knob.setModulationSummary ([&processor, destination] { return modulationTooltip (processor, destination); },
                                [&processor, destination] { removeModulation (processor, destination); });
 
+    // The ring reads the amount at every paint, many times a second while it moves.
+    const auto slots = std::make_shared<const MatrixSlots> (processor);
+
     knob.setModulationAmountCallbacks (
-        [&processor, destination]
+        [slots, destination]
         {
-            auto* amount = activeAmount (processor, destination);
+            auto* amount = activeAmount (*slots, destination);
             return amount != nullptr ? amount->convertFrom0to1 (amount->getValue()) : 0.0f;
         },
-        [&processor, destination]
+        [slots, destination]
         {
-            if (auto* amount = activeAmount (processor, destination))
+            if (auto* amount = activeAmount (*slots, destination))
                 amount->beginChangeGesture();
         },
-        [&processor, destination] (float value)
+        [slots, destination] (float value)
         {
-            if (auto* amount = activeAmount (processor, destination))
+            if (auto* amount = activeAmount (*slots, destination))
                 amount->setValueNotifyingHost (amount->convertTo0to1 (juce::jlimit (-1.0f, 1.0f, value)));
         },
-        [&processor, destination]
+        [slots, destination]
         {
-            if (auto* amount = activeAmount (processor, destination))
+            if (auto* amount = activeAmount (*slots, destination))
                 amount->endChangeGesture();
         });
 

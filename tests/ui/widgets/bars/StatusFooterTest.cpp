@@ -151,6 +151,35 @@ TEST_F (FooterFixture, SettersRepaintOnlyOnAChange)
     EXPECT_TRUE (footer.getMatrixButton().getToggleState());
 }
 
+TEST_F (FooterFixture, TheCpuLoadRepaintsOnlyWhenItsReadoutChanges)
+{
+    footer.setVisible (true);
+    footer.setCpuLoad (3.21f);
+    auto& repaints = RepaintCounter::attach (footer);
+
+    const struct
+    {
+        float load;
+        int repaints;
+        const char* why;
+    } rows[] = {
+        { 3.24f, 0, "still CPU 3.2%" },
+        { 3.26f, 1, "CPU 3.3%" },
+        { 19.96f, 1, "CPU 20.0%" },
+        { 19.97f, 0, "the same text in the same colour" },
+        { 20.0f, 1, "the warning colour" },
+        { 20.01f, 0, "the same text in the same colour" },
+    };
+
+    for (const auto& row : rows)
+    {
+        repaints.count = 0;
+        footer.setCpuLoad (row.load);
+        EXPECT_EQ (repaints.count, row.repaints) << row.load << ": " << row.why;
+        EXPECT_EQ (footer.getCpuLoad(), row.load) << "the load is kept either way";
+    }
+}
+
 TEST_F (FooterFixture, MatrixButtonFlipsTheFlagAndReportsEachClick)
 {
     int reports = 0;

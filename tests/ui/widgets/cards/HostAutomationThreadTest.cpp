@@ -95,7 +95,7 @@ Bound routingRow (Tree& tree, const juce::String& id)
 
 Bound enableDot (Tree& tree, const juce::String& id)
 {
-    auto d = std::make_shared<EnableDot> (tree, id, "Enable", "Enable it.", 60);
+    auto d = std::make_shared<EnableDot> (tree, id, "Enable", "Enable it.");
     return { d, [d] { return juce::String (d->getShownState() ? "on" : "off"); } };
 }
 } // namespace

@@ -330,7 +330,7 @@ TEST (ControlsSheet, EveryControlInEveryStateIsRenderedForReview)
     for (int column : { (int) normal, (int) active, (int) disabled })
     {
         auto dot = std::make_unique<EnableDot> (tree, column == active ? "legato" : "filterEnabled", "Filter enable",
-                                                "Enable filter.", 12);
+                                                "Enable filter.");
         dot->setSize (28, 22);
         dot->setEnabled (column != disabled);
         sheet.place (10, column, std::move (dot));

@@ -16,9 +16,9 @@ namespace
 {
 struct FilterDot
 {
-    explicit FilterDot (const juce::String& id = "filterEnabled", int hz = 12)
+    explicit FilterDot (const juce::String& id = "filterEnabled")
         : recorder ({ harness.processor.apvts.getParameter ("filterEnabled") }),
-          dot (harness.processor.apvts, id, "Filter enable", "Enable filter.", hz)
+          dot (harness.processor.apvts, id, "Filter enable", "Enable filter.")
     {
         dot.setSize (28, 22);
     }
@@ -60,7 +60,7 @@ TEST (EnableDot, ClickSpaceAndReturnToggleAsOneGestureEach)
     EXPECT_EQ (filter.value(), 0.0f);
 }
 
-TEST (EnableDot, AHostChangeShowsAtTheNextPoll)
+TEST (EnableDot, AHostChangeShowsOnTheMessageThreadSoonAfter)
 {
     FilterDot filter;
     EXPECT_TRUE (filter.dot.getShownState());
@@ -68,7 +68,8 @@ TEST (EnableDot, AHostChangeShowsAtTheNextPoll)
     auto* parameter = filter.harness.processor.apvts.getParameter ("filterEnabled");
     parameter->setValueNotifyingHost (0.0f);
 
-    // The dot polls at 12 Hz; a loaded machine may deliver the tick late, so wait for it.
+    // The dot follows the parameter through a posted refresh; a loaded machine may deliver
+    // it late, so wait for it.
     const auto deadline = juce::Time::getMillisecondCounter() + 2000;
 
     while (filter.dot.getShownState() && juce::Time::getMillisecondCounter() < deadline)

@@ -3,11 +3,13 @@
 #include "support/GestureRecorder.h"
 #include "support/MouseEvents.h"
 #include "support/ProcessorHarness.h"
+#include "support/RepaintCounter.h"
 #include "support/TestKnob.h"
 #include "support/Utf8.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 using vorlans::ui::widgets::KnobWidget;
@@ -736,6 +738,64 @@ TEST (KnobWidget, MidiLearnPulseAdvancesWhileArmedAndRestartsWhenTurnedOff)
     EXPECT_EQ (knob.getPulsePhase(), 0.0f);
     ProcessorHarness::pumpMessages (100);
     EXPECT_EQ (knob.getPulsePhase(), 0.0f) << "the timer stopped";
+}
+
+TEST (KnobWidget, AFlashEndsByItselfAfterASecondWithARepaint)
+{
+    TestKnob knob (1, false, false);
+    knob.setVisible (true);
+    auto& repaints = RepaintCounter::attach (knob);
+
+    knob.startPulse();
+    EXPECT_TRUE (knob.isFlashing());
+    EXPECT_EQ (repaints.count, 1);
+
+    // Nothing paints the knob here: its own timer has to end the flash.
+    EXPECT_TRUE (ProcessorHarness::pumpUntil ([&knob] { return ! knob.isFlashing(); }, 5000));
+    EXPECT_EQ (repaints.count, 2) << "one repaint to show the flash and one to take it away";
+
+    knob.setMidiLearnActive (true);
+    knob.startPulse();
+    knob.setMidiLearnActive (false);
+    EXPECT_TRUE (ProcessorHarness::pumpUntil ([&knob] { return ! knob.isFlashing(); }, 5000))
+        << "turning MIDI learn off leaves the flash its timer";
+}
+
+TEST (KnobWidget, TheModulationDisplayRepaintsOnlyForAVisibleChange)
+{
+    TestKnob knob (1, false, false);
+    knob.setVisible (true);
+    auto& repaints = RepaintCounter::attach (knob);
+
+    const struct
+    {
+        const char* step;
+        std::function<void()> action;
+        int repaints;
+    } rows[] = {
+        { "the same flag", [&] { knob.setModulated (false); }, 0 },
+        { "no dot on a knob without modulation", [&] { knob.setLiveModulation (0.9); }, 0 },
+        { "the flag turns on", [&] { knob.setModulated (true); }, 1 },
+        { "the same flag again", [&] { knob.setModulated (true); }, 0 },
+        { "the dot moves", [&] { knob.setLiveModulation (0.6); }, 1 },
+        { "the same position", [&] { knob.setLiveModulation (0.6); }, 0 },
+        { "a step too small to see", [&] { knob.setLiveModulation (0.6005); }, 0 },
+        { "small steps that add up", [&] { knob.setLiveModulation (0.6015); knob.setLiveModulation (0.6025); }, 1 },
+        { "the amount moves", [&] { knob.refreshModulationAmount (0.35f); }, 1 },
+        { "the same amount", [&] { knob.refreshModulationAmount (0.35f); }, 0 },
+        { "the flag turns off", [&] { knob.setModulated (false); }, 1 },
+        { "no arc on a knob without modulation", [&] { knob.refreshModulationAmount (-0.5f); }, 0 },
+        { "no dot once the flag is off", [&] { knob.setLiveModulation (0.9); }, 0 },
+    };
+
+    for (const auto& row : rows)
+    {
+        repaints.count = 0;
+        row.action();
+        EXPECT_EQ (repaints.count, row.repaints) << row.step;
+    }
+
+    EXPECT_NEAR (knob.getLiveModulation(), 0.9, 1e-9) << "the position is kept whether it shows or not";
 }
 
 TEST (KnobWidget, SettersKeepTheirValuesInRange)

@@ -4,8 +4,11 @@
 #include "ui/wiring/MatrixHooks.h"
 
 #include "support/KnobRegistryFixture.h"
+#include "support/RepaintCounter.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace vorlans::ui;
 
@@ -63,6 +66,39 @@ TEST_F (KnobRegistry, LivePositionSumsTheSlotsOnADestination)
 
         EXPECT_NEAR (cutoff.getLiveModulation(), row.live, 1e-6) << row.name;
         EXPECT_EQ (cutoff.isModulated(), row.modulated) << row.name;
+    }
+}
+
+TEST_F (KnobRegistry, ARefreshRepaintsAKnobOnlyWhereWhatItShowsMoved)
+{
+    wireCutoffAndDrive();
+    cutoff.setVisible (true);
+    drive.setVisible (true);
+    auto& cutoffRepaints = RepaintCounter::attach (cutoff);
+    auto& driveRepaints = RepaintCounter::attach (drive);
+
+    const struct
+    {
+        const char* step;
+        std::function<void()> change;
+        bool repaints;
+    } rows[] = {
+        { "a slot targets the cutoff", [&] { setSlots (processor, { { 5, 1, 0.5f } }); publishSlotOutputs (processor, { 0.2f, 0, 0, 0 }); }, true },
+        { "nothing changed", [] {}, false },
+        { "the output moves the live dot", [&] { publishSlotOutputs (processor, { 0.3f, 0, 0, 0 }); }, true },
+        { "a step too small to see", [&] { publishSlotOutputs (processor, { 0.3001f, 0, 0, 0 }); }, false },
+        { "the matrix changes the amount", [&] { setParameter (processor, "mod1Amount", 0.8f); }, true },
+        { "the slot is cleared", [&] { setSlots (processor, {}); publishSlotOutputs (processor, { 0, 0, 0, 0 }); }, true },
+        { "nothing changed again", [] {}, false },
+    };
+
+    for (const auto& row : rows)
+    {
+        row.change();
+        cutoffRepaints.count = 0;
+        matrix::refreshKnobModulation (processor);
+        EXPECT_EQ (cutoffRepaints.count > 0, row.repaints) << row.step;
+        EXPECT_EQ (driveRepaints.count, 0) << row.step << ": no slot on the drive";
     }
 }
 
