@@ -49,8 +49,11 @@ private:
              << "view " << (int) editor->viewMode << "\n"
              << "source " << processor->getPresetSource() << "\n";
 
-        for (const auto* preset : editor->browser->getRows())
-            text << "row " << preset->xml << "\n";
+        // The browser sits in the editor's content, found by their component IDs.
+        if (auto* content = editor->findChildWithID ("content"))
+            if (auto* browser = dynamic_cast<vorlans::ui::views::BrowseView*> (content->findChildWithID ("browser")))
+                for (const auto* preset : browser->getRows())
+                    text << "row " << preset->xml << "\n";
 
         report.replaceWithText (text, false, false, "\n");
     }

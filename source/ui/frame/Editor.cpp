@@ -54,6 +54,17 @@ Editor::Editor (VorlansAudioProcessor& p)
 
     canvas = std::make_unique<views::SingleCanvasView> (processor);
     browser = std::make_unique<views::BrowseView> (processor, catalogue);
+
+    // The parts are found by these IDs from outside, not through members.
+    content.setComponentID ("content");
+    header.setComponentID ("header");
+    footer.setComponentID ("footer");
+    canvas->setComponentID ("canvas");
+    browser->setComponentID ("browser");
+    matrixSlideOut.setComponentID ("matrixSlideOut");
+    settingsPanel.setComponentID ("settingsPanel");
+    destinationMarks.setComponentID ("destinationMarks");
+
     content.addAndMakeVisible (*canvas);
     content.addChildComponent (*browser);
     content.addChildComponent (matrixSlideOut);
@@ -304,7 +315,10 @@ void Editor::setShowTooltips (bool on)
     showTooltips = on;
 
     if (on)
+    {
         tooltipWindow = std::make_unique<juce::TooltipWindow> (this, tooltipDelayMs);
+        tooltipWindow->setComponentID ("tooltips");
+    }
     else
         tooltipWindow.reset();
 

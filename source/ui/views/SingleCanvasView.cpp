@@ -4,6 +4,13 @@
 
 namespace vorlans::ui::views
 {
+namespace
+{
+// The cards' component IDs, in the order of Card.
+constexpr const char* cardIds[] = { "osc1", "osc2", "detune", "subAndNoise", "filter", "ampEnvelope", "drive", "lfo" };
+static_assert (std::size (cardIds) == SingleCanvasView::cardCount);
+} // namespace
+
 SingleCanvasView::SingleCanvasView (VorlansAudioProcessor& p)
     : processor (p)
 {
@@ -17,7 +24,10 @@ SingleCanvasView::SingleCanvasView (VorlansAudioProcessor& p)
     lfoCard = std::make_unique<widgets::LfoCard> (processor.apvts, processor);
 
     for (int i = 0; i < cardCount; ++i)
+    {
+        getCard ((Card) i).setComponentID (cardIds[i]);
         addAndMakeVisible (getCard ((Card) i));
+    }
 }
 
 SingleCanvasView::~SingleCanvasView()

@@ -40,11 +40,6 @@ public:
     bool isMatrixOpen() const { return matrixOpen; }
 
     juce::Component& getCard (Card card);
-    widgets::OscCard& getOscCard (int oscillator) { return oscillator == 2 ? *oscCard2 : *oscCard1; }
-    widgets::AmpEnvelopePanel& getAmpEnvelopePanel() { return *ampEnvelopePanel; }
-    widgets::VoiceFilterPanel& getVoiceFilterPanel() { return *voiceFilterPanel; }
-    widgets::DriveCard& getDriveCard() { return *driveCard; }
-    widgets::SourceUtilityStrip& getSourceUtilityStrip() { return *sourceUtilityStrip; }
     widgets::LfoCard& getLfoCard() { return *lfoCard; }
 
     /** A card's place relative to the page's origin. */

@@ -1,7 +1,11 @@
 #include "support/AllocationCounter.h"
 #include "support/EditorFixture.h"
+#include "support/FindChild.h"
 
 #include <thread>
+
+using vorlans::ui::Header;
+using vorlans::ui::widgets::KnobWidget;
 
 namespace
 {
@@ -98,7 +102,7 @@ TEST_F (EditorAutomation, AutomatingEveryParameterWithTheEditorOpenAllocatesLock
 
     // The editor still follows what the host set, once the message thread has run: the
     // knobs through their bindings, the header's legato switch through its own.
-    auto& cutoffKnob = e.canvas->getVoiceFilterPanel().getCutoffKnob();
+    auto& cutoffKnob = findChild<KnobWidget> (e, "canvas/filter/cutoff");
     auto& cutoff = *processor().apvts.getParameter ("filterCutoff");
     auto& legato = *processor().apvts.getParameter ("legato");
     const auto wantedLegato = legato.getValue() < 0.5f;
@@ -108,7 +112,7 @@ TEST_F (EditorAutomation, AutomatingEveryParameterWithTheEditorOpenAllocatesLock
     const auto shown = [&]
     {
         return std::abs (cutoffKnob.getValue() - cutoff.convertFrom0to1 (0.25f)) < 1.0e-3 * cutoffKnob.getMaximum()
-               && e.header.legatoButton.getToggleState() == wantedLegato;
+               && findChild<Header> (e, "header").legatoButton.getToggleState() == wantedLegato;
     };
 
     const auto deadline = juce::Time::getMillisecondCounter() + 2000;

@@ -1,7 +1,10 @@
 #include "support/EditorFixture.h"
+#include "support/FindChild.h"
 #include "support/MouseEvents.h"
 
 using vorlans::ui::Editor;
+using vorlans::ui::Header;
+using vorlans::ui::views::BrowseView;
 
 namespace
 {
@@ -12,7 +15,7 @@ const juce::KeyPress returnKey (juce::KeyPress::returnKey);
 /** The list panel of the editor's browser. */
 juce::Component& browserList (Editor& e)
 {
-    return *e.browser->getChildComponent (0)->getChildComponent (1);
+    return *findChild<BrowseView> (e, "browser").getChildComponent (0)->getChildComponent (1);
 }
 
 /** A press on a row's "AUDITION" button, rows unscrolled. */
@@ -38,20 +41,20 @@ struct EditorBrowser : EditorFixture {};
 TEST_F (EditorBrowser, ReturnInTheBrowserLoadsThePresetSetsItsIdentityAndGoesBackToThePage)
 {
     auto& e = open();
-    e.header.onBrowse();
+    findChild<Header> (e, "header").onBrowse();
     ASSERT_EQ (e.viewMode, Editor::View::browse);
 
-    e.browser->keyPressed (down);
-    const auto* chosen = e.browser->getShownPreset();
+    findChild<BrowseView> (e, "browser").keyPressed (down);
+    const auto* chosen = findChild<BrowseView> (e, "browser").getShownPreset();
     ASSERT_NE (chosen, nullptr);
     edit ("filterCutoff", 0.05f);
 
-    EXPECT_TRUE (e.browser->keyPressed (returnKey));
+    EXPECT_TRUE (findChild<BrowseView> (e, "browser").keyPressed (returnKey));
     EXPECT_EQ (e.viewMode, Editor::View::synth);
     EXPECT_EQ (processor().getPresetName(), chosen->displayName);
     EXPECT_EQ (processor().getPresetSource(), "factory:" + chosen->xml);
     EXPECT_FALSE (processor().presetDirty.load());
-    EXPECT_EQ (e.header.presetNav.getPresetName(), chosen->displayName);
+    EXPECT_EQ (findChild<Header> (e, "header").presetNav.getPresetName(), chosen->displayName);
 
     const auto entries = e.catalogue.allPresets();
     ASSERT_GE (e.presetNumber, 1);
@@ -67,7 +70,8 @@ TEST_F (EditorBrowser, LeavingTheBrowserByAnyViewChangeEndsAnAudition)
     };
 
     const Way ways[] = {
-        { "the browser's escape", [] (Editor& e) { e.browser->keyPressed (escapeKeyPress); } },
+        { "the browser's escape",
+          [] (Editor& e) { findChild<BrowseView> (e, "browser").keyPressed (escapeKeyPress); } },
         { "the editor's escape", [] (Editor& e) { e.keyPressed (escapeKeyPress); } },
         { "the settings view", [] (Editor& e) { e.setViewMode (Editor::View::settings); } },
         { "the matrix view", [] (Editor& e) { e.setViewMode (Editor::View::matrix); } },
@@ -86,7 +90,7 @@ TEST_F (EditorBrowser, LeavingTheBrowserByAnyViewChangeEndsAnAudition)
 
         e.setViewMode (Editor::View::browse);
         clickAudition (e, 2);
-        ASSERT_EQ (e.browser->getAuditionRow(), 2) << way.name;
+        ASSERT_EQ (findChild<BrowseView> (e, "browser").getAuditionRow(), 2) << way.name;
         ASSERT_NE (parameterValues (processor()), before) << way.name;
 
         way.leave (e);
@@ -112,12 +116,12 @@ TEST_F (EditorBrowser, TheBrowserKeepsItsStateBetweenVisits)
 {
     auto& e = open();
     e.setViewMode (Editor::View::browse);
-    e.browser->keyPressed (down);
-    e.browser->keyPressed (down);
-    const auto* shown = e.browser->getShownPreset();
+    findChild<BrowseView> (e, "browser").keyPressed (down);
+    findChild<BrowseView> (e, "browser").keyPressed (down);
+    const auto* shown = findChild<BrowseView> (e, "browser").getShownPreset();
 
     e.setViewMode (Editor::View::synth);
-    e.header.onBrowse();
-    EXPECT_EQ (e.browser->getSelectedRow(), 2);
-    EXPECT_EQ (e.browser->getShownPreset(), shown);
+    findChild<Header> (e, "header").onBrowse();
+    EXPECT_EQ (findChild<BrowseView> (e, "browser").getSelectedRow(), 2);
+    EXPECT_EQ (findChild<BrowseView> (e, "browser").getShownPreset(), shown);
 }

@@ -2,6 +2,7 @@
 #include "ui/widgets/matrix/KnobRegistry.h"
 #include "ui/widgets/matrix/KnobWiring.h"
 
+#include "support/FindChild.h"
 #include "support/KnobRegistryFixture.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 
 using namespace vorlans::ui;
+using vorlans::ui::views::SingleCanvasView;
 
 namespace
 {
@@ -21,8 +23,8 @@ struct WiredEditor
           cutoff (2, false, false),
           resonance (1, false, false)
     {
-        editor.canvas->addAndMakeVisible (cutoff);
-        editor.canvas->addAndMakeVisible (resonance);
+        findChild<SingleCanvasView> (editor, "canvas").addAndMakeVisible (cutoff);
+        findChild<SingleCanvasView> (editor, "canvas").addAndMakeVisible (resonance);
         matrix::wireKnob (cutoff, harness.processor, "filterCutoff", 1);
         matrix::wireKnob (resonance, harness.processor, "filterReso", 14);
     }

@@ -16,13 +16,18 @@
 
 #include "support/EditorFixture.h"
 #include "support/EditorLook.h"
+#include "support/FindChild.h"
 #include "support/MouseEvents.h"
-#include "support/TestKnob.h"
 #include "support/PixelChecks.h"
+#include "support/TestKnob.h"
 
 #include <functional>
 
 using vorlans::ui::Editor;
+using vorlans::ui::views::BrowseView;
+using vorlans::ui::views::SingleCanvasView;
+using vorlans::ui::widgets::SettingsPanel;
+using vorlans::ui::widgets::StatusFooter;
 using namespace vorlans::ui;
 using namespace vorlans::ui::widgets;
 
@@ -93,7 +98,7 @@ TEST_F (EditorLegibility, RendersEveryOfferedScaleInADarkALightAndAColouredTheme
             EXPECT_TRUE (pixelNear (image.getPixelAt (4, 4), Palette::bg.ground)) << file;
 
             // Every dropdown's text in the theme's control text colour, not JUCE's white.
-            for (auto* dropdown : findAll<ChoiceDropdown> (e.content))
+            for (auto* dropdown : findAll<ChoiceDropdown> (findChild<juce::Component> (e, "content")))
             {
                 if (! dropdown->isShowing())
                     continue;
@@ -127,7 +132,7 @@ TEST_F (EditorLegibility, DropdownTextReadsOnTheLightThemesControlFill)
     const auto image = snapshot (e);
 
     // The filter model's text: ink of the theme's text colour, none of the old near-white.
-    auto* model = findAll<ChoiceDropdown> (e.content).front();
+    auto* model = findAll<ChoiceDropdown> (findChild<juce::Component> (e, "content")).front();
     const auto area = areaInEditor (e, *model);
     EXPECT_GT (pixelsNear (image, area, Palette::control.text, 60), 4) << area.toString();
     EXPECT_EQ (pixelsNear (image, area, juce::Colour (0xffeeeeee), 24), 0) << area.toString();
@@ -165,7 +170,7 @@ TEST_F (EditorLegibility, EverySurfaceTheEditorOpensTakesTheThemesColours)
 
     // The browser's search field was built before the stored theme was applied.
     e.setViewMode (Editor::View::browse);
-    auto fields = findAll<juce::TextEditor> (*e.browser);
+    auto fields = findAll<juce::TextEditor> (findChild<BrowseView> (e, "browser"));
     ASSERT_FALSE (fields.empty());
     EXPECT_EQ (fields.front()->findColour (juce::TextEditor::backgroundColourId), Palette::bg.surface);
     EXPECT_EQ (fields.front()->findColour (juce::TextEditor::textColourId), Palette::text.primary);
@@ -183,7 +188,7 @@ TEST_F (EditorLegibility, SourceChipsTakeTheSourceColourOfTheThemeShownNow)
     auto& e = openWithStoredTheme ("dark");
     e.selectTheme ("palvoEraDay");
 
-    for (auto* chip : findAll<SourceChip> (e.content))
+    for (auto* chip : findAll<SourceChip> (findChild<juce::Component> (e, "content")))
         EXPECT_EQ (chip->getColour(), matrix::sourceColour (chip->getIdentifier())) << chip->getIdentifier();
 
     EXPECT_EQ (matrix::sourceColour ("velocity"), juce::Colour (0xff2a1f0e));
@@ -195,7 +200,7 @@ TEST_F (EditorLegibility, TheLfoSourceChipShowsItsWholeLabelAndTheDriveCardItsLo
     auto& e = open();
     const auto image = snapshot (e);
 
-    auto& lfo = e.canvas->getCard (views::SingleCanvasView::lfo);
+    auto& lfo = findChild<SingleCanvasView> (e, "canvas").getCard (views::SingleCanvasView::lfo);
     auto* chip = findAll<SourceChip> (lfo).front();
     const auto chipArea = areaInEditor (e, *chip);
 
@@ -204,9 +209,10 @@ TEST_F (EditorLegibility, TheLfoSourceChipShowsItsWholeLabelAndTheDriveCardItsLo
     EXPECT_GT (pixelsNear (image, labelArea, Palette::text.primary, 80), 16) << labelArea.toString();
     EXPECT_LE (chipArea.getRight(), areaInEditor (e, lfo).getRight() - 16);
 
-    auto& drive = e.canvas->getCard (views::SingleCanvasView::drive);
+    auto& drive = findChild<SingleCanvasView> (e, "canvas").getCard (views::SingleCanvasView::drive);
     const auto driveArea = areaInEditor (e, drive);
-    EXPECT_LE (driveArea.getBottom(), areaInEditor (e, *e.canvas).getBottom()) << "the whole card is on the page";
+    EXPECT_LE (driveArea.getBottom(), areaInEditor (e, findChild<SingleCanvasView> (e, "canvas")).getBottom())
+        << "the whole card is on the page";
     // Its lower corners are rounded like every card's, not cut straight by the page.
     for (const auto corner : { driveArea.getBottomLeft(), driveArea.getBottomRight().translated (-1, 0) })
         EXPECT_TRUE (pixelNear (image.getPixelAt (corner.x, corner.y - 1), Palette::bg.ground, 3)) << corner.toString();
@@ -310,7 +316,7 @@ TEST_F (EditorLegibility, AClickPutsFocusRingsAwayAndAKeyBringsThemBack)
     auto& e = open();
     setKeyboardNavigationActive (true);
 
-    e.mouseDown (mouseEventAt (e.footer, { 10.0f, 10.0f }, leftButton()));
+    e.mouseDown (mouseEventAt (findChild<StatusFooter> (e, "footer"), { 10.0f, 10.0f }, leftButton()));
     EXPECT_FALSE (keyboardNavigationActive());
 
     e.keyStateChanged (true);
@@ -345,15 +351,16 @@ TEST_F (EditorLegibility, ScalesLargerThanTheScreenAreNotOfferedAndALargerOneInU
 {
     home.writeSettings ({ { "displayScale", "1.5" } });
     auto& e = open();
+    auto& panel = findChild<SettingsPanel> (e, "settingsPanel");
     ASSERT_EQ (e.getWidth(), 1998);
 
     e.fitScalesToScreen ({ 0, 0, 1920, 1200 }, { 30, 4, 4, 4 });
 
     EXPECT_FLOAT_EQ (e.displayScale, 1.25f);
     EXPECT_EQ (e.getWidth(), 1665);
-    EXPECT_TRUE (e.settingsPanel.scaleButtons[2].isEnabled());
-    EXPECT_FALSE (e.settingsPanel.scaleButtons[3].isEnabled());
-    EXPECT_TRUE (e.settingsPanel.scaleButtons[3].getTooltip().contains ("larger than this screen"));
+    EXPECT_TRUE (panel.scaleButtons[2].isEnabled());
+    EXPECT_FALSE (panel.scaleButtons[3].isEnabled());
+    EXPECT_TRUE (panel.scaleButtons[3].getTooltip().contains ("larger than this screen"));
 
     e.setDisplayScale (1.5f);
     EXPECT_FLOAT_EQ (e.displayScale, 1.25f) << "the keys and the panel stop at the largest that fits";
@@ -361,7 +368,7 @@ TEST_F (EditorLegibility, ScalesLargerThanTheScreenAreNotOfferedAndALargerOneInU
     EXPECT_FLOAT_EQ (e.displayScale, 1.25f);
 
     e.fitScalesToScreen ({ 0, 0, 2560, 1440 }, { 30, 4, 4, 4 });
-    EXPECT_TRUE (e.settingsPanel.scaleButtons[3].isEnabled()) << "a larger screen offers it again";
+    EXPECT_TRUE (panel.scaleButtons[3].isEnabled()) << "a larger screen offers it again";
 }
 
 //==============================================================================
@@ -370,7 +377,7 @@ TEST_F (EditorLegibility, TheBrowserHasAVisibleWayBackAndNoBrightLoadWithoutASel
     auto& e = open();
     e.setViewMode (Editor::View::browse);
 
-    auto buttons = findAll<juce::TextButton> (*e.browser);
+    auto buttons = findAll<juce::TextButton> (findChild<BrowseView> (e, "browser"));
     auto back = std::find_if (buttons.begin(), buttons.end(), [] (auto* b) { return b->getButtonText() == LookAndFeel::closeSymbol(); });
     ASSERT_NE (back, buttons.end());
     EXPECT_TRUE ((*back)->isShowing() || ! e.isShowing());
@@ -381,13 +388,13 @@ TEST_F (EditorLegibility, TheBrowserHasAVisibleWayBackAndNoBrightLoadWithoutASel
     EXPECT_EQ (e.viewMode, Editor::View::synth);
 
     e.setViewMode (Editor::View::browse);
-    auto fields = findAll<juce::TextEditor> (*e.browser);
+    auto fields = findAll<juce::TextEditor> (findChild<BrowseView> (e, "browser"));
     fields.front()->setText ("no preset has this name", true);
     ProcessorHarness::drainMessages();
     const auto image = snapshot (e);
     writeArtefactPng (image, "editor-browse-no-selection.png");
 
-    for (auto* button : findAll<juce::Button> (*e.browser))
+    for (auto* button : findAll<juce::Button> (findChild<BrowseView> (e, "browser")))
         if (button->getTitle() == "LOAD")
             EXPECT_FALSE (button->isEnabled());
 }
@@ -401,7 +408,7 @@ TEST_F (EditorLegibility, EveryControlAndDraggableDisplayTellsWhatItIs)
     // Shown in this view: visible itself and all the way up to the design surface.
     auto shown = [&e] (juce::Component& c)
     {
-        for (auto* p = &c; p != nullptr && p != &e.content; p = p->getParentComponent())
+        for (auto* p = &c; p != nullptr && p != &findChild<juce::Component> (e, "content"); p = p->getParentComponent())
             if (! p->isVisible())
                 return false;
 
@@ -418,25 +425,25 @@ TEST_F (EditorLegibility, EveryControlAndDraggableDisplayTellsWhatItIs)
     {
         e.setViewMode (view);
 
-        for (auto* knob : findAll<KnobWidget> (e.content))
+        for (auto* knob : findAll<KnobWidget> (findChild<juce::Component> (e, "content")))
             check (*knob, knob->getTooltip(), "knob " + knob->getTitle());
 
-        for (auto* box : findAll<juce::ComboBox> (e.content))
+        for (auto* box : findAll<juce::ComboBox> (findChild<juce::Component> (e, "content")))
             check (*box, box->getTooltip(), "dropdown " + box->getTitle());
 
-        for (auto* button : findAll<juce::Button> (e.content))
+        for (auto* button : findAll<juce::Button> (findChild<juce::Component> (e, "content")))
             check (*button, button->getTooltip(), "button " + button->getTitle() + " " + button->getButtonText());
 
-        for (auto* display : findAll<FilterResponseStrip> (e.content))
+        for (auto* display : findAll<FilterResponseStrip> (findChild<juce::Component> (e, "content")))
             check (*display, display->getTooltip(), "filter strip");
 
-        for (auto* display : findAll<AdsrRow> (e.content))
+        for (auto* display : findAll<AdsrRow> (findChild<juce::Component> (e, "content")))
             check (*display, display->getTooltip(), "envelope graph");
 
-        for (auto* display : findAll<LfoPreviewStrip> (e.content))
+        for (auto* display : findAll<LfoPreviewStrip> (findChild<juce::Component> (e, "content")))
             check (*display, display->getTooltip(), "LFO preview");
 
-        for (auto* display : findAll<DriveThumbnail> (e.content))
+        for (auto* display : findAll<DriveThumbnail> (findChild<juce::Component> (e, "content")))
             check (*display, display->getTooltip(), "drive curve");
     }
 

@@ -4,6 +4,7 @@
 #include "ui/wiring/ChoiceIndex.h"
 
 #include "support/EditorFixture.h"
+#include "support/FindChild.h"
 #include "support/PixelChecks.h"
 #include "support/TestKnob.h"
 
@@ -11,7 +12,11 @@
 
 namespace matrix = vorlans::ui::matrix;
 using vorlans::ui::Editor;
+using vorlans::ui::views::SingleCanvasView;
 using vorlans::ui::widgets::KnobWidget;
+using vorlans::ui::widgets::MatrixSlideOut;
+using vorlans::ui::widgets::RoutingRow;
+using vorlans::ui::widgets::StatusFooter;
 
 namespace
 {
@@ -68,24 +73,24 @@ struct EditorMatrix : EditorFixture
 TEST_F (EditorMatrix, TheFooterButtonOpensAndClosesTheMatrix)
 {
     auto& e = open();
-    auto& button = e.footer.getMatrixButton();
+    auto& button = findChild<StatusFooter::FooterButton> (e, "footer/matrix");
 
     click (button);
     EXPECT_EQ (e.viewMode, Editor::View::matrix);
-    EXPECT_TRUE (e.matrixSlideOut.isVisible());
-    EXPECT_EQ (e.matrixSlideOut.getBounds(), juce::Rectangle<int> (24, 308, 1284, 460));
-    EXPECT_TRUE (e.footer.isMatrixOpen());
+    EXPECT_TRUE (findChild<MatrixSlideOut> (e, "matrixSlideOut").isVisible());
+    EXPECT_EQ (findChild<MatrixSlideOut> (e, "matrixSlideOut").getBounds(), juce::Rectangle<int> (24, 308, 1284, 460));
+    EXPECT_TRUE (findChild<StatusFooter> (e, "footer").isMatrixOpen());
 
     click (button);
     EXPECT_EQ (e.viewMode, Editor::View::synth);
-    EXPECT_FALSE (e.matrixSlideOut.isVisible());
+    EXPECT_FALSE (findChild<MatrixSlideOut> (e, "matrixSlideOut").isVisible());
 }
 
 TEST_F (EditorMatrix, RevealInMatrixOnAKnobOpensIt)
 {
     auto& e = open();
     TestKnob cutoff (2, false, false);
-    e.canvas->addAndMakeVisible (cutoff);
+    findChild<SingleCanvasView> (e, "canvas").addAndMakeVisible (cutoff);
     matrix::wireKnob (cutoff, processor(), "filterCutoff", 1);
 
     int revealId = 0;
@@ -99,7 +104,7 @@ TEST_F (EditorMatrix, RevealInMatrixOnAKnobOpensIt)
     ASSERT_NE (revealId, 0);
     cutoff.handleMenuResult (revealId);
     EXPECT_EQ (e.viewMode, Editor::View::matrix);
-    EXPECT_TRUE (e.matrixSlideOut.isVisible());
+    EXPECT_TRUE (findChild<MatrixSlideOut> (e, "matrixSlideOut").isVisible());
 }
 
 TEST_F (EditorMatrix, EachEditorsKnobsRevealTheirOwnMatrixWithTwoInstancesOpen)
@@ -109,8 +114,8 @@ TEST_F (EditorMatrix, EachEditorsKnobsRevealTheirOwnMatrixWithTwoInstancesOpen)
     auto second = std::make_unique<Editor> (otherHarness.processor);
 
     TestKnob firstCutoff (2, false, false), secondCutoff (2, false, false);
-    first.canvas->addAndMakeVisible (firstCutoff);
-    second->canvas->addAndMakeVisible (secondCutoff);
+    findChild<SingleCanvasView> (first, "canvas").addAndMakeVisible (firstCutoff);
+    findChild<SingleCanvasView> (*second, "canvas").addAndMakeVisible (secondCutoff);
     matrix::wireKnob (firstCutoff, processor(), "filterCutoff", 1);
     matrix::wireKnob (secondCutoff, otherHarness.processor, "filterCutoff", 1);
 
@@ -152,9 +157,10 @@ TEST_F (EditorMatrix, ADropOnAKnobWithEverySlotTakenSaysWhyOverThePage)
 
     auto* bubble = cutoff->getNotice().getBubble();
     ASSERT_NE (bubble, nullptr);
-    EXPECT_EQ (bubble->getParentComponent(), &e.content) << "laid on the design surface, over the cards";
-    EXPECT_TRUE (e.content.getLocalBounds().contains (bubble->getBounds()));
-    const auto knobArea = e.content.getLocalArea (cutoff, cutoff->getLocalBounds());
+    EXPECT_EQ (bubble->getParentComponent(), &findChild<juce::Component> (e, "content"))
+        << "laid on the design surface, over the cards";
+    EXPECT_TRUE (findChild<juce::Component> (e, "content").getLocalBounds().contains (bubble->getBounds()));
+    const auto knobArea = findChild<juce::Component> (e, "content").getLocalArea (cutoff, cutoff->getLocalBounds());
     EXPECT_LE (bubble->getBottom(), knobArea.getY());
     EXPECT_TRUE (bubble->getBounds().getHorizontalRange().contains (knobArea.getCentreX())) << "over the knob";
 
@@ -169,7 +175,7 @@ TEST_F (EditorMatrix, RevealMarksTheRowsOfItsDestinationUntilTheMatrixCloses)
     setSlot (3, 0, 1, 0.0f);
     setSlot (4, 3, 1, -0.5f);
     TestKnob cutoff (2, false, false);
-    e.canvas->addAndMakeVisible (cutoff);
+    findChild<SingleCanvasView> (e, "canvas").addAndMakeVisible (cutoff);
     matrix::wireKnob (cutoff, processor(), "filterCutoff", 1);
 
     // The left edge of row N, where a marked row has its outline.
@@ -189,7 +195,7 @@ TEST_F (EditorMatrix, RevealMarksTheRowsOfItsDestinationUntilTheMatrixCloses)
 
     // Closed and opened again from the footer, the matrix marks nothing.
     e.setViewMode (Editor::View::synth);
-    e.footer.onToggleMatrix();
+    findChild<StatusFooter> (e, "footer").onToggleMatrix();
     ASSERT_EQ (e.viewMode, Editor::View::matrix);
     image = e.createComponentSnapshot (e.getLocalBounds());
 
@@ -207,7 +213,8 @@ TEST_F (EditorMatrix, HoveringARowMarksItsKnobsWhereThePanelCoversThem)
     ASSERT_NE (cutoff, nullptr);
     const auto side = juce::jmin (cutoff->getWidth(), KnobWidget::metricsFor (cutoff->getSizeVariant()).box);
     const auto dial = e.getLocalArea (cutoff, juce::Rectangle<int> ((cutoff->getWidth() - side) / 2, 0, side, side));
-    ASSERT_TRUE (e.matrixSlideOut.getBounds().contains (dial.getCentre())) << "the panel covers CUTOFF";
+    ASSERT_TRUE (findChild<MatrixSlideOut> (e, "matrixSlideOut").getBounds().contains (dial.getCentre()))
+        << "the panel covers CUTOFF";
 
     // The top of the mark's ring over the dial.
     const auto markPixel = [&e, dial]
@@ -217,7 +224,7 @@ TEST_F (EditorMatrix, HoveringARowMarksItsKnobsWhereThePanelCoversThem)
 
     EXPECT_FALSE (pixelNear (markPixel(), Palette::accent.modRing, 40)) << "nothing marked before the hover";
 
-    e.matrixSlideOut.getRow (2).reportDestination();
+    findChild<RoutingRow> (e, "matrixSlideOut/slot2").reportDestination();
     writeArtefactPng (e.createComponentSnapshot (e.getLocalBounds()), "editor-matrix-hover-mark.png");
     EXPECT_TRUE (pixelNear (markPixel(), Palette::accent.modRing, 40)) << "CUTOFF is marked over the panel";
 
@@ -230,7 +237,7 @@ TEST_F (EditorMatrix, HoveringARowMarksItsKnobsWhereThePanelCoversThem)
     EXPECT_FALSE (pixelNear (markPixel(), Palette::accent.modRing, 40));
 
     // Leaving the matrix ends a mark at once.
-    e.matrixSlideOut.getRow (2).reportDestination();
+    findChild<RoutingRow> (e, "matrixSlideOut/slot2").reportDestination();
     e.setViewMode (Editor::View::synth);
     e.setViewMode (Editor::View::matrix);
     EXPECT_FALSE (pixelNear (markPixel(), Palette::accent.modRing, 40));
@@ -247,16 +254,16 @@ TEST_F (EditorMatrix, EditsInTheMatrixReachTheSlotsAndTheFooterThenCloseReturns)
 
     e.setViewMode (Editor::View::matrix);
     e.refresh();
-    EXPECT_EQ (e.footer.getRoutingText(), "2 modulations active");
+    EXPECT_EQ (findChild<StatusFooter> (e, "footer").getRoutingText(), "2 modulations active");
 
-    click (e.matrixSlideOut.getRow (2).getClearButton());
+    click (findChild<juce::TextButton> (e, "matrixSlideOut/slot2/clear"));
     e.refresh();
-    EXPECT_EQ (e.footer.getRoutingText(), "1 modulation active");
+    EXPECT_EQ (findChild<StatusFooter> (e, "footer").getRoutingText(), "1 modulation active");
     EXPECT_EQ (vorlans::ui::getChoiceIndex (processor().apvts, "mod2Dest"), 1) << "the destination stays";
 
-    click (e.matrixSlideOut.getCloseButton());
+    click (findChild<juce::TextButton> (e, "matrixSlideOut/close"));
     EXPECT_EQ (e.viewMode, Editor::View::synth);
-    EXPECT_FALSE (e.matrixSlideOut.isVisible());
+    EXPECT_FALSE (findChild<MatrixSlideOut> (e, "matrixSlideOut").isVisible());
 
     e.setViewMode (Editor::View::matrix);
     EXPECT_TRUE (e.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
@@ -312,7 +319,7 @@ TEST_F (EditorMatrix, RendersTheMatrixViewWithFourBusySlotsAndWithOneEmpty)
     setSlot (4, 0, 5, 0.0f);
     ProcessorHarness::drainMessages();
     e.refresh();
-    EXPECT_EQ (e.footer.getRoutingText(), "3 modulations active");
+    EXPECT_EQ (findChild<StatusFooter> (e, "footer").getRoutingText(), "3 modulations active");
     image = e.createComponentSnapshot (e.getLocalBounds());
     writeArtefactPng (image, "editor-matrix-slot-empty.png");
 
@@ -333,7 +340,7 @@ TEST_F (EditorMatrix, HoveringARowPulsesThePagesKnobsOfItsDestinationOnly)
                                               { return entry.processor == &processor() && entry.destinationIndex == 4 && entry.knob != nullptr; });
     ASSERT_GT (onDestination, 0) << "the oscillator card wires its DCW depth knob";
 
-    e.matrixSlideOut.getRow (1).reportDestination();
+    findChild<RoutingRow> (e, "matrixSlideOut/slot1").reportDestination();
 
     for (const auto& entry : matrix::knobRegistry())
         if (auto* knob = dynamic_cast<vorlans::ui::widgets::KnobWidget*> (entry.knob.get()))

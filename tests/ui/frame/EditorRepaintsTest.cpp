@@ -4,6 +4,7 @@
 #include "ui/widgets/matrix/KnobRegistry.h"
 
 #include "support/EditorFixture.h"
+#include "support/FindChild.h"
 #include "support/RepaintCounter.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,8 @@
 #include <vector>
 
 using namespace vorlans::ui;
+using vorlans::ui::views::SingleCanvasView;
+using vorlans::ui::widgets::StatusFooter;
 
 namespace
 {
@@ -92,7 +95,7 @@ struct EditorRepaints : EditorFixture
         return *dynamic_cast<widgets::KnobWidget*> (matrix::knobRegistry().front().knob.get());
     }
 
-    juce::Component& lfoPreview() { return editor->canvas->getLfoCard().getPreview(); }
+    juce::Component& lfoPreview() { return findChild<SingleCanvasView> (*editor, "canvas").getLfoCard().getPreview(); }
 
     /** Slot 2 moves the cutoff with a fast, deep LFO. */
     void moveTheCutoffWithTheLfo()
@@ -171,7 +174,8 @@ TEST_F (EditorRepaints, AHeldNoteRepaintsTheKnobsWhoseLiveDotMovesAndNoOther)
     EXPECT_EQ (counts->of (dcw), 0) << "a held velocity does not move";
 
     // The footer's CPU readout follows the load of the blocks played.
-    EXPECT_EQ (counts->repaintedBesides ({ &cutoff, &lfoPreview(), &editor->footer }).joinIntoString ("\n"), "");
+    auto& footer = findChild<StatusFooter> (*editor, "footer");
+    EXPECT_EQ (counts->repaintedBesides ({ &cutoff, &lfoPreview(), &footer }).joinIntoString ("\n"), "");
 }
 
 TEST_F (EditorRepaints, OneClockDrivesTheEditorAndNothingInItRunsATimerOfItsOwn)

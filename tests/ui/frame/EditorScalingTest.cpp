@@ -1,9 +1,11 @@
 #include "support/EditorFixture.h"
+#include "support/FindChild.h"
 
 #include <limits>
 
 using vorlans::ui::Editor;
 using vorlans::ui::snapDisplayScale;
+using vorlans::ui::widgets::SettingsPanel;
 
 TEST (DisplayScale, SnapsToTheNearestTableEntryWithTiesGoingDown)
 {
@@ -96,8 +98,9 @@ TEST_F (EditorScaling, OpensAtTheStoredScaleSnapped)
         EXPECT_EQ (e.getWidth(), row.width) << (row.stored ? row.stored : "none");
         EXPECT_EQ (e.getHeight(), row.height) << (row.stored ? row.stored : "none");
         EXPECT_EQ (e.displayScale, row.scale);
-        EXPECT_EQ (e.content.getBounds(), juce::Rectangle<int> (0, 0, 1332, 900));
-        EXPECT_EQ (e.content.getBoundsInParent(), juce::Rectangle<int> (0, 0, row.width, row.height));
+        EXPECT_EQ (findChild<juce::Component> (e, "content").getBounds(), juce::Rectangle<int> (0, 0, 1332, 900));
+        EXPECT_EQ (findChild<juce::Component> (e, "content").getBoundsInParent(),
+                   juce::Rectangle<int> (0, 0, row.width, row.height));
         editor.reset();
     }
 }
@@ -111,11 +114,11 @@ TEST_F (EditorScaling, ScaleChangesAreAppliedAndSavedAtOnce)
     EXPECT_EQ (e.getWidth(), 1665);
     EXPECT_EQ (e.getHeight(), 1125);
     EXPECT_EQ (home.storedSetting ("displayScale").getFloatValue(), 1.25f);
-    EXPECT_EQ (e.settingsPanel.getScale(), 1.25f);
+    EXPECT_EQ (findChild<SettingsPanel> (e, "settingsPanel").getScale(), 1.25f);
 
-    e.settingsPanel.onScaleChanged (0.75f);
+    findChild<SettingsPanel> (e, "settingsPanel").onScaleChanged (0.75f);
     EXPECT_EQ (e.getWidth(), 999);
-    EXPECT_EQ (e.settingsPanel.getScale(), 0.75f);
+    EXPECT_EQ (findChild<SettingsPanel> (e, "settingsPanel").getScale(), 0.75f);
     EXPECT_EQ (home.storedSetting ("displayScale").getFloatValue(), 0.75f);
 }
 
@@ -195,7 +198,8 @@ TEST_F (EditorScaling, AHostThatKeepsItsSizeIsAskedOnceNotInALoop)
     EXPECT_EQ (e.getWidth(), 1400);
     EXPECT_EQ (e.getHeight(), 950);
     EXPECT_EQ (e.displayScale, 1.0f);
-    EXPECT_EQ (e.content.getBounds(), juce::Rectangle<int> (0, 0, 1332, 900)) << "laid out at the scale all the same";
+    EXPECT_EQ (findChild<juce::Component> (e, "content").getBounds(), juce::Rectangle<int> (0, 0, 1332, 900))
+        << "laid out at the scale all the same";
 
     // A later, different host size is corrected again, once.
     host.hostSize = { 1600, 1080 };

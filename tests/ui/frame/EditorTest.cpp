@@ -2,10 +2,18 @@
 #include "ui/wiring/RoutingSummary.h"
 
 #include "support/EditorFixture.h"
+#include "support/FindChild.h"
 #include "support/PixelChecks.h"
 
 using vorlans::ui::Editor;
+using vorlans::ui::Header;
 using vorlans::ui::debugGridRequested;
+using vorlans::ui::views::BrowseView;
+using vorlans::ui::views::SingleCanvasView;
+using vorlans::ui::widgets::DestinationMarks;
+using vorlans::ui::widgets::MatrixSlideOut;
+using vorlans::ui::widgets::SettingsPanel;
+using vorlans::ui::widgets::StatusFooter;
 namespace matrix = vorlans::ui::matrix;
 
 namespace
@@ -36,7 +44,7 @@ int positionOf (const Editor& e, const juce::String& xml)
     return 0;
 }
 
-const juce::String& headerName (Editor& e) { return e.header.presetNav.getPresetName(); }
+const juce::String& headerName (Editor& e) { return findChild<Header> (e, "header").presetNav.getPresetName(); }
 } // namespace
 
 struct EditorRoot : EditorFixture {};
@@ -65,52 +73,62 @@ TEST_F (EditorRoot, ViewsShowAndHideTheirPartsAtTheirBounds)
     {
         e.setViewMode (row.mode);
         EXPECT_EQ (e.viewMode, row.mode);
-        EXPECT_EQ (e.canvas->isVisible(), row.canvas) << (int) row.mode;
-        EXPECT_EQ (e.canvas->isMatrixOpen(), row.canvasMatrix) << (int) row.mode;
-        EXPECT_EQ (e.browser->isVisible(), row.browser) << (int) row.mode;
-        EXPECT_EQ (e.settingsPanel.isVisible(), row.settings) << (int) row.mode;
-        EXPECT_EQ (e.matrixSlideOut.isVisible(), row.slideOut) << (int) row.mode;
-        EXPECT_EQ (e.footer.isVisible(), row.footer) << (int) row.mode;
-        EXPECT_EQ (e.footer.isMatrixOpen(), row.footerMatrix) << (int) row.mode;
-        EXPECT_TRUE (e.header.isVisible()) << (int) row.mode;
+        EXPECT_EQ (findChild<SingleCanvasView> (e, "canvas").isVisible(), row.canvas) << (int) row.mode;
+        EXPECT_EQ (findChild<SingleCanvasView> (e, "canvas").isMatrixOpen(), row.canvasMatrix) << (int) row.mode;
+        EXPECT_EQ (findChild<BrowseView> (e, "browser").isVisible(), row.browser) << (int) row.mode;
+        EXPECT_EQ (findChild<SettingsPanel> (e, "settingsPanel").isVisible(), row.settings) << (int) row.mode;
+        EXPECT_EQ (findChild<MatrixSlideOut> (e, "matrixSlideOut").isVisible(), row.slideOut) << (int) row.mode;
+        EXPECT_EQ (findChild<StatusFooter> (e, "footer").isVisible(), row.footer) << (int) row.mode;
+        EXPECT_EQ (findChild<StatusFooter> (e, "footer").isMatrixOpen(), row.footerMatrix) << (int) row.mode;
+        EXPECT_TRUE (findChild<Header> (e, "header").isVisible()) << (int) row.mode;
     }
 
-    EXPECT_EQ (e.header.getBounds(), juce::Rectangle<int> (24, 24, 1284, 96));
-    EXPECT_EQ (e.footer.getBounds(), juce::Rectangle<int> (24, 780, 1284, 96));
-    EXPECT_EQ (e.canvas->getBounds(), juce::Rectangle<int> (24, 132, 1284, 636));
-    EXPECT_EQ (e.browser->getBounds(), juce::Rectangle<int> (24, 0, 1284, 900));
-    EXPECT_EQ (e.settingsPanel.getBounds(), juce::Rectangle<int> (888, 132, 420, 636));
-    EXPECT_EQ (e.matrixSlideOut.getBounds(), juce::Rectangle<int> (24, 308, 1284, 460));
+    EXPECT_EQ (findChild<Header> (e, "header").getBounds(), juce::Rectangle<int> (24, 24, 1284, 96));
+    EXPECT_EQ (findChild<StatusFooter> (e, "footer").getBounds(), juce::Rectangle<int> (24, 780, 1284, 96));
+    EXPECT_EQ (findChild<SingleCanvasView> (e, "canvas").getBounds(), juce::Rectangle<int> (24, 132, 1284, 636));
+    EXPECT_EQ (findChild<BrowseView> (e, "browser").getBounds(), juce::Rectangle<int> (24, 0, 1284, 900));
+    EXPECT_EQ (findChild<SettingsPanel> (e, "settingsPanel").getBounds(), juce::Rectangle<int> (888, 132, 420, 636));
+    EXPECT_EQ (findChild<MatrixSlideOut> (e, "matrixSlideOut").getBounds(), juce::Rectangle<int> (24, 308, 1284, 460));
 }
 
 TEST_F (EditorRoot, OpensOnTheSynthPageWithTheBrowserInFrontOfTheHeader)
 {
     auto& e = open();
     EXPECT_EQ (e.viewMode, Editor::View::synth);
-    EXPECT_TRUE (e.canvas->isVisible());
-    EXPECT_FALSE (e.browser->isVisible());
+    EXPECT_TRUE (findChild<SingleCanvasView> (e, "canvas").isVisible());
+    EXPECT_FALSE (findChild<BrowseView> (e, "browser").isVisible());
 
-    auto& content = e.content;
+    auto& content = findChild<juce::Component> (e, "content");
     EXPECT_EQ (content.getParentComponent(), &e);
-    EXPECT_LT (content.getIndexOfChildComponent (&e.header), content.getIndexOfChildComponent (e.browser.get()));
-    EXPECT_LT (content.getIndexOfChildComponent (&e.footer), content.getIndexOfChildComponent (e.canvas.get()));
+    EXPECT_LT (content.getIndexOfChildComponent (&findChild<Header> (e, "header")),
+               content.getIndexOfChildComponent (&findChild<BrowseView> (e, "browser")));
+    EXPECT_LT (content.getIndexOfChildComponent (&findChild<StatusFooter> (e, "footer")),
+               content.getIndexOfChildComponent (&findChild<SingleCanvasView> (e, "canvas")));
 
     // From back to front as added; the side panels lie over the page and the browser, and
     // the marks of hovered destinations over everything.
-    const juce::Component* backToFront[] = { &e.header, &e.footer, e.canvas.get(), e.browser.get(),
-                                             &e.matrixSlideOut, &e.settingsPanel, &e.destinationMarks };
+    const juce::Component* backToFront[] = { &findChild<Header> (e, "header"),
+                                             &findChild<StatusFooter> (e, "footer"),
+                                             &findChild<SingleCanvasView> (e, "canvas"),
+                                             &findChild<BrowseView> (e, "browser"),
+                                             &findChild<MatrixSlideOut> (e, "matrixSlideOut"),
+                                             &findChild<SettingsPanel> (e, "settingsPanel"),
+                                             &findChild<DestinationMarks> (e, "destinationMarks") };
     ASSERT_EQ (content.getNumChildComponents(), (int) std::size (backToFront));
 
     for (int i = 0; i < content.getNumChildComponents(); ++i)
         EXPECT_EQ (content.getChildComponent (i), backToFront[i]) << "child " << i;
 
     e.setViewMode (Editor::View::settings);
-    EXPECT_EQ (content.getIndexOfChildComponent (&e.settingsPanel), content.getNumChildComponents() - 2);
+    EXPECT_EQ (content.getIndexOfChildComponent (&findChild<SettingsPanel> (e, "settingsPanel")),
+               content.getNumChildComponents() - 2);
     e.setViewMode (Editor::View::matrix);
-    EXPECT_EQ (content.getIndexOfChildComponent (&e.matrixSlideOut), content.getNumChildComponents() - 2);
-    EXPECT_EQ (content.getIndexOfChildComponent (&e.destinationMarks), content.getNumChildComponents() - 1);
+    EXPECT_EQ (content.getIndexOfChildComponent (&findChild<MatrixSlideOut> (e, "matrixSlideOut")),
+               content.getNumChildComponents() - 2);
+    EXPECT_EQ (content.getIndexOfChildComponent (&findChild<DestinationMarks> (e, "destinationMarks")),
+               content.getNumChildComponents() - 1);
     bool clicks = true, childClicks = true;
-    e.destinationMarks.getInterceptsMouseClicks (clicks, childClicks);
+    findChild<DestinationMarks> (e, "destinationMarks").getInterceptsMouseClicks (clicks, childClicks);
     EXPECT_FALSE (clicks) << "the marks let every press through";
 }
 
@@ -122,39 +140,39 @@ TEST_F (EditorRoot, SettingsViewPushesTheCurrentStateIntoThePanel)
     e.themeName = "custom";
     e.setViewMode (Editor::View::settings);
 
-    EXPECT_FALSE (e.settingsPanel.getShowTooltips());
-    EXPECT_EQ (e.settingsPanel.getScale(), 1.25f);
-    EXPECT_EQ (e.settingsPanel.getSelectedTheme(), "custom");
+    EXPECT_FALSE (findChild<SettingsPanel> (e, "settingsPanel").getShowTooltips());
+    EXPECT_EQ (findChild<SettingsPanel> (e, "settingsPanel").getScale(), 1.25f);
+    EXPECT_EQ (findChild<SettingsPanel> (e, "settingsPanel").getSelectedTheme(), "custom");
 }
 
 TEST_F (EditorRoot, ViewActionsOfTheHeaderPanelsAndFooter)
 {
     auto& e = open();
 
-    e.header.onBrowse();
+    findChild<Header> (e, "header").onBrowse();
     EXPECT_EQ (e.viewMode, Editor::View::browse);
-    e.browser->onClose();
+    findChild<BrowseView> (e, "browser").onClose();
     EXPECT_EQ (e.viewMode, Editor::View::synth);
 
-    e.header.presetNav.onBrowse();
+    findChild<Header> (e, "header").presetNav.onBrowse();
     EXPECT_EQ (e.viewMode, Editor::View::browse) << "the strip's browse button goes through the header";
 
-    e.header.onSettings();
+    findChild<Header> (e, "header").onSettings();
     EXPECT_EQ (e.viewMode, Editor::View::settings);
-    e.settingsPanel.onClose();
+    findChild<SettingsPanel> (e, "settingsPanel").onClose();
     EXPECT_EQ (e.viewMode, Editor::View::synth);
 
     // The footer's button opens the matrix from the settings view and then returns to the page.
     e.setViewMode (Editor::View::settings);
-    e.footer.getMatrixButton().onClick();
+    findChild<StatusFooter::FooterButton> (e, "footer/matrix").onClick();
     EXPECT_EQ (e.viewMode, Editor::View::matrix);
-    EXPECT_TRUE (e.footer.isMatrixOpen());
-    e.footer.getMatrixButton().onClick();
+    EXPECT_TRUE (findChild<StatusFooter> (e, "footer").isMatrixOpen());
+    findChild<StatusFooter::FooterButton> (e, "footer/matrix").onClick();
     EXPECT_EQ (e.viewMode, Editor::View::synth);
-    EXPECT_FALSE (e.footer.isMatrixOpen());
+    EXPECT_FALSE (findChild<StatusFooter> (e, "footer").isMatrixOpen());
 
     e.setViewMode (Editor::View::matrix);
-    e.matrixSlideOut.onClose();
+    findChild<MatrixSlideOut> (e, "matrixSlideOut").onClose();
     EXPECT_EQ (e.viewMode, Editor::View::synth);
 
     e.setViewMode ((Editor::View) 7);
@@ -396,10 +414,10 @@ TEST_F (EditorRoot, TimerFeedsTheFooter)
     setChoice ("mod1Source", 0);
 
     e.refresh();
-    EXPECT_DOUBLE_EQ (e.footer.getSampleRate(), 48000.0);
-    EXPECT_EQ (e.footer.getVoiceCount(), 1);
-    EXPECT_FLOAT_EQ (e.footer.getCpuLoad(), 12.5f);
-    EXPECT_EQ (e.footer.getRoutingText(), "No modulations active");
+    EXPECT_DOUBLE_EQ (findChild<StatusFooter> (e, "footer").getSampleRate(), 48000.0);
+    EXPECT_EQ (findChild<StatusFooter> (e, "footer").getVoiceCount(), 1);
+    EXPECT_FLOAT_EQ (findChild<StatusFooter> (e, "footer").getCpuLoad(), 12.5f);
+    EXPECT_EQ (findChild<StatusFooter> (e, "footer").getRoutingText(), "No modulations active");
 }
 
 TEST_F (EditorRoot, DirtyMarkAppearsAtTheNextTickAfterAnEditAndGoesWithALoad)
@@ -413,7 +431,7 @@ TEST_F (EditorRoot, DirtyMarkAppearsAtTheNextTickAfterAnEditAndGoesWithALoad)
     ProcessorHarness::pumpUntil ([&e] { return headerName (e) == "init clean *"; });
     EXPECT_EQ (headerName (e), "init clean *");
 
-    e.header.onPreviousPreset();
+    findChild<Header> (e, "header").onPreviousPreset();
     EXPECT_EQ (headerName (e), "init clean");
     e.refresh();
     EXPECT_EQ (headerName (e), "init clean");
@@ -441,14 +459,14 @@ TEST_F (EditorRoot, RenamingFromTheShownTextLeavesTheDirtyMarkOutOfTheName)
     ASSERT_EQ (headerName (e), "init clean *");
 
     // Renaming starts from the text shown, mark included.
-    e.header.presetNav.onRename ("init clean *");
+    findChild<Header> (e, "header").presetNav.onRename ("init clean *");
     EXPECT_EQ (processor().getPresetName(), "init clean");
     EXPECT_EQ (headerName (e), "init clean *");
 
-    e.header.presetNav.onRename ("Deeper *");
+    findChild<Header> (e, "header").presetNav.onRename ("Deeper *");
     EXPECT_EQ (processor().getPresetName(), "Deeper");
 
-    e.header.presetNav.onRename (" *");
+    findChild<Header> (e, "header").presetNav.onRename (" *");
     EXPECT_EQ (processor().getPresetName(), "Deeper") << "nothing left of the name";
 }
 
@@ -458,7 +476,7 @@ TEST_F (EditorRoot, RenamingKeepsTheDirtyFlag)
     edit ("filterCutoff", 0.3f);
     e.refresh();
 
-    e.header.presetNav.onRename ("Deep Sub");
+    findChild<Header> (e, "header").presetNav.onRename ("Deep Sub");
     EXPECT_EQ (processor().getPresetName(), "Deep Sub");
     EXPECT_TRUE (processor().presetDirty.load());
     EXPECT_EQ (headerName (e), "Deep Sub *");
@@ -484,9 +502,9 @@ TEST_F (EditorRoot, StartsAtThePositionOfTheProcessorsFactoryPreset)
     {
         auto& e = open();
         EXPECT_EQ (e.presetNumber, positionOf (e, "init_clean.xml"));
-        EXPECT_EQ (e.header.presetNav.getPresetNumber(), e.presetNumber);
-        EXPECT_EQ (e.header.presetNav.getPresetCount(), e.catalogue.totalPresetCount());
-        EXPECT_EQ (e.header.presetNav.getPresetCount(), 64);
+        EXPECT_EQ (findChild<Header> (e, "header").presetNav.getPresetNumber(), e.presetNumber);
+        EXPECT_EQ (findChild<Header> (e, "header").presetNav.getPresetCount(), e.catalogue.totalPresetCount());
+        EXPECT_EQ (findChild<Header> (e, "header").presetNav.getPresetCount(), 64);
         editor.reset();
     }
 
@@ -506,26 +524,26 @@ TEST_F (EditorRoot, PreviousAndNextStepThroughTheCatalogueWithoutWrapping)
     const auto entries = e.catalogue.allPresets();
     const auto count = (int) entries.size();
 
-    e.header.onNextPreset();
+    findChild<Header> (e, "header").onNextPreset();
     EXPECT_EQ (e.presetNumber, 2);
     EXPECT_EQ (processor().getPresetName(), entries[1]->displayName);
     EXPECT_EQ (processor().getPresetSource(), "factory:" + entries[1]->xml);
     EXPECT_EQ (headerName (e), entries[1]->displayName);
-    EXPECT_EQ (e.header.presetNav.getPresetNumber(), 2);
+    EXPECT_EQ (findChild<Header> (e, "header").presetNav.getPresetNumber(), 2);
 
     // Previous at the first preset reloads it and discards its edits.
-    e.header.onPreviousPreset();
+    findChild<Header> (e, "header").onPreviousPreset();
     const auto cutoff = processor().apvts.getParameter ("filterCutoff")->getValue();
     edit ("filterCutoff", cutoff > 0.5f ? 0.1f : 0.9f);
     ASSERT_TRUE (processor().presetDirty.load());
-    e.header.onPreviousPreset();
+    findChild<Header> (e, "header").onPreviousPreset();
     EXPECT_EQ (e.presetNumber, 1);
     EXPECT_FLOAT_EQ (processor().apvts.getParameter ("filterCutoff")->getValue(), cutoff);
     EXPECT_FALSE (processor().presetDirty.load());
 
     // Next at the last preset reloads the last.
     e.loadPresetAt (count);
-    e.header.onNextPreset();
+    findChild<Header> (e, "header").onNextPreset();
     EXPECT_EQ (e.presetNumber, count);
     EXPECT_EQ (processor().getPresetSource(), "factory:" + entries[(size_t) count - 1]->xml);
 
@@ -543,10 +561,10 @@ TEST_F (EditorRoot, AfterAUserPresetTheHeaderKeepsTheLastFactoryNumber)
     processor().setPresetInfo ("Wobble", "user:/home/someone/Wobble.xml");
     e.refreshPresetDisplay();
 
-    EXPECT_EQ (e.header.presetNav.getPresetNumber(), 5);
+    EXPECT_EQ (findChild<Header> (e, "header").presetNav.getPresetNumber(), 5);
     EXPECT_EQ (headerName (e), "Wobble");
 
-    e.header.onNextPreset();
+    findChild<Header> (e, "header").onNextPreset();
     EXPECT_EQ (e.presetNumber, 6);
 }
 
@@ -579,7 +597,7 @@ TEST_F (EditorRoot, APresetThatCannotBeReadChangesNothing)
         entry.xml = row.xml;
         entry.available = row.available;
 
-        e.header.onNextPreset();
+        findChild<Header> (e, "header").onNextPreset();
 
         EXPECT_EQ (e.presetNumber, 3) << row.name;
         EXPECT_EQ (processor().getPresetName(), name) << row.name;
@@ -597,13 +615,13 @@ TEST_F (EditorRoot, AnEmptyCatalogueLeavesPreviousAndNextWithoutEffect)
     e.catalogue.categories.clear();
     const auto source = processor().getPresetSource();
 
-    e.header.onNextPreset();
-    e.header.onPreviousPreset();
+    findChild<Header> (e, "header").onNextPreset();
+    findChild<Header> (e, "header").onPreviousPreset();
     e.refreshPresetDisplay();
 
     EXPECT_EQ (processor().getPresetSource(), source);
-    EXPECT_EQ (e.header.presetNav.getPresetNumber(), 1);
-    EXPECT_EQ (e.header.presetNav.getPresetCount(), 1);
+    EXPECT_EQ (findChild<Header> (e, "header").presetNav.getPresetNumber(), 1);
+    EXPECT_EQ (findChild<Header> (e, "header").presetNav.getPresetCount(), 1);
     EXPECT_EQ (headerName (e), processor().getPresetName());
 }
 
@@ -613,7 +631,7 @@ TEST_F (EditorRoot, BrowserLoadSetsTheIdentityFromTheCatalogue)
     e.setViewMode (Editor::View::browse);
 
     edit ("filterCutoff", 0.4f);
-    e.browser->onPresetLoaded ("murk_line.xml");
+    findChild<BrowseView> (e, "browser").onPresetLoaded ("murk_line.xml");
     EXPECT_EQ (e.presetNumber, positionOf (e, "murk_line.xml"));
     EXPECT_EQ (processor().getPresetName(), "murk line");
     EXPECT_EQ (processor().getPresetSource(), "factory:murk_line.xml");
@@ -621,7 +639,7 @@ TEST_F (EditorRoot, BrowserLoadSetsTheIdentityFromTheCatalogue)
     EXPECT_EQ (headerName (e), "murk line");
 
     const auto number = e.presetNumber;
-    e.browser->onPresetLoaded ("unknown.xml");
+    findChild<BrowseView> (e, "browser").onPresetLoaded ("unknown.xml");
     EXPECT_EQ (e.presetNumber, number);
     EXPECT_EQ (processor().getPresetName(), "");
     EXPECT_EQ (processor().getPresetSource(), "factory:unknown.xml");
@@ -638,7 +656,7 @@ TEST_F (EditorRoot, ClosingOneEditorLeavesTheOthersSettingsWorking)
     second->setShowTooltips (false);
     EXPECT_EQ (home.storedSetting ("displayScale"), "1.25");
     EXPECT_EQ (home.storedSetting ("showTooltips"), "0");
-    EXPECT_EQ (second->tooltipWindow, nullptr);
+    EXPECT_EQ (findOptionalChild<juce::TooltipWindow> (*second, "tooltips"), nullptr);
 }
 
 //==============================================================================
@@ -650,12 +668,12 @@ TEST_F (EditorRoot, FirstStartWritesTheTooltipChoiceAndShowsTooltips)
     EXPECT_EQ (e.displayScale, 1.0f);
     EXPECT_TRUE (e.showTooltips);
     EXPECT_EQ (e.themeName, "dark");
-    EXPECT_TRUE (e.tooltipWindow != nullptr);
-    EXPECT_EQ (e.tooltipWindow->getParentComponent(), &e);
+    EXPECT_TRUE (findOptionalChild<juce::TooltipWindow> (e, "tooltips") != nullptr);
+    EXPECT_EQ (findOptionalChild<juce::TooltipWindow> (e, "tooltips")->getParentComponent(), &e);
     EXPECT_TRUE (home.settingsFile().existsAsFile());
     EXPECT_EQ (home.storedSetting ("showTooltips"), "1");
-    EXPECT_TRUE (e.settingsPanel.getShowTooltips());
-    EXPECT_EQ (e.settingsPanel.getSelectedTheme(), "dark");
+    EXPECT_TRUE (findChild<SettingsPanel> (e, "settingsPanel").getShowTooltips());
+    EXPECT_EQ (findChild<SettingsPanel> (e, "settingsPanel").getSelectedTheme(), "dark");
 }
 
 TEST_F (EditorRoot, StoredTooltipsOffMeansNoTooltipWindowUntilSwitchedOn)
@@ -663,15 +681,15 @@ TEST_F (EditorRoot, StoredTooltipsOffMeansNoTooltipWindowUntilSwitchedOn)
     home.writeSettings ({ { "showTooltips", "0" }, { "fav_murk_line.xml", "1" } });
     auto& e = open();
     EXPECT_FALSE (e.showTooltips);
-    EXPECT_TRUE (e.tooltipWindow == nullptr);
-    EXPECT_FALSE (e.settingsPanel.getShowTooltips());
+    EXPECT_TRUE (findOptionalChild<juce::TooltipWindow> (e, "tooltips") == nullptr);
+    EXPECT_FALSE (findChild<SettingsPanel> (e, "settingsPanel").getShowTooltips());
 
-    e.settingsPanel.onTooltipsChanged (true);
-    EXPECT_TRUE (e.tooltipWindow != nullptr);
+    findChild<SettingsPanel> (e, "settingsPanel").onTooltipsChanged (true);
+    EXPECT_TRUE (findOptionalChild<juce::TooltipWindow> (e, "tooltips") != nullptr);
     EXPECT_EQ (home.storedSetting ("showTooltips"), "1");
 
-    e.settingsPanel.onTooltipsChanged (false);
-    EXPECT_TRUE (e.tooltipWindow == nullptr);
+    findChild<SettingsPanel> (e, "settingsPanel").onTooltipsChanged (false);
+    EXPECT_TRUE (findOptionalChild<juce::TooltipWindow> (e, "tooltips") == nullptr);
     EXPECT_EQ (home.storedSetting ("showTooltips"), "0");
     EXPECT_EQ (home.storedSetting ("fav_murk_line.xml"), "1") << "other owners' keys stay";
 }

@@ -6,6 +6,7 @@
 #include "ui/widgets/frames/SectionFrame.h"
 
 #include "support/EditorFixture.h"
+#include "support/FindChild.h"
 #include "support/PixelChecks.h"
 #include "support/SpecialFiles.h"
 #include "support/TemporaryHome.h"
@@ -13,6 +14,7 @@
 #include <functional>
 
 using vorlans::ui::Editor;
+using vorlans::ui::widgets::SettingsPanel;
 using namespace vorlans::ui;
 
 namespace
@@ -35,7 +37,7 @@ juce::Colour darkColour (const juce::Colour& entry)
     return {};
 }
 
-juce::String shownTheme (Editor& e) { return e.settingsPanel.themeBox.getText(); }
+juce::String shownTheme (Editor& e) { return findChild<SettingsPanel> (e, "settingsPanel").themeBox.getText(); }
 } // namespace
 
 struct EditorThemes : EditorFixture
@@ -144,7 +146,7 @@ std::vector<juce::String> leftOverColours (Editor& e, const char* previousTheme,
     };
 
     std::vector<std::pair<juce::String, juce::Colour>> found;
-    collectStoredColours (e.content, found);
+    collectStoredColours (findChild<juce::Component> (e, "content"), found);
     std::vector<juce::String> leftOver;
 
     for (const auto& [where, colour] : found)
@@ -174,7 +176,7 @@ TEST_F (EditorThemes, AnEditorOpeningInAStoredThemeBuildsItsPageInThatThemesColo
             countFrames (*child);
     };
 
-    countFrames (e.content);
+    countFrames (findChild<juce::Component> (e, "content"));
     EXPECT_GT (frames, 0) << "the page has its cards";
     EXPECT_EQ (leftOverColours (e, "dark", "palvoEraDay"), std::vector<juce::String>());
 
@@ -201,7 +203,7 @@ TEST_F (EditorThemes, ChoosingFromTheListAppliesSavesAndSurvivesARestart)
 {
     auto& e = open();
     e.setViewMode (Editor::View::settings);
-    e.settingsPanel.themeBox.setSelectedId (16, juce::sendNotificationSync);
+    findChild<SettingsPanel> (e, "settingsPanel").themeBox.setSelectedId (16, juce::sendNotificationSync);
 
     EXPECT_EQ (e.themeName, "palvoEraDay");
     EXPECT_EQ (Palette::bg.ground, juce::Colour (0xffe5dac0));
@@ -239,8 +241,8 @@ TEST_F (EditorThemes, TheListClearedOrShowingCustomIsNoChoice)
     auto& e = open();
     ASSERT_TRUE (e.loadThemeFile (writeFile (home.folder, "red.json", redAccentTheme)));
 
-    e.settingsPanel.themeBox.setSelectedId (0, juce::sendNotificationSync);
-    e.settingsPanel.setSelectedTheme ("custom");
+    findChild<SettingsPanel> (e, "settingsPanel").themeBox.setSelectedId (0, juce::sendNotificationSync);
+    findChild<SettingsPanel> (e, "settingsPanel").setSelectedTheme ("custom");
 
     EXPECT_EQ (e.themeName, "custom");
     EXPECT_EQ (Palette::accent.primary, juce::Colour (0xffff0000));
@@ -265,7 +267,7 @@ TEST_F (EditorThemes, ImportingKeepsOnlyTheColoursAsReadAndSurvivesARestart)
     EXPECT_EQ (home.storedSetting ("themeName"), "custom");
     EXPECT_EQ (home.storedSetting ("themeJson"), paletteThemeJson());
     EXPECT_FALSE (home.storedSetting ("themeJson").contains ("notes"));
-    EXPECT_TRUE (e.settingsPanel.themeMessageLabel.getText().isEmpty());
+    EXPECT_TRUE (findChild<SettingsPanel> (e, "settingsPanel").themeMessageLabel.getText().isEmpty());
 
     const auto imported = PaletteGuard::current();
     editor.reset();
@@ -288,7 +290,8 @@ TEST_F (EditorThemes, AColourThatIsNotHexKeepsTheDarkValueAndThePanelSaysSo)
     EXPECT_EQ (Palette::accent.primary, darkColour (Palette::accent.primary)) << "not black";
     EXPECT_EQ (Palette::accent.hero, darkColour (Palette::accent.hero));
     EXPECT_EQ (Palette::accent.live, juce::Colour (0xff00ff00));
-    EXPECT_EQ (e.settingsPanel.themeMessageLabel.getText(), "Imported; 2 invalid colours keep the Dark value");
+    EXPECT_EQ (findChild<SettingsPanel> (e, "settingsPanel").themeMessageLabel.getText(),
+               "Imported; 2 invalid colours keep the Dark value");
 }
 
 TEST_F (EditorThemes, ARefusedFileChangesNothingAndThePanelSaysWhy)
@@ -334,9 +337,10 @@ TEST_F (EditorThemes, ARefusedFileChangesNothingAndThePanelSaysWhy)
 
     for (const auto& row : rows)
     {
-        e.settingsPanel.setThemeMessage ({}, false);
+        findChild<SettingsPanel> (e, "settingsPanel").setThemeMessage ({}, false);
         EXPECT_FALSE (e.loadThemeFile (row.file)) << row.file.getFileName();
-        EXPECT_EQ (e.settingsPanel.themeMessageLabel.getText(), row.message) << row.file.getFileName();
+        EXPECT_EQ (findChild<SettingsPanel> (e, "settingsPanel").themeMessageLabel.getText(), row.message)
+            << row.file.getFileName();
         EXPECT_EQ (e.themeName, "forestCassette") << row.file.getFileName();
         EXPECT_EQ (shownTheme (e), "Forest Cassette") << row.file.getFileName();
         EXPECT_EQ (PaletteGuard::current(), paletteBefore) << row.file.getFileName();
@@ -344,7 +348,8 @@ TEST_F (EditorThemes, ARefusedFileChangesNothingAndThePanelSaysWhy)
     }
 
     e.selectTheme ("dark");
-    EXPECT_TRUE (e.settingsPanel.themeMessageLabel.getText().isEmpty()) << "a choice clears the message";
+    EXPECT_TRUE (findChild<SettingsPanel> (e, "settingsPanel").themeMessageLabel.getText().isEmpty())
+        << "a choice clears the message";
 }
 
 TEST_F (EditorThemes, ABuiltInChoiceAfterAnImportKeepsTheImportedTextStored)
@@ -366,7 +371,7 @@ TEST_F (EditorThemes, AThemeFileDroppedOnThePanelIsImported)
 {
     auto& e = open();
     e.setViewMode (Editor::View::settings);
-    auto& panel = e.settingsPanel;
+    auto& panel = findChild<SettingsPanel> (e, "settingsPanel");
 
     const auto image = writeFile (home.folder, "cover.png", "not an image");
     const auto theme = writeFile (home.folder, "MINT.JSON", redAccentTheme);
@@ -381,7 +386,8 @@ TEST_F (EditorThemes, AThemeFileDroppedOnThePanelIsImported)
     const auto hostile = writeFile (home.folder, "deep.json", "['\"'," + juce::String::repeatedString ("[", 65530));
     panel.filesDropped ({ hostile.getFullPathName() }, 10, 10);
     EXPECT_EQ (e.themeName, "dark");
-    EXPECT_EQ (e.settingsPanel.themeMessageLabel.getText(), "Not imported: the JSON is nested too deeply");
+    EXPECT_EQ (findChild<SettingsPanel> (e, "settingsPanel").themeMessageLabel.getText(),
+               "Not imported: the JSON is nested too deeply");
 
     panel.filesDropped ({ image.getFullPathName(), theme.getFullPathName() }, 10, 10);
     EXPECT_EQ (e.themeName, "custom");
@@ -422,8 +428,8 @@ TEST_F (EditorThemes, AThemeChosenInOneEditorRecoloursEveryOpenEditorAtOnce)
     juce::Label lower, upper;
     lower.setText ("cutoff", juce::dontSendNotification);
     upper.setText ("DRIVE", juce::dontSendNotification);
-    second->content.addChildComponent (lower);
-    second->content.addChildComponent (upper);
+    findChild<juce::Component> (*second, "content").addChildComponent (lower);
+    findChild<juce::Component> (*second, "content").addChildComponent (upper);
 
     first.selectTheme ("saveIconSticker");
 
@@ -433,8 +439,8 @@ TEST_F (EditorThemes, AThemeChosenInOneEditorRecoloursEveryOpenEditorAtOnce)
     EXPECT_EQ (upper.findColour (juce::Label::textColourId), Palette::text.secondary);
     EXPECT_EQ (Palette::text.secondary, juce::Colour (0xff2d405a));
 
-    second->content.removeChildComponent (&lower);
-    second->content.removeChildComponent (&upper);
+    findChild<juce::Component> (*second, "content").removeChildComponent (&lower);
+    findChild<juce::Component> (*second, "content").removeChildComponent (&upper);
     second.reset();
     first.selectTheme ("dark"); // the closed editor is no longer reached
     EXPECT_EQ (first.themeName, "dark");
@@ -538,9 +544,9 @@ TEST_F (EditorThemes, RendersTheEditorInADarkAndALightThemeAndTheSettingsPanel)
 
     // The panel as it answers a refused import.
     e.loadThemeFile (home.folder.getChildFile ("absent.json"));
-    const auto panel = renderComponent (e.settingsPanel, Palette::bg.ground, 2.0f);
+    const auto panel = renderComponent (findChild<SettingsPanel> (e, "settingsPanel"), Palette::bg.ground, 2.0f);
     writeArtefactPng (panel, "settings-panel.png");
 
-    const auto messageArea = e.settingsPanel.themeMessageLabel.getBounds() * 2;
+    const auto messageArea = findChild<SettingsPanel> (e, "settingsPanel").themeMessageLabel.getBounds() * 2;
     EXPECT_GT (pixelsNear (panel, messageArea, Palette::semantic.error, 24), 20) << "the message shows in the error colour";
 }

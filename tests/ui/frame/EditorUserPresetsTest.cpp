@@ -1,6 +1,7 @@
 #include "ui/presets/UserPresets.h"
 
 #include "support/EditorFixture.h"
+#include "support/FindChild.h"
 #include "support/LogCapture.h"
 #include "support/SpecialFiles.h"
 
@@ -59,7 +60,7 @@ struct UserPresets : EditorFixture
 
     float raw (const juce::String& parameterId) { return processor().apvts.getRawParameterValue (parameterId)->load(); }
 
-    juce::String headerName() { return editor->header.presetNav.getPresetName(); }
+    juce::String headerName() { return findChild<Header> (*editor, "header").presetNav.getPresetName(); }
 
     /** Answers the oldest waiting name alert. */
     void answerName (const juce::String& text)
@@ -88,6 +89,7 @@ struct UserPresets : EditorFixture
 };
 
 using vorlans::ui::Editor;
+using vorlans::ui::Header;
 } // namespace
 
 //==============================================================================

@@ -1,12 +1,16 @@
 #include "shared/Palette.h"
 
 #include "support/EditorFixture.h"
+#include "support/FindChild.h"
 #include "support/PixelChecks.h"
 
 #include <functional>
 
 using vorlans::ui::Editor;
+using vorlans::ui::views::SingleCanvasView;
 using vorlans::ui::widgets::KnobWidget;
+using vorlans::ui::widgets::OscCard;
+using vorlans::ui::widgets::SourceUtilityStrip;
 using vorlans::ui::widgets::ValueChip;
 
 namespace
@@ -44,7 +48,7 @@ struct EditorValueEntry : EditorFixture
 TEST_F (EditorValueEntry, EveryEntryCoversItsValueAndHoldsItsWidestTextInItsOwnUnits)
 {
     auto& e = open();
-    auto& page = *e.canvas;
+    auto& page = findChild<SingleCanvasView> (e, "canvas");
 
     struct Case
     {
@@ -74,28 +78,29 @@ TEST_F (EditorValueEntry, EveryEntryCoversItsValueAndHoldsItsWidestTextInItsOwnU
     };
 
     auto& lfo = page.getLfoCard();
-    auto& osc = page.getOscCard (1);
-    auto& sources = page.getSourceUtilityStrip();
+    auto& osc = findChild<OscCard> (page, "osc1");
+    auto& sources = findChild<SourceUtilityStrip> (page, "subAndNoise");
 
     const Case cases[] = {
-        knobCase ("LFO RATE", "lfo1Rate", 12.5f, lfo.getRateKnob()),
-        knobCase ("LFO DEPTH", "lfo1Depth", 1.0f, lfo.getDepthKnob()),
-        knobCase ("OSC DCW", "osc1DcwDepth", 1.0f, osc.getDcwKnob()),
-        knobCase ("OSC LEVEL", "osc1Level", -47.5f, osc.getLevelKnob()),
-        chipCase ("SEMI", "osc1Semitone", -12.0f, osc.getSemitoneChip()),
-        chipCase ("FINE", "osc1Fine", -37.0f, osc.getFineChip()),
-        chipCase ("SUB LEVEL", "subLevel", -89.5f, sources.getSubLevelChip()),
+        knobCase ("LFO RATE", "lfo1Rate", 12.5f, findChild<KnobWidget> (lfo, "rate")),
+        knobCase ("LFO DEPTH", "lfo1Depth", 1.0f, findChild<KnobWidget> (lfo, "depth")),
+        knobCase ("OSC DCW", "osc1DcwDepth", 1.0f, findChild<KnobWidget> (osc, "dcw")),
+        knobCase ("OSC LEVEL", "osc1Level", -47.5f, findChild<KnobWidget> (osc, "level")),
+        chipCase ("SEMI", "osc1Semitone", -12.0f, findChild<ValueChip> (osc, "semitone")),
+        chipCase ("FINE", "osc1Fine", -37.0f, findChild<ValueChip> (osc, "fine")),
+        chipCase ("SUB LEVEL", "subLevel", -89.5f, findChild<ValueChip> (sources, "subLevel")),
     };
 
     juce::Image sheet (juce::Image::ARGB, 7 * 160, 160, true);
     juce::Graphics (sheet).fillAll (Palette::bg.ground);
     int column = 0;
+    auto& content = findChild<juce::Component> (e, "content");
 
     for (const auto& c : cases)
     {
         setPlain (c.parameterId, c.widestValue);
         const auto shown = c.shown();
-        const auto valueText = e.content.getLocalArea (c.control, areaOfColour (*c.control, c.textColour, c.textFromY));
+        const auto valueText = content.getLocalArea (c.control, areaOfColour (*c.control, c.textColour, c.textFromY));
         ASSERT_FALSE (valueText.isEmpty()) << c.name;
 
         c.openEntry();
@@ -103,9 +108,9 @@ TEST_F (EditorValueEntry, EveryEntryCoversItsValueAndHoldsItsWidestTextInItsOwnU
         ASSERT_NE (entry, nullptr) << c.name;
 
         EXPECT_EQ (entry->getText(), shown) << c.name << ": starts with the text shown";
-        EXPECT_EQ (entry->getParentComponent(), &e.content) << c.name << ": on the design surface";
+        EXPECT_EQ (entry->getParentComponent(), &content) << c.name << ": on the design surface";
         const auto box = entry->getBounds();
-        EXPECT_TRUE (e.content.getLocalBounds().contains (box)) << c.name;
+        EXPECT_TRUE (content.getLocalBounds().contains (box)) << c.name;
         EXPECT_TRUE (box.contains (valueText)) << c.name << ": covers " << valueText.toString() << ", is " << box.toString();
 
         const auto textHeight = (int) std::ceil (entry->getFont().getHeight());
@@ -113,10 +118,10 @@ TEST_F (EditorValueEntry, EveryEntryCoversItsValueAndHoldsItsWidestTextInItsOwnU
         const auto inside = box.getWidth() - entry->getBorder().getLeftAndRight() - 2 * entry->getLeftIndent();
         EXPECT_GT ((float) inside, entry->getFont().getStringWidthFloat (shown)) << c.name << ": " << shown;
 
-        const auto around = box.getUnion (valueText).expanded (40, 60).constrainedWithin (e.content.getLocalBounds());
+        const auto around = box.getUnion (valueText).expanded (40, 60).constrainedWithin (content.getLocalBounds());
         juce::Graphics g (sheet);
-        g.drawImageAt (e.content.createComponentSnapshot (around).rescaled (juce::jmin (160, around.getWidth()),
-                                                                            juce::jmin (160, around.getHeight())),
+        g.drawImageAt (content.createComponentSnapshot (around).rescaled (juce::jmin (160, around.getWidth()),
+                                                                          juce::jmin (160, around.getHeight())),
                        160 * column++, 0);
 
         entry->onEscapeKey();
@@ -129,7 +134,7 @@ TEST_F (EditorValueEntry, EveryEntryCoversItsValueAndHoldsItsWidestTextInItsOwnU
 TEST_F (EditorValueEntry, TheSyncedRateTakesADivisionAndAnUnchangedTextMovesNothing)
 {
     auto& e = open();
-    auto& rate = e.canvas->getLfoCard().getRateKnob();
+    auto& rate = findChild<KnobWidget> (findChild<SingleCanvasView> (e, "canvas").getLfoCard(), "rate");
     auto* parameter = processor().apvts.getParameter ("lfo1Rate");
     setPlain ("lfo1Sync", 1.0f);
     edit ("lfo1Rate", 3.0f / 9.0f);

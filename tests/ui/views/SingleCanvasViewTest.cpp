@@ -2,6 +2,7 @@
 
 #include "shared/Palette.h"
 
+#include "support/FindChild.h"
 #include "support/PixelChecks.h"
 #include "support/ProcessorHarness.h"
 #include "support/RepaintCounter.h"
@@ -10,6 +11,15 @@
 #include <gtest/gtest.h>
 
 using vorlans::ui::views::SingleCanvasView;
+using vorlans::ui::widgets::AdsrEnvelopeEditor;
+using vorlans::ui::widgets::AmpEnvelopePanel;
+using vorlans::ui::widgets::DriveCard;
+using vorlans::ui::widgets::DriveThumbnail;
+using vorlans::ui::widgets::FilterResponseStrip;
+using vorlans::ui::widgets::KnobWidget;
+using vorlans::ui::widgets::OscCard;
+using vorlans::ui::widgets::SectionTitle;
+using vorlans::ui::widgets::VoiceFilterPanel;
 
 namespace
 {
@@ -41,11 +51,11 @@ TEST_F (CanvasTest, AddsTheCardsVisibleInMemberOrder)
         EXPECT_TRUE (page.getChildComponent (i)->isVisible()) << i;
     }
 
-    EXPECT_EQ (&page.getCard (SingleCanvasView::oscillator1), &page.getOscCard (1));
-    EXPECT_EQ (&page.getCard (SingleCanvasView::oscillator2), &page.getOscCard (2));
-    EXPECT_EQ (page.getOscCard (2).getParameterPrefix(), "osc2");
-    EXPECT_EQ (&page.getCard (SingleCanvasView::filter), &page.getVoiceFilterPanel());
-    EXPECT_EQ (&page.getCard (SingleCanvasView::drive), &page.getDriveCard());
+    EXPECT_EQ (&page.getCard (SingleCanvasView::oscillator1), &findChild<OscCard> (page, "osc1"));
+    EXPECT_EQ (&page.getCard (SingleCanvasView::oscillator2), &findChild<OscCard> (page, "osc2"));
+    EXPECT_EQ (findChild<OscCard> (page, "osc2").getParameterPrefix(), "osc2");
+    EXPECT_EQ (&page.getCard (SingleCanvasView::filter), &findChild<VoiceFilterPanel> (page, "filter"));
+    EXPECT_EQ (&page.getCard (SingleCanvasView::drive), &findChild<DriveCard> (page, "drive"));
 }
 
 TEST_F (CanvasTest, TheFilterAndDriveCardsWorkOnThePagesProcessor)
@@ -54,13 +64,14 @@ TEST_F (CanvasTest, TheFilterAndDriveCardsWorkOnThePagesProcessor)
     auto& cutoff = *harness.processor.apvts.getParameter ("filterCutoff");
     auto& drive = *harness.processor.apvts.getParameter ("drive");
 
-    page.getVoiceFilterPanel().getCutoffKnob().setValue (cutoff.convertFrom0to1 (0.4f), juce::sendNotificationSync);
+    findChild<KnobWidget> (page, "filter/cutoff").setValue (cutoff.convertFrom0to1 (0.4f), juce::sendNotificationSync);
     EXPECT_NEAR (cutoff.getValue(), 0.4f, 1.0e-4f);
-    page.getDriveCard().getAmountKnob().setValue (6.0, juce::sendNotificationSync);
+    findChild<KnobWidget> (page, "drive/amount").setValue (6.0, juce::sendNotificationSync);
     EXPECT_NEAR (drive.convertFrom0to1 (drive.getValue()), 6.0f, 1.0e-4f);
 
-    EXPECT_EQ (page.getVoiceFilterPanel().getResponseStrip().getBounds(), juce::Rectangle<int> (16, 62, 172, 126));
-    EXPECT_EQ (page.getDriveCard().getThumbnail().getBounds(), juce::Rectangle<int> (16, 46, 172, 34));
+    EXPECT_EQ (findChild<FilterResponseStrip> (page, "filter/responseStrip").getBounds(),
+               juce::Rectangle<int> (16, 62, 172, 126));
+    EXPECT_EQ (findChild<DriveThumbnail> (page, "drive/thumbnail").getBounds(), juce::Rectangle<int> (16, 46, 172, 34));
 }
 
 TEST_F (CanvasTest, APageBelowEightPixelsLeavesTheCardsWhereTheyWere)
@@ -79,21 +90,22 @@ TEST_F (CanvasTest, APageBelowEightPixelsLeavesTheCardsWhereTheyWere)
 TEST_F (CanvasTest, TheAmpEnvelopePanelHoldsItsTitleAndEditor)
 {
     page.setSize (1284, 636);
-    auto& panel = page.getAmpEnvelopePanel();
+    auto& panel = findChild<AmpEnvelopePanel> (page, "ampEnvelope");
 
-    EXPECT_EQ (panel.getTitle().getTitle(), "AMP ENV");
-    EXPECT_EQ (panel.getTitle().getBounds(), juce::Rectangle<int> (20, 8, 272, 22));
-    EXPECT_EQ (panel.getEnvelope().getBounds(), juce::Rectangle<int> (16, 62, 280, 234));
-    EXPECT_EQ (panel.getEnvelope().getGraphRow().getGraphHeightMinimum(), 44);
-    EXPECT_EQ (panel.getEnvelope().getGraphRow().getGraphHeightMaximum(), 158);
-    EXPECT_EQ (panel.getEnvelope().getGraphRow().getBounds(), juce::Rectangle<int> (0, 0, 280, 138));
+    EXPECT_EQ (findChild<SectionTitle> (panel, "title").getTitle(), "AMP ENV");
+    EXPECT_EQ (findChild<SectionTitle> (panel, "title").getBounds(), juce::Rectangle<int> (20, 8, 272, 22));
+    EXPECT_EQ (findChild<AdsrEnvelopeEditor> (panel, "envelope").getBounds(), juce::Rectangle<int> (16, 62, 280, 234));
+    EXPECT_EQ (findChild<AdsrEnvelopeEditor> (panel, "envelope").getGraphRow().getGraphHeightMinimum(), 44);
+    EXPECT_EQ (findChild<AdsrEnvelopeEditor> (panel, "envelope").getGraphRow().getGraphHeightMaximum(), 158);
+    EXPECT_EQ (findChild<AdsrEnvelopeEditor> (panel, "envelope").getGraphRow().getBounds(),
+               juce::Rectangle<int> (0, 0, 280, 138));
 
     const char* ids[] = { "ampAttack", "ampDecay", "ampSustain", "ampRelease" };
     const char* labels[] = { "A", "D", "S", "R" };
 
     for (int i = 0; i < 4; ++i)
     {
-        auto& knob = panel.getEnvelope().getKnobRow().getKnob (i);
+        auto& knob = findChild<AdsrEnvelopeEditor> (panel, "envelope").getKnobRow().getKnob (i);
         auto& parameter = *harness.processor.apvts.getParameter (ids[i]);
         EXPECT_EQ (knob.getLabel(), labels[i]);
 

@@ -73,6 +73,7 @@ StatusFooter::StatusFooter (juce::AudioProcessorValueTreeState&)
     };
 
     matrixButton.setTooltip ("Open or close the modulation matrix");
+    matrixButton.setComponentID ("matrix");
     addAndMakeVisible (matrixButton);
 }
 

@@ -42,7 +42,6 @@ public:
     float getCpuLoad() const { return cpuLoad; }
     const juce::String& getRoutingText() const { return routingText; }
     bool isMatrixOpen() const { return matrixOpen; }
-    FooterButton& getMatrixButton() { return matrixButton; }
 
     /** "48 kHz" for whole kilohertz, else one decimal: "44.1 kHz". */
     static juce::String sampleRateText (double hz);

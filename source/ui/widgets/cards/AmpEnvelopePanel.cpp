@@ -5,9 +5,11 @@ namespace vorlans::ui::widgets
 AmpEnvelopePanel::AmpEnvelopePanel (juce::AudioProcessorValueTreeState& state)
 {
     title = std::make_unique<SectionTitle> ("AMP ENV");
+    title->setComponentID ("title");
     addAndMakeVisible (*title);
 
     envelope = std::make_unique<AdsrEnvelopeEditor> (state, "ampAttack", "ampDecay", "ampSustain", "ampRelease");
+    envelope->setComponentID ("envelope");
     envelope->setKnobLabels ("A", "D", "S", "R");
     envelope->setGraphHeightRange (44, 158);
     addAndMakeVisible (*envelope);

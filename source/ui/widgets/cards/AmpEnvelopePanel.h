@@ -13,9 +13,6 @@ public:
     explicit AmpEnvelopePanel (juce::AudioProcessorValueTreeState& state);
     ~AmpEnvelopePanel() override;
 
-    SectionTitle& getTitle() { return *title; }
-    AdsrEnvelopeEditor& getEnvelope() { return *envelope; }
-
     void paint (juce::Graphics&) override;
     void resized() override;
 

@@ -108,9 +108,11 @@ DetuneBar::DetuneBar (juce::AudioProcessorValueTreeState& tree)
     : state (tree)
 {
     title = std::make_unique<SectionTitle> ("OSC LINK");
+    title->setComponentID ("title");
     addAndMakeVisible (*title);
 
     detuneKnob = std::make_unique<KnobWidget> (0, true, false);
+    detuneKnob->setComponentID ("detune");
     detuneKnob->setLabel ("DETUNE");
     detuneKnob->setTooltipAndDescription ("Oscillator 2 pitch offset relative to oscillator 1.");
     detuneKnob->setMenuExtender ([this] (juce::PopupMenu& menu)
@@ -121,6 +123,7 @@ DetuneBar::DetuneBar (juce::AudioProcessorValueTreeState& tree)
     addAndMakeVisible (*detuneKnob);
 
     phaseKnob = std::make_unique<KnobWidget> (0, true, false);
+    phaseKnob->setComponentID ("phase");
     phaseKnob->setLabel ("PHASE");
     phaseKnob->setValueFormatter (phaseText);
     phaseKnob->setTooltipAndDescription ("Oscillator 2 phase offset relative to oscillator 1.");
@@ -134,6 +137,7 @@ DetuneBar::DetuneBar (juce::AudioProcessorValueTreeState& tree)
     const auto percent = [] (double fraction) { return formatPercent (fraction, 1); };
 
     driftKnob = std::make_unique<KnobWidget> (0, false, false);
+    driftKnob->setComponentID ("drift");
     driftKnob->setLabel ("Z-DRIFT");
     driftKnob->setValueFormatter (percent);
     driftKnob->setTooltipAndDescription ("Shared experimental oscillator drift for unstable beating.");
@@ -141,6 +145,7 @@ DetuneBar::DetuneBar (juce::AudioProcessorValueTreeState& tree)
     driftAttachment = attach (*driftKnob, "oscDrift");
 
     stereoKnob = std::make_unique<KnobWidget> (0, false, false);
+    stereoKnob->setComponentID ("stereo");
     stereoKnob->setLabel ("STEREO");
     stereoKnob->setValueFormatter (percent);
     stereoKnob->setTooltipAndDescription ("Detune width from mono-safe to full opposing stereo.");
@@ -150,19 +155,23 @@ DetuneBar::DetuneBar (juce::AudioProcessorValueTreeState& tree)
     if (auto* mode = dynamic_cast<juce::AudioParameterChoice*> (state.getParameter (modeId)))
     {
         unitToggle = std::make_unique<SegToggle> (*mode, juce::StringArray { "CT", "HZ" });
+        unitToggle->setComponentID ("unit");
         unitToggle->setGap (4);
         unitToggle->getCell (0).setTooltip ("Cents detune unit.");
         unitToggle->getCell (1).setTooltip ("Hertz detune unit (relative to A4).");
         // Called only after a click changed the unit: the user's switch converts.
         unitToggle->onChange = [this] (int) { syncDetuneBinding (true); };
         unitField = std::make_unique<SegmentField> ("DETUNE", unitToggle.get());
+        unitField->setComponentID ("unitField");
         addAndMakeVisible (*unitField);
     }
 
     phaseModeDropdown = std::make_unique<ChoiceDropdown> (state, "phaseMode", "Phase mode");
+    phaseModeDropdown->setComponentID ("phaseMode");
     phaseModeDropdown->setCompact (true);
     phaseModeDropdown->setJustification (juce::Justification::centred);
     phaseField = std::make_unique<FieldBox> ("PHASE");
+    phaseField->setComponentID ("phaseField");
     phaseField->setContent (phaseModeDropdown.get());
     addAndMakeVisible (*phaseField);
 

@@ -47,16 +47,6 @@ public:
     void syncDetuneBinding (bool convert);
 
     const juce::String& getBoundDetuneId() const noexcept { return boundDetuneId; }
-    SectionTitle& getTitle() { return *title; }
-    KnobWidget& getDetuneKnob() { return *detuneKnob; }
-    KnobWidget& getPhaseKnob() { return *phaseKnob; }
-    KnobWidget& getDriftKnob() { return *driftKnob; }
-    KnobWidget& getStereoKnob() { return *stereoKnob; }
-    /** Null when the tree has no "detuneMode" choice. */
-    SegToggle* getUnitToggle() { return unitToggle.get(); }
-    SegmentField* getUnitField() { return unitField.get(); }
-    FieldBox& getPhaseField() { return *phaseField; }
-    ChoiceDropdown& getPhaseModeDropdown() { return *phaseModeDropdown; }
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -72,6 +62,7 @@ private:
     std::unique_ptr<KnobWidget> phaseKnob;
     std::unique_ptr<KnobWidget> driftKnob;
     std::unique_ptr<KnobWidget> stereoKnob;
+    // Null when the tree has no "detuneMode" choice.
     std::unique_ptr<SegmentField> unitField;
     std::unique_ptr<FieldBox> phaseField;
     std::unique_ptr<SegToggle> unitToggle;

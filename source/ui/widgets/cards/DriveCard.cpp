@@ -25,15 +25,19 @@ DriveCard::DriveCard (juce::AudioProcessorValueTreeState& s, VorlansAudioProcess
       state (s)
 {
     thumbnail = std::make_unique<DriveThumbnail> (state);
+    thumbnail->setComponentID ("thumbnail");
     addAndMakeVisible (*thumbnail);
 
     modeChoice = std::make_unique<ChoiceDropdown> (state, "driveMode", "Drive mode");
+    modeChoice->setComponentID ("mode");
     modeChoice->setJustification (juce::Justification::centredLeft);
     modeField = std::make_unique<FieldBox> ("MODE");
+    modeField->setComponentID ("modeField");
     modeField->setContent (modeChoice.get());
     addAndMakeVisible (*modeField);
 
     amountKnob = std::make_unique<KnobWidget> (0, false, false);
+    amountKnob->setComponentID ("amount");
     amountKnob->setLabel ("AMOUNT");
     amountKnob->setTooltipAndDescription ("Drive amount into the shaper.");
     amountKnob->setValueFormatter (amountText);
@@ -46,6 +50,7 @@ DriveCard::DriveCard (juce::AudioProcessorValueTreeState& s, VorlansAudioProcess
     }
 
     mixKnob = std::make_unique<KnobWidget> (0, false, false);
+    mixKnob->setComponentID ("mix");
     mixKnob->setLabel ("MIX");
     mixKnob->setTooltipAndDescription ("Mix of the dry and the driven signal.");
     mixKnob->setValueFormatter (mixText);
@@ -54,6 +59,7 @@ DriveCard::DriveCard (juce::AudioProcessorValueTreeState& s, VorlansAudioProcess
         mixAttachment = std::make_unique<SliderBinding> (state, "driveMix", *mixKnob);
 
     knobRow = std::make_unique<KnobRow> (0);
+    knobRow->setComponentID ("knobRow");
     knobRow->setKnobs ({ amountKnob.get(), mixKnob.get() });
     addAndMakeVisible (*knobRow);
 }

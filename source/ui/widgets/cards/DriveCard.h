@@ -27,13 +27,6 @@ public:
     /** The mix as a whole percentage, "60 %". */
     static juce::String mixText (double mix);
 
-    DriveThumbnail& getThumbnail() { return *thumbnail; }
-    ChoiceDropdown& getModeChoice() { return *modeChoice; }
-    FieldBox& getModeField() { return *modeField; }
-    KnobWidget& getAmountKnob() { return *amountKnob; }
-    KnobWidget& getMixKnob() { return *mixKnob; }
-    KnobRow& getKnobRow() { return *knobRow; }
-
     void paint (juce::Graphics&) override;
     void resized() override;
 

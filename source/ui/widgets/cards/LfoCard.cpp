@@ -58,18 +58,22 @@ LfoCard::LfoCard (juce::AudioProcessorValueTreeState& tree, VorlansAudioProcesso
     : state (tree)
 {
     title = std::make_unique<SectionTitle> ("LFO");
+    title->setComponentID ("title");
     addAndMakeVisible (*title);
 
     sourceChip = std::make_unique<SourceChip> ("lfo1", "LFO");
+    sourceChip->setComponentID ("sourceChip");
     sourceChip->setValueTreeState (&state);
     addAndMakeVisible (*sourceChip);
 
     preview = std::make_unique<LfoPreviewStrip> (state);
+    preview->setComponentID ("preview");
     addAndMakeVisible (*preview);
 
     if (auto* shape = dynamic_cast<juce::AudioParameterChoice*> (state.getParameter ("lfo1Shape")))
     {
         shapeToggle = std::make_unique<SegToggle> (*shape, juce::StringArray { "SINE", "TRI", "SQR", "S&H" });
+        shapeToggle->setComponentID ("shape");
         shapeToggle->setGap (4);
 
         const juce::Path icons[] = { makeSineIcon(), makeTriangleIcon(), makeSquareIcon(), makeSampleHoldIcon() };
@@ -85,9 +89,11 @@ LfoCard::LfoCard (juce::AudioProcessorValueTreeState& tree, VorlansAudioProcesso
     }
 
     modeChoice = std::make_unique<HeaderChoice> (state, syncId, "LFO mode");
+    modeChoice->setComponentID ("mode");
     addAndMakeVisible (*modeChoice);
 
     rateKnob = std::make_unique<KnobWidget> (0, false, false);
+    rateKnob->setComponentID ("rate");
     rateKnob->setLabel ("RATE");
     rateKnob->setTooltipAndDescription ("LFO rate: in hertz, or a division of the tempo when synced.");
     rateKnob->setValueFormatter ([this] (double hertz) { return rateText (hertz); });
@@ -95,12 +101,14 @@ LfoCard::LfoCard (juce::AudioProcessorValueTreeState& tree, VorlansAudioProcesso
     rateAttachment = matrix::attachAndWire (state, processor, *rateKnob, rateId, rateDestination);
 
     depthKnob = std::make_unique<KnobWidget> (0, false, false);
+    depthKnob->setComponentID ("depth");
     depthKnob->setLabel ("DEPTH");
     depthKnob->setTooltipAndDescription ("LFO depth: how far it moves its destinations.");
     depthKnob->setValueFormatter (depthText);
     depthAttachment = matrix::attachAndWire (state, processor, *depthKnob, depthId, depthDestination);
 
     knobRow = std::make_unique<KnobRow> (0);
+    knobRow->setComponentID ("knobRow");
     knobRow->setGap (4);
     knobRow->setKnobs ({ rateKnob.get(), depthKnob.get() });
     addAndMakeVisible (*knobRow);

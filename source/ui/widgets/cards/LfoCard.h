@@ -43,15 +43,7 @@ public:
         that division's knob position; otherwise a number with its unit. */
     std::optional<double> rateFromText (const juce::String& text) const;
 
-    SectionTitle& getTitle() { return *title; }
-    SourceChip& getSourceChip() { return *sourceChip; }
     LfoPreviewStrip& getPreview() { return *preview; }
-    /** Null without an "lfo1Shape" choice. */
-    SegToggle* getShapeToggle() { return shapeToggle.get(); }
-    HeaderChoice& getModeChoice() { return *modeChoice; }
-    KnobWidget& getRateKnob() { return *rateKnob; }
-    KnobWidget& getDepthKnob() { return *depthKnob; }
-    KnobRow& getKnobRow() { return *knobRow; }
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -64,6 +56,7 @@ private:
     std::unique_ptr<ParameterRefresh> syncRefresh;
     std::unique_ptr<SourceChip> sourceChip;
     std::unique_ptr<LfoPreviewStrip> preview;
+    // Null without an "lfo1Shape" choice.
     std::unique_ptr<SegToggle> shapeToggle;
     std::unique_ptr<HeaderChoice> modeChoice;
     std::unique_ptr<KnobWidget> rateKnob;

@@ -34,15 +34,18 @@ OscCard::OscCard (VorlansAudioProcessor& processor, int n)
     radioGroupId = ++radioGroupCounter;
 
     title = std::make_unique<SectionTitle> ("OSC " + juce::String (oscillator));
+    title->setComponentID ("title");
     addAndMakeVisible (*title);
 
     display = std::make_unique<DcwVisualiser> (state, oscillator);
+    display->setComponentID ("display");
     addAndMakeVisible (*display);
 
     for (int i = 0; i < waveCount; ++i)
     {
         auto& cell = cells[(size_t) i];
         cell = std::make_unique<WaveCell> (i);
+        cell->setComponentID ("wave" + juce::String (i));
         cell->setRadioGroupId (radioGroupId, juce::sendNotification);
         cell->setClickingTogglesState (true);
         // The radio group also "clicks" the cell it turns off; only the one turned on selects.
@@ -56,6 +59,7 @@ OscCard::OscCard (VorlansAudioProcessor& processor, int n)
 
     envelope = std::make_unique<AdsrEnvelopeEditor> (state, prefix + "DcwAttack", prefix + "DcwDecay",
                                                      prefix + "DcwSustain", prefix + "DcwRelease");
+    envelope->setComponentID ("envelope");
     envelope->setGraphHeightRange (30, 54);
     envelope->setKnobLabels ("A", "D", "S", "R");
     addAndMakeVisible (*envelope);
@@ -63,6 +67,7 @@ OscCard::OscCard (VorlansAudioProcessor& processor, int n)
     const auto firstOscillator = oscillator == 1;
 
     dcwKnob = std::make_unique<KnobWidget> (0, false, false);
+    dcwKnob->setComponentID ("dcw");
     dcwKnob->setLabel ("DCW");
     dcwKnob->setValueFormatter ([] (double depth) { return juce::String (juce::roundToInt (depth * 100.0)) + " %"; });
     dcwKnob->setTooltipAndDescription ("Phase distortion amount for this oscillator.");
@@ -71,6 +76,7 @@ OscCard::OscCard (VorlansAudioProcessor& processor, int n)
                                            firstOscillator ? dcwDestinationOsc1 : dcwDestinationOsc2);
 
     levelKnob = std::make_unique<KnobWidget> (0, false, false);
+    levelKnob->setComponentID ("level");
     levelKnob->setLabel ("LEVEL");
     levelKnob->setValueFormatter (levelText);
     levelKnob->setSnapToZero (true, 0.5);
@@ -80,16 +86,19 @@ OscCard::OscCard (VorlansAudioProcessor& processor, int n)
                                              firstOscillator ? levelDestinationOsc1 : levelDestinationOsc2);
 
     knobRow = std::make_unique<KnobRow> (0);
+    knobRow->setComponentID ("knobRow");
     knobRow->setKnobs ({ dcwKnob.get(), levelKnob.get() });
     addAndMakeVisible (*knobRow);
 
     const auto name = "OSC " + juce::String (oscillator);
     semiChip = std::make_unique<ValueChip> (state, prefix + "Semitone", "SEMI");
+    semiChip->setComponentID ("semitone");
     semiChip->setTooltip (name + " coarse pitch in semitones.");
     semiChip->setShowsValueBar (false);
     addAndMakeVisible (*semiChip);
 
     fineChip = std::make_unique<ValueChip> (state, prefix + "Fine", "FINE");
+    fineChip->setComponentID ("fine");
     fineChip->setTooltip (name + " fine pitch in cents.");
     fineChip->setShowsValueBar (false);
     addAndMakeVisible (*fineChip);

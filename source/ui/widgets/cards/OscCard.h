@@ -35,15 +35,6 @@ public:
 
     int getRadioGroupId() const noexcept { return radioGroupId; }
     const juce::String& getParameterPrefix() const noexcept { return prefix; }
-    WaveCell& getWaveCell (int index) { return *cells[(size_t) juce::jlimit (0, waveCount - 1, index)]; }
-    DcwVisualiser& getDisplay() { return *display; }
-    SectionTitle& getTitle() { return *title; }
-    AdsrEnvelopeEditor& getEnvelope() { return *envelope; }
-    KnobWidget& getDcwKnob() { return *dcwKnob; }
-    KnobWidget& getLevelKnob() { return *levelKnob; }
-    KnobRow& getKnobRow() { return *knobRow; }
-    ValueChip& getSemitoneChip() { return *semiChip; }
-    ValueChip& getFineChip() { return *fineChip; }
 
     /** The level knob's text: "−∞ dB" at -90 dB and below, else "−12.0 dB". */
     static juce::String levelText (double decibels);

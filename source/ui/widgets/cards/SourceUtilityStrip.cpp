@@ -47,16 +47,21 @@ SourceUtilityStrip::SourceUtilityStrip (VorlansAudioProcessor& processor)
     : state (processor.apvts)
 {
     subPanel = std::make_unique<SectionFrame>();
+    subPanel->setComponentID ("subPanel");
     addAndMakeVisible (*subPanel);
     noisePanel = std::make_unique<SectionFrame>();
+    noisePanel->setComponentID ("noisePanel");
     addAndMakeVisible (*noisePanel);
 
     subTitle = std::make_unique<SectionTitle> ("SUB");
+    subTitle->setComponentID ("subTitle");
     addAndMakeVisible (*subTitle);
     noiseTitle = std::make_unique<SectionTitle> ("NOISE");
+    noiseTitle->setComponentID ("noiseTitle");
     addAndMakeVisible (*noiseTitle);
 
     subWaveDropdown = std::make_unique<ChoiceDropdown> ("Sub wave");
+    subWaveDropdown->setComponentID ("subWave");
     subWaveDropdown->setJustification (juce::Justification::centredLeft);
     // Its field is narrow: the compact style leaves its wave names room.
     subWaveDropdown->setCompact (true);
@@ -66,35 +71,42 @@ SourceUtilityStrip::SourceUtilityStrip (VorlansAudioProcessor& processor)
 
     subWaveDropdown->getComboBox().onChange = [this] { subWaveChosen(); };
     subWaveField = compactField ("WAVE", subWaveDropdown.get());
+    subWaveField->setComponentID ("subWaveField");
     addAndMakeVisible (*subWaveField);
 
     if (auto* routing = dynamic_cast<juce::AudioParameterChoice*> (state.getParameter ("subRouting")))
     {
         subRouteToggle = std::make_unique<SegToggle> (*routing, juce::StringArray { "DRV", "CLN" });
+        subRouteToggle->setComponentID ("subRoute");
         subRouteToggle->setGap (4);
         subRouteToggle->getCell (0).setTooltip ("Before drive and filter.");
         subRouteToggle->getCell (1).setTooltip ("After drive and filter.");
         subRouteField = std::make_unique<SegmentField> ("ROUTE", subRouteToggle.get());
+        subRouteField->setComponentID ("subRouteField");
         subRouteField->setCompact (true);
         addAndMakeVisible (*subRouteField);
     }
 
     subLevelChip = std::make_unique<ValueChip> (state, "subLevel", "");
+    subLevelChip->setComponentID ("subLevel");
     subLevelChip->setFormatter ([] (double decibels) { return levelText (decibels, -120.0); });
     subLevelChip->setTooltip ("Sub oscillator level into the bass path.");
     // The field is narrower than a chip: the value text needs the step arrows' room.
     subLevelChip->setShowsValueBar (false);
     subLevelField = compactField ("LEVEL", subLevelChip.get());
+    subLevelField->setComponentID ("subLevelField");
     addAndMakeVisible (*subLevelField);
 
     if (auto* colour = dynamic_cast<juce::AudioParameterChoice*> (state.getParameter ("noiseColour")))
     {
         noiseColourToggle = std::make_unique<SegToggle> (*colour, juce::StringArray { "W", "P", "B" });
+        noiseColourToggle->setComponentID ("noiseColour");
         noiseColourToggle->setGap (4);
         noiseColourToggle->getCell (0).setTooltip ("White noise.");
         noiseColourToggle->getCell (1).setTooltip ("Pink noise.");
         noiseColourToggle->getCell (2).setTooltip ("Brown noise.");
         noiseColourField = std::make_unique<SegmentField> ("COLOUR", noiseColourToggle.get());
+        noiseColourField->setComponentID ("noiseColourField");
         noiseColourField->setCompact (true);
         addAndMakeVisible (*noiseColourField);
     }
@@ -102,14 +114,18 @@ SourceUtilityStrip::SourceUtilityStrip (VorlansAudioProcessor& processor)
     noiseRouteSwitch = std::make_unique<RouteSwitch> (state, "noiseRouting", 1,
                                                       RouteSwitch::Position { "PRE", "Noise before the filter." },
                                                       RouteSwitch::Position { "POST", "Noise after the filter." });
+    noiseRouteSwitch->setComponentID ("noiseRoute");
     noiseRouteField = compactField ("ROUTE", noiseRouteSwitch.get());
+    noiseRouteField->setComponentID ("noiseRouteField");
     addAndMakeVisible (*noiseRouteField);
 
     noiseLevelChip = std::make_unique<ValueChip> (state, "noiseLevel", "");
+    noiseLevelChip->setComponentID ("noiseLevel");
     noiseLevelChip->setFormatter ([] (double decibels) { return levelText (decibels, -90.0); });
     noiseLevelChip->setTooltip ("Noise source level into the filter and amp envelope.");
     noiseLevelChip->setShowsValueBar (false);
     noiseLevelField = compactField ("LEVEL", noiseLevelChip.get());
+    noiseLevelField->setComponentID ("noiseLevelField");
     addAndMakeVisible (*noiseLevelField);
 
     subWaveRefresh = std::make_unique<ParameterRefresh> ([this] { refreshSubWave(); });

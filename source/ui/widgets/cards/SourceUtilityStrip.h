@@ -32,25 +32,6 @@ public:
     /** Shows the item that stands for the current sub mode and wave, without notification. */
     void refreshSubWave();
 
-    SectionFrame& getSubPanel() { return *subPanel; }
-    SectionFrame& getNoisePanel() { return *noisePanel; }
-    SectionTitle& getSubTitle() { return *subTitle; }
-    SectionTitle& getNoiseTitle() { return *noiseTitle; }
-    ChoiceDropdown& getSubWaveDropdown() { return *subWaveDropdown; }
-    FieldBox& getSubWaveField() { return *subWaveField; }
-    /** Null without a "subRouting" choice. */
-    SegToggle* getSubRouteToggle() { return subRouteToggle.get(); }
-    SegmentField* getSubRouteField() { return subRouteField.get(); }
-    /** Null without a "noiseColour" choice. */
-    SegToggle* getNoiseColourToggle() { return noiseColourToggle.get(); }
-    SegmentField* getNoiseColourField() { return noiseColourField.get(); }
-    RouteSwitch& getNoiseRouteSwitch() { return *noiseRouteSwitch; }
-    FieldBox& getNoiseRouteField() { return *noiseRouteField; }
-    FieldBox& getSubLevelField() { return *subLevelField; }
-    FieldBox& getNoiseLevelField() { return *noiseLevelField; }
-    ValueChip& getSubLevelChip() { return *subLevelChip; }
-    ValueChip& getNoiseLevelChip() { return *noiseLevelChip; }
-
     void resized() override;
 
 private:
@@ -65,8 +46,10 @@ private:
     std::unique_ptr<SectionTitle> noiseTitle;
     std::unique_ptr<ChoiceDropdown> subWaveDropdown;
     std::unique_ptr<FieldBox> subWaveField;
+    // Null without a "subRouting" choice.
     std::unique_ptr<SegToggle> subRouteToggle;
     std::unique_ptr<SegmentField> subRouteField;
+    // Null without a "noiseColour" choice.
     std::unique_ptr<SegToggle> noiseColourToggle;
     std::unique_ptr<SegmentField> noiseColourField;
     std::unique_ptr<RouteSwitch> noiseRouteSwitch;

@@ -40,8 +40,10 @@ VoiceFilterPanel::VoiceFilterPanel (juce::AudioProcessorValueTreeState& s, Vorla
       enabledParameter (s.getParameter ("filterEnabled"))
 {
     strip = std::make_unique<FilterResponseStrip> (state);
+    strip->setComponentID ("responseStrip");
 
     envelope = std::make_unique<AdsrEnvelopeEditor> (state, "filterAttack", "filterDecay", "filterSustain", "filterRelease");
+    envelope->setComponentID ("envelope");
     envelope->setGraphHeightRange (44, 96);
 
     addAndMakeVisible (*strip);
@@ -50,30 +52,36 @@ VoiceFilterPanel::VoiceFilterPanel (juce::AudioProcessorValueTreeState& s, Vorla
     addBypassable (envelope.get());
 
     modelChoice = std::make_unique<HeaderChoice> (state, "filterModel", "Filter model");
+    modelChoice->setComponentID ("model");
     addAndMakeVisible (*modelChoice);
     addBypassable (modelChoice.get());
 
     enableDot = std::make_unique<EnableDot> (state, "filterEnabled", "Filter enable", "Enable filter.");
+    enableDot->setComponentID ("enableDot");
     addAndMakeVisible (*enableDot);
 
     cutoffKnob = std::make_unique<KnobWidget> (0, false, false);
+    cutoffKnob->setComponentID ("cutoff");
     cutoffKnob->setLabel ("CUTOFF");
     cutoffKnob->setTooltipAndDescription ("Filter cutoff frequency.");
     cutoffKnob->setValueFormatter (cutoffText);
     cutoffAttachment = matrix::attachAndWire (state, processor, *cutoffKnob, "filterCutoff", cutoffDestination);
 
     resonanceKnob = std::make_unique<KnobWidget> (0, false, false);
+    resonanceKnob->setComponentID ("resonance");
     resonanceKnob->setLabel ("RESO");
     resonanceKnob->setTooltipAndDescription ("Filter resonance: the peak at the cutoff.");
     resonanceKnob->setValueFormatter (resonanceText);
     resonanceAttachment = matrix::attachAndWire (state, processor, *resonanceKnob, "filterReso", resonanceDestination);
 
     knobRow = std::make_unique<KnobRow> (0);
+    knobRow->setComponentID ("knobRow");
     knobRow->setKnobs ({ cutoffKnob.get(), resonanceKnob.get() });
     addAndMakeVisible (*knobRow);
     addBypassable (knobRow.get());
 
     envelopeAmountKnob = std::make_unique<KnobWidget> (0, true, false);
+    envelopeAmountKnob->setComponentID ("envelopeAmount");
     envelopeAmountKnob->setLabel ("ENV");
     envelopeAmountKnob->setTooltipAndDescription ("Filter envelope amount: how far the envelope moves the cutoff, up or down.");
     envelopeAmountKnob->setValueFormatter (envelopeAmountText);

@@ -30,15 +30,6 @@ public:
     /** The envelope amount in semitones, "+12.0 st", "0.0 st", "-12.0 st". */
     static juce::String envelopeAmountText (double semitones);
 
-    FilterResponseStrip& getResponseStrip() { return *strip; }
-    AdsrEnvelopeEditor& getEnvelope() { return *envelope; }
-    HeaderChoice& getModelChoice() { return *modelChoice; }
-    EnableDot& getEnableDot() { return *enableDot; }
-    KnobWidget& getCutoffKnob() { return *cutoffKnob; }
-    KnobWidget& getResonanceKnob() { return *resonanceKnob; }
-    KnobWidget& getEnvelopeAmountKnob() { return *envelopeAmountKnob; }
-    KnobRow& getKnobRow() { return *knobRow; }
-
     /** Follows "filterEnabled": dims the card when it is off. */
     void syncBypass();
 

@@ -31,6 +31,7 @@ MatrixSlideOut::MatrixSlideOut (VorlansAudioProcessor& p)
     title.setColour (juce::Label::textColourId, Palette::text.secondary);
     title.setJustificationType (juce::Justification::centredLeft);
     title.setInterceptsMouseClicks (false, false);
+    title.setComponentID ("title");
     addAndMakeVisible (title);
 
     closeButton.setButtonText (LookAndFeel::closeSymbol());
@@ -45,12 +46,14 @@ MatrixSlideOut::MatrixSlideOut (VorlansAudioProcessor& p)
         if (onClose)
             onClose();
     };
+    closeButton.setComponentID ("close");
     addAndMakeVisible (closeButton);
 
     for (int slot = 1; slot <= rowCount; ++slot)
     {
         auto row = std::make_unique<RoutingRow> (processor.apvts, slot);
         row->onDestinationHover = [this] (int destination) { pulseDestination (destination); };
+        row->setComponentID ("slot" + juce::String (slot));
         addAndMakeVisible (*row);
         rows[(size_t) slot - 1] = std::move (row);
     }

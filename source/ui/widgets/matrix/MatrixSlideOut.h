@@ -32,10 +32,6 @@ public:
         another destination is revealed; 0 marks none. */
     void revealDestination (int destination);
 
-    juce::Label& getTitle() noexcept { return title; }
-    juce::TextButton& getCloseButton() noexcept { return closeButton; }
-    RoutingRow& getRow (int slot) { return *rows[(size_t) juce::jlimit (1, rowCount, slot) - 1]; }
-
     void paint (juce::Graphics&) override;
     void resized() override;
     void visibilityChanged() override;

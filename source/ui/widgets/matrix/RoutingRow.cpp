@@ -132,6 +132,7 @@ RoutingRow::RoutingRow (juce::AudioProcessorValueTreeState& state, int slotNumbe
     sourcePill->setTooltip ("Modulation source: click to choose");
     sourcePill->setHelpText ("Choose the source for this modulation slot.");
     sourcePill->onClick = [this] { showSourceMenu(); };
+    sourcePill->setComponentID ("source");
     addAndMakeVisible (*sourcePill);
 
     destinationDropdown = std::make_unique<ChoiceDropdown> (tree, parameterId ("Dest"), "Modulation destination");
@@ -140,6 +141,7 @@ RoutingRow::RoutingRow (juce::AudioProcessorValueTreeState& state, int slotNumbe
     for (int i = 0; i < destinationDropdown->getComboBox().getNumItems(); ++i)
         destinationDropdown->getComboBox().changeItemText (i + 1, matrix::modDestinationDisplayName (i).toUpperCase());
 
+    destinationDropdown->setComponentID ("destination");
     addAndMakeVisible (*destinationDropdown);
 
     amountBar.setActive (true);
@@ -158,6 +160,7 @@ RoutingRow::RoutingRow (juce::AudioProcessorValueTreeState& state, int slotNumbe
         if (auto* amount = amountParameter())
             amount->endChangeGesture();
     };
+    amountBar.setComponentID ("amount");
     addAndMakeVisible (amountBar);
 
     if (auto* curve = dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter ("matrix" + slotText + "Curve")))
@@ -166,6 +169,7 @@ RoutingRow::RoutingRow (juce::AudioProcessorValueTreeState& state, int slotNumbe
         curveToggle = std::make_unique<SegToggle> (*curve, juce::StringArray { "LIN", "EXP" });
         curveToggle->getCell (0).setTooltip ("Linear amount curve.");
         curveToggle->getCell (1).setTooltip ("Exponential amount curve: finer near zero.");
+        curveToggle->setComponentID ("curve");
         addAndMakeVisible (*curveToggle);
     }
 
@@ -177,6 +181,7 @@ RoutingRow::RoutingRow (juce::AudioProcessorValueTreeState& state, int slotNumbe
     clearButton.setTooltip ("Clear modulation slot");
     clearButton.setHelpText ("Remove the source, destination, and amount from this slot.");
     clearButton.onClick = [this] { clearSlot(); };
+    clearButton.setComponentID ("clear");
     addAndMakeVisible (clearButton);
 
     if (auto* source = tree.getParameter (parameterId ("Source")))

@@ -96,12 +96,6 @@ public:
     void setRevealed (bool shouldBeRevealed);
 
     int getSlot() const noexcept { return slot; }
-    SourcePill& getSourcePill() noexcept { return *sourcePill; }
-    ChoiceDropdown& getDestinationDropdown() noexcept { return *destinationDropdown; }
-    BipolarBar& getAmountBar() noexcept { return amountBar; }
-    /** Null when the slot's curve parameter is missing or not a choice. */
-    SegToggle* getCurveToggle() noexcept { return curveToggle.get(); }
-    juce::TextButton& getClearButton() noexcept { return clearButton; }
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -125,6 +119,7 @@ private:
     std::unique_ptr<SourcePill> sourcePill;
     std::unique_ptr<ChoiceDropdown> destinationDropdown;
     BipolarBar amountBar;
+    // Null when the slot's curve parameter is missing or not a choice.
     std::unique_ptr<SegToggle> curveToggle;
     juce::TextButton clearButton;
     std::unique_ptr<HoverRelay> hoverRelay;

@@ -3,6 +3,7 @@
 #include "ui/widgets/bars/StatusFooter.h"
 
 #include "support/ExpectedText.h"
+#include "support/FindChild.h"
 #include "support/PixelChecks.h"
 #include "support/ProcessorHarness.h"
 #include "support/RepaintCounter.h"
@@ -76,9 +77,10 @@ TEST_F (FooterFixture, StartsWithItsInitialFigures)
     EXPECT_FLOAT_EQ (footer.getCpuLoad(), 0.0f);
     EXPECT_EQ (footer.getRoutingText(), "LFO ready");
     EXPECT_FALSE (footer.isMatrixOpen());
-    EXPECT_EQ (footer.getMatrixButton().getBounds(), juce::Rectangle<int> (0, 30, 204, 44));
-    EXPECT_EQ (footer.getMatrixButton().getButtonText(), "MATRIX");
-    EXPECT_FALSE (footer.getMatrixButton().getClickingTogglesState());
+    EXPECT_EQ (findChild<StatusFooter::FooterButton> (footer, "matrix").getBounds(),
+               juce::Rectangle<int> (0, 30, 204, 44));
+    EXPECT_EQ (findChild<StatusFooter::FooterButton> (footer, "matrix").getButtonText(), "MATRIX");
+    EXPECT_FALSE (findChild<StatusFooter::FooterButton> (footer, "matrix").getClickingTogglesState());
 }
 
 TEST_F (FooterFixture, CpuLoadTurnsToTheWarningColourFromTwentyPercentUnrounded)
@@ -148,7 +150,7 @@ TEST_F (FooterFixture, SettersRepaintOnlyOnAChange)
 
     footer.setMatrixOpen (true);
     EXPECT_TRUE (footer.isMatrixOpen());
-    EXPECT_TRUE (footer.getMatrixButton().getToggleState());
+    EXPECT_TRUE (findChild<StatusFooter::FooterButton> (footer, "matrix").getToggleState());
 }
 
 TEST_F (FooterFixture, TheCpuLoadRepaintsOnlyWhenItsReadoutChanges)
@@ -190,15 +192,15 @@ TEST_F (FooterFixture, MatrixButtonFlipsTheFlagAndReportsEachClick)
         stateSeen = footer.isMatrixOpen();
     };
 
-    footer.getMatrixButton().onClick();
+    findChild<StatusFooter::FooterButton> (footer, "matrix").onClick();
     EXPECT_EQ (reports, 1);
     EXPECT_TRUE (stateSeen) << "the flag flips before the report";
-    EXPECT_TRUE (footer.getMatrixButton().getToggleState());
+    EXPECT_TRUE (findChild<StatusFooter::FooterButton> (footer, "matrix").getToggleState());
 
-    footer.getMatrixButton().onClick();
+    findChild<StatusFooter::FooterButton> (footer, "matrix").onClick();
     EXPECT_EQ (reports, 2);
     EXPECT_FALSE (footer.isMatrixOpen());
-    EXPECT_FALSE (footer.getMatrixButton().getToggleState());
+    EXPECT_FALSE (findChild<StatusFooter::FooterButton> (footer, "matrix").getToggleState());
 }
 
 TEST_F (FooterFixture, ALongRoutingTextStaysInsideItsColumn)

@@ -6,6 +6,7 @@
 #include "support/AllocationCounter.h"
 #include "support/BareParameterTree.h"
 #include "support/EditorLook.h"
+#include "support/FindChild.h"
 #include "support/GestureRecorder.h"
 #include "support/PixelChecks.h"
 #include "support/ProcessorHarness.h"
@@ -17,8 +18,13 @@
 #include <functional>
 #include <thread>
 
+using vorlans::ui::widgets::ChoiceDropdown;
 using vorlans::ui::widgets::DetuneBar;
+using vorlans::ui::widgets::FieldBox;
 using vorlans::ui::widgets::KnobWidget;
+using vorlans::ui::widgets::SectionTitle;
+using vorlans::ui::widgets::SegToggle;
+using vorlans::ui::widgets::SegmentField;
 
 namespace
 {
@@ -57,7 +63,7 @@ struct DetuneBarTest : ::testing::Test
     /** A click on a unit cell as the user makes it, with its posted messages run. */
     void clickUnit (int cell)
     {
-        bar.getUnitToggle()->getCell (cell).triggerClick();
+        findOptionalChild<SegToggle> (bar, "unit")->getCell (cell).triggerClick();
         ProcessorHarness::drainMessages();
     }
 
@@ -124,13 +130,13 @@ TEST_F (DetuneBarTest, PlacesEveryChildOnItsGridCellWithTheFieldsAboveTheTitle)
     };
 
     const Row rows[] = {
-        { "title", &bar.getTitle(), { 20, 8, 164, 22 } },
-        { "unit field", bar.getUnitField(), { 0, 0, 96, 96 } },
-        { "phase field", &bar.getPhaseField(), { 108, 0, 96, 96 } },
-        { "DETUNE", &bar.getDetuneKnob(), { 0, 108, 96, 96 } },
-        { "PHASE", &bar.getPhaseKnob(), { 108, 108, 96, 96 } },
-        { "Z-DRIFT", &bar.getDriftKnob(), { 0, 216, 96, 96 } },
-        { "STEREO", &bar.getStereoKnob(), { 108, 216, 96, 96 } },
+        { "title", &findChild<SectionTitle> (bar, "title"), { 20, 8, 164, 22 } },
+        { "unit field", findOptionalChild<SegmentField> (bar, "unitField"), { 0, 0, 96, 96 } },
+        { "phase field", &findChild<FieldBox> (bar, "phaseField"), { 108, 0, 96, 96 } },
+        { "DETUNE", &findChild<KnobWidget> (bar, "detune"), { 0, 108, 96, 96 } },
+        { "PHASE", &findChild<KnobWidget> (bar, "phase"), { 108, 108, 96, 96 } },
+        { "Z-DRIFT", &findChild<KnobWidget> (bar, "drift"), { 0, 216, 96, 96 } },
+        { "STEREO", &findChild<KnobWidget> (bar, "stereo"), { 108, 216, 96, 96 } },
     };
 
     for (const auto& r : rows)
@@ -140,14 +146,17 @@ TEST_F (DetuneBarTest, PlacesEveryChildOnItsGridCellWithTheFieldsAboveTheTitle)
         EXPECT_EQ (r.child->getParentComponent(), &bar) << r.name;
     }
 
-    EXPECT_EQ (bar.getTitle().getTitle(), "OSC LINK");
-    EXPECT_GT (bar.getIndexOfChildComponent (bar.getUnitField()), bar.getIndexOfChildComponent (&bar.getTitle()));
-    EXPECT_GT (bar.getIndexOfChildComponent (&bar.getPhaseField()), bar.getIndexOfChildComponent (bar.getUnitField()));
-    EXPECT_EQ (bar.getUnitField()->getCaption(), "DETUNE");
-    EXPECT_EQ (bar.getPhaseField().getCaption(), "PHASE");
-    EXPECT_EQ (bar.getUnitToggle()->getCell (0).getButtonText(), "CT");
-    EXPECT_EQ (bar.getUnitToggle()->getCell (1).getTooltip(), "Hertz detune unit (relative to A4).");
-    EXPECT_EQ (bar.getUnitToggle()->getGap(), 4);
+    EXPECT_EQ (findChild<SectionTitle> (bar, "title").getTitle(), "OSC LINK");
+    EXPECT_GT (bar.getIndexOfChildComponent (findOptionalChild<SegmentField> (bar, "unitField")),
+               bar.getIndexOfChildComponent (&findChild<SectionTitle> (bar, "title")));
+    EXPECT_GT (bar.getIndexOfChildComponent (&findChild<FieldBox> (bar, "phaseField")),
+               bar.getIndexOfChildComponent (findOptionalChild<SegmentField> (bar, "unitField")));
+    EXPECT_EQ (findOptionalChild<SegmentField> (bar, "unitField")->getCaption(), "DETUNE");
+    EXPECT_EQ (findChild<FieldBox> (bar, "phaseField").getCaption(), "PHASE");
+    EXPECT_EQ (findOptionalChild<SegToggle> (bar, "unit")->getCell (0).getButtonText(), "CT");
+    EXPECT_EQ (findOptionalChild<SegToggle> (bar, "unit")->getCell (1).getTooltip(),
+               "Hertz detune unit (relative to A4).");
+    EXPECT_EQ (findOptionalChild<SegToggle> (bar, "unit")->getGap(), 4);
 }
 
 TEST_F (DetuneBarTest, EveryControlIsBoundBothWaysToItsParameter)
@@ -161,13 +170,13 @@ TEST_F (DetuneBarTest, EveryControlIsBoundBothWaysToItsParameter)
     };
 
     const Row rows[] = {
-        { "osc2Detune", [this]() -> KnobWidget& { return bar.getDetuneKnob(); }, "DETUNE",
+        { "osc2Detune", [this]() -> KnobWidget& { return findChild<KnobWidget> (bar, "detune"); }, "DETUNE",
           "Oscillator 2 pitch offset relative to oscillator 1." },
-        { "osc2PhaseOffset", [this]() -> KnobWidget& { return bar.getPhaseKnob(); }, "PHASE",
+        { "osc2PhaseOffset", [this]() -> KnobWidget& { return findChild<KnobWidget> (bar, "phase"); }, "PHASE",
           "Oscillator 2 phase offset relative to oscillator 1." },
-        { "oscDrift", [this]() -> KnobWidget& { return bar.getDriftKnob(); }, "Z-DRIFT",
+        { "oscDrift", [this]() -> KnobWidget& { return findChild<KnobWidget> (bar, "drift"); }, "Z-DRIFT",
           "Shared experimental oscillator drift for unstable beating." },
-        { "stereoWidth", [this]() -> KnobWidget& { return bar.getStereoKnob(); }, "STEREO",
+        { "stereoWidth", [this]() -> KnobWidget& { return findChild<KnobWidget> (bar, "stereo"); }, "STEREO",
           "Detune width from mono-safe to full opposing stereo." },
     };
 
@@ -187,22 +196,22 @@ TEST_F (DetuneBarTest, EveryControlIsBoundBothWaysToItsParameter)
         EXPECT_NEAR (knob.getValue(), p.convertFrom0to1 (0.8f), 1.0e-3) << r.parameterId;
     }
 
-    EXPECT_TRUE (bar.getDetuneKnob().isBipolar());
-    EXPECT_TRUE (bar.getPhaseKnob().isBipolar());
-    EXPECT_FALSE (bar.getDriftKnob().isBipolar());
+    EXPECT_TRUE (findChild<KnobWidget> (bar, "detune").isBipolar());
+    EXPECT_TRUE (findChild<KnobWidget> (bar, "phase").isBipolar());
+    EXPECT_FALSE (findChild<KnobWidget> (bar, "drift").isBipolar());
 
     set ("oscDrift", 0.25f);
     ProcessorHarness::drainMessages();
-    EXPECT_EQ (bar.getDriftKnob().getValueText(), "25 %");
+    EXPECT_EQ (findChild<KnobWidget> (bar, "drift").getValueText(), "25 %");
 
     // The unit toggle and the phase mode list, both ways.
     clickUnit (1);
     EXPECT_EQ (value ("detuneMode"), 1.0f);
     setUnit (0);
     ProcessorHarness::drainMessages();
-    EXPECT_TRUE (bar.getUnitToggle()->getCell (0).getToggleState());
+    EXPECT_TRUE (findOptionalChild<SegToggle> (bar, "unit")->getCell (0).getToggleState());
 
-    auto& phaseList = bar.getPhaseModeDropdown();
+    auto& phaseList = findChild<ChoiceDropdown> (bar, "phaseMode");
     EXPECT_TRUE (phaseList.isAttached());
     EXPECT_TRUE (phaseList.isCompact());
     phaseList.setSelectedId (1, juce::sendNotificationSync);
@@ -218,7 +227,7 @@ TEST_F (DetuneBarTest, TheKnobFollowsTheUnitAndTheUsersSwitchCarriesTheAmountOve
 
     set ("osc2Detune", 100.0f);
     ProcessorHarness::drainMessages();
-    EXPECT_EQ (bar.getDetuneKnob().getValueText(), "+100 ct");
+    EXPECT_EQ (findChild<KnobWidget> (bar, "detune").getValueText(), "+100 ct");
 
     GestureRecorder recorder { &parameter ("osc2Detune"), &parameter ("osc2DetuneHz") };
     clickUnit (1);
@@ -227,18 +236,18 @@ TEST_F (DetuneBarTest, TheKnobFollowsTheUnitAndTheUsersSwitchCarriesTheAmountOve
     EXPECT_NEAR (value ("osc2DetuneHz"), 20.0f, 1.0e-4f) << "26.16 Hz clamped to the range";
     EXPECT_EQ (recorder.kindsFor ("osc2DetuneHz"), "begin set end");
     EXPECT_EQ (recorder.kindsFor ("osc2Detune"), "") << "the unit being left is not written";
-    EXPECT_EQ (bar.getDetuneKnob().getValueText(), "+20.0 Hz");
-    EXPECT_NEAR (bar.getDetuneKnob().getValue(), 20.0, 1.0e-3);
+    EXPECT_EQ (findChild<KnobWidget> (bar, "detune").getValueText(), "+20.0 Hz");
+    EXPECT_NEAR (findChild<KnobWidget> (bar, "detune").getValue(), 20.0, 1.0e-3);
 
     // The knob now edits hertz, and only hertz.
-    bar.getDetuneKnob().setValue (-5.0, juce::sendNotificationSync);
+    findChild<KnobWidget> (bar, "detune").setValue (-5.0, juce::sendNotificationSync);
     EXPECT_NEAR (value ("osc2DetuneHz"), -5.0f, 1.0e-3f);
     EXPECT_NEAR (value ("osc2Detune"), 100.0f, 1.0e-3f);
 
     clickUnit (0);
     EXPECT_EQ (bar.getBoundDetuneId(), "osc2Detune");
     EXPECT_NEAR (value ("osc2Detune"), -19.79f, 0.01f) << "-5 Hz carried back into cents";
-    EXPECT_EQ (bar.getDetuneKnob().getValueText(), "-20 ct");
+    EXPECT_EQ (findChild<KnobWidget> (bar, "detune").getValueText(), "-20 ct");
 }
 
 TEST_F (DetuneBarTest, SwitchingBackAndForthKeepsAValueThatTheOtherUnitCannotHold)
@@ -292,8 +301,8 @@ TEST_F (DetuneBarTest, AUnitChangeFromAPresetTheHostOrAnUndoRebindsWithoutWritin
     EXPECT_NEAR (value ("osc2DetuneHz"), 5.0f, 1.0e-4f) << "the value that came with the unit stays";
     EXPECT_NEAR (value ("osc2Detune"), 50.0f, 1.0e-4f) << "the old attachment wrote nothing while the new one was made";
     EXPECT_TRUE (recorder.events.empty());
-    EXPECT_NEAR (bar.getDetuneKnob().getValue(), 5.0, 1.0e-3);
-    EXPECT_EQ (bar.getDetuneKnob().getValueText(), "+5.0 Hz");
+    EXPECT_NEAR (findChild<KnobWidget> (bar, "detune").getValue(), 5.0, 1.0e-3);
+    EXPECT_EQ (findChild<KnobWidget> (bar, "detune").getValueText(), "+5.0 Hz");
 
     setUnit (0);
     ProcessorHarness::drainMessages();
@@ -301,7 +310,7 @@ TEST_F (DetuneBarTest, AUnitChangeFromAPresetTheHostOrAnUndoRebindsWithoutWritin
     EXPECT_NEAR (value ("osc2Detune"), 50.0f, 1.0e-4f);
     EXPECT_NEAR (value ("osc2DetuneHz"), 5.0f, 1.0e-4f);
     EXPECT_TRUE (recorder.events.empty());
-    EXPECT_NEAR (bar.getDetuneKnob().getValue(), 50.0, 1.0e-3);
+    EXPECT_NEAR (findChild<KnobWidget> (bar, "detune").getValue(), 50.0, 1.0e-3);
 }
 
 TEST_F (DetuneBarTest, APresetLoadDoesNotMarkThePresetChanged)
@@ -356,22 +365,22 @@ TEST_F (DetuneBarTest, AUnitChangeOnTheAudioThreadAllocatesNothingThereAndRebind
 TEST_F (DetuneBarTest, TheKnobMenusOfferTheUnitAndThePhaseModeAsTickedSubmenus)
 {
     const auto dot = utf8 ("  \xc2\xb7  ");
-    const auto detuneMenu = describeMenu (KnobMenu::of (bar.getDetuneKnob()));
+    const auto detuneMenu = describeMenu (KnobMenu::of (findChild<KnobWidget> (bar, "detune")));
     EXPECT_EQ (detuneMenu[detuneMenu.size() - 1], "Detune mode" + dot + "cents {1001 cents (ticked), 1002 hz}");
 
-    const auto phaseMenu = describeMenu (KnobMenu::of (bar.getPhaseKnob()));
+    const auto phaseMenu = describeMenu (KnobMenu::of (findChild<KnobWidget> (bar, "phase")));
     EXPECT_EQ (phaseMenu[phaseMenu.size() - 1], "Phase mode" + dot + "per {1001 free, 1002 first, 1003 per (ticked)}");
 
     // Choosing "free" sets the phase mode as one gesture.
     GestureRecorder recorder { &parameter ("phaseMode") };
-    EXPECT_TRUE (chooseSubmenuItem (KnobMenu::of (bar.getPhaseKnob()), "free"));
+    EXPECT_TRUE (chooseSubmenuItem (KnobMenu::of (findChild<KnobWidget> (bar, "phase")), "free"));
     EXPECT_EQ (value ("phaseMode"), 0.0f);
     EXPECT_EQ (recorder.kindsFor ("phaseMode"), "begin set end");
 
     // Choosing the unit in the DETUNE menu is the user's switch: it converts.
     set ("osc2Detune", 12.0f);
     ProcessorHarness::drainMessages();
-    EXPECT_TRUE (chooseSubmenuItem (KnobMenu::of (bar.getDetuneKnob()), "hz"));
+    EXPECT_TRUE (chooseSubmenuItem (KnobMenu::of (findChild<KnobWidget> (bar, "detune")), "hz"));
     ProcessorHarness::drainMessages();
     EXPECT_EQ (bar.getBoundDetuneId(), "osc2DetuneHz");
     EXPECT_NEAR (value ("osc2DetuneHz"), 3.0604f, 1.0e-3f);
@@ -379,7 +388,7 @@ TEST_F (DetuneBarTest, TheKnobMenusOfferTheUnitAndThePhaseModeAsTickedSubmenus)
 
 TEST_F (DetuneBarTest, AMenuChoiceAnsweredAfterTheBarIsGoneDoesNothing)
 {
-    auto menu = KnobMenu::of (bar.getPhaseKnob());
+    auto menu = KnobMenu::of (findChild<KnobWidget> (bar, "phase"));
     auto other = std::make_unique<juce::Component>();
     juce::PopupMenu orphan;
     vorlans::ui::hidden::addChoiceSubmenu (orphan, apvts, "phaseMode", "Phase mode", *other);
@@ -452,12 +461,12 @@ TEST (DetuneBarMissing, WithoutTheUnitChoiceTheKnobEditsCentsAndTheUnitFieldIsLe
     DetuneBar bar (bare.apvts);
     bar.setSize (204, 312);
 
-    EXPECT_EQ (bar.getUnitToggle(), nullptr);
-    EXPECT_EQ (bar.getUnitField(), nullptr);
+    EXPECT_EQ (findOptionalChild<SegToggle> (bar, "unit"), nullptr);
+    EXPECT_EQ (findOptionalChild<SegmentField> (bar, "unitField"), nullptr);
     EXPECT_EQ (bar.getBoundDetuneId(), "osc2Detune");
-    EXPECT_FALSE (bar.getPhaseModeDropdown().isAttached());
+    EXPECT_FALSE (findChild<ChoiceDropdown> (bar, "phaseMode").isAttached());
 
-    bar.getDetuneKnob().setValue (25.0, juce::sendNotificationSync);
+    findChild<KnobWidget> (bar, "detune").setValue (25.0, juce::sendNotificationSync);
     EXPECT_NEAR (bare.apvts.getParameter ("osc2Detune")->getValue(), 0.625f, 1.0e-4f);
 
     bar.syncDetuneBinding (true);

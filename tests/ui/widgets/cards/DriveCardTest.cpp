@@ -5,6 +5,7 @@
 #include "ui/widgets/matrix/KnobRegistry.h"
 
 #include "support/BareParameterTree.h"
+#include "support/FindChild.h"
 #include "support/GestureRecorder.h"
 #include "support/MouseEvents.h"
 #include "support/PixelChecks.h"
@@ -14,7 +15,11 @@
 
 #include <map>
 
+using vorlans::ui::widgets::ChoiceDropdown;
 using vorlans::ui::widgets::DriveCard;
+using vorlans::ui::widgets::DriveThumbnail;
+using vorlans::ui::widgets::FieldBox;
+using vorlans::ui::widgets::KnobRow;
 using vorlans::ui::widgets::KnobWidget;
 
 namespace
@@ -46,9 +51,9 @@ TEST_F (DriveCardTest, PlacesEveryChildAtItsFixedRectangleWithinTheTopRow)
 
     const Row rows[] = {
         { "title", &card.getTitle(), { 20, 8, 164, 22 } },
-        { "thumbnail", &card.getThumbnail(), { 16, 46, 172, 34 } },
-        { "knob row", &card.getKnobRow(), { 0, 108, 204, 96 } },
-        { "MODE field", &card.getModeField(), { 16, 216, 172, 96 } },
+        { "thumbnail", &findChild<DriveThumbnail> (card, "thumbnail"), { 16, 46, 172, 34 } },
+        { "knob row", &findChild<KnobRow> (card, "knobRow"), { 0, 108, 204, 96 } },
+        { "MODE field", &findChild<FieldBox> (card, "modeField"), { 16, 216, 172, 96 } },
     };
 
     for (const auto& r : rows)
@@ -60,8 +65,8 @@ TEST_F (DriveCardTest, PlacesEveryChildAtItsFixedRectangleWithinTheTopRow)
     }
 
     EXPECT_EQ (card.getTitle().getTitle(), "DRIVE");
-    EXPECT_EQ (card.getModeField().getCaption(), "MODE");
-    EXPECT_EQ (card.getModeField().getContent(), &card.getModeChoice());
+    EXPECT_EQ (findChild<FieldBox> (card, "modeField").getCaption(), "MODE");
+    EXPECT_EQ (findChild<FieldBox> (card, "modeField").getContent(), &findChild<ChoiceDropdown> (card, "mode"));
     EXPECT_TRUE (card.isSectionEnabled());
 
     struct Size
@@ -74,7 +79,7 @@ TEST_F (DriveCardTest, PlacesEveryChildAtItsFixedRectangleWithinTheTopRow)
                            Size { 0, 0, { 16, 216, 172, 80 } } })
     {
         card.setSize (s.w, s.h);
-        EXPECT_EQ (card.getModeField().getBounds(), s.field) << s.w << " x " << s.h;
+        EXPECT_EQ (findChild<FieldBox> (card, "modeField").getBounds(), s.field) << s.w << " x " << s.h;
         EXPECT_GE (card.getTitle().getHeight(), 0);
         EXPECT_GE (card.getTitle().getWidth(), 0);
     }
@@ -88,7 +93,8 @@ TEST_F (DriveCardTest, EveryControlIsBoundToItsParameterBothWays)
         KnobWidget* knob;
     };
 
-    for (const auto& r : { Row { "drive", &card.getAmountKnob() }, Row { "driveMix", &card.getMixKnob() } })
+    for (const auto& r : { Row { "drive", &findChild<KnobWidget> (card, "amount") },
+                           Row { "driveMix", &findChild<KnobWidget> (card, "mix") } })
     {
         auto& p = parameter (r.parameterId);
         r.knob->setValue (p.convertFrom0to1 (0.3f), juce::sendNotificationSync);
@@ -100,25 +106,26 @@ TEST_F (DriveCardTest, EveryControlIsBoundToItsParameterBothWays)
     }
 
     auto& mode = dynamic_cast<juce::AudioParameterChoice&> (parameter ("driveMode"));
-    card.getModeChoice().setSelectedId (3, juce::sendNotificationSync);
+    findChild<ChoiceDropdown> (card, "mode").setSelectedId (3, juce::sendNotificationSync);
     EXPECT_EQ (mode.getIndex(), 2);
     mode.setValueNotifyingHost (mode.convertTo0to1 (1.0f));
     ProcessorHarness::drainMessages();
-    EXPECT_EQ (card.getModeChoice().getSelectedId(), 2);
-    EXPECT_EQ (card.getModeChoice().getComboBox().getTitle(), "Drive mode");
-    EXPECT_EQ (card.getModeChoice().getComboBox().getJustificationType(), juce::Justification::centredLeft);
+    EXPECT_EQ (findChild<ChoiceDropdown> (card, "mode").getSelectedId(), 2);
+    EXPECT_EQ (findChild<ChoiceDropdown> (card, "mode").getComboBox().getTitle(), "Drive mode");
+    EXPECT_EQ (findChild<ChoiceDropdown> (card, "mode").getComboBox().getJustificationType(),
+               juce::Justification::centredLeft);
 
     // The thumbnail drives the same parameter as the AMOUNT knob.
     auto& drive = parameter ("drive");
     drive.setValueNotifyingHost (0.25f);
-    auto& thumb = card.getThumbnail();
+    auto& thumb = findChild<DriveThumbnail> (card, "thumbnail");
     const juce::Point<float> from (80.0f, 17.0f);
     thumb.mouseDown (mouseEventAt (thumb, from, leftButton()));
     thumb.mouseDrag (mouseEventAt (thumb, from.translated (0.0f, -50.0f), leftButton(), 1, from));
     thumb.mouseUp (mouseEventAt (thumb, from.translated (0.0f, -50.0f), {}, 1, from));
     ProcessorHarness::drainMessages();
     EXPECT_NEAR (drive.getValue(), 0.5f, 1.0e-6f);
-    EXPECT_NEAR (card.getAmountKnob().getValue(), 12.0, 1.0e-3);
+    EXPECT_NEAR (findChild<KnobWidget> (card, "amount").getValue(), 12.0, 1.0e-3);
 }
 
 TEST_F (DriveCardTest, KnobsShowTheirUnitsAndOnlyTheAmountIsWiredToTheMatrix)
@@ -137,12 +144,12 @@ TEST_F (DriveCardTest, KnobsShowTheirUnitsAndOnlyTheAmountIsWiredToTheMatrix)
     for (const auto& t : texts)
         EXPECT_EQ (t.format (t.value), t.text) << t.value;
 
-    card.getAmountKnob().setValue (12.34, juce::dontSendNotification);
-    EXPECT_EQ (card.getAmountKnob().getValueText(), "12.3 dB");
-    EXPECT_EQ (card.getAmountKnob().getLabel(), "AMOUNT");
-    EXPECT_EQ (card.getMixKnob().getLabel(), "MIX");
-    EXPECT_EQ (card.getAmountKnob().getTooltip(), "Drive amount into the shaper.");
-    EXPECT_EQ (card.getMixKnob().getTooltip(), "Mix of the dry and the driven signal.");
+    findChild<KnobWidget> (card, "amount").setValue (12.34, juce::dontSendNotification);
+    EXPECT_EQ (findChild<KnobWidget> (card, "amount").getValueText(), "12.3 dB");
+    EXPECT_EQ (findChild<KnobWidget> (card, "amount").getLabel(), "AMOUNT");
+    EXPECT_EQ (findChild<KnobWidget> (card, "mix").getLabel(), "MIX");
+    EXPECT_EQ (findChild<KnobWidget> (card, "amount").getTooltip(), "Drive amount into the shaper.");
+    EXPECT_EQ (findChild<KnobWidget> (card, "mix").getTooltip(), "Mix of the dry and the driven signal.");
 
     std::map<juce::String, int> destinations;
     for (const auto& entry : vorlans::ui::matrix::knobRegistry())
@@ -183,7 +190,8 @@ TEST_F (DriveCardTest, RendersInSeveralSettings)
         const auto image = renderComponent (card, Palette::bg.ground);
         card.setLookAndFeel (nullptr);
         writeArtefactPng (image, s.file);
-        EXPECT_GT (pixelsNear (image, card.getThumbnail().getBounds(), Palette::accent.ember, 40), 40) << s.file;
+        const auto thumbnail = findChild<DriveThumbnail> (card, "thumbnail").getBounds();
+        EXPECT_GT (pixelsNear (image, thumbnail, Palette::accent.ember, 40), 40) << s.file;
     }
 }
 
@@ -194,9 +202,9 @@ TEST (DriveCardMissing, ACardOnATreeWithoutItsParametersStandsWithNothingBound)
     DriveCard card (bare.apvts, harness.processor);
     card.setSize (204, 420);
 
-    EXPECT_EQ (card.getModeChoice().getComboBox().getNumItems(), 0);
-    card.getAmountKnob().setValue (0.7, juce::sendNotificationSync);
-    card.getMixKnob().setValue (0.2, juce::sendNotificationSync);
+    EXPECT_EQ (findChild<ChoiceDropdown> (card, "mode").getComboBox().getNumItems(), 0);
+    findChild<KnobWidget> (card, "amount").setValue (0.7, juce::sendNotificationSync);
+    findChild<KnobWidget> (card, "mix").setValue (0.2, juce::sendNotificationSync);
     EXPECT_EQ (harness.processor.apvts.getParameter ("drive")->getValue(), 0.0f) << "the other tree is untouched";
     EXPECT_EQ (harness.processor.apvts.getParameter ("driveMix")->getValue(), 1.0f);
 

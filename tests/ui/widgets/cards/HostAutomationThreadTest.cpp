@@ -8,6 +8,7 @@
 #include "ui/widgets/matrix/RoutingRow.h"
 
 #include "support/AllocationCounter.h"
+#include "support/FindChild.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +78,7 @@ Bound oscWaveCells (Tree& tree, const juce::String&)
                  juce::String states;
 
                  for (int i = 0; i < OscCard::waveCount; ++i)
-                     states << (card->getWaveCell (i).getToggleState() ? "1" : "0");
+                     states << (findChild<WaveCell> (*card, "wave" + juce::String (i)).getToggleState() ? "1" : "0");
 
                  return states;
              } };
@@ -88,8 +89,8 @@ Bound routingRow (Tree& tree, const juce::String& id)
     auto row = std::make_shared<RoutingRow> (tree, id.substring (3, 4).getIntValue());
     return { row, [row]
              {
-                 return row->getSourcePill().getLabel() + " "
-                        + juce::String (row->getAmountBar().getValue(), 2);
+                 return findChild<RoutingRow::SourcePill> (*row, "source").getLabel() + " "
+                        + juce::String (findChild<BipolarBar> (*row, "amount").getValue(), 2);
              } };
 }
 

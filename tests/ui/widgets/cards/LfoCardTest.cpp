@@ -6,6 +6,7 @@
 #include "ui/wiring/ModulationSources.h"
 
 #include "support/EditorLook.h"
+#include "support/FindChild.h"
 #include "support/GestureRecorder.h"
 #include "support/MouseEvents.h"
 #include "support/PixelChecks.h"
@@ -16,9 +17,14 @@
 #include <functional>
 #include <map>
 
+using vorlans::ui::widgets::HeaderChoice;
+using vorlans::ui::widgets::KnobRow;
 using vorlans::ui::widgets::KnobWidget;
 using vorlans::ui::widgets::LfoCard;
 using vorlans::ui::widgets::LfoPreviewStrip;
+using vorlans::ui::widgets::SectionTitle;
+using vorlans::ui::widgets::SegToggle;
+using vorlans::ui::widgets::SourceChip;
 
 namespace
 {
@@ -63,12 +69,14 @@ TEST_F (LfoCardTest, PlacesEveryChildAtItsFixedRectangle)
     };
 
     const Row rows[] = {
-        { "title", &card.getTitle(), { 20, 8, 102, 22 } },
-        { "mode", &card.getModeChoice(), { 130, 12, 54, 22 } },
+        { "title", &findChild<SectionTitle> (card, "title"), { 20, 8, 102, 22 } },
+        { "mode", &findChild<HeaderChoice> (card, "mode"), { 130, 12, 54, 22 } },
         { "preview", &card.getPreview(), { 16, 62, 172, 110 } },
-        { "shape", card.getShapeToggle(), { 16, 180, 172, 28 } }, // under the preview, wide enough for the icons
-        { "knob row", &card.getKnobRow(), { 8, 216, 96, 88 } },
-        { "source chip", &card.getSourceChip(), { 108, 242, 80, 36 } }, // room for its label
+        { "shape",
+          findOptionalChild<SegToggle> (card, "shape"),
+          { 16, 180, 172, 28 } }, // under the preview, wide enough for the icons
+        { "knob row", &findChild<KnobRow> (card, "knobRow"), { 8, 216, 96, 88 } },
+        { "source chip", &findChild<SourceChip> (card, "sourceChip"), { 108, 242, 80, 36 } }, // room for its label
     };
 
     for (const auto& r : rows)
@@ -79,14 +87,14 @@ TEST_F (LfoCardTest, PlacesEveryChildAtItsFixedRectangle)
         EXPECT_TRUE (r.child->isVisible()) << r.name;
     }
 
-    EXPECT_EQ (card.getTitle().getTitle(), "LFO");
-    EXPECT_EQ (card.getSourceChip().getIdentifier(), "lfo1");
-    EXPECT_EQ (card.getSourceChip().getLabel(), "LFO");
+    EXPECT_EQ (findChild<SectionTitle> (card, "title").getTitle(), "LFO");
+    EXPECT_EQ (findChild<SourceChip> (card, "sourceChip").getIdentifier(), "lfo1");
+    EXPECT_EQ (findChild<SourceChip> (card, "sourceChip").getLabel(), "LFO");
 
     card.setSize (204, 420);
-    EXPECT_EQ (card.getKnobRow().getBounds(), juce::Rectangle<int> (8, 216, 96, 96));
+    EXPECT_EQ (findChild<KnobRow> (card, "knobRow").getBounds(), juce::Rectangle<int> (8, 216, 96, 96));
     card.setSize (96, 312);
-    EXPECT_EQ (card.getKnobRow().getBounds(), juce::Rectangle<int> (8, 216, 80, 88));
+    EXPECT_EQ (findChild<KnobRow> (card, "knobRow").getBounds(), juce::Rectangle<int> (8, 216, 80, 88));
 }
 
 TEST_F (LfoCardTest, EveryControlIsBoundBothWaysToItsParameter)
@@ -100,8 +108,8 @@ TEST_F (LfoCardTest, EveryControlIsBoundBothWaysToItsParameter)
     };
 
     const Row rows[] = {
-        { "lfo1Rate", [this]() -> KnobWidget& { return card.getRateKnob(); }, "RATE", 17 },
-        { "lfo1Depth", [this]() -> KnobWidget& { return card.getDepthKnob(); }, "DEPTH", 18 },
+        { "lfo1Rate", [this]() -> KnobWidget& { return findChild<KnobWidget> (card, "rate"); }, "RATE", 17 },
+        { "lfo1Depth", [this]() -> KnobWidget& { return findChild<KnobWidget> (card, "depth"); }, "DEPTH", 18 },
     };
 
     std::map<juce::String, int> destinations;
@@ -126,7 +134,7 @@ TEST_F (LfoCardTest, EveryControlIsBoundBothWaysToItsParameter)
     }
 
     // The shape cells, both ways.
-    auto* shape = card.getShapeToggle();
+    auto* shape = findOptionalChild<SegToggle> (card, "shape");
     ASSERT_NE (shape, nullptr);
     const char* const labels[] = { "SINE", "TRI", "SQR", "S&H" };
     const char* const tooltips[] = { "Sine LFO.", "Triangle LFO.", "Square LFO.", "Sample-and-hold LFO." };
@@ -148,7 +156,7 @@ TEST_F (LfoCardTest, EveryControlIsBoundBothWaysToItsParameter)
     EXPECT_TRUE (shape->getCell (1).getToggleState());
 
     // The mode list, both ways.
-    auto& mode = card.getModeChoice();
+    auto& mode = findChild<HeaderChoice> (card, "mode");
     EXPECT_TRUE (mode.isAttached());
     EXPECT_EQ (mode.getComboBox().getTitle(), "LFO mode");
     mode.setSelectedId (2, juce::sendNotificationSync);
@@ -195,14 +203,14 @@ TEST_F (LfoCardTest, InSyncModeTheRateReadsAsADivisionAndKeepsItsValue)
     {
         setNormalised ("lfo1Rate", r.normalised);
         ProcessorHarness::drainMessages();
-        EXPECT_EQ (card.getRateKnob().getValueText(), r.text) << r.normalised;
+        EXPECT_EQ (findChild<KnobWidget> (card, "rate").getValueText(), r.text) << r.normalised;
     }
 
     setNormalised ("lfo1Rate", 0.5f);
     const auto hertz = value ("lfo1Rate");
     set ("lfo1Sync", 0.0f);
     ProcessorHarness::drainMessages();
-    EXPECT_EQ (card.getRateKnob().getValueText(), LfoCard::freeRateText (hertz));
+    EXPECT_EQ (findChild<KnobWidget> (card, "rate").getValueText(), LfoCard::freeRateText (hertz));
     EXPECT_EQ (value ("lfo1Rate"), hertz) << "switching the mode leaves the rate alone";
 }
 
@@ -456,7 +464,7 @@ struct ChipMenu : vorlans::ui::widgets::SourceChip
 TEST_F (LfoCardTest, TheSourceChipAssignsTheLfoThroughTheCardsTree)
 {
     const auto& first = vorlans::ui::widgets::SourceChip::assignTable[0];
-    ChipMenu::handlerOf (card.getSourceChip()) (first.itemId);
+    ChipMenu::handlerOf (findChild<SourceChip> (card, "sourceChip")) (first.itemId);
 
     // Source 5 is the LFO; the slot rules pick the slot.
     int slots = 0;

@@ -5,6 +5,7 @@
 #include "ui/widgets/matrix/KnobRegistry.h"
 
 #include "support/AllocationCounter.h"
+#include "support/FindChild.h"
 #include "support/GestureRecorder.h"
 #include "support/MouseEvents.h"
 #include "support/PixelChecks.h"
@@ -15,7 +16,13 @@
 
 #include <thread>
 
+using vorlans::ui::widgets::AdsrEnvelopeEditor;
+using vorlans::ui::widgets::DcwVisualiser;
+using vorlans::ui::widgets::KnobRow;
+using vorlans::ui::widgets::KnobWidget;
 using vorlans::ui::widgets::OscCard;
+using vorlans::ui::widgets::SectionTitle;
+using vorlans::ui::widgets::ValueChip;
 using vorlans::ui::widgets::WaveCell;
 
 namespace
@@ -42,7 +49,7 @@ struct OscCardTest : ::testing::Test
         int selected = -1;
 
         for (int i = 0; i < OscCard::waveCount; ++i)
-            if (c.getWaveCell (i).getToggleState())
+            if (findChild<WaveCell> (c, "wave" + juce::String (i)).getToggleState())
                 selected = selected == -1 ? i : -2;
 
         return selected;
@@ -67,17 +74,17 @@ TEST_F (OscCardTest, PlacesEveryChildAtItsFixedRectangle)
     };
 
     const Row rows[] = {
-        { "title", &card1.getTitle(), { 20, 8, 164, 22 } },
-        { "DCW display", &card1.getDisplay(), { 16, 62, 172, 126 } },
-        { "envelope editor", &card1.getEnvelope(), { 232, 62, 172, 126 } },
-        { "knob row", &card1.getKnobRow(), { 216, 216, 105, 96 } },
-        { "cell 0", &card1.getWaveCell (0), { 16, 232, 28, 24 } },
-        { "cell 4", &card1.getWaveCell (4), { 160, 232, 28, 24 } },
-        { "cell 5", &card1.getWaveCell (5), { 16, 264, 28, 24 } },
-        { "cell 7", &card1.getWaveCell (7), { 88, 264, 28, 24 } },
-        { "cell 9", &card1.getWaveCell (9), { 160, 264, 28, 24 } },
-        { "SEMI chip", &card1.getSemitoneChip(), { 333, 216, 41, 96 } },
-        { "FINE chip", &card1.getFineChip(), { 378, 216, 42, 96 } },
+        { "title", &findChild<SectionTitle> (card1, "title"), { 20, 8, 164, 22 } },
+        { "DCW display", &findChild<DcwVisualiser> (card1, "display"), { 16, 62, 172, 126 } },
+        { "envelope editor", &findChild<AdsrEnvelopeEditor> (card1, "envelope"), { 232, 62, 172, 126 } },
+        { "knob row", &findChild<KnobRow> (card1, "knobRow"), { 216, 216, 105, 96 } },
+        { "cell 0", &findChild<WaveCell> (card1, "wave0"), { 16, 232, 28, 24 } },
+        { "cell 4", &findChild<WaveCell> (card1, "wave4"), { 160, 232, 28, 24 } },
+        { "cell 5", &findChild<WaveCell> (card1, "wave5"), { 16, 264, 28, 24 } },
+        { "cell 7", &findChild<WaveCell> (card1, "wave7"), { 88, 264, 28, 24 } },
+        { "cell 9", &findChild<WaveCell> (card1, "wave9"), { 160, 264, 28, 24 } },
+        { "SEMI chip", &findChild<ValueChip> (card1, "semitone"), { 333, 216, 41, 96 } },
+        { "FINE chip", &findChild<ValueChip> (card1, "fine"), { 378, 216, 42, 96 } },
     };
 
     for (const auto& r : rows)
@@ -87,8 +94,8 @@ TEST_F (OscCardTest, PlacesEveryChildAtItsFixedRectangle)
         EXPECT_TRUE (r.child->isVisible()) << r.name;
     }
 
-    EXPECT_EQ (card1.getTitle().getTitle(), "OSC 1");
-    EXPECT_EQ (card2.getTitle().getTitle(), "OSC 2");
+    EXPECT_EQ (findChild<SectionTitle> (card1, "title").getTitle(), "OSC 1");
+    EXPECT_EQ (findChild<SectionTitle> (card2, "title").getTitle(), "OSC 2");
 }
 
 TEST_F (OscCardTest, ACellClickSetsTheWaveAsOneGestureAndTheCellsFollowTheParameter)
@@ -98,7 +105,7 @@ TEST_F (OscCardTest, ACellClickSetsTheWaveAsOneGestureAndTheCellsFollowTheParame
     for (int i : { 3, 9, 0, 6 })
     {
         GestureRecorder recorder { &wave };
-        card2.getWaveCell (i).triggerClick();
+        findChild<WaveCell> (card2, "wave" + juce::String (i)).triggerClick();
         ProcessorHarness::drainMessages();
 
         EXPECT_EQ (waveIndex (2), i);
@@ -145,7 +152,7 @@ TEST_F (OscCardTest, ClickingTheSelectedCellSendsNothing)
     setWave (1, 4);
     ProcessorHarness::drainMessages();
     GestureRecorder recorder { &parameter ("osc1Wave") };
-    card1.getWaveCell (4).triggerClick();
+    findChild<WaveCell> (card1, "wave4").triggerClick();
     ProcessorHarness::drainMessages();
 
     EXPECT_TRUE (recorder.events.empty());
@@ -161,7 +168,7 @@ TEST_F (OscCardTest, CellsOfDifferentCardsFormDifferentRadioGroupsNumberedOnFrom
     EXPECT_EQ (later.getRadioGroupId(), card2.getRadioGroupId() + 1);
 
     for (int i = 0; i < OscCard::waveCount; ++i)
-        EXPECT_EQ (card1.getWaveCell (i).getRadioGroupId(), card1.getRadioGroupId());
+        EXPECT_EQ (findChild<WaveCell> (card1, "wave" + juce::String (i)).getRadioGroupId(), card1.getRadioGroupId());
 }
 
 TEST_F (OscCardTest, EveryKnobIsBoundToItsParameterBothWays)
@@ -175,10 +182,12 @@ TEST_F (OscCardTest, EveryKnobIsBoundToItsParameterBothWays)
 
     const auto envelopeKnob = [] (int i)
     {
-        return [i] (OscCard& c) -> vorlans::ui::widgets::KnobWidget& { return c.getEnvelope().getKnobRow().getKnob (i); };
+        return [i] (OscCard& c) -> vorlans::ui::widgets::KnobWidget&
+        { return findChild<AdsrEnvelopeEditor> (c, "envelope").getKnobRow().getKnob (i); };
     };
-    const auto dcw = [] (OscCard& c) -> vorlans::ui::widgets::KnobWidget& { return c.getDcwKnob(); };
-    const auto level = [] (OscCard& c) -> vorlans::ui::widgets::KnobWidget& { return c.getLevelKnob(); };
+    const auto dcw = [] (OscCard& c) -> vorlans::ui::widgets::KnobWidget& { return findChild<KnobWidget> (c, "dcw"); };
+    const auto level = [] (OscCard& c) -> vorlans::ui::widgets::KnobWidget&
+    { return findChild<KnobWidget> (c, "level"); };
 
     const Row rows[] = {
         { 1, "osc1DcwDepth", dcw },          { 1, "osc1Level", level },
@@ -227,7 +236,7 @@ TEST_F (OscCardTest, EveryChipIsBoundToItsParameterBothWays)
     for (const auto& r : rows)
     {
         auto& c = card (r.oscillator);
-        auto& chip = r.semitone ? c.getSemitoneChip() : c.getFineChip();
+        auto& chip = r.semitone ? findChild<ValueChip> (c, "semitone") : findChild<ValueChip> (c, "fine");
         auto& p = parameter (r.parameterId);
 
         EXPECT_EQ (chip.getParameter(), &p) << r.parameterId;
@@ -250,13 +259,13 @@ TEST_F (OscCardTest, EveryChipIsBoundToItsParameterBothWays)
 
 TEST_F (OscCardTest, KnobsCarryTheirLabelsTextsAndModulationDestinations)
 {
-    EXPECT_EQ (card1.getDcwKnob().getLabel(), "DCW");
-    EXPECT_EQ (card1.getLevelKnob().getLabel(), "LEVEL");
-    EXPECT_EQ (card1.getDcwKnob().getTooltip(), "Phase distortion amount for this oscillator.");
-    EXPECT_EQ (card1.getLevelKnob().getTooltip(), "Oscillator level into the main filter.");
+    EXPECT_EQ (findChild<KnobWidget> (card1, "dcw").getLabel(), "DCW");
+    EXPECT_EQ (findChild<KnobWidget> (card1, "level").getLabel(), "LEVEL");
+    EXPECT_EQ (findChild<KnobWidget> (card1, "dcw").getTooltip(), "Phase distortion amount for this oscillator.");
+    EXPECT_EQ (findChild<KnobWidget> (card1, "level").getTooltip(), "Oscillator level into the main filter.");
 
-    card1.getDcwKnob().setValue (0.38, juce::dontSendNotification);
-    EXPECT_EQ (card1.getDcwKnob().getValueText(), "38 %");
+    findChild<KnobWidget> (card1, "dcw").setValue (0.38, juce::dontSendNotification);
+    EXPECT_EQ (findChild<KnobWidget> (card1, "dcw").getValueText(), "38 %");
 
     struct Text
     {
@@ -271,8 +280,8 @@ TEST_F (OscCardTest, KnobsCarryTheirLabelsTextsAndModulationDestinations)
     for (const auto& t : texts)
         EXPECT_EQ (OscCard::levelText (t.decibels), utf8 (t.text)) << t.decibels;
 
-    card2.getLevelKnob().setValue (-12.0, juce::dontSendNotification);
-    EXPECT_EQ (card2.getLevelKnob().getValueText(), utf8 ("\xe2\x88\x92" "12.0 dB"));
+    findChild<KnobWidget> (card2, "level").setValue (-12.0, juce::dontSendNotification);
+    EXPECT_EQ (findChild<KnobWidget> (card2, "level").getValueText(), utf8 ("\xe2\x88\x92" "12.0 dB"));
 
     std::map<juce::String, int> destinations;
     for (const auto& entry : vorlans::ui::matrix::knobRegistry())
@@ -357,16 +366,17 @@ TEST_F (OscCardTest, RendersInSeveralWavesAndDepths)
         setWave (s.oscillator, s.wave);
         parameter ("osc" + juce::String (s.oscillator) + "DcwDepth").setValueNotifyingHost (s.depth);
         ProcessorHarness::drainMessages();
-        c.getDisplay().refresh();
-        c.getEnvelope().getGraphRow().poll();
+        findChild<DcwVisualiser> (c, "display").refresh();
+        findChild<AdsrEnvelopeEditor> (c, "envelope").getGraphRow().poll();
 
         const auto image = renderComponent (c, Palette::bg.ground);
         writeArtefactPng (image, s.file);
 
         // The selected cell's chip is the active one: its icon in the control text colour.
-        const auto cell = c.getWaveCell (s.wave).getBounds();
+        const auto cell = findChild<WaveCell> (c, "wave" + juce::String (s.wave)).getBounds();
         EXPECT_GT (pixelsNear (image, cell, Palette::control.text, 60), 0) << s.file;
-        EXPECT_GT (pixelsNear (image, c.getDisplay().getBounds(), Palette::accent.primary, 40), 50) << s.file;
+        const auto display = findChild<DcwVisualiser> (c, "display").getBounds();
+        EXPECT_GT (pixelsNear (image, display, Palette::accent.primary, 40), 50) << s.file;
     }
 }
 
@@ -410,12 +420,12 @@ TEST (OscCardMissing, ACardWithoutItsParametersStandsWithCellZeroSelectedAndNoth
     card.setSize (420, 312);
     ProcessorHarness::drainMessages();
 
-    EXPECT_EQ (card.getTitle().getTitle(), "OSC 3");
-    EXPECT_TRUE (card.getWaveCell (0).getToggleState());
-    EXPECT_EQ (card.getDisplay().getShownWave(), -1);
+    EXPECT_EQ (findChild<SectionTitle> (card, "title").getTitle(), "OSC 3");
+    EXPECT_TRUE (findChild<WaveCell> (card, "wave0").getToggleState());
+    EXPECT_EQ (findChild<DcwVisualiser> (card, "display").getShownWave(), -1);
 
-    card.getWaveCell (4).triggerClick();
-    card.getDcwKnob().setValue (0.7, juce::sendNotificationSync);
+    findChild<WaveCell> (card, "wave4").triggerClick();
+    findChild<KnobWidget> (card, "dcw").setValue (0.7, juce::sendNotificationSync);
     EXPECT_EQ (harness.processor.apvts.getParameter ("osc1DcwDepth")->getValue(), 0.0f);
     EXPECT_EQ (dynamic_cast<juce::AudioParameterChoice&> (*harness.processor.apvts.getParameter ("osc1Wave")).getIndex(), 0);
 

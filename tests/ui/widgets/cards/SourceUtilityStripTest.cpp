@@ -4,6 +4,7 @@
 
 #include "support/AllocationCounter.h"
 #include "support/EditorLook.h"
+#include "support/FindChild.h"
 #include "support/GestureRecorder.h"
 #include "support/MouseEvents.h"
 #include "support/PixelChecks.h"
@@ -14,7 +15,15 @@
 
 #include <thread>
 
+using vorlans::ui::widgets::ChoiceDropdown;
+using vorlans::ui::widgets::FieldBox;
+using vorlans::ui::widgets::RouteSwitch;
+using vorlans::ui::widgets::SectionFrame;
+using vorlans::ui::widgets::SectionTitle;
+using vorlans::ui::widgets::SegToggle;
+using vorlans::ui::widgets::SegmentField;
 using vorlans::ui::widgets::SourceUtilityStrip;
+using vorlans::ui::widgets::ValueChip;
 
 namespace
 {
@@ -32,7 +41,7 @@ struct SourceUtilityStripTest : ::testing::Test
     /** The user picks an item of the sub wave list. */
     void choose (int itemId)
     {
-        strip.getSubWaveDropdown().setSelectedId (itemId, juce::sendNotificationSync);
+        findChild<ChoiceDropdown> (strip, "subWave").setSelectedId (itemId, juce::sendNotificationSync);
         ProcessorHarness::drainMessages();
     }
 
@@ -54,16 +63,16 @@ TEST_F (SourceUtilityStripTest, StacksEachColumnsFieldsUnderItsTitle)
     };
 
     const Row rows[] = {
-        { "sub panel", &strip.getSubPanel(), { 0, 0, 96, 312 } },
-        { "noise panel", &strip.getNoisePanel(), { 108, 0, 96, 312 } },
-        { "SUB", &strip.getSubTitle(), { 20, 8, 56, 22 } },
-        { "NOISE", &strip.getNoiseTitle(), { 128, 8, 56, 22 } },
-        { "WAVE", &strip.getSubWaveField(), { 20, 38, 56, 66 } },
-        { "sub ROUTE", strip.getSubRouteField(), { 20, 112, 56, 66 } },
-        { "sub LEVEL", &strip.getSubLevelField(), { 20, 186, 56, 66 } },
-        { "COLOUR", strip.getNoiseColourField(), { 128, 38, 56, 66 } },
-        { "noise ROUTE", &strip.getNoiseRouteField(), { 128, 112, 56, 66 } },
-        { "noise LEVEL", &strip.getNoiseLevelField(), { 128, 186, 56, 66 } },
+        { "sub panel", &findChild<SectionFrame> (strip, "subPanel"), { 0, 0, 96, 312 } },
+        { "noise panel", &findChild<SectionFrame> (strip, "noisePanel"), { 108, 0, 96, 312 } },
+        { "SUB", &findChild<SectionTitle> (strip, "subTitle"), { 20, 8, 56, 22 } },
+        { "NOISE", &findChild<SectionTitle> (strip, "noiseTitle"), { 128, 8, 56, 22 } },
+        { "WAVE", &findChild<FieldBox> (strip, "subWaveField"), { 20, 38, 56, 66 } },
+        { "sub ROUTE", findOptionalChild<SegmentField> (strip, "subRouteField"), { 20, 112, 56, 66 } },
+        { "sub LEVEL", &findChild<FieldBox> (strip, "subLevelField"), { 20, 186, 56, 66 } },
+        { "COLOUR", findOptionalChild<SegmentField> (strip, "noiseColourField"), { 128, 38, 56, 66 } },
+        { "noise ROUTE", &findChild<FieldBox> (strip, "noiseRouteField"), { 128, 112, 56, 66 } },
+        { "noise LEVEL", &findChild<FieldBox> (strip, "noiseLevelField"), { 128, 186, 56, 66 } },
     };
 
     for (const auto& r : rows)
@@ -73,13 +82,16 @@ TEST_F (SourceUtilityStripTest, StacksEachColumnsFieldsUnderItsTitle)
         EXPECT_EQ (r.child->getParentComponent(), &strip) << r.name;
     }
 
-    EXPECT_EQ (strip.getSubTitle().getTitle(), "SUB");
-    EXPECT_EQ (strip.getNoiseTitle().getTitle(), "NOISE");
+    EXPECT_EQ (findChild<SectionTitle> (strip, "subTitle").getTitle(), "SUB");
+    EXPECT_EQ (findChild<SectionTitle> (strip, "noiseTitle").getTitle(), "NOISE");
 
     const std::pair<juce::Component*, const char*> captions[] = {
-        { &strip.getSubWaveField(), "WAVE" },     { strip.getSubRouteField(), "ROUTE" },
-        { &strip.getSubLevelField(), "LEVEL" },   { strip.getNoiseColourField(), "COLOUR" },
-        { &strip.getNoiseRouteField(), "ROUTE" }, { &strip.getNoiseLevelField(), "LEVEL" },
+        { &findChild<FieldBox> (strip, "subWaveField"), "WAVE" },
+        { findOptionalChild<SegmentField> (strip, "subRouteField"), "ROUTE" },
+        { &findChild<FieldBox> (strip, "subLevelField"), "LEVEL" },
+        { findOptionalChild<SegmentField> (strip, "noiseColourField"), "COLOUR" },
+        { &findChild<FieldBox> (strip, "noiseRouteField"), "ROUTE" },
+        { &findChild<FieldBox> (strip, "noiseLevelField"), "LEVEL" },
     };
 
     for (auto [field, caption] : captions)
@@ -92,7 +104,7 @@ TEST_F (SourceUtilityStripTest, StacksEachColumnsFieldsUnderItsTitle)
 
     // An empty strip moves nothing.
     strip.setSize (0, 312);
-    EXPECT_EQ (strip.getSubWaveField().getBounds(), juce::Rectangle<int> (20, 38, 56, 66));
+    EXPECT_EQ (findChild<FieldBox> (strip, "subWaveField").getBounds(), juce::Rectangle<int> (20, 38, 56, 66));
 }
 
 TEST_F (SourceUtilityStripTest, EveryControlIsBoundBothWaysToItsParameter)
@@ -105,8 +117,14 @@ TEST_F (SourceUtilityStripTest, EveryControlIsBoundBothWaysToItsParameter)
     };
 
     const Toggle toggles[] = {
-        { strip.getSubRouteToggle(), "subRouting", { "DRV", "CLN" }, { "Before drive and filter.", "After drive and filter." } },
-        { strip.getNoiseColourToggle(), "noiseColour", { "W", "P", "B" }, { "White noise.", "Pink noise.", "Brown noise." } },
+        { findOptionalChild<SegToggle> (strip, "subRoute"),
+          "subRouting",
+          { "DRV", "CLN" },
+          { "Before drive and filter.", "After drive and filter." } },
+        { findOptionalChild<SegToggle> (strip, "noiseColour"),
+          "noiseColour",
+          { "W", "P", "B" },
+          { "White noise.", "Pink noise.", "Brown noise." } },
     };
 
     for (const auto& t : toggles)
@@ -132,13 +150,15 @@ TEST_F (SourceUtilityStripTest, EveryControlIsBoundBothWaysToItsParameter)
     }
 
     // The level chips and the noise route switch.
-    EXPECT_EQ (strip.getSubLevelChip().getParameter(), &parameter ("subLevel"));
-    EXPECT_EQ (strip.getNoiseLevelChip().getParameter(), &parameter ("noiseLevel"));
-    EXPECT_EQ (strip.getSubLevelChip().getCaption(), "");
-    EXPECT_EQ (strip.getSubLevelChip().getTooltip(), "Sub oscillator level into the bass path.");
-    EXPECT_EQ (strip.getNoiseLevelChip().getTooltip(), "Noise source level into the filter and amp envelope.");
+    EXPECT_EQ (findChild<ValueChip> (strip, "subLevel").getParameter(), &parameter ("subLevel"));
+    EXPECT_EQ (findChild<ValueChip> (strip, "noiseLevel").getParameter(), &parameter ("noiseLevel"));
+    EXPECT_EQ (findChild<ValueChip> (strip, "subLevel").getCaption(), "");
+    EXPECT_EQ (findChild<ValueChip> (strip, "subLevel").getTooltip(), "Sub oscillator level into the bass path.");
+    EXPECT_EQ (findChild<ValueChip> (strip, "noiseLevel").getTooltip(),
+               "Noise source level into the filter and amp envelope.");
 
-    for (auto [chip, id] : { std::pair { &strip.getSubLevelChip(), "subLevel" }, std::pair { &strip.getNoiseLevelChip(), "noiseLevel" } })
+    for (auto [chip, id] : { std::pair{ &findChild<ValueChip> (strip, "subLevel"), "subLevel" },
+                             std::pair{ &findChild<ValueChip> (strip, "noiseLevel"), "noiseLevel" } })
     {
         auto& p = parameter (id);
         p.setValueNotifyingHost (0.5f);
@@ -157,7 +177,7 @@ TEST_F (SourceUtilityStripTest, EveryControlIsBoundBothWaysToItsParameter)
         EXPECT_EQ (chip->getValueText(), utf8 ("\xe2\x88\x92" "12.0 dB")) << id;
     }
 
-    auto& route = strip.getNoiseRouteSwitch();
+    auto& route = findChild<RouteSwitch> (strip, "noiseRoute");
     set ("noiseRouting", 1.0f);
     ProcessorHarness::drainMessages();
     EXPECT_EQ (route.getDisplayText(), "POST");
@@ -187,13 +207,13 @@ TEST_F (SourceUtilityStripTest, LevelTextsShowMinusInfinityAtTheirFloors)
     set ("subLevel", -120.0f);
     set ("noiseLevel", -90.0f);
     ProcessorHarness::drainMessages();
-    EXPECT_EQ (strip.getSubLevelChip().getValueText(), utf8 ("\xe2\x88\x92\xe2\x88\x9e dB"));
-    EXPECT_EQ (strip.getNoiseLevelChip().getValueText(), utf8 ("\xe2\x88\x92\xe2\x88\x9e dB"));
+    EXPECT_EQ (findChild<ValueChip> (strip, "subLevel").getValueText(), utf8 ("\xe2\x88\x92\xe2\x88\x9e dB"));
+    EXPECT_EQ (findChild<ValueChip> (strip, "noiseLevel").getValueText(), utf8 ("\xe2\x88\x92\xe2\x88\x9e dB"));
 }
 
 TEST_F (SourceUtilityStripTest, TheSubWaveListDrivesModeAndWaveAsSeparateGestures)
 {
-    auto& list = strip.getSubWaveDropdown();
+    auto& list = findChild<ChoiceDropdown> (strip, "subWave");
     ASSERT_EQ (list.getComboBox().getNumItems(), 10);
     EXPECT_EQ (list.getComboBox().getItemText (0), "SINE");
     EXPECT_EQ (list.getComboBox().getItemText (7), "RTRI");
@@ -229,7 +249,7 @@ TEST_F (SourceUtilityStripTest, TheSubWaveListDrivesModeAndWaveAsSeparateGesture
 
 TEST_F (SourceUtilityStripTest, TheListFollowsTheParametersWithoutWritingBack)
 {
-    auto& list = strip.getSubWaveDropdown();
+    auto& list = findChild<ChoiceDropdown> (strip, "subWave");
     GestureRecorder recorder { &parameter ("subMode"), &parameter ("subWave") };
 
     struct Row
@@ -275,15 +295,17 @@ TEST_F (SourceUtilityStripTest, ASubChangeOnTheAudioThreadAllocatesNothingThere)
     automation.join();
 
     EXPECT_EQ (allocations, 0u);
-    EXPECT_FALSE (strip.getSubWaveDropdown().getSelectedId() == 6) << "nothing of it ran on the automation thread";
+    EXPECT_FALSE (findChild<ChoiceDropdown> (strip, "subWave").getSelectedId() == 6)
+        << "nothing of it ran on the automation thread";
 
     // The refresh arrives with the message thread's next poll tick.
     const auto deadline = juce::Time::getMillisecondCounter() + 2000;
 
-    while (! (strip.getSubWaveDropdown().getSelectedId() == 6) && juce::Time::getMillisecondCounter() < deadline)
+    while (!(findChild<ChoiceDropdown> (strip, "subWave").getSelectedId() == 6)
+           && juce::Time::getMillisecondCounter() < deadline)
         ProcessorHarness::pumpMessages (5);
 
-    EXPECT_EQ (strip.getSubWaveDropdown().getSelectedId(), 6);
+    EXPECT_EQ (findChild<ChoiceDropdown> (strip, "subWave").getSelectedId(), 6);
 }
 
 TEST_F (SourceUtilityStripTest, RendersInSeveralSettings)

@@ -5,6 +5,7 @@
 #include "ui/widgets/matrix/KnobRegistry.h"
 
 #include "support/BareParameterTree.h"
+#include "support/FindChild.h"
 #include "support/MouseEvents.h"
 #include "support/PixelChecks.h"
 #include "support/ProcessorHarness.h"
@@ -14,6 +15,11 @@
 #include <functional>
 #include <map>
 
+using vorlans::ui::widgets::AdsrEnvelopeEditor;
+using vorlans::ui::widgets::EnableDot;
+using vorlans::ui::widgets::FilterResponseStrip;
+using vorlans::ui::widgets::HeaderChoice;
+using vorlans::ui::widgets::KnobRow;
 using vorlans::ui::widgets::KnobWidget;
 using vorlans::ui::widgets::VoiceFilterPanel;
 
@@ -39,7 +45,7 @@ struct FilterCardTest : ::testing::Test
 
 TEST_F (FilterCardTest, PlacesEveryChildAtItsFixedRectangle)
 {
-    const auto choiceWidth = std::min (card.getModelChoice().getIdealWidth(), 440 / 3);
+    const auto choiceWidth = std::min (findChild<HeaderChoice> (card, "model").getIdealWidth(), 440 / 3);
 
     struct Row
     {
@@ -49,12 +55,12 @@ TEST_F (FilterCardTest, PlacesEveryChildAtItsFixedRectangle)
     };
 
     const Row rows[] = {
-        { "enable dot", &card.getEnableDot(), { 480, 8, 28, 22 } },
-        { "model choice", &card.getModelChoice(), { 460 - choiceWidth, 12, choiceWidth, 22 } },
+        { "enable dot", &findChild<EnableDot> (card, "enableDot"), { 480, 8, 28, 22 } },
+        { "model choice", &findChild<HeaderChoice> (card, "model"), { 460 - choiceWidth, 12, choiceWidth, 22 } },
         { "title", &card.getTitle(), { 20, 8, 440 - choiceWidth - 8, 22 } },
-        { "knob row", &card.getKnobRow(), { 0, 216, 204, 96 } },
-        { "response strip", &card.getResponseStrip(), { 16, 62, 172, 126 } },
-        { "envelope editor", &card.getEnvelope(), { 232, 62, 280, 234 } },
+        { "knob row", &findChild<KnobRow> (card, "knobRow"), { 0, 216, 204, 96 } },
+        { "response strip", &findChild<FilterResponseStrip> (card, "responseStrip"), { 16, 62, 172, 126 } },
+        { "envelope editor", &findChild<AdsrEnvelopeEditor> (card, "envelope"), { 232, 62, 280, 234 } },
     };
 
     for (const auto& r : rows)
@@ -66,10 +72,12 @@ TEST_F (FilterCardTest, PlacesEveryChildAtItsFixedRectangle)
 
     EXPECT_GT (choiceWidth, 0);
     EXPECT_EQ (card.getTitle().getTitle(), "FILTER");
-    EXPECT_EQ (card.getEnvelope().getAccessory(), &card.getEnvelopeAmountKnob());
-    EXPECT_EQ (card.getEnvelopeAmountKnob().getParentComponent(), &card.getEnvelope());
-    EXPECT_EQ (card.getEnvelope().getGap(), 8);
-    EXPECT_EQ (card.getKnobRow().getKnobCount(), 2);
+    EXPECT_EQ (findChild<AdsrEnvelopeEditor> (card, "envelope").getAccessory(),
+               &findChild<KnobWidget> (card, "envelopeAmount"));
+    EXPECT_EQ (findChild<KnobWidget> (card, "envelopeAmount").getParentComponent(),
+               &findChild<AdsrEnvelopeEditor> (card, "envelope"));
+    EXPECT_EQ (findChild<AdsrEnvelopeEditor> (card, "envelope").getGap(), 8);
+    EXPECT_EQ (findChild<KnobRow> (card, "knobRow").getKnobCount(), 2);
 }
 
 TEST_F (FilterCardTest, ANarrowCardKeepsItsTitleRowInsideItself)
@@ -78,13 +86,14 @@ TEST_F (FilterCardTest, ANarrowCardKeepsItsTitleRowInsideItself)
     {
         card.setSize (width, 40);
 
-        for (auto* child : { (juce::Component*) &card.getModelChoice(), (juce::Component*) &card.getTitle() })
+        for (auto* child :
+             { (juce::Component*)&findChild<HeaderChoice> (card, "model"), (juce::Component*)&card.getTitle() })
         {
             EXPECT_GE (child->getWidth(), 0) << width;
             EXPECT_GE (child->getX(), 0) << width;
         }
 
-        EXPECT_LE (card.getModelChoice().getRight(), std::max (width - 20, 20)) << width;
+        EXPECT_LE (findChild<HeaderChoice> (card, "model").getRight(), std::max (width - 20, 20)) << width;
     }
 }
 
@@ -96,11 +105,11 @@ TEST_F (FilterCardTest, EveryControlIsBoundToItsParameterBothWays)
         std::function<KnobWidget&()> knob;
     };
 
-    auto& envelope = card.getEnvelope().getKnobRow();
+    auto& envelope = findChild<AdsrEnvelopeEditor> (card, "envelope").getKnobRow();
     const Row rows[] = {
-        { "filterCutoff", [this]() -> KnobWidget& { return card.getCutoffKnob(); } },
-        { "filterReso", [this]() -> KnobWidget& { return card.getResonanceKnob(); } },
-        { "filterEnvAmount", [this]() -> KnobWidget& { return card.getEnvelopeAmountKnob(); } },
+        { "filterCutoff", [this]() -> KnobWidget& { return findChild<KnobWidget> (card, "cutoff"); } },
+        { "filterReso", [this]() -> KnobWidget& { return findChild<KnobWidget> (card, "resonance"); } },
+        { "filterEnvAmount", [this]() -> KnobWidget& { return findChild<KnobWidget> (card, "envelopeAmount"); } },
         { "filterAttack", [&envelope]() -> KnobWidget& { return envelope.getKnob (0); } },
         { "filterDecay", [&envelope]() -> KnobWidget& { return envelope.getKnob (1); } },
         { "filterSustain", [&envelope]() -> KnobWidget& { return envelope.getKnob (2); } },
@@ -122,15 +131,15 @@ TEST_F (FilterCardTest, EveryControlIsBoundToItsParameterBothWays)
 
     // The model drop-down: item ID = index + 1.
     auto& model = dynamic_cast<juce::AudioParameterChoice&> (parameter ("filterModel"));
-    card.getModelChoice().setSelectedId (4, juce::sendNotificationSync);
+    findChild<HeaderChoice> (card, "model").setSelectedId (4, juce::sendNotificationSync);
     EXPECT_EQ (model.getIndex(), 3);
     model.setValueNotifyingHost (model.convertTo0to1 (1.0f));
     ProcessorHarness::drainMessages();
-    EXPECT_EQ (card.getModelChoice().getSelectedId(), 2);
-    EXPECT_EQ (card.getModelChoice().getComboBox().getTitle(), "Filter model");
+    EXPECT_EQ (findChild<HeaderChoice> (card, "model").getSelectedId(), 2);
+    EXPECT_EQ (findChild<HeaderChoice> (card, "model").getComboBox().getTitle(), "Filter model");
 
     // The enable dot: a click toggles the parameter, the parameter shows on the dot.
-    auto& dot = card.getEnableDot();
+    auto& dot = findChild<EnableDot> (card, "enableDot");
     dot.mouseDown (mouseEventAt (dot, { 14.0f, 11.0f }, leftButton()));
     EXPECT_EQ (parameter ("filterEnabled").getValue(), 0.0f);
     setEnabled (true);
@@ -162,16 +171,16 @@ TEST_F (FilterCardTest, KnobsShowTheirUnitsAndCarryTheirModulationDestinations)
     for (const auto& t : texts)
         EXPECT_EQ (t.format (t.value), t.text) << t.value;
 
-    card.getCutoffKnob().setValue (999.0, juce::dontSendNotification);
-    EXPECT_EQ (card.getCutoffKnob().getValueText(), "999 Hz");
-    card.getEnvelopeAmountKnob().setValue (-12.0, juce::dontSendNotification);
-    EXPECT_EQ (card.getEnvelopeAmountKnob().getValueText(), "-12.0 st");
+    findChild<KnobWidget> (card, "cutoff").setValue (999.0, juce::dontSendNotification);
+    EXPECT_EQ (findChild<KnobWidget> (card, "cutoff").getValueText(), "999 Hz");
+    findChild<KnobWidget> (card, "envelopeAmount").setValue (-12.0, juce::dontSendNotification);
+    EXPECT_EQ (findChild<KnobWidget> (card, "envelopeAmount").getValueText(), "-12.0 st");
 
-    EXPECT_EQ (card.getCutoffKnob().getLabel(), "CUTOFF");
-    EXPECT_EQ (card.getResonanceKnob().getLabel(), "RESO");
-    EXPECT_EQ (card.getEnvelopeAmountKnob().getLabel(), "ENV");
-    EXPECT_TRUE (card.getEnvelopeAmountKnob().isBipolar());
-    EXPECT_FALSE (card.getCutoffKnob().isBipolar());
+    EXPECT_EQ (findChild<KnobWidget> (card, "cutoff").getLabel(), "CUTOFF");
+    EXPECT_EQ (findChild<KnobWidget> (card, "resonance").getLabel(), "RESO");
+    EXPECT_EQ (findChild<KnobWidget> (card, "envelopeAmount").getLabel(), "ENV");
+    EXPECT_TRUE (findChild<KnobWidget> (card, "envelopeAmount").isBipolar());
+    EXPECT_FALSE (findChild<KnobWidget> (card, "cutoff").isBipolar());
 
     std::map<juce::String, int> destinations;
     for (const auto& entry : vorlans::ui::matrix::knobRegistry())
@@ -191,17 +200,19 @@ TEST_F (FilterCardTest, SwitchingTheFilterOffDimsAllButTheDotWithinOneTick)
     EXPECT_FALSE (card.isSectionEnabled());
     EXPECT_EQ (card.getTitle().getStatusText(), "BYPASSED");
 
-    for (auto* dimmed : { (juce::Component*) &card.getResponseStrip(), (juce::Component*) &card.getEnvelope(),
-                          (juce::Component*) &card.getModelChoice(), (juce::Component*) &card.getKnobRow() })
+    for (auto* dimmed : { (juce::Component*)&findChild<FilterResponseStrip> (card, "responseStrip"),
+                          (juce::Component*)&findChild<AdsrEnvelopeEditor> (card, "envelope"),
+                          (juce::Component*)&findChild<HeaderChoice> (card, "model"),
+                          (juce::Component*)&findChild<KnobRow> (card, "knobRow") })
         EXPECT_FLOAT_EQ (dimmed->getAlpha(), 0.4f);
 
-    EXPECT_FLOAT_EQ (card.getEnableDot().getAlpha(), 1.0f);
+    EXPECT_FLOAT_EQ (findChild<EnableDot> (card, "enableDot").getAlpha(), 1.0f);
 
     setEnabled (true);
     card.syncBypass();
     EXPECT_TRUE (card.isSectionEnabled());
     EXPECT_EQ (card.getTitle().getStatusText(), "");
-    EXPECT_FLOAT_EQ (card.getResponseStrip().getAlpha(), 1.0f);
+    EXPECT_FLOAT_EQ (findChild<FilterResponseStrip> (card, "responseStrip").getAlpha(), 1.0f);
 }
 
 TEST (FilterCardConstruction, ACardBuiltWhileTheFilterIsOffStartsBypassed)
@@ -243,14 +254,14 @@ TEST_F (FilterCardTest, RendersInSeveralSettings)
         setEnabled (s.enabled);
         ProcessorHarness::drainMessages();
         card.syncBypass();
-        card.getResponseStrip().refresh();
-        card.getEnvelope().getGraphRow().poll();
+        findChild<FilterResponseStrip> (card, "responseStrip").refresh();
+        findChild<AdsrEnvelopeEditor> (card, "envelope").getGraphRow().poll();
 
         const auto image = renderComponent (card, Palette::bg.ground);
         card.setLookAndFeel (nullptr);
         writeArtefactPng (image, s.file);
 
-        const auto stripArea = card.getResponseStrip().getBounds();
+        const auto stripArea = findChild<FilterResponseStrip> (card, "responseStrip").getBounds();
         const auto curvePixels = pixelsNear (image, stripArea, Palette::accent.primary, 40);
 
         if (s.enabled)
@@ -269,11 +280,11 @@ TEST (FilterCardMissing, ACardOnATreeWithoutItsParametersStaysEnabledWithNothing
     ProcessorHarness::pumpMessages (100);
 
     EXPECT_TRUE (card.isSectionEnabled());
-    EXPECT_TRUE (card.getEnableDot().isOn());
-    EXPECT_EQ (card.getModelChoice().getComboBox().getNumItems(), 0);
+    EXPECT_TRUE (findChild<EnableDot> (card, "enableDot").isOn());
+    EXPECT_EQ (findChild<HeaderChoice> (card, "model").getComboBox().getNumItems(), 0);
 
-    card.getCutoffKnob().setValue (0.7, juce::sendNotificationSync);
-    card.getEnvelopeAmountKnob().setValue (0.7, juce::sendNotificationSync);
+    findChild<KnobWidget> (card, "cutoff").setValue (0.7, juce::sendNotificationSync);
+    findChild<KnobWidget> (card, "envelopeAmount").setValue (0.7, juce::sendNotificationSync);
     EXPECT_EQ (harness.processor.apvts.getParameter ("filterCutoff")->getValue(), 1.0f) << "the other tree is untouched";
     EXPECT_EQ (harness.processor.apvts.getParameter ("filterEnvAmount")->getValue(), 0.5f);
 

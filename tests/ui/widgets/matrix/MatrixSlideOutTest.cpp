@@ -4,6 +4,7 @@
 #include "ui/widgets/matrix/KnobRegistry.h"
 #include "ui/widgets/matrix/KnobWiring.h"
 
+#include "support/FindChild.h"
 #include "support/ProcessorHarness.h"
 #include "support/RecordingMatrixHooks.h"
 #include "support/TestKnob.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 using vorlans::ui::widgets::MatrixSlideOut;
+using vorlans::ui::widgets::RoutingRow;
 namespace matrix = vorlans::ui::matrix;
 
 namespace
@@ -40,26 +42,28 @@ struct MatrixSlideOutTest : ::testing::Test
 
 TEST_F (MatrixSlideOutTest, LaysOutTheTitleTheCloseButtonAndFourRows)
 {
-    EXPECT_EQ (slideOut.getCloseButton().getBounds(), juce::Rectangle<int> (1224, 16, 44, 44));
-    EXPECT_EQ (slideOut.getTitle().getBounds(), juce::Rectangle<int> (16, 16, 1208, 44));
+    EXPECT_EQ (findChild<juce::TextButton> (slideOut, "close").getBounds(), juce::Rectangle<int> (1224, 16, 44, 44));
+    EXPECT_EQ (findChild<juce::Label> (slideOut, "title").getBounds(), juce::Rectangle<int> (16, 16, 1208, 44));
 
     for (int slot = 1; slot <= 4; ++slot)
     {
-        EXPECT_EQ (slideOut.getRow (slot).getBounds(), juce::Rectangle<int> (16, 68 + 96 * (slot - 1), 1252, 88)) << slot;
-        EXPECT_EQ (slideOut.getRow (slot).getSlot(), slot);
+        EXPECT_EQ (findChild<RoutingRow> (slideOut, "slot" + juce::String (slot)).getBounds(),
+                   juce::Rectangle<int> (16, 68 + 96 * (slot - 1), 1252, 88))
+            << slot;
+        EXPECT_EQ (findChild<RoutingRow> (slideOut, "slot" + juce::String (slot)).getSlot(), slot);
     }
 
-    EXPECT_EQ (slideOut.getRow (4).getBottom(), 460 - 16);
+    EXPECT_EQ (findChild<RoutingRow> (slideOut, "slot4").getBottom(), 460 - 16);
 
     // Squeezed: the rows shrink rather than run past the panel.
     slideOut.setSize (600, 200);
-    EXPECT_EQ (slideOut.getRow (2).getBounds(), juce::Rectangle<int> (16, 164, 568, 20));
-    EXPECT_EQ (slideOut.getRow (3).getHeight(), 0);
+    EXPECT_EQ (findChild<RoutingRow> (slideOut, "slot2").getBounds(), juce::Rectangle<int> (16, 164, 568, 20));
+    EXPECT_EQ (findChild<RoutingRow> (slideOut, "slot3").getHeight(), 0);
 }
 
 TEST_F (MatrixSlideOutTest, TitleAndCloseButtonCarryTheirTexts)
 {
-    auto& title = slideOut.getTitle();
+    auto& title = findChild<juce::Label> (slideOut, "title");
     EXPECT_EQ (title.getText(), "MODULATION MATRIX");
     EXPECT_EQ (title.findColour (juce::Label::textColourId), Palette::text.secondary);
 
@@ -68,7 +72,7 @@ TEST_F (MatrixSlideOutTest, TitleAndCloseButtonCarryTheirTexts)
     EXPECT_FALSE (self);
     EXPECT_FALSE (children);
 
-    auto& close = slideOut.getCloseButton();
+    auto& close = findChild<juce::TextButton> (slideOut, "close");
     EXPECT_EQ (close.getButtonText(), juce::String (juce::CharPointer_UTF8 ("\xe2\x9c\x95")));
     EXPECT_EQ (close.getTitle(), "Close modulation matrix");
     EXPECT_EQ (close.getTooltip(), "Close modulation matrix");
@@ -81,7 +85,7 @@ TEST_F (MatrixSlideOutTest, TitleAndCloseButtonCarryTheirTexts)
 
 TEST_F (MatrixSlideOutTest, TheCloseButtonCallsOnCloseOncePerClick)
 {
-    slideOut.getCloseButton().triggerClick();
+    findChild<juce::TextButton> (slideOut, "close").triggerClick();
     ProcessorHarness::drainMessages(); // unset: nothing happens
 
     int closes = 0;
@@ -89,7 +93,7 @@ TEST_F (MatrixSlideOutTest, TheCloseButtonCallsOnCloseOncePerClick)
 
     for (int click = 1; click <= 3; ++click)
     {
-        slideOut.getCloseButton().triggerClick();
+        findChild<juce::TextButton> (slideOut, "close").triggerClick();
         ProcessorHarness::drainMessages();
         EXPECT_EQ (closes, click);
     }
@@ -123,12 +127,12 @@ TEST_F (MatrixSlideOutTest, HoverPulsesExactlyThisEditorsKnobsOfTheDestination)
     setSlot (processor, 1, 5, 1);
     setSlot (processor, 2, 5, 0);
 
-    slideOut.getRow (2).reportDestination();
+    findChild<RoutingRow> (slideOut, "slot2").reportDestination();
     EXPECT_FALSE (cutoff.isFlashing() || cutoffToo.isFlashing() || resonance.isFlashing() || otherCutoff.isFlashing())
         << "a row without a destination pulses nothing";
     EXPECT_TRUE (hooked.empty());
 
-    slideOut.getRow (1).reportDestination();
+    findChild<RoutingRow> (slideOut, "slot1").reportDestination();
     EXPECT_TRUE (cutoff.isFlashing());
     EXPECT_TRUE (cutoffToo.isFlashing());
     EXPECT_FALSE (resonance.isFlashing());

@@ -4,6 +4,7 @@
 #include "ui/wiring/ModulationSources.h"
 
 #include "support/BareParameterTree.h"
+#include "support/FindChild.h"
 #include "support/GestureRecorder.h"
 #include "support/MouseEvents.h"
 #include "support/PixelChecks.h"
@@ -15,7 +16,10 @@
 #include <cmath>
 #include <thread>
 
+using vorlans::ui::widgets::BipolarBar;
+using vorlans::ui::widgets::ChoiceDropdown;
 using vorlans::ui::widgets::RoutingRow;
+using vorlans::ui::widgets::SegToggle;
 
 namespace
 {
@@ -95,20 +99,20 @@ TEST_F (RoutingRowTest, AFreshSlotOneRowShowsVelocityAndHalfAmount)
 
     EXPECT_EQ (row.getWidth(), 704);
     EXPECT_EQ (row.getHeight(), 88);
-    EXPECT_EQ (row.getSourcePill().getLabel(), "VELOCITY");
-    EXPECT_EQ (row.getSourcePill().getColour(), Palette::source.velocity);
-    EXPECT_FALSE (row.getSourcePill().isOff());
-    EXPECT_TRUE (row.getAmountBar().isVisible());
-    EXPECT_TRUE (row.getAmountBar().isActive());
-    EXPECT_FLOAT_EQ (row.getAmountBar().getValue(), 0.5f);
-    EXPECT_EQ (vorlans::ui::widgets::BipolarBar::valueText (row.getAmountBar().getValue()), "+50 %");
-    EXPECT_EQ (row.getDestinationDropdown().getComboBox().getText(), "AMP");
-    EXPECT_EQ (row.getDestinationDropdown().getComboBox().getNumItems(), 23);
-    ASSERT_NE (row.getCurveToggle(), nullptr);
-    EXPECT_TRUE (row.getCurveToggle()->getCell (0).getToggleState()) << "LIN";
-    EXPECT_FALSE (row.getCurveToggle()->getCell (1).getToggleState());
-    EXPECT_EQ (row.getCurveToggle()->getCell (0).getButtonText(), "LIN");
-    EXPECT_EQ (row.getCurveToggle()->getCell (1).getButtonText(), "EXP");
+    EXPECT_EQ (findChild<RoutingRow::SourcePill> (row, "source").getLabel(), "VELOCITY");
+    EXPECT_EQ (findChild<RoutingRow::SourcePill> (row, "source").getColour(), Palette::source.velocity);
+    EXPECT_FALSE (findChild<RoutingRow::SourcePill> (row, "source").isOff());
+    EXPECT_TRUE (findChild<BipolarBar> (row, "amount").isVisible());
+    EXPECT_TRUE (findChild<BipolarBar> (row, "amount").isActive());
+    EXPECT_FLOAT_EQ (findChild<BipolarBar> (row, "amount").getValue(), 0.5f);
+    EXPECT_EQ (vorlans::ui::widgets::BipolarBar::valueText (findChild<BipolarBar> (row, "amount").getValue()), "+50 %");
+    EXPECT_EQ (findChild<ChoiceDropdown> (row, "destination").getComboBox().getText(), "AMP");
+    EXPECT_EQ (findChild<ChoiceDropdown> (row, "destination").getComboBox().getNumItems(), 23);
+    ASSERT_NE (findOptionalChild<SegToggle> (row, "curve"), nullptr);
+    EXPECT_TRUE (findOptionalChild<SegToggle> (row, "curve")->getCell (0).getToggleState()) << "LIN";
+    EXPECT_FALSE (findOptionalChild<SegToggle> (row, "curve")->getCell (1).getToggleState());
+    EXPECT_EQ (findOptionalChild<SegToggle> (row, "curve")->getCell (0).getButtonText(), "LIN");
+    EXPECT_EQ (findOptionalChild<SegToggle> (row, "curve")->getCell (1).getButtonText(), "EXP");
 
     row.setSize (1252, 88);
     const auto image = renderComponent (row, Palette::bg.ground);
@@ -144,10 +148,10 @@ TEST_F (RoutingRowTest, ThePillFollowsEverySourceIndex)
     {
         set ("mod2Source", (float) r.index);
         ProcessorHarness::drainMessages();
-        EXPECT_EQ (row.getSourcePill().getLabel(), r.label) << r.index;
-        EXPECT_EQ (row.getSourcePill().getColour(), r.colour) << r.index;
-        EXPECT_EQ (row.getSourcePill().isOff(), r.index == 0) << r.index;
-        EXPECT_EQ (row.getAmountBar().isVisible(), r.index != 0) << r.index;
+        EXPECT_EQ (findChild<RoutingRow::SourcePill> (row, "source").getLabel(), r.label) << r.index;
+        EXPECT_EQ (findChild<RoutingRow::SourcePill> (row, "source").getColour(), r.colour) << r.index;
+        EXPECT_EQ (findChild<RoutingRow::SourcePill> (row, "source").isOff(), r.index == 0) << r.index;
+        EXPECT_EQ (findChild<BipolarBar> (row, "amount").isVisible(), r.index != 0) << r.index;
     }
 }
 
@@ -155,7 +159,7 @@ TEST_F (RoutingRowTest, TheSourceMenuListsTheSourcesByTheirNamesWithTheCurrentTi
 {
     setSlot (3, 5, 1, 0.2f);
     TestRow row (processor.apvts, 3);
-    row.getSourcePill().triggerClick();
+    findChild<RoutingRow::SourcePill> (row, "source").triggerClick();
     ProcessorHarness::drainMessages();
 
     ASSERT_EQ (row.shownMenus.size(), 1u);
@@ -179,10 +183,10 @@ TEST_F (RoutingRowTest, ChoosingOffHidesTheBarAndKeepsTheDestination)
     EXPECT_EQ (recorder.order(), juce::StringArray { "mod1Source" });
     EXPECT_EQ (valueOf ("mod1Source"), 0.0f);
     EXPECT_EQ (valueOf ("mod1Dest"), 3.0f);
-    EXPECT_EQ (row.getDestinationDropdown().getComboBox().getText(), "AMP");
-    EXPECT_EQ (row.getSourcePill().getLabel(), "OFF");
-    EXPECT_TRUE (row.getSourcePill().isOff());
-    EXPECT_FALSE (row.getAmountBar().isVisible());
+    EXPECT_EQ (findChild<ChoiceDropdown> (row, "destination").getComboBox().getText(), "AMP");
+    EXPECT_EQ (findChild<RoutingRow::SourcePill> (row, "source").getLabel(), "OFF");
+    EXPECT_TRUE (findChild<RoutingRow::SourcePill> (row, "source").isOff());
+    EXPECT_FALSE (findChild<BipolarBar> (row, "amount").isVisible());
 
     const auto image = renderComponent (row, Palette::bg.ground);
     EXPECT_FALSE (pixelNear (image.getPixelAt (85, 44), Palette::source.velocity, 40)) << "a ring, not a dot";
@@ -232,7 +236,7 @@ TEST_F (RoutingRowTest, ClearIsTwoGesturesAndKeepsDestinationAndCurve)
     GestureRecorder recorder { &parameter ("mod2Source"), &parameter ("mod2Dest"), &parameter ("mod2Amount"),
                                &parameter ("matrix2Curve") };
 
-    row.getClearButton().triggerClick();
+    findChild<juce::TextButton> (row, "clear").triggerClick();
     ProcessorHarness::drainMessages();
 
     EXPECT_EQ (recorder.order(), juce::StringArray ({ "mod2Source", "mod2Amount" }));
@@ -242,9 +246,9 @@ TEST_F (RoutingRowTest, ClearIsTwoGesturesAndKeepsDestinationAndCurve)
     EXPECT_EQ (valueOf ("mod2Amount"), 0.0f);
     EXPECT_EQ (valueOf ("mod2Dest"), 14.0f);
     EXPECT_EQ (valueOf ("matrix2Curve"), 1.0f);
-    EXPECT_EQ (row.getDestinationDropdown().getComboBox().getText(), "RESONANCE");
-    EXPECT_EQ (row.getSourcePill().getLabel(), "OFF");
-    EXPECT_FALSE (row.getAmountBar().isVisible());
+    EXPECT_EQ (findChild<ChoiceDropdown> (row, "destination").getComboBox().getText(), "RESONANCE");
+    EXPECT_EQ (findChild<RoutingRow::SourcePill> (row, "source").getLabel(), "OFF");
+    EXPECT_FALSE (findChild<BipolarBar> (row, "amount").isVisible());
 }
 
 TEST_F (RoutingRowTest, ABarDragIsOneAmountGesture)
@@ -252,7 +256,7 @@ TEST_F (RoutingRowTest, ABarDragIsOneAmountGesture)
     setSlot (1, 5, 1, 0.0f);
     TestRow row (processor.apvts, 1);
     row.setSize (1252, 88);
-    auto& bar = row.getAmountBar();
+    auto& bar = findChild<BipolarBar> (row, "amount");
     GestureRecorder recorder { &parameter ("mod1Amount") };
 
     // Track 596: x 447 is +0.5, x 596 is +1.
@@ -282,18 +286,19 @@ TEST_F (RoutingRowTest, HostChangesMoveTheRowOnlyOnTheMessageThread)
     });
     automation.join();
 
-    EXPECT_FLOAT_EQ (row.getAmountBar().getValue(), 0.1f) << "not touched on the host's thread";
-    EXPECT_EQ (row.getSourcePill().getLabel(), "KEY");
+    EXPECT_FLOAT_EQ (findChild<BipolarBar> (row, "amount").getValue(), 0.1f) << "not touched on the host's thread";
+    EXPECT_EQ (findChild<RoutingRow::SourcePill> (row, "source").getLabel(), "KEY");
 
     // The refresh arrives with the message thread's next poll tick.
     const auto deadline = juce::Time::getMillisecondCounter() + 2000;
 
-    while ((std::abs (row.getAmountBar().getValue() + 0.8f) > 1.0e-4f || row.getSourcePill().getLabel() != "DCW ENV OSC 1")
+    while ((std::abs (findChild<BipolarBar> (row, "amount").getValue() + 0.8f) > 1.0e-4f
+            || findChild<RoutingRow::SourcePill> (row, "source").getLabel() != "DCW ENV OSC 1")
            && juce::Time::getMillisecondCounter() < deadline)
         ProcessorHarness::pumpMessages (5);
 
-    EXPECT_FLOAT_EQ (row.getAmountBar().getValue(), -0.8f);
-    EXPECT_EQ (row.getSourcePill().getLabel(), "DCW ENV OSC 1");
+    EXPECT_FLOAT_EQ (findChild<BipolarBar> (row, "amount").getValue(), -0.8f);
+    EXPECT_EQ (findChild<RoutingRow::SourcePill> (row, "source").getLabel(), "DCW ENV OSC 1");
 }
 
 TEST_F (RoutingRowTest, PostedRefreshesRunOnceAndNeverAfterTheRowIsGone)
@@ -364,8 +369,8 @@ TEST_F (RoutingRowTest, HoverReportsTheDestinationOnlyWhenThereIsOne)
         row.onDestinationHover = [&heard] (int d) { heard.push_back (d); };
 
         RoutingRow::HoverRelay relay (row);
-        relay.mouseEnter (mouseEventAt (row.getClearButton(), { 2, 2 }));
-        relay.mouseMove (mouseEventAt (row.getAmountBar(), { 3, 3 }));
+        relay.mouseEnter (mouseEventAt (findChild<juce::TextButton> (row, "clear"), { 2, 2 }));
+        relay.mouseMove (mouseEventAt (findChild<BipolarBar> (row, "amount"), { 3, 3 }));
         EXPECT_EQ (heard, r.heard) << r.destination;
     }
 
@@ -392,13 +397,13 @@ TEST_F (RoutingRowTest, LayoutAtTheSlideOutsWidthAndBeforeIt)
     {
         TestRow row (processor.apvts, 1);
         row.setSize (r.width, 88);
-        EXPECT_EQ (row.getSourcePill().getBounds(), r.pill) << r.width;
-        EXPECT_EQ (row.getDestinationDropdown().getBounds(), r.dropdown) << r.width;
-        EXPECT_EQ (row.getAmountBar().getBounds(), r.bar) << r.width;
-        EXPECT_EQ (row.getAmountBar().getTrackWidth(), r.track) << r.width;
-        ASSERT_NE (row.getCurveToggle(), nullptr);
-        EXPECT_EQ (row.getCurveToggle()->getBounds(), r.curve) << r.width;
-        EXPECT_EQ (row.getClearButton().getBounds(), r.clear) << r.width;
+        EXPECT_EQ (findChild<RoutingRow::SourcePill> (row, "source").getBounds(), r.pill) << r.width;
+        EXPECT_EQ (findChild<ChoiceDropdown> (row, "destination").getBounds(), r.dropdown) << r.width;
+        EXPECT_EQ (findChild<BipolarBar> (row, "amount").getBounds(), r.bar) << r.width;
+        EXPECT_EQ (findChild<BipolarBar> (row, "amount").getTrackWidth(), r.track) << r.width;
+        ASSERT_NE (findOptionalChild<SegToggle> (row, "curve"), nullptr);
+        EXPECT_EQ (findOptionalChild<SegToggle> (row, "curve")->getBounds(), r.curve) << r.width;
+        EXPECT_EQ (findChild<juce::TextButton> (row, "clear").getBounds(), r.clear) << r.width;
     }
 }
 
@@ -407,7 +412,7 @@ TEST_F (RoutingRowTest, TheCurveToggleAndTheDropdownAreOneGestureEach)
     setSlot (1, 5, 1, 0.4f);
     set ("matrix1Curve", 0.0f);
     TestRow row (processor.apvts, 1);
-    auto* toggle = row.getCurveToggle();
+    auto* toggle = findOptionalChild<SegToggle> (row, "curve");
     ASSERT_NE (toggle, nullptr);
     GestureRecorder recorder { &parameter ("matrix1Curve"), &parameter ("mod1Dest") };
 
@@ -422,7 +427,7 @@ TEST_F (RoutingRowTest, TheCurveToggleAndTheDropdownAreOneGestureEach)
     ProcessorHarness::drainMessages();
     EXPECT_EQ (recorder.kindsFor ("matrix1Curve"), "") << "the cell already on changes nothing";
 
-    row.getDestinationDropdown().getComboBox().setSelectedId (15, juce::sendNotificationSync);
+    findChild<ChoiceDropdown> (row, "destination").getComboBox().setSelectedId (15, juce::sendNotificationSync);
     ProcessorHarness::drainMessages();
     EXPECT_EQ (recorder.kindsFor ("mod1Dest"), "begin set end");
     EXPECT_EQ (valueOf ("mod1Dest"), 14.0f);
@@ -434,23 +439,28 @@ TEST_F (RoutingRowTest, HostChangesMoveTheDropdownAndTheToggle)
     set ("mod4Dest", 22.0f);
     set ("matrix4Curve", 1.0f);
     ProcessorHarness::drainMessages();
-    EXPECT_EQ (row.getDestinationDropdown().getComboBox().getText(), "OSC 2 PW");
-    EXPECT_TRUE (row.getCurveToggle()->getCell (1).getToggleState());
+    EXPECT_EQ (findChild<ChoiceDropdown> (row, "destination").getComboBox().getText(), "OSC 2 PW");
+    EXPECT_TRUE (findOptionalChild<SegToggle> (row, "curve")->getCell (1).getToggleState());
 }
 
 TEST_F (RoutingRowTest, ClearAndSourceButtonsCarryTheirTexts)
 {
     TestRow row (processor.apvts, 1);
-    EXPECT_EQ (row.getClearButton().getButtonText(), juce::String (juce::CharPointer_UTF8 ("\xe2\x9c\x95")));
-    EXPECT_EQ (row.getClearButton().getTitle(), "Clear modulation slot");
-    EXPECT_EQ (row.getClearButton().getTooltip(), "Clear modulation slot");
-    EXPECT_EQ (row.getClearButton().getHelpText(), "Remove the source, destination, and amount from this slot.");
-    EXPECT_EQ (row.getClearButton().findColour (juce::TextButton::textColourOffId), Palette::text.secondary);
-    EXPECT_EQ (row.getClearButton().findColour (juce::TextButton::textColourOnId), Palette::text.primary);
-    EXPECT_EQ (row.getDestinationDropdown().getComboBox().getTitle(), "Modulation destination");
-    EXPECT_EQ (row.getSourcePill().getTitle(), "Modulation source");
-    EXPECT_EQ (row.getSourcePill().getHelpText(), "Choose the source for this modulation slot.");
-    EXPECT_TRUE (row.getSourcePill().getWantsKeyboardFocus());
+    EXPECT_EQ (findChild<juce::TextButton> (row, "clear").getButtonText(),
+               juce::String (juce::CharPointer_UTF8 ("\xe2\x9c\x95")));
+    EXPECT_EQ (findChild<juce::TextButton> (row, "clear").getTitle(), "Clear modulation slot");
+    EXPECT_EQ (findChild<juce::TextButton> (row, "clear").getTooltip(), "Clear modulation slot");
+    EXPECT_EQ (findChild<juce::TextButton> (row, "clear").getHelpText(),
+               "Remove the source, destination, and amount from this slot.");
+    EXPECT_EQ (findChild<juce::TextButton> (row, "clear").findColour (juce::TextButton::textColourOffId),
+               Palette::text.secondary);
+    EXPECT_EQ (findChild<juce::TextButton> (row, "clear").findColour (juce::TextButton::textColourOnId),
+               Palette::text.primary);
+    EXPECT_EQ (findChild<ChoiceDropdown> (row, "destination").getComboBox().getTitle(), "Modulation destination");
+    EXPECT_EQ (findChild<RoutingRow::SourcePill> (row, "source").getTitle(), "Modulation source");
+    EXPECT_EQ (findChild<RoutingRow::SourcePill> (row, "source").getHelpText(),
+               "Choose the source for this modulation slot.");
+    EXPECT_TRUE (findChild<RoutingRow::SourcePill> (row, "source").getWantsKeyboardFocus());
 }
 
 namespace
@@ -476,22 +486,23 @@ TEST (RoutingRowMissingParameters, LeaveTheirPartsInert)
     std::vector<int> heard;
     row.onDestinationHover = [&heard] (int d) { heard.push_back (d); };
 
-    EXPECT_EQ (row.getSourcePill().getLabel(), "OFF");
-    EXPECT_TRUE (row.getSourcePill().isOff());
-    EXPECT_FALSE (row.getAmountBar().isVisible());
+    EXPECT_EQ (findChild<RoutingRow::SourcePill> (row, "source").getLabel(), "OFF");
+    EXPECT_TRUE (findChild<RoutingRow::SourcePill> (row, "source").isOff());
+    EXPECT_FALSE (findChild<BipolarBar> (row, "amount").isVisible());
 
-    row.getSourcePill().triggerClick();
-    row.getClearButton().triggerClick();
+    findChild<RoutingRow::SourcePill> (row, "source").triggerClick();
+    findChild<juce::TextButton> (row, "clear").triggerClick();
     ProcessorHarness::drainMessages();
     row.reportDestination();
 
-    auto& bar = row.getAmountBar();
+    auto& bar = findChild<BipolarBar> (row, "amount");
     bar.mouseDown (mouseEventAt (bar, { 100, 22 }, leftButton()));
     bar.mouseUp (mouseEventAt (bar, { 100, 22 }));
 
     EXPECT_TRUE (row.shownMenus.empty());
-    EXPECT_EQ (row.getCurveToggle(), nullptr) << "a curve that is not a choice has no toggle";
-    EXPECT_EQ (row.getAmountBar().getBounds().getRight(), 1236 - 44 - 8) << "the bar takes the toggle's room";
+    EXPECT_EQ (findOptionalChild<SegToggle> (row, "curve"), nullptr) << "a curve that is not a choice has no toggle";
+    EXPECT_EQ (findChild<BipolarBar> (row, "amount").getBounds().getRight(), 1236 - 44 - 8)
+        << "the bar takes the toggle's room";
     EXPECT_TRUE (heard.empty()) << "a destination that is not a choice reports nothing";
     EXPECT_TRUE (recorder.events.empty());
 }
