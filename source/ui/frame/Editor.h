@@ -97,11 +97,19 @@ private:
 
 public:
     vorlans::presets::Catalogue catalogue;
+
+private:
     PresetStepper presetStepper;
+
+public:
     /** The stepper's position of the current preset. */
     int& presetNumber;
     /** Loading, saving and showing user presets, for the preset menu and the settings panel. */
     UserPresetActions userPresets;
+
+private:
+    // The parts of the window, each with a component ID of its own (the tooltip window's is
+    // "tooltips"), declared in this order for their lifetimes.
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
     juce::Component content;
     Header header;
@@ -112,6 +120,8 @@ public:
     widgets::DestinationMarks destinationMarks;
     std::unique_ptr<views::SingleCanvasView> canvas;
     std::unique_ptr<views::BrowseView> browser;
+
+public:
     View viewMode = View::synth;
     float displayScale = 1.0f;
     bool showTooltips = true;
