@@ -12,6 +12,7 @@
 
 using vorlans::ui::views::SingleCanvasView;
 using vorlans::ui::widgets::AdsrEnvelopeEditor;
+using vorlans::ui::widgets::AdsrRow;
 using vorlans::ui::widgets::AmpEnvelopePanel;
 using vorlans::ui::widgets::DriveCard;
 using vorlans::ui::widgets::DriveThumbnail;
@@ -95,17 +96,16 @@ TEST_F (CanvasTest, TheAmpEnvelopePanelHoldsItsTitleAndEditor)
     EXPECT_EQ (findChild<SectionTitle> (panel, "title").getTitle(), "AMP ENV");
     EXPECT_EQ (findChild<SectionTitle> (panel, "title").getBounds(), juce::Rectangle<int> (20, 8, 272, 22));
     EXPECT_EQ (findChild<AdsrEnvelopeEditor> (panel, "envelope").getBounds(), juce::Rectangle<int> (16, 62, 280, 234));
-    EXPECT_EQ (findChild<AdsrEnvelopeEditor> (panel, "envelope").getGraphRow().getGraphHeightMinimum(), 44);
-    EXPECT_EQ (findChild<AdsrEnvelopeEditor> (panel, "envelope").getGraphRow().getGraphHeightMaximum(), 158);
-    EXPECT_EQ (findChild<AdsrEnvelopeEditor> (panel, "envelope").getGraphRow().getBounds(),
-               juce::Rectangle<int> (0, 0, 280, 138));
+    EXPECT_EQ (findChild<AdsrRow> (panel, "envelope/graph").getGraphHeightMinimum(), 44);
+    EXPECT_EQ (findChild<AdsrRow> (panel, "envelope/graph").getGraphHeightMaximum(), 158);
+    EXPECT_EQ (findChild<AdsrRow> (panel, "envelope/graph").getBounds(), juce::Rectangle<int> (0, 0, 280, 138));
 
     const char* ids[] = { "ampAttack", "ampDecay", "ampSustain", "ampRelease" };
     const char* labels[] = { "A", "D", "S", "R" };
 
     for (int i = 0; i < 4; ++i)
     {
-        auto& knob = findChild<AdsrEnvelopeEditor> (panel, "envelope").getKnobRow().getKnob (i);
+        auto& knob = findChild<AdsrRow> (panel, "envelope/knobs").getKnob (i);
         auto& parameter = *harness.processor.apvts.getParameter (ids[i]);
         EXPECT_EQ (knob.getLabel(), labels[i]);
 

@@ -20,11 +20,13 @@ AdsrEnvelopeEditor::AdsrEnvelopeEditor (juce::AudioProcessorValueTreeState& stat
     graphRow = std::make_unique<AdsrRow> (state, attackID, decayID, sustainID, releaseID);
     graphRow->setGraphOnly (true);
     graphRow->setGraphHeightRange (44, 204);
+    graphRow->setComponentID ("graph");
     addAndMakeVisible (*graphRow);
 
     knobRow = std::make_unique<AdsrRow> (state, attackID, decayID, sustainID, releaseID);
     knobRow->setShowGraph (false);
     knobRow->setKnobLabels ("A", "D", "S", "R");
+    knobRow->setComponentID ("knobs");
     addAndMakeVisible (*knobRow);
 
     gap = 8;

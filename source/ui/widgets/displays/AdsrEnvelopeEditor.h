@@ -23,8 +23,6 @@ public:
 
     int getGap() const noexcept { return gap; }
     juce::Component* getAccessory() const noexcept { return accessory; }
-    AdsrRow& getGraphRow() { return *graphRow; }
-    AdsrRow& getKnobRow() { return *knobRow; }
 
     void resized() override;
 

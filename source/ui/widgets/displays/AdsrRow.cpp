@@ -50,6 +50,7 @@ AdsrRow::AdsrRow (juce::AudioProcessorValueTreeState& state, const juce::String&
 
     knobStrip->setGap (4);
     knobStrip->setKnobs ({ knobs[0].get(), knobs[1].get(), knobs[2].get(), knobs[3].get() });
+    knobStrip->setComponentID ("strip");
     addAndMakeVisible (*knobStrip);
 
     setSize (280, 141);

@@ -55,7 +55,6 @@ public:
     Handle getDragHandle() const noexcept { return dragHandle; }
 
     KnobWidget& getKnob (int index) { return *knobs[(size_t) juce::jlimit (0, 3, index)]; }
-    KnobRow& getKnobStrip() { return *knobStrip; }
     juce::RangedAudioParameter* getParameter (int index) const { return parameters[(size_t) juce::jlimit (0, 3, index)]; }
 
     /** The area the envelope is drawn in at the current size; empty when the row shows no graph. */

@@ -17,6 +17,7 @@
 #include <thread>
 
 using vorlans::ui::widgets::AdsrEnvelopeEditor;
+using vorlans::ui::widgets::AdsrRow;
 using vorlans::ui::widgets::DcwVisualiser;
 using vorlans::ui::widgets::KnobRow;
 using vorlans::ui::widgets::KnobWidget;
@@ -183,7 +184,7 @@ TEST_F (OscCardTest, EveryKnobIsBoundToItsParameterBothWays)
     const auto envelopeKnob = [] (int i)
     {
         return [i] (OscCard& c) -> vorlans::ui::widgets::KnobWidget&
-        { return findChild<AdsrEnvelopeEditor> (c, "envelope").getKnobRow().getKnob (i); };
+        { return findChild<AdsrRow> (c, "envelope/knobs").getKnob (i); };
     };
     const auto dcw = [] (OscCard& c) -> vorlans::ui::widgets::KnobWidget& { return findChild<KnobWidget> (c, "dcw"); };
     const auto level = [] (OscCard& c) -> vorlans::ui::widgets::KnobWidget&
@@ -367,7 +368,7 @@ TEST_F (OscCardTest, RendersInSeveralWavesAndDepths)
         parameter ("osc" + juce::String (s.oscillator) + "DcwDepth").setValueNotifyingHost (s.depth);
         ProcessorHarness::drainMessages();
         findChild<DcwVisualiser> (c, "display").refresh();
-        findChild<AdsrEnvelopeEditor> (c, "envelope").getGraphRow().poll();
+        findChild<AdsrRow> (c, "envelope/graph").poll();
 
         const auto image = renderComponent (c, Palette::bg.ground);
         writeArtefactPng (image, s.file);

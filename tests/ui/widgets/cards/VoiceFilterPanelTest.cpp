@@ -16,6 +16,7 @@
 #include <map>
 
 using vorlans::ui::widgets::AdsrEnvelopeEditor;
+using vorlans::ui::widgets::AdsrRow;
 using vorlans::ui::widgets::EnableDot;
 using vorlans::ui::widgets::FilterResponseStrip;
 using vorlans::ui::widgets::HeaderChoice;
@@ -105,7 +106,7 @@ TEST_F (FilterCardTest, EveryControlIsBoundToItsParameterBothWays)
         std::function<KnobWidget&()> knob;
     };
 
-    auto& envelope = findChild<AdsrEnvelopeEditor> (card, "envelope").getKnobRow();
+    auto& envelope = findChild<AdsrRow> (card, "envelope/knobs");
     const Row rows[] = {
         { "filterCutoff", [this]() -> KnobWidget& { return findChild<KnobWidget> (card, "cutoff"); } },
         { "filterReso", [this]() -> KnobWidget& { return findChild<KnobWidget> (card, "resonance"); } },
@@ -255,7 +256,7 @@ TEST_F (FilterCardTest, RendersInSeveralSettings)
         ProcessorHarness::drainMessages();
         card.syncBypass();
         findChild<FilterResponseStrip> (card, "responseStrip").refresh();
-        findChild<AdsrEnvelopeEditor> (card, "envelope").getGraphRow().poll();
+        findChild<AdsrRow> (card, "envelope/graph").poll();
 
         const auto image = renderComponent (card, Palette::bg.ground);
         card.setLookAndFeel (nullptr);

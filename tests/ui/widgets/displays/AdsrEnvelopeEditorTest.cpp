@@ -1,10 +1,12 @@
 #include "ui/widgets/displays/AdsrEnvelopeEditor.h"
 
+#include "support/FindChild.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
 
 using vorlans::ui::widgets::AdsrEnvelopeEditor;
+using vorlans::ui::widgets::AdsrRow;
 
 namespace
 {
@@ -17,15 +19,15 @@ struct EnvelopeEditorTest : ::testing::Test
 
 TEST_F (EnvelopeEditorTest, BuildsAGraphOnlyRowAboveAKnobRowLabelledADSR)
 {
-    EXPECT_TRUE (editor.getGraphRow().isGraphOnly());
-    EXPECT_EQ (editor.getGraphRow().getGraphHeightMinimum(), 44);
-    EXPECT_EQ (editor.getGraphRow().getGraphHeightMaximum(), 204);
-    EXPECT_FALSE (editor.getKnobRow().isShowingGraph());
+    EXPECT_TRUE (findChild<AdsrRow> (editor, "graph").isGraphOnly());
+    EXPECT_EQ (findChild<AdsrRow> (editor, "graph").getGraphHeightMinimum(), 44);
+    EXPECT_EQ (findChild<AdsrRow> (editor, "graph").getGraphHeightMaximum(), 204);
+    EXPECT_FALSE (findChild<AdsrRow> (editor, "knobs").isShowingGraph());
     EXPECT_EQ (editor.getGap(), 8);
 
     const char* labels[] = { "A", "D", "S", "R" };
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ (editor.getKnobRow().getKnob (i).getLabel(), labels[i]);
+        EXPECT_EQ (findChild<AdsrRow> (editor, "knobs").getKnob (i).getLabel(), labels[i]);
 }
 
 TEST_F (EnvelopeEditorTest, LaysOutTheGraphAboveTheKnobsOrOnlyTheKnobs)
@@ -47,8 +49,8 @@ TEST_F (EnvelopeEditorTest, LaysOutTheGraphAboveTheKnobsOrOnlyTheKnobs)
     for (const auto& r : rows)
     {
         editor.setSize (r.width, r.height);
-        EXPECT_EQ (editor.getGraphRow().getBounds(), r.graph) << r.width << " x " << r.height;
-        EXPECT_EQ (editor.getKnobRow().getBounds(), r.knobs) << r.width << " x " << r.height;
+        EXPECT_EQ (findChild<AdsrRow> (editor, "graph").getBounds(), r.graph) << r.width << " x " << r.height;
+        EXPECT_EQ (findChild<AdsrRow> (editor, "knobs").getBounds(), r.knobs) << r.width << " x " << r.height;
     }
 }
 
@@ -62,21 +64,21 @@ TEST_F (EnvelopeEditorTest, AnAccessoryTakesAColumnLeftOfTheKnobsAndLeavesWithou
     EXPECT_TRUE (accessory->isVisible());
     // As wide as the knobs beside it, in the middle of its column.
     EXPECT_EQ (accessory->getBounds(), juce::Rectangle<int> (2, 146, 48, 88));
-    EXPECT_EQ (editor.getKnobRow().getBounds(), juce::Rectangle<int> (60, 146, 220, 88));
+    EXPECT_EQ (findChild<AdsrRow> (editor, "knobs").getBounds(), juce::Rectangle<int> (60, 146, 220, 88));
 
     editor.setGap (-5);
     EXPECT_EQ (editor.getGap(), 0);
-    EXPECT_EQ (editor.getKnobRow().getBounds(), juce::Rectangle<int> (52, 146, 228, 88));
+    EXPECT_EQ (findChild<AdsrRow> (editor, "knobs").getBounds(), juce::Rectangle<int> (52, 146, 228, 88));
 
     editor.setAccessory (nullptr);
     EXPECT_EQ (accessory->getParentComponent(), nullptr);
-    EXPECT_EQ (editor.getKnobRow().getBounds(), juce::Rectangle<int> (0, 146, 280, 88));
+    EXPECT_EQ (findChild<AdsrRow> (editor, "knobs").getBounds(), juce::Rectangle<int> (0, 146, 280, 88));
 
     // Narrower than the column: the accessory gets the whole width and the knobs nothing.
     editor.setAccessory (accessory.get());
     editor.setSize (40, 234);
     EXPECT_EQ (accessory->getBounds(), juce::Rectangle<int> (0, 146, 40, 88));
-    EXPECT_EQ (editor.getKnobRow().getWidth(), 0);
+    EXPECT_EQ (findChild<AdsrRow> (editor, "knobs").getWidth(), 0);
 }
 
 TEST (EnvelopeEditorLifetime, TheOwnerKeepsItsAccessoryWhenTheEditorGoes)
@@ -108,7 +110,7 @@ TEST_F (EnvelopeEditorTest, KnobTextsShowTimesAndTheSustainPercentWithTheirUnits
 
     for (const auto& r : rows)
     {
-        auto& knob = editor.getKnobRow().getKnob (r.knob);
+        auto& knob = findChild<AdsrRow> (editor, "knobs").getKnob (r.knob);
         knob.setValue (r.value, juce::dontSendNotification);
         EXPECT_EQ (knob.getValueText(), r.text) << "knob " << r.knob << " at " << r.value;
     }

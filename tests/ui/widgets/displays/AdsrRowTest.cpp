@@ -2,6 +2,7 @@
 
 #include "shared/Palette.h"
 
+#include "support/FindChild.h"
 #include "support/GestureRecorder.h"
 #include "support/MouseEvents.h"
 #include "support/PixelChecks.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 using vorlans::ui::widgets::AdsrRow;
+using vorlans::ui::widgets::KnobRow;
 
 namespace
 {
@@ -417,8 +419,8 @@ TEST (AdsrRowLayout, AreasAndKnobStripFollowTheModeAndHeight)
         const auto name = juce::String (r.width) + " x " + juce::String (r.height) + (r.graphOnly ? " graph only" : "")
                         + (r.showGraph ? "" : " no graph");
         EXPECT_EQ (row.getGraphArea(), r.graph) << name;
-        EXPECT_EQ (row.getKnobStrip().isVisible(), r.stripVisible) << name;
-        EXPECT_EQ (row.getKnobStrip().getBounds(), r.strip) << name;
+        EXPECT_EQ (findChild<KnobRow> (row, "strip").isVisible(), r.stripVisible) << name;
+        EXPECT_EQ (findChild<KnobRow> (row, "strip").getBounds(), r.strip) << name;
     }
 }
 
@@ -481,11 +483,11 @@ TEST (AdsrRowPaint, AKnobRowDrawsNothingItselfAndBelowFortyFourPixelsACompactGra
     row.setSize (280, 60);
     auto image = paintRowOnly();
     EXPECT_EQ (pixelsNear (image, image.getBounds(), juce::Colours::transparentBlack, 0), 280 * 60);
-    EXPECT_TRUE (row.getKnobStrip().isVisible());
+    EXPECT_TRUE (findChild<KnobRow> (row, "strip").isVisible());
 
     row.setSize (280, 40);
     image = paintRowOnly();
-    EXPECT_FALSE (row.getKnobStrip().isVisible());
+    EXPECT_FALSE (findChild<KnobRow> (row, "strip").isVisible());
     EXPECT_GT (pixelsNear (image, image.getBounds(), Palette::accent.primary, 40), 50) << "the compact graph";
     EXPECT_EQ (pixelsNear (image, image.getBounds(), Palette::bg.panel, 0), 0) << "no inset box behind it";
 }
