@@ -24,6 +24,17 @@ const juce::Rectangle<int> matrixBounds { 24, 308, 1284, 460 };
 // The refresh ticks during which an editor that has just appeared asks for the keyboard.
 constexpr int focusAttemptTicks = refreshHz;
 
+/** Visible in a window, minimised or not: unlike isShowing(), it asks the window system
+    nothing (on X11 whether a window is minimised is a round trip to the server). */
+bool isInAVisibleWindow (const juce::Component& component)
+{
+    for (auto* c = &component; c != nullptr; c = c->getParentComponent())
+        if (! c->isVisible())
+            return false;
+
+    return component.getPeer() != nullptr;
+}
+
 /** The key press matches when its key code or its character is one of the two. */
 bool keyIs (const juce::KeyPress& key, juce::juce_wchar first, juce::juce_wchar second)
 {
@@ -76,6 +87,7 @@ Editor::Editor (VorlansAudioProcessor& p)
 
     displayScale = snapDisplayScale (settingsFile.storedDisplayScale());
     applyStoredTheme();
+    followGroundOpacity();
     joinOpenEditors();
     setShowTooltips (settingsFile.storedShowTooltips());
     debugGridEnabled = debugGridRequested ("VORLANS_DEBUG_GRID");
@@ -522,13 +534,15 @@ void Editor::globalFocusChanged (juce::Component* focusedComponent)
 
 void Editor::takeKeyboardFocusWhenShown()
 {
-    if (! isShowing())
+    if (! isInAVisibleWindow (*this))
     {
         focusAttempts = 0;
         return;
     }
 
-    if (focusAttempts >= focusAttemptTicks)
+    // Asked 20 times a second, so the window system is asked only while the editor still
+    // looks for the keyboard.
+    if (focusAttempts >= focusAttemptTicks || ! isShowing())
         return;
 
     ++focusAttempts;

@@ -154,6 +154,8 @@ private:
         recolours its children and repaints. */
     void showThemeInOpenEditors();
     void takePaletteColours();
+    /** The editor is opaque while the theme's ground, which it fills, is. */
+    void followGroundOpacity();
     void stepDisplayScale (int direction);
     void takeKeyboardFocusWhenShown();
     /** Checks the screen the editor's window is on and fits the scales to it when the

@@ -169,7 +169,16 @@ void Editor::takePaletteColours()
     lookAndFeel.applyPalette();
     sendLookAndFeelChange();
     settingsPanel.applyPaletteColours();
+    followGroundOpacity();
     repaint();
+}
+
+void Editor::followGroundOpacity()
+{
+    // An editor that covers its area lets the window skip painting what lies beneath it
+    // (in the stand-alone program, the window's own title bar) at each repaint of a moving
+    // part. A theme's ground may be translucent, and then the window shows through.
+    setOpaque (Palette::bg.ground.isOpaque());
 }
 
 void Editor::connectSettingsPanel()

@@ -224,3 +224,35 @@ TEST_F (EditorRepaints, SixtyFramesOfTheClockMoveTheLfoPreviewThirtyTimesAndRefr
     EXPECT_EQ (counts->of (lfoPreview()), 30);
     EXPECT_EQ (counts->of (cutoff), 20);
 }
+
+TEST_F (EditorRepaints, TheEditorCoversItsAreaSoTheWindowBeneathIsNotPaintedAgain)
+{
+    // A window paints what lies beneath a repainted part unless an opaque component covers
+    // it; an editor that says it is opaque must then fill every pixel itself.
+    auto& e = open();
+    ASSERT_TRUE (e.isOpaque()) << "the Dark theme's ground is opaque";
+
+    juce::Image image (juce::Image::ARGB, e.getWidth(), e.getHeight(), true);
+    {
+        juce::Graphics g (image);
+        e.paintEntireComponent (g, false);
+    }
+
+    int uncovered = 0;
+
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, y).getAlpha() != 255)
+                ++uncovered;
+
+    EXPECT_EQ (uncovered, 0) << "pixels the opaque editor left for the window to fill";
+
+    // A theme whose ground is translucent lets the window show through, and back.
+    const auto veil = home.folder.getChildFile ("veil.json");
+    ASSERT_TRUE (veil.replaceWithText (R"({ "name": "Veil", "bg": { "ground": "#80102030" } })"));
+    ASSERT_TRUE (e.loadThemeFile (veil));
+    EXPECT_FALSE (e.isOpaque());
+
+    e.selectTheme ("dark");
+    EXPECT_TRUE (e.isOpaque());
+}
