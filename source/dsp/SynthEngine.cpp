@@ -98,12 +98,12 @@ void SynthEngine::prepare (double sampleRate, int maximumBlockSize)
     bindMatrixParameters();
     readLevelCeilings();
 
-    for (const auto* prefix : { "amp", "filter", "osc1Dcw", "osc2Dcw" })
-        bindEnvelopeParameters (prefix);
+    for (int which = 0; which < numEnvelopeSettings; ++which)
+        bindEnvelopeParameters ((Envelope) which);
 
     readLfoModes();
 
-    if (auto* rateParameter = dynamic_cast<juce::RangedAudioParameter*> (apvts.getParameter ("lfo1Rate")))
+    if (auto* rateParameter = dynamic_cast<juce::RangedAudioParameter*> (apvts.getParameter (ParameterIds::lfo1Rate)))
         lfoRateRange = rateParameter->getNormalisableRange();
 
     controlCache = {};

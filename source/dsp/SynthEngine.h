@@ -12,6 +12,7 @@
 #include "dsp/PdOscillator.h"
 #include "dsp/SubOscillator.h"
 #include "shared/ModulationIndices.h"
+#include "shared/ParameterIds.h"
 
 #include <array>
 #include <atomic>
@@ -123,6 +124,12 @@ public:
 
     std::array<LinearSmoother, numSmoothers>& allSmoothers() noexcept { return smoothers; }
 
+    /** Every parameter ID the engine binds, in the order it binds them. */
+    static juce::StringArray parameterIdsRead();
+    /** The IDs of parameterIdsRead() that the tree lacked at the last prepare: each plays its
+        fallback. Empty with the processor's layout. */
+    const juce::StringArray& missingParameterIds() const noexcept { return missingIds; }
+
 private:
     //==============================================================================
     /** The single parameters the engine binds; parameterTable below gives each one's ID. */
@@ -148,61 +155,61 @@ private:
 
     /** Every Parameter with its ID, in enum order; checked at compile time (tableMatchesEnum). */
     static constexpr ParameterEntry parameterTable[] = {
-        { pPhaseMode, "phaseMode" },
-        { pMode, "mode" },
-        { pDetuneMode, "detuneMode" },
-        { pStereoWidth, "stereoWidth" },
-        { pOsc1Wave, "osc1Wave" },
-        { pOsc2Wave, "osc2Wave" },
-        { pSubWave, "subWave" },
-        { pSubMode, "subMode" },
-        { pSubOctave, "subOctave" },
-        { pSubSemitone, "subSemitone" },
-        { pSubFine, "subFine" },
-        { pSyncOsc1, "syncOsc1" },
-        { pSyncOsc2, "syncOsc2" },
-        { pDriveMode, "driveMode" },
-        { pDrivePosition, "drivePosition" },
-        { pDriveAutoMakeup, "driveAutoMakeup" },
-        { pFilterModel, "filterModel" },
-        { pNoiseColour, "noiseColour" },
-        { pSubRouting, "subRouting" },
-        { pVelToFilterEnv, "velToFilterEnv" },
-        { pVelToDrive, "velToDrive" },
-        { pOsc2PhaseOffset, "osc2PhaseOffset" },
-        { pLfo1Retrig, "lfo1Retrig" },
-        { pGlideTime, "glideTime" },
-        { pOctave, "octave" },
-        { pOsc1Level, "osc1Level" },
-        { pOsc2Level, "osc2Level" },
-        { pSubLevel, "subLevel" },
-        { pDrive, "drive" },
-        { pOsc2Detune, "osc2Detune" },
-        { pOsc2DetuneHz, "osc2DetuneHz" },
-        { pOsc1DcwDepth, "osc1DcwDepth" },
-        { pOsc2DcwDepth, "osc2DcwDepth" },
-        { pOscDrift, "oscDrift" },
-        { pSubDcwDepth, "subDcwDepth" },
-        { pFilterCutoff, "filterCutoff" },
-        { pFilterReso, "filterReso" },
-        { pFilterEnvAmount, "filterEnvAmount" },
-        { pOutputGain, "outputGain" },
-        { pLfo1Rate, "lfo1Rate" },
-        { pLfo1Depth, "lfo1Depth" },
-        { pLfo1Phase, "lfo1Phase" },
-        { pNoiseLevel, "noiseLevel" },
-        { pNoiseRouting, "noiseRouting" },
-        { pOsc1PulseWidth, "osc1PulseWidth" },
-        { pOsc2PulseWidth, "osc2PulseWidth" },
-        { pOsc1Semitone, "osc1Semitone" },
-        { pOsc1Fine, "osc1Fine" },
-        { pOsc2Semitone, "osc2Semitone" },
-        { pOsc2Fine, "osc2Fine" },
-        { pDriveGain, "driveGain" },
-        { pDriveMix, "driveMix" },
-        { pFilterEnabled, "filterEnabled" },
-        { pLfo1Shape, "lfo1Shape" },
-        { pLfo1Sync, "lfo1Sync" },
+        { pPhaseMode, ParameterIds::phaseMode },
+        { pMode, ParameterIds::mode },
+        { pDetuneMode, ParameterIds::detuneMode },
+        { pStereoWidth, ParameterIds::stereoWidth },
+        { pOsc1Wave, ParameterIds::osc1Wave },
+        { pOsc2Wave, ParameterIds::osc2Wave },
+        { pSubWave, ParameterIds::subWave },
+        { pSubMode, ParameterIds::subMode },
+        { pSubOctave, ParameterIds::subOctave },
+        { pSubSemitone, ParameterIds::subSemitone },
+        { pSubFine, ParameterIds::subFine },
+        { pSyncOsc1, ParameterIds::syncOsc1 },
+        { pSyncOsc2, ParameterIds::syncOsc2 },
+        { pDriveMode, ParameterIds::driveMode },
+        { pDrivePosition, ParameterIds::drivePosition },
+        { pDriveAutoMakeup, ParameterIds::driveAutoMakeup },
+        { pFilterModel, ParameterIds::filterModel },
+        { pNoiseColour, ParameterIds::noiseColour },
+        { pSubRouting, ParameterIds::subRouting },
+        { pVelToFilterEnv, ParameterIds::velToFilterEnv },
+        { pVelToDrive, ParameterIds::velToDrive },
+        { pOsc2PhaseOffset, ParameterIds::osc2PhaseOffset },
+        { pLfo1Retrig, ParameterIds::lfo1Retrig },
+        { pGlideTime, ParameterIds::glideTime },
+        { pOctave, ParameterIds::octave },
+        { pOsc1Level, ParameterIds::osc1Level },
+        { pOsc2Level, ParameterIds::osc2Level },
+        { pSubLevel, ParameterIds::subLevel },
+        { pDrive, ParameterIds::drive },
+        { pOsc2Detune, ParameterIds::osc2Detune },
+        { pOsc2DetuneHz, ParameterIds::osc2DetuneHz },
+        { pOsc1DcwDepth, ParameterIds::osc1DcwDepth },
+        { pOsc2DcwDepth, ParameterIds::osc2DcwDepth },
+        { pOscDrift, ParameterIds::oscDrift },
+        { pSubDcwDepth, ParameterIds::subDcwDepth },
+        { pFilterCutoff, ParameterIds::filterCutoff },
+        { pFilterReso, ParameterIds::filterReso },
+        { pFilterEnvAmount, ParameterIds::filterEnvAmount },
+        { pOutputGain, ParameterIds::outputGain },
+        { pLfo1Rate, ParameterIds::lfo1Rate },
+        { pLfo1Depth, ParameterIds::lfo1Depth },
+        { pLfo1Phase, ParameterIds::lfo1Phase },
+        { pNoiseLevel, ParameterIds::noiseLevel },
+        { pNoiseRouting, ParameterIds::noiseRouting },
+        { pOsc1PulseWidth, ParameterIds::osc1PulseWidth },
+        { pOsc2PulseWidth, ParameterIds::osc2PulseWidth },
+        { pOsc1Semitone, ParameterIds::osc1Semitone },
+        { pOsc1Fine, ParameterIds::osc1Fine },
+        { pOsc2Semitone, ParameterIds::osc2Semitone },
+        { pOsc2Fine, ParameterIds::osc2Fine },
+        { pDriveGain, ParameterIds::driveGain },
+        { pDriveMix, ParameterIds::driveMix },
+        { pFilterEnabled, ParameterIds::filterEnabled },
+        { pLfo1Shape, ParameterIds::lfo1Shape },
+        { pLfo1Sync, ParameterIds::lfo1Sync },
     };
 
     /** True when the table has one entry per Parameter, each at its own index and with an ID. */
@@ -225,6 +232,14 @@ private:
         osc1DcwEnvelopeSettings,
         osc2DcwEnvelopeSettings,
         numEnvelopeSettings
+    };
+
+    /** The parameters of each Envelope, in enum order. */
+    static constexpr ParameterIds::Envelope envelopeTable[] = {
+        ParameterIds::ampEnvelope,
+        ParameterIds::filterEnvelope,
+        ParameterIds::osc1DcwEnvelope,
+        ParameterIds::osc2DcwEnvelope,
     };
 
     /** A parameter's raw value with the range it was declared with. Any writer can store any
@@ -254,10 +269,11 @@ private:
 
     //==============================================================================
     // Parameter reading.
-    Binding bind (const juce::String& id) const;
+    /** Looks the ID up; a missing one is noted in missingIds and reads as its fallback. */
+    Binding bind (const char* id);
     void bindParameters();
     void bindMatrixParameters();
-    void bindEnvelopeParameters (const juce::String& prefix);
+    void bindEnvelopeParameters (Envelope which);
     void updateSmoothedTargets();
     void readMatrixSlots();
     void updateEnvelopeRates();
@@ -450,6 +466,7 @@ private:
 
     // Bindings and smoothing.
     std::array<Binding, numParameters> bindings {};
+    juce::StringArray missingIds;
     std::array<MatrixBinding, 4> matrixBindings {};
     std::array<EnvelopeCache, numEnvelopeSettings> envelopes {};
     std::array<LinearSmoother, numSmoothers> smoothers;

@@ -55,25 +55,46 @@ float SynthEngine::Binding::load (float fallback) const noexcept
     return juce::jlimit (low, high, finiteOr (value->load (std::memory_order_relaxed), fallback));
 }
 
-SynthEngine::Binding SynthEngine::bind (const juce::String& id) const
+SynthEngine::Binding SynthEngine::bind (const char* id)
 {
     Binding binding;
     auto* parameter = apvts.getParameter (id);
     binding.value = parameter != nullptr ? apvts.getRawParameterValue (id) : nullptr;
 
-    if (binding.value != nullptr)
+    if (binding.value == nullptr)
     {
-        const auto& range = parameter->getNormalisableRange();
-        binding.low = std::min (range.start, range.end);
-        binding.high = std::max (range.start, range.end);
+        // A name the layout lacks plays the fallback; the tests hold this list empty.
+        jassertfalse;
+        missingIds.add (id);
+        return binding;
     }
 
+    const auto& range = parameter->getNormalisableRange();
+    binding.low = std::min (range.start, range.end);
+    binding.high = std::max (range.start, range.end);
     return binding;
+}
+
+juce::StringArray SynthEngine::parameterIdsRead()
+{
+    juce::StringArray ids;
+
+    for (const auto& entry : parameterTable)
+        ids.add (entry.id);
+
+    for (const auto& slot : ParameterIds::matrixSlots)
+        ids.addArray ({ slot.source, slot.destination, slot.amount, slot.curve });
+
+    for (const auto& envelope : envelopeTable)
+        ids.addArray ({ envelope.attack, envelope.decay, envelope.sustain, envelope.release });
+
+    return ids;
 }
 
 void SynthEngine::bindParameters()
 {
     static_assert (tableMatchesEnum(), "parameterTable must list every Parameter once, in enum order");
+    missingIds.clear();
 
     for (const auto& entry : parameterTable)
         bindings[(size_t) entry.index] = bind (entry.id);
@@ -93,29 +114,26 @@ void SynthEngine::readLevelCeilings()
 
 void SynthEngine::bindMatrixParameters()
 {
-    for (int slot = 0; slot < (int) matrixBindings.size(); ++slot)
+    for (size_t slot = 0; slot < matrixBindings.size(); ++slot)
     {
-        const juce::String n (slot + 1);
-        auto& binding = matrixBindings[(size_t) slot];
-        binding.source = bind ("mod" + n + "Source");
-        binding.destination = bind ("mod" + n + "Dest");
-        binding.amount = bind ("mod" + n + "Amount");
-        binding.curve = bind ("matrix" + n + "Curve");
+        const auto& ids = ParameterIds::matrixSlots[slot];
+        auto& binding = matrixBindings[slot];
+        binding.source = bind (ids.source);
+        binding.destination = bind (ids.destination);
+        binding.amount = bind (ids.amount);
+        binding.curve = bind (ids.curve);
     }
 }
 
-void SynthEngine::bindEnvelopeParameters (const juce::String& prefix)
+void SynthEngine::bindEnvelopeParameters (Envelope which)
 {
-    const Envelope which = prefix == "amp"       ? ampEnvelopeSettings
-                         : prefix == "filter"    ? filterEnvelopeSettings
-                         : prefix == "osc1Dcw"   ? osc1DcwEnvelopeSettings
-                                                 : osc2DcwEnvelopeSettings;
-
+    static_assert (std::size (envelopeTable) == (size_t) numEnvelopeSettings, "envelopeTable must list every Envelope");
+    const auto& ids = envelopeTable[(size_t) which];
     auto& cache = envelopes[(size_t) which];
-    int i = 0;
+    size_t i = 0;
 
-    for (const auto* stage : { "Attack", "Decay", "Sustain", "Release" })
-        cache.bindings[(size_t) i++] = bind (prefix + stage);
+    for (const auto* id : { ids.attack, ids.decay, ids.sustain, ids.release })
+        cache.bindings[i++] = bind (id);
 }
 
 float SynthEngine::read (Parameter p, float fallback) const noexcept

@@ -29,7 +29,8 @@ juce::String OscCard::levelText (double decibels)
 OscCard::OscCard (VorlansAudioProcessor& processor, int n)
     : state (processor.apvts),
       oscillator (n),
-      prefix ("osc" + juce::String (n))
+      prefix ("osc" + juce::String (n)),
+      ids (ParameterIds::oscillator (n))
 {
     radioGroupId = ++radioGroupCounter;
 
@@ -54,8 +55,8 @@ OscCard::OscCard (VorlansAudioProcessor& processor, int n)
         addAndMakeVisible (*cell);
     }
 
-    envelope = std::make_unique<AdsrEnvelopeEditor> (state, prefix + "DcwAttack", prefix + "DcwDecay",
-                                                     prefix + "DcwSustain", prefix + "DcwRelease");
+    envelope = std::make_unique<AdsrEnvelopeEditor> (state, ids.dcwEnvelope.attack, ids.dcwEnvelope.decay,
+                                                     ids.dcwEnvelope.sustain, ids.dcwEnvelope.release);
     envelope->setGraphHeightRange (30, 54);
     envelope->setKnobLabels ("A", "D", "S", "R");
     addAndMakeVisible (*envelope);
@@ -67,7 +68,7 @@ OscCard::OscCard (VorlansAudioProcessor& processor, int n)
     dcwKnob->setValueFormatter ([] (double depth) { return juce::String (juce::roundToInt (depth * 100.0)) + " %"; });
     dcwKnob->setTooltipAndDescription ("Phase distortion amount for this oscillator.");
 
-    dcwAttachment = matrix::attachAndWire (processor.apvts, processor, *dcwKnob, prefix + "DcwDepth",
+    dcwAttachment = matrix::attachAndWire (processor.apvts, processor, *dcwKnob, ids.dcwDepth,
                                            firstOscillator ? dcwDestinationOsc1 : dcwDestinationOsc2);
 
     levelKnob = std::make_unique<KnobWidget> (0, false, false);
@@ -76,7 +77,7 @@ OscCard::OscCard (VorlansAudioProcessor& processor, int n)
     levelKnob->setSnapToZero (true, 0.5);
     levelKnob->setTooltipAndDescription ("Oscillator level into the main filter.");
 
-    levelAttachment = matrix::attachAndWire (processor.apvts, processor, *levelKnob, prefix + "Level",
+    levelAttachment = matrix::attachAndWire (processor.apvts, processor, *levelKnob, ids.level,
                                              firstOscillator ? levelDestinationOsc1 : levelDestinationOsc2);
 
     knobRow = std::make_unique<KnobRow> (0);
@@ -84,18 +85,18 @@ OscCard::OscCard (VorlansAudioProcessor& processor, int n)
     addAndMakeVisible (*knobRow);
 
     const auto name = "OSC " + juce::String (oscillator);
-    semiChip = std::make_unique<ValueChip> (state, prefix + "Semitone", "SEMI");
+    semiChip = std::make_unique<ValueChip> (state, ids.semitone, "SEMI");
     semiChip->setTooltip (name + " coarse pitch in semitones.");
     semiChip->setShowsValueBar (false);
     addAndMakeVisible (*semiChip);
 
-    fineChip = std::make_unique<ValueChip> (state, prefix + "Fine", "FINE");
+    fineChip = std::make_unique<ValueChip> (state, ids.fine, "FINE");
     fineChip->setTooltip (name + " fine pitch in cents.");
     fineChip->setShowsValueBar (false);
     addAndMakeVisible (*fineChip);
 
     waveRefresh = std::make_unique<ParameterRefresh> ([this] { refreshWaveCells(); });
-    waveRefresh->listenTo (state, prefix + "Wave");
+    waveRefresh->listenTo (state, ids.wave);
 
     refreshWaveCells();
 }
@@ -121,7 +122,7 @@ OscCard::~OscCard()
 
 void OscCard::selectWave (int index)
 {
-    auto* wave = dynamic_cast<juce::AudioParameterChoice*> (state.getParameter (prefix + "Wave"));
+    auto* wave = dynamic_cast<juce::AudioParameterChoice*> (state.getParameter (ids.wave));
 
     if (wave == nullptr || wave->getIndex() == index)
         return;
@@ -133,7 +134,7 @@ void OscCard::selectWave (int index)
 
 void OscCard::refreshWaveCells()
 {
-    const auto* wave = dynamic_cast<juce::AudioParameterChoice*> (state.getParameter (prefix + "Wave"));
+    const auto* wave = dynamic_cast<juce::AudioParameterChoice*> (state.getParameter (ids.wave));
     const auto current = wave != nullptr ? wave->getIndex() : 0;
 
     for (int i = 0; i < waveCount; ++i)
