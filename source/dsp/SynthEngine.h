@@ -6,8 +6,10 @@
 #include "dsp/DcBlocker.h"
 #include "dsp/DriveShaper.h"
 #include "dsp/AdsrEnvelope.h"
+#include "dsp/ControlSmoothers.h"
 #include "dsp/FilterModel.h"
 #include "dsp/LfoState.h"
+#include "dsp/ModulationMatrix.h"
 #include "dsp/NoiseGenerator.h"
 #include "dsp/PdOscillator.h"
 #include "dsp/SubOscillator.h"
@@ -32,9 +34,10 @@ enum : size_t { osc1Left = 0, osc1Right = 1, osc2Left = 2, osc2Right = 3, count 
 }
 
 /** The monophonic phase-distortion voice. Reads its parameters from the tree's raw
-    values, runs its control layer once per host sample and the oscillators, drive and
-    filter at twice the host rate through a 2x oversampler, and adds its output into the
-    processor's buffer. */
+    values into its ramps (ControlSmoothers) and its modulation matrix (ModulationMatrix),
+    runs its control layer once per host sample and the oscillators, drive and filter at
+    twice the host rate through a 2x oversampler, and adds its output into the processor's
+    buffer. */
 class SynthEngine
 {
 public:
@@ -71,58 +74,10 @@ public:
     /** The LFO, a block of its own (dsp/LfoState.h). */
     using LfoState = ::LfoState;
 
-    /** One row of the modulation matrix as read at the start of a chunk. */
-    struct MatrixSlot
-    {
-        int source = 0;
-        int destination = 0;
-        float amount = 0.0f;
-        int curve = 0;
-    };
+    using LinearSmoother = ControlSmoothers::Linear;
 
-    /** The linearly smoothed values, in the order allSmoothers() returns them. */
-    enum Smoother
-    {
-        osc1GainSmoother,
-        osc2GainSmoother,
-        subGainSmoother,
-        driveSmoother,
-        detuneCentsSmoother,
-        detuneHzSmoother,
-        stereoWidthSmoother,
-        osc1DcwSmoother,
-        osc2DcwSmoother,
-        driftSmoother,
-        subDcwSmoother,
-        resonanceSmoother,
-        filterEnvAmountSmoother,
-        outputGainSmoother,
-        modWheelSmoother,
-        aftertouchSmoother,
-        pitchBendSmoother,
-        lfoRateSmoother,
-        lfoDepthSmoother,
-        lfoPhaseSmoother,
-        noiseGainSmoother,
-        noiseRoutingSmoother,
-        osc1PulseWidthSmoother,
-        osc2PulseWidthSmoother,
-        driveMakeupSmoother,
-        filterAttackSmoother,
-        filterDecaySmoother,
-        filterSustainSmoother,
-        filterReleaseSmoother,
-        driveMixSmoother,
-        filterOnSmoother,
-        osc1PitchSmoother,
-        osc2PitchSmoother,
-        numSmoothers
-    };
-
-    using LinearSmoother = juce::SmoothedValue<float>;
-    using CutoffSmoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Multiplicative>;
-
-    std::array<LinearSmoother, numSmoothers>& allSmoothers() noexcept { return smoothers; }
+    /** The linearly smoothed values, in the order of ControlSmoothers::Smoother. */
+    std::array<LinearSmoother, ControlSmoothers::count>& allSmoothers() noexcept { return smoothing.all(); }
 
     /** Every parameter ID the engine binds, in the order it binds them. */
     static juce::StringArray parameterIdsRead();
@@ -283,13 +238,11 @@ private:
     void glideCoefficient();
     void readLfoModes();
     void readLevelCeilings();
-    void setCutoffTarget (float hz);
-    void jumpSmoothersToTargets();
+    void jumpSmoothersToTargets() noexcept;
 
     float read (Parameter p, float fallback = 0.0f) const noexcept;
     int readIndex (Parameter p) const noexcept;
     juce::ADSR::Parameters readEnvelope (Envelope e) const noexcept;
-    juce::ADSR::Parameters filterEnvelopeSettingsNow() const noexcept;
     int targetNoteFor (int note) const noexcept;
     void setOscillatorWaves();
     /** The sub's mode and wave; a mode change fades over 5 ms unless the note starts. */
@@ -297,15 +250,7 @@ private:
     void changeMixMode (int mode) noexcept;
 
     // Voice.
-    /** What the matrix adds to each destination in one host sample, in the destination's own
-        unit, and the amp destination's factor. */
-    struct Modulation
-    {
-        float sum[ModDestination::count] {};
-        float ampFactor = 1.0f;
-
-        float operator[] (int destination) const noexcept { return sum[destination]; }
-    };
+    using Modulation = ModulationMatrix::Modulation;
 
     /** The sound path's settings for the two internal samples of one host sample. */
     struct PathSettings
@@ -349,16 +294,9 @@ private:
     void clearVoicePath() noexcept;
     bool sidesStaySymmetric() const noexcept;
     bool controlHoldsStill() const noexcept;
-    /** The matrix's sources of one host sample: ModSource's, then the LFO with its steps
-        edged (LfoState::edgedValue), which a slot moving a level reads instead. */
-    static constexpr int edgedLfoSource = ModSource::count;
-    static constexpr int sourceCount = ModSource::count + 1;
+    static constexpr int sourceCount = ModulationMatrix::sourceCount;
 
     void nextModulationSources (float (&sources)[sourceCount]) noexcept;
-    /** Steps the slots' amount ramps and hands the sounding slots their amounts. */
-    void stepMatrixAmounts() noexcept;
-    /** Sums the matrix into `modulation` for one host sample. */
-    void evaluateMatrix (const float (&sources)[sourceCount]) noexcept;
     void setPitches (const Modulation& mod) noexcept;
     float nextDriftRatio (float amount) noexcept;
     void setWaveShapes (const Modulation& mod) noexcept;
@@ -425,27 +363,7 @@ private:
     int routingFadeCounter = 0, routingFadeSteps = 1;
     int fadeInCounter = 0, fadeInSteps = 1;
 
-    std::array<MatrixSlot, 4> matrixSlots {};
-    // A slot's amount reaches the sound through a 5 ms ramp, like the knobs it stands for.
-    std::array<LinearSmoother, 4> amountSmoothers;
-    bool amountsMoving = false;
-    std::array<float, 4> lastSlotOutputs {};
-
-    /** A slot that sounds in this chunk, checked once: its source and destination are known
-        (an unknown source reads zero; an unknown destination takes nothing). */
-    struct SoundingSlot
-    {
-        static constexpr int ampDestination = -1, noDestination = -2;
-        size_t index = 0;
-        int source = 0;
-        int destination = noDestination;
-        float amount = 0.0f;
-        bool squared = false;
-    };
-
-    std::array<SoundingSlot, 4> soundingSlots {};
-    size_t soundingSlotCount = 0;
-    Modulation modulation;
+    ModulationMatrix matrix;
     bool noiseSounds = true;
     // The LFO only reaches the sound through the matrix; without a slot reading it, it just moves on.
     bool lfoHeard = true;
@@ -469,9 +387,7 @@ private:
     juce::StringArray missingIds;
     std::array<MatrixBinding, 4> matrixBindings {};
     std::array<EnvelopeCache, numEnvelopeSettings> envelopes {};
-    std::array<LinearSmoother, numSmoothers> smoothers;
-    CutoffSmoother cutoffSmoother { 1.0f };
-    int rampLength = 0;
+    ControlSmoothers smoothing;
     juce::NormalisableRange<float> lfoRateRange { 0.05f, 20.0f };
 
     /** The gains at the top of each level knob, which a matrix raise does not pass. */
@@ -490,8 +406,6 @@ private:
     // Mix and ring crossfade over 5 ms of internal samples.
     int mixFadeCounter = 0, mixFadeSteps = 1;
     int detuneMode = 0;
-    // Auto make-up as a share from 0 (off) to 1 (on), ramped like a knob.
-    LinearSmoother autoMakeupSmoother;
     float subRatio = 0.5f;
 
     /** Per-sample results kept while their inputs stay the same, so a held note with steady
