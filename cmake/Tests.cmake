@@ -136,3 +136,9 @@ target_include_directories(VorlansRender PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tes
 # As long as the whole-process tests, it starts first too.
 add_test(NAME PresetPhraseReport COMMAND VorlansRender --report)
 set_tests_properties(PresetPhraseReport PROPERTIES TIMEOUT 300 COST 1000)
+
+# The preset script's parameters are the program's ID table, in host order, and its presets keep
+# their rules.
+find_package(Python3 COMPONENTS Interpreter REQUIRED)
+add_test(NAME PresetScriptMatchesTheParameterTable
+         COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/scripts/make_presets.py --check)

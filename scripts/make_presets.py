@@ -8,15 +8,18 @@ counts, legacy ids, no two presets alike). Run it from anywhere:
 
     python3 scripts/make_presets.py            # write the files
     python3 scripts/make_presets.py --levels   # also print a rough level estimate per preset
+    python3 scripts/make_presets.py --check    # only check the table, write nothing
 """
 
 import math
 import os
+import re
 import sys
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 PRESET_DIR = os.path.join(ROOT, "resources", "presets")
 MANIFEST = os.path.join(ROOT, "resources", "manifest.xml")
+PARAMETER_IDS = os.path.join(ROOT, "source", "shared", "ParameterIds.h")
 
 # Waveforms, modulation sources and destinations by their choice index.
 SAW, SQUARE, PULSE, SINEPULSE, HALFSINE, RESSAW, RESTRIANGLE, RESTRAPEZOID, PWM, RESPULSE = range(10)
@@ -73,6 +76,15 @@ for slot in range(1, 5):
 
 PARAMETER_BY_ID = {p[0]: p for p in PARAMETERS}
 ORDER = [p[0] for p in PARAMETERS]
+
+
+def table_ids():
+    """The IDs of the program's parameter table (source/shared/ParameterIds.h), in host order."""
+    with open(PARAMETER_IDS, encoding="utf-8") as header:
+        text = header.read()
+    strings = dict(re.findall(r'constexpr char (\w+)\[\] = "(\w+)";', text))
+    listed = re.search(r"\ball\[\] = \{(.*?)\};", text, re.S).group(1)
+    return [strings[name] for name in re.findall(r"\w+", listed)]
 
 # Never written by a factory preset: the pitch offsets stay at zero, and drive mix and stereo
 # width come from the legacy "driveEnabled" and "stereoMode" entries.
@@ -574,6 +586,10 @@ def effective(entry):
 
 
 def check():
+    table = table_ids()
+    assert ORDER == table, ("PARAMETERS differ from ParameterIds.h",
+                            [n for n in ORDER if n not in table], [n for n in table if n not in ORDER])
+
     names = [p["name"] for p in PRESETS]
     assert len(PRESETS) == 64 and len(set(names)) == 64, "64 distinct presets"
     assert names[0] == "init clean" and names[-1] == "sonar ping"
@@ -688,6 +704,8 @@ def estimate_level(entry, note=48):
 
 def main():
     check()
+    if "--check" in sys.argv:
+        return
     os.makedirs(PRESET_DIR, exist_ok=True)
     for entry in PRESETS:
         path = os.path.join(PRESET_DIR, stem(entry["name"]) + ".xml")

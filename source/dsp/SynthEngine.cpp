@@ -98,36 +98,29 @@ void SynthEngine::prepare (double sampleRate, int maximumBlockSize)
     bindMatrixParameters();
     readLevelCeilings();
 
-    for (const auto* prefix : { "amp", "filter", "osc1Dcw", "osc2Dcw" })
-        bindEnvelopeParameters (prefix);
+    for (int which = 0; which < numEnvelopeSettings; ++which)
+        bindEnvelopeParameters ((Envelope) which);
 
     readLfoModes();
 
-    if (auto* rateParameter = dynamic_cast<juce::RangedAudioParameter*> (apvts.getParameter ("lfo1Rate")))
+    if (auto* rateParameter = dynamic_cast<juce::RangedAudioParameter*> (apvts.getParameter (ParameterIds::lfo1Rate)))
         lfoRateRange = rateParameter->getNormalisableRange();
 
     controlCache = {};
 
-    rampLength = std::max (0, (int) std::floor (sr * rampSeconds));
-
-    for (auto& smoother : smoothers)
-        smoother.reset (rampLength);
-
-    cutoffSmoother.reset (rampLength);
+    const int rampLength = std::max (0, (int) std::floor (sr * rampSeconds));
+    smoothing.reset (rampLength);
+    matrix.prepare (rampLength);
     velocitySmoother.reset (rampLength);
     velocitySmoother.setCurrentAndTargetValue (velocity);
-    autoMakeupSmoother.reset (rampLength);
-
-    for (auto& smoother : amountSmoothers)
-        smoother.reset (rampLength);
 
     updateSmoothedTargets();
     readMatrixSlots();
     jumpSmoothersToTargets();
 
-    updateLfoRate (smoothers[lfoRateSmoother].getCurrentValue(),
-                   smoothers[lfoRateSmoother].getCurrentValue(),
-                   smoothers[lfoPhaseSmoother].getCurrentValue());
+    updateLfoRate (smoothing[ControlSmoothers::lfoRate].getCurrentValue(),
+                   smoothing[ControlSmoothers::lfoRate].getCurrentValue(),
+                   smoothing[ControlSmoothers::lfoPhase].getCurrentValue());
 }
 
 int SynthEngine::getLatencySamples() const
@@ -292,9 +285,9 @@ void SynthEngine::renderChunk (juce::AudioBuffer<float>& buffer, int start, int 
     const float bpm = hostBpm.load (std::memory_order_relaxed);
     lfo.tempo = (std::isfinite (bpm) && bpm > 0.0f) ? bpm : 120.0f;
     readLfoModes();
-    updateLfoRate (smoothers[lfoRateSmoother].getCurrentValue(),
-                   smoothers[lfoRateSmoother].getCurrentValue(),
-                   smoothers[lfoPhaseSmoother].getCurrentValue());
+    updateLfoRate (smoothing[ControlSmoothers::lfoRate].getCurrentValue(),
+                   smoothing[ControlSmoothers::lfoRate].getCurrentValue(),
+                   smoothing[ControlSmoothers::lfoPhase].getCurrentValue());
 
     changeMixMode (readIndex (pMode));
     detuneMode = readIndex (pDetuneMode);
@@ -345,8 +338,7 @@ void SynthEngine::renderChunk (juce::AudioBuffer<float>& buffer, int start, int 
         }
     }
 
-    for (int s = filterAttackSmoother; s <= filterReleaseSmoother; ++s)
-        smoothers[(size_t) s].skip (voiced);
+    smoothing.skipFilterEnvelope (voiced);
 
     // The voice stopped where the amp envelope ended; the rest of the chunk is the output's tail.
     if (voiced < count)

@@ -6,12 +6,15 @@
 #include "dsp/DcBlocker.h"
 #include "dsp/DriveShaper.h"
 #include "dsp/AdsrEnvelope.h"
+#include "dsp/ControlSmoothers.h"
 #include "dsp/FilterModel.h"
 #include "dsp/LfoState.h"
+#include "dsp/ModulationMatrix.h"
 #include "dsp/NoiseGenerator.h"
 #include "dsp/PdOscillator.h"
 #include "dsp/SubOscillator.h"
 #include "shared/ModulationIndices.h"
+#include "shared/ParameterIds.h"
 
 #include <array>
 #include <atomic>
@@ -31,9 +34,10 @@ enum : size_t { osc1Left = 0, osc1Right = 1, osc2Left = 2, osc2Right = 3, count 
 }
 
 /** The monophonic phase-distortion voice. Reads its parameters from the tree's raw
-    values, runs its control layer once per host sample and the oscillators, drive and
-    filter at twice the host rate through a 2x oversampler, and adds its output into the
-    processor's buffer. */
+    values into its ramps (ControlSmoothers) and its modulation matrix (ModulationMatrix),
+    runs its control layer once per host sample and the oscillators, drive and filter at
+    twice the host rate through a 2x oversampler, and adds its output into the processor's
+    buffer. */
 class SynthEngine
 {
 public:
@@ -70,58 +74,16 @@ public:
     /** The LFO, a block of its own (dsp/LfoState.h). */
     using LfoState = ::LfoState;
 
-    /** One row of the modulation matrix as read at the start of a chunk. */
-    struct MatrixSlot
-    {
-        int source = 0;
-        int destination = 0;
-        float amount = 0.0f;
-        int curve = 0;
-    };
+    using LinearSmoother = ControlSmoothers::Linear;
 
-    /** The linearly smoothed values, in the order allSmoothers() returns them. */
-    enum Smoother
-    {
-        osc1GainSmoother,
-        osc2GainSmoother,
-        subGainSmoother,
-        driveSmoother,
-        detuneCentsSmoother,
-        detuneHzSmoother,
-        stereoWidthSmoother,
-        osc1DcwSmoother,
-        osc2DcwSmoother,
-        driftSmoother,
-        subDcwSmoother,
-        resonanceSmoother,
-        filterEnvAmountSmoother,
-        outputGainSmoother,
-        modWheelSmoother,
-        aftertouchSmoother,
-        pitchBendSmoother,
-        lfoRateSmoother,
-        lfoDepthSmoother,
-        lfoPhaseSmoother,
-        noiseGainSmoother,
-        noiseRoutingSmoother,
-        osc1PulseWidthSmoother,
-        osc2PulseWidthSmoother,
-        driveMakeupSmoother,
-        filterAttackSmoother,
-        filterDecaySmoother,
-        filterSustainSmoother,
-        filterReleaseSmoother,
-        driveMixSmoother,
-        filterOnSmoother,
-        osc1PitchSmoother,
-        osc2PitchSmoother,
-        numSmoothers
-    };
+    /** The linearly smoothed values, in the order of ControlSmoothers::Smoother. */
+    std::array<LinearSmoother, ControlSmoothers::count>& allSmoothers() noexcept { return smoothing.all(); }
 
-    using LinearSmoother = juce::SmoothedValue<float>;
-    using CutoffSmoother = juce::SmoothedValue<float, juce::ValueSmoothingTypes::Multiplicative>;
-
-    std::array<LinearSmoother, numSmoothers>& allSmoothers() noexcept { return smoothers; }
+    /** Every parameter ID the engine binds, in the order it binds them. */
+    static juce::StringArray parameterIdsRead();
+    /** The IDs of parameterIdsRead() that the tree lacked at the last prepare: each plays its
+        fallback. Empty with the processor's layout. */
+    const juce::StringArray& missingParameterIds() const noexcept { return missingIds; }
 
 private:
     //==============================================================================
@@ -148,61 +110,61 @@ private:
 
     /** Every Parameter with its ID, in enum order; checked at compile time (tableMatchesEnum). */
     static constexpr ParameterEntry parameterTable[] = {
-        { pPhaseMode, "phaseMode" },
-        { pMode, "mode" },
-        { pDetuneMode, "detuneMode" },
-        { pStereoWidth, "stereoWidth" },
-        { pOsc1Wave, "osc1Wave" },
-        { pOsc2Wave, "osc2Wave" },
-        { pSubWave, "subWave" },
-        { pSubMode, "subMode" },
-        { pSubOctave, "subOctave" },
-        { pSubSemitone, "subSemitone" },
-        { pSubFine, "subFine" },
-        { pSyncOsc1, "syncOsc1" },
-        { pSyncOsc2, "syncOsc2" },
-        { pDriveMode, "driveMode" },
-        { pDrivePosition, "drivePosition" },
-        { pDriveAutoMakeup, "driveAutoMakeup" },
-        { pFilterModel, "filterModel" },
-        { pNoiseColour, "noiseColour" },
-        { pSubRouting, "subRouting" },
-        { pVelToFilterEnv, "velToFilterEnv" },
-        { pVelToDrive, "velToDrive" },
-        { pOsc2PhaseOffset, "osc2PhaseOffset" },
-        { pLfo1Retrig, "lfo1Retrig" },
-        { pGlideTime, "glideTime" },
-        { pOctave, "octave" },
-        { pOsc1Level, "osc1Level" },
-        { pOsc2Level, "osc2Level" },
-        { pSubLevel, "subLevel" },
-        { pDrive, "drive" },
-        { pOsc2Detune, "osc2Detune" },
-        { pOsc2DetuneHz, "osc2DetuneHz" },
-        { pOsc1DcwDepth, "osc1DcwDepth" },
-        { pOsc2DcwDepth, "osc2DcwDepth" },
-        { pOscDrift, "oscDrift" },
-        { pSubDcwDepth, "subDcwDepth" },
-        { pFilterCutoff, "filterCutoff" },
-        { pFilterReso, "filterReso" },
-        { pFilterEnvAmount, "filterEnvAmount" },
-        { pOutputGain, "outputGain" },
-        { pLfo1Rate, "lfo1Rate" },
-        { pLfo1Depth, "lfo1Depth" },
-        { pLfo1Phase, "lfo1Phase" },
-        { pNoiseLevel, "noiseLevel" },
-        { pNoiseRouting, "noiseRouting" },
-        { pOsc1PulseWidth, "osc1PulseWidth" },
-        { pOsc2PulseWidth, "osc2PulseWidth" },
-        { pOsc1Semitone, "osc1Semitone" },
-        { pOsc1Fine, "osc1Fine" },
-        { pOsc2Semitone, "osc2Semitone" },
-        { pOsc2Fine, "osc2Fine" },
-        { pDriveGain, "driveGain" },
-        { pDriveMix, "driveMix" },
-        { pFilterEnabled, "filterEnabled" },
-        { pLfo1Shape, "lfo1Shape" },
-        { pLfo1Sync, "lfo1Sync" },
+        { pPhaseMode, ParameterIds::phaseMode },
+        { pMode, ParameterIds::mode },
+        { pDetuneMode, ParameterIds::detuneMode },
+        { pStereoWidth, ParameterIds::stereoWidth },
+        { pOsc1Wave, ParameterIds::osc1Wave },
+        { pOsc2Wave, ParameterIds::osc2Wave },
+        { pSubWave, ParameterIds::subWave },
+        { pSubMode, ParameterIds::subMode },
+        { pSubOctave, ParameterIds::subOctave },
+        { pSubSemitone, ParameterIds::subSemitone },
+        { pSubFine, ParameterIds::subFine },
+        { pSyncOsc1, ParameterIds::syncOsc1 },
+        { pSyncOsc2, ParameterIds::syncOsc2 },
+        { pDriveMode, ParameterIds::driveMode },
+        { pDrivePosition, ParameterIds::drivePosition },
+        { pDriveAutoMakeup, ParameterIds::driveAutoMakeup },
+        { pFilterModel, ParameterIds::filterModel },
+        { pNoiseColour, ParameterIds::noiseColour },
+        { pSubRouting, ParameterIds::subRouting },
+        { pVelToFilterEnv, ParameterIds::velToFilterEnv },
+        { pVelToDrive, ParameterIds::velToDrive },
+        { pOsc2PhaseOffset, ParameterIds::osc2PhaseOffset },
+        { pLfo1Retrig, ParameterIds::lfo1Retrig },
+        { pGlideTime, ParameterIds::glideTime },
+        { pOctave, ParameterIds::octave },
+        { pOsc1Level, ParameterIds::osc1Level },
+        { pOsc2Level, ParameterIds::osc2Level },
+        { pSubLevel, ParameterIds::subLevel },
+        { pDrive, ParameterIds::drive },
+        { pOsc2Detune, ParameterIds::osc2Detune },
+        { pOsc2DetuneHz, ParameterIds::osc2DetuneHz },
+        { pOsc1DcwDepth, ParameterIds::osc1DcwDepth },
+        { pOsc2DcwDepth, ParameterIds::osc2DcwDepth },
+        { pOscDrift, ParameterIds::oscDrift },
+        { pSubDcwDepth, ParameterIds::subDcwDepth },
+        { pFilterCutoff, ParameterIds::filterCutoff },
+        { pFilterReso, ParameterIds::filterReso },
+        { pFilterEnvAmount, ParameterIds::filterEnvAmount },
+        { pOutputGain, ParameterIds::outputGain },
+        { pLfo1Rate, ParameterIds::lfo1Rate },
+        { pLfo1Depth, ParameterIds::lfo1Depth },
+        { pLfo1Phase, ParameterIds::lfo1Phase },
+        { pNoiseLevel, ParameterIds::noiseLevel },
+        { pNoiseRouting, ParameterIds::noiseRouting },
+        { pOsc1PulseWidth, ParameterIds::osc1PulseWidth },
+        { pOsc2PulseWidth, ParameterIds::osc2PulseWidth },
+        { pOsc1Semitone, ParameterIds::osc1Semitone },
+        { pOsc1Fine, ParameterIds::osc1Fine },
+        { pOsc2Semitone, ParameterIds::osc2Semitone },
+        { pOsc2Fine, ParameterIds::osc2Fine },
+        { pDriveGain, ParameterIds::driveGain },
+        { pDriveMix, ParameterIds::driveMix },
+        { pFilterEnabled, ParameterIds::filterEnabled },
+        { pLfo1Shape, ParameterIds::lfo1Shape },
+        { pLfo1Sync, ParameterIds::lfo1Sync },
     };
 
     /** True when the table has one entry per Parameter, each at its own index and with an ID. */
@@ -225,6 +187,14 @@ private:
         osc1DcwEnvelopeSettings,
         osc2DcwEnvelopeSettings,
         numEnvelopeSettings
+    };
+
+    /** The parameters of each Envelope, in enum order. */
+    static constexpr ParameterIds::Envelope envelopeTable[] = {
+        ParameterIds::ampEnvelope,
+        ParameterIds::filterEnvelope,
+        ParameterIds::osc1DcwEnvelope,
+        ParameterIds::osc2DcwEnvelope,
     };
 
     /** A parameter's raw value with the range it was declared with. Any writer can store any
@@ -254,10 +224,11 @@ private:
 
     //==============================================================================
     // Parameter reading.
-    Binding bind (const juce::String& id) const;
+    /** Looks the ID up; a missing one is noted in missingIds and reads as its fallback. */
+    Binding bind (const char* id);
     void bindParameters();
     void bindMatrixParameters();
-    void bindEnvelopeParameters (const juce::String& prefix);
+    void bindEnvelopeParameters (Envelope which);
     void updateSmoothedTargets();
     void readMatrixSlots();
     void updateEnvelopeRates();
@@ -267,13 +238,11 @@ private:
     void glideCoefficient();
     void readLfoModes();
     void readLevelCeilings();
-    void setCutoffTarget (float hz);
-    void jumpSmoothersToTargets();
+    void jumpSmoothersToTargets() noexcept;
 
     float read (Parameter p, float fallback = 0.0f) const noexcept;
     int readIndex (Parameter p) const noexcept;
     juce::ADSR::Parameters readEnvelope (Envelope e) const noexcept;
-    juce::ADSR::Parameters filterEnvelopeSettingsNow() const noexcept;
     int targetNoteFor (int note) const noexcept;
     void setOscillatorWaves();
     /** The sub's mode and wave; a mode change fades over 5 ms unless the note starts. */
@@ -281,15 +250,7 @@ private:
     void changeMixMode (int mode) noexcept;
 
     // Voice.
-    /** What the matrix adds to each destination in one host sample, in the destination's own
-        unit, and the amp destination's factor. */
-    struct Modulation
-    {
-        float sum[ModDestination::count] {};
-        float ampFactor = 1.0f;
-
-        float operator[] (int destination) const noexcept { return sum[destination]; }
-    };
+    using Modulation = ModulationMatrix::Modulation;
 
     /** The sound path's settings for the two internal samples of one host sample. */
     struct PathSettings
@@ -333,16 +294,9 @@ private:
     void clearVoicePath() noexcept;
     bool sidesStaySymmetric() const noexcept;
     bool controlHoldsStill() const noexcept;
-    /** The matrix's sources of one host sample: ModSource's, then the LFO with its steps
-        edged (LfoState::edgedValue), which a slot moving a level reads instead. */
-    static constexpr int edgedLfoSource = ModSource::count;
-    static constexpr int sourceCount = ModSource::count + 1;
+    static constexpr int sourceCount = ModulationMatrix::sourceCount;
 
     void nextModulationSources (float (&sources)[sourceCount]) noexcept;
-    /** Steps the slots' amount ramps and hands the sounding slots their amounts. */
-    void stepMatrixAmounts() noexcept;
-    /** Sums the matrix into `modulation` for one host sample. */
-    void evaluateMatrix (const float (&sources)[sourceCount]) noexcept;
     void setPitches (const Modulation& mod) noexcept;
     float nextDriftRatio (float amount) noexcept;
     void setWaveShapes (const Modulation& mod) noexcept;
@@ -409,27 +363,7 @@ private:
     int routingFadeCounter = 0, routingFadeSteps = 1;
     int fadeInCounter = 0, fadeInSteps = 1;
 
-    std::array<MatrixSlot, 4> matrixSlots {};
-    // A slot's amount reaches the sound through a 5 ms ramp, like the knobs it stands for.
-    std::array<LinearSmoother, 4> amountSmoothers;
-    bool amountsMoving = false;
-    std::array<float, 4> lastSlotOutputs {};
-
-    /** A slot that sounds in this chunk, checked once: its source and destination are known
-        (an unknown source reads zero; an unknown destination takes nothing). */
-    struct SoundingSlot
-    {
-        static constexpr int ampDestination = -1, noDestination = -2;
-        size_t index = 0;
-        int source = 0;
-        int destination = noDestination;
-        float amount = 0.0f;
-        bool squared = false;
-    };
-
-    std::array<SoundingSlot, 4> soundingSlots {};
-    size_t soundingSlotCount = 0;
-    Modulation modulation;
+    ModulationMatrix matrix;
     bool noiseSounds = true;
     // The LFO only reaches the sound through the matrix; without a slot reading it, it just moves on.
     bool lfoHeard = true;
@@ -450,11 +384,10 @@ private:
 
     // Bindings and smoothing.
     std::array<Binding, numParameters> bindings {};
+    juce::StringArray missingIds;
     std::array<MatrixBinding, 4> matrixBindings {};
     std::array<EnvelopeCache, numEnvelopeSettings> envelopes {};
-    std::array<LinearSmoother, numSmoothers> smoothers;
-    CutoffSmoother cutoffSmoother { 1.0f };
-    int rampLength = 0;
+    ControlSmoothers smoothing;
     juce::NormalisableRange<float> lfoRateRange { 0.05f, 20.0f };
 
     /** The gains at the top of each level knob, which a matrix raise does not pass. */
@@ -473,8 +406,6 @@ private:
     // Mix and ring crossfade over 5 ms of internal samples.
     int mixFadeCounter = 0, mixFadeSteps = 1;
     int detuneMode = 0;
-    // Auto make-up as a share from 0 (off) to 1 (on), ramped like a knob.
-    LinearSmoother autoMakeupSmoother;
     float subRatio = 0.5f;
 
     /** Per-sample results kept while their inputs stay the same, so a held note with steady

@@ -4,7 +4,6 @@
 #include "dsp/SyncDivisionTable.h"
 
 #include <cmath>
-#include <limits>
 
 namespace
 {
@@ -30,16 +29,6 @@ float waveGainFor (int wave) noexcept
     return wave >= 0 && wave < pdWaveCount ? waveNormalisationGains()[wave] : 1.0f;
 }
 
-bool approximatelyEqual (float a, float b) noexcept
-{
-    if (! (std::isfinite (a) && std::isfinite (b)))
-        return a == b;
-
-    const float diff = std::abs (a - b);
-    return diff <= std::numeric_limits<float>::min()
-        || diff <= std::numeric_limits<float>::epsilon() * std::max (std::abs (a), std::abs (b));
-}
-
 bool sameSettings (const juce::ADSR::Parameters& a, const juce::ADSR::Parameters& b) noexcept
 {
     return a.attack == b.attack && a.decay == b.decay && a.sustain == b.sustain && a.release == b.release;
@@ -55,25 +44,46 @@ float SynthEngine::Binding::load (float fallback) const noexcept
     return juce::jlimit (low, high, finiteOr (value->load (std::memory_order_relaxed), fallback));
 }
 
-SynthEngine::Binding SynthEngine::bind (const juce::String& id) const
+SynthEngine::Binding SynthEngine::bind (const char* id)
 {
     Binding binding;
     auto* parameter = apvts.getParameter (id);
     binding.value = parameter != nullptr ? apvts.getRawParameterValue (id) : nullptr;
 
-    if (binding.value != nullptr)
+    if (binding.value == nullptr)
     {
-        const auto& range = parameter->getNormalisableRange();
-        binding.low = std::min (range.start, range.end);
-        binding.high = std::max (range.start, range.end);
+        // A name the layout lacks plays the fallback; the tests hold this list empty.
+        jassertfalse;
+        missingIds.add (id);
+        return binding;
     }
 
+    const auto& range = parameter->getNormalisableRange();
+    binding.low = std::min (range.start, range.end);
+    binding.high = std::max (range.start, range.end);
     return binding;
+}
+
+juce::StringArray SynthEngine::parameterIdsRead()
+{
+    juce::StringArray ids;
+
+    for (const auto& entry : parameterTable)
+        ids.add (entry.id);
+
+    for (const auto& slot : ParameterIds::matrixSlots)
+        ids.addArray ({ slot.source, slot.destination, slot.amount, slot.curve });
+
+    for (const auto& envelope : envelopeTable)
+        ids.addArray ({ envelope.attack, envelope.decay, envelope.sustain, envelope.release });
+
+    return ids;
 }
 
 void SynthEngine::bindParameters()
 {
     static_assert (tableMatchesEnum(), "parameterTable must list every Parameter once, in enum order");
+    missingIds.clear();
 
     for (const auto& entry : parameterTable)
         bindings[(size_t) entry.index] = bind (entry.id);
@@ -93,29 +103,26 @@ void SynthEngine::readLevelCeilings()
 
 void SynthEngine::bindMatrixParameters()
 {
-    for (int slot = 0; slot < (int) matrixBindings.size(); ++slot)
+    for (size_t slot = 0; slot < matrixBindings.size(); ++slot)
     {
-        const juce::String n (slot + 1);
-        auto& binding = matrixBindings[(size_t) slot];
-        binding.source = bind ("mod" + n + "Source");
-        binding.destination = bind ("mod" + n + "Dest");
-        binding.amount = bind ("mod" + n + "Amount");
-        binding.curve = bind ("matrix" + n + "Curve");
+        const auto& ids = ParameterIds::matrixSlots[slot];
+        auto& binding = matrixBindings[slot];
+        binding.source = bind (ids.source);
+        binding.destination = bind (ids.destination);
+        binding.amount = bind (ids.amount);
+        binding.curve = bind (ids.curve);
     }
 }
 
-void SynthEngine::bindEnvelopeParameters (const juce::String& prefix)
+void SynthEngine::bindEnvelopeParameters (Envelope which)
 {
-    const Envelope which = prefix == "amp"       ? ampEnvelopeSettings
-                         : prefix == "filter"    ? filterEnvelopeSettings
-                         : prefix == "osc1Dcw"   ? osc1DcwEnvelopeSettings
-                                                 : osc2DcwEnvelopeSettings;
-
+    static_assert (std::size (envelopeTable) == (size_t) numEnvelopeSettings, "envelopeTable must list every Envelope");
+    const auto& ids = envelopeTable[(size_t) which];
     auto& cache = envelopes[(size_t) which];
-    int i = 0;
+    size_t i = 0;
 
-    for (const auto* stage : { "Attack", "Decay", "Sustain", "Release" })
-        cache.bindings[(size_t) i++] = bind (prefix + stage);
+    for (const auto* id : { ids.attack, ids.decay, ids.sustain, ids.release })
+        cache.bindings[i++] = bind (id);
 }
 
 float SynthEngine::read (Parameter p, float fallback) const noexcept
@@ -131,82 +138,70 @@ int SynthEngine::readIndex (Parameter p) const noexcept
 //==============================================================================
 void SynthEngine::updateSmoothedTargets()
 {
-    const auto set = [this] (Smoother s, float value) { smoothers[(size_t) s].setTargetValue (value); };
+    const auto set = [this] (ControlSmoothers::Smoother s, float value) { smoothing.setTarget (s, value); };
     const auto clamped = [this] (Parameter p, float low, float high, float fallback = 0.0f)
     {
         return juce::jlimit (low, high, read (p, fallback));
     };
 
-    set (osc1GainSmoother, decibelsToGain (read (pOsc1Level), -90.0f));
-    set (osc2GainSmoother, decibelsToGain (read (pOsc2Level), -90.0f));
-    set (subGainSmoother, decibelsToGain (read (pSubLevel), -110.0f));
-    set (driveSmoother, read (pDrive));
-    set (detuneCentsSmoother, read (pOsc2Detune));
-    set (detuneHzSmoother, read (pOsc2DetuneHz));
-    set (stereoWidthSmoother, clamped (pStereoWidth, 0.0f, 1.0f));
-    set (osc1DcwSmoother, clamped (pOsc1DcwDepth, 0.0f, 1.0f));
-    set (osc2DcwSmoother, clamped (pOsc2DcwDepth, 0.0f, 1.0f));
-    set (driftSmoother, clamped (pOscDrift, 0.0f, 1.0f));
-    set (subDcwSmoother, clamped (pSubDcwDepth, 0.0f, 1.0f));
-    set (resonanceSmoother, clamped (pFilterReso, 0.0f, 1.0f));
-    set (filterEnvAmountSmoother, read (pFilterEnvAmount));
-    set (outputGainSmoother, decibelsToGain (read (pOutputGain), -90.0f));
-    set (modWheelSmoother, finiteOr (modWheel.load (std::memory_order_relaxed), 0.0f));
-    set (aftertouchSmoother, finiteOr (aftertouch.load (std::memory_order_relaxed), 0.0f));
-    set (pitchBendSmoother, finiteOr (pitchBend, 0.0f));
-    set (lfoRateSmoother, clamped (pLfo1Rate, 0.05f, 20.0f));
-    set (lfoDepthSmoother, clamped (pLfo1Depth, 0.0f, 1.0f));
-    set (lfoPhaseSmoother, clamped (pLfo1Phase, -180.0f, 180.0f));
-    set (noiseGainSmoother, decibelsToGain (read (pNoiseLevel), -90.0f));
-    set (noiseRoutingSmoother, clamped (pNoiseRouting, 0.0f, 1.0f));
-    set (osc1PulseWidthSmoother, clamped (pOsc1PulseWidth, 0.05f, 0.95f));
-    set (osc2PulseWidthSmoother, clamped (pOsc2PulseWidth, 0.05f, 0.95f));
-    set (driveMakeupSmoother, decibelsToGain (read (pDriveGain), -90.0f));
+    set (ControlSmoothers::osc1Gain, decibelsToGain (read (pOsc1Level), -90.0f));
+    set (ControlSmoothers::osc2Gain, decibelsToGain (read (pOsc2Level), -90.0f));
+    set (ControlSmoothers::subGain, decibelsToGain (read (pSubLevel), -110.0f));
+    set (ControlSmoothers::drive, read (pDrive));
+    set (ControlSmoothers::detuneCents, read (pOsc2Detune));
+    set (ControlSmoothers::detuneHz, read (pOsc2DetuneHz));
+    set (ControlSmoothers::stereoWidth, clamped (pStereoWidth, 0.0f, 1.0f));
+    set (ControlSmoothers::osc1Dcw, clamped (pOsc1DcwDepth, 0.0f, 1.0f));
+    set (ControlSmoothers::osc2Dcw, clamped (pOsc2DcwDepth, 0.0f, 1.0f));
+    set (ControlSmoothers::drift, clamped (pOscDrift, 0.0f, 1.0f));
+    set (ControlSmoothers::subDcw, clamped (pSubDcwDepth, 0.0f, 1.0f));
+    set (ControlSmoothers::resonance, clamped (pFilterReso, 0.0f, 1.0f));
+    set (ControlSmoothers::filterEnvAmount, read (pFilterEnvAmount));
+    set (ControlSmoothers::outputGain, decibelsToGain (read (pOutputGain), -90.0f));
+    set (ControlSmoothers::modWheel, finiteOr (modWheel.load (std::memory_order_relaxed), 0.0f));
+    set (ControlSmoothers::aftertouch, finiteOr (aftertouch.load (std::memory_order_relaxed), 0.0f));
+    set (ControlSmoothers::pitchBend, finiteOr (pitchBend, 0.0f));
+    set (ControlSmoothers::lfoRate, clamped (pLfo1Rate, 0.05f, 20.0f));
+    set (ControlSmoothers::lfoDepth, clamped (pLfo1Depth, 0.0f, 1.0f));
+    set (ControlSmoothers::lfoPhase, clamped (pLfo1Phase, -180.0f, 180.0f));
+    set (ControlSmoothers::noiseGain, decibelsToGain (read (pNoiseLevel), -90.0f));
+    set (ControlSmoothers::noiseRouting, clamped (pNoiseRouting, 0.0f, 1.0f));
+    set (ControlSmoothers::osc1PulseWidth, clamped (pOsc1PulseWidth, 0.05f, 0.95f));
+    set (ControlSmoothers::osc2PulseWidth, clamped (pOsc2PulseWidth, 0.05f, 0.95f));
+    set (ControlSmoothers::driveMakeup, decibelsToGain (read (pDriveGain), -90.0f));
 
     const auto& filterBindings = envelopes[filterEnvelopeSettings].bindings;
-    set (filterAttackSmoother, juce::jlimit (0.0f, 4.0f, filterBindings[0].load (0.005f)));
-    set (filterDecaySmoother, juce::jlimit (0.0f, 4.0f, filterBindings[1].load (0.5f)));
-    set (filterSustainSmoother, juce::jlimit (0.0f, 1.0f, filterBindings[2].load (0.6f)));
-    set (filterReleaseSmoother, juce::jlimit (0.0f, 4.0f, filterBindings[3].load (0.3f)));
+    set (ControlSmoothers::filterAttack, juce::jlimit (0.0f, 4.0f, filterBindings[0].load (0.005f)));
+    set (ControlSmoothers::filterDecay, juce::jlimit (0.0f, 4.0f, filterBindings[1].load (0.5f)));
+    set (ControlSmoothers::filterSustain, juce::jlimit (0.0f, 1.0f, filterBindings[2].load (0.6f)));
+    set (ControlSmoothers::filterRelease, juce::jlimit (0.0f, 4.0f, filterBindings[3].load (0.3f)));
 
-    set (driveMixSmoother, clamped (pDriveMix, 0.0f, 1.0f));
-    autoMakeupSmoother.setTargetValue (read (pDriveAutoMakeup) > 0.5f ? 1.0f : 0.0f);
-    set (filterOnSmoother, read (pFilterEnabled) > 0.5f ? 1.0f : 0.0f);
-    set (osc1PitchSmoother, read (pOsc1Semitone) + read (pOsc1Fine) * 0.01f);
-    set (osc2PitchSmoother, read (pOsc2Semitone) + read (pOsc2Fine) * 0.01f);
+    set (ControlSmoothers::driveMix, clamped (pDriveMix, 0.0f, 1.0f));
+    smoothing.autoMakeup.setTargetValue (read (pDriveAutoMakeup) > 0.5f ? 1.0f : 0.0f);
+    set (ControlSmoothers::filterOn, read (pFilterEnabled) > 0.5f ? 1.0f : 0.0f);
+    set (ControlSmoothers::osc1Pitch, read (pOsc1Semitone) + read (pOsc1Fine) * 0.01f);
+    set (ControlSmoothers::osc2Pitch, read (pOsc2Semitone) + read (pOsc2Fine) * 0.01f);
 
-    setCutoffTarget (juce::jlimit (20.0f, 20000.0f, read (pFilterCutoff)));
+    smoothing.setCutoffTarget (juce::jlimit (20.0f, 20000.0f, read (pFilterCutoff)));
 }
 
-void SynthEngine::setCutoffTarget (float hz)
+void SynthEngine::jumpSmoothersToTargets() noexcept
 {
-    if (! approximatelyEqual (hz, cutoffSmoother.getTargetValue()))
-        cutoffSmoother.setTargetValue (hz);
-}
-
-void SynthEngine::jumpSmoothersToTargets()
-{
-    for (auto& smoother : smoothers)
-        smoother.setCurrentAndTargetValue (smoother.getTargetValue());
-
-    cutoffSmoother.setCurrentAndTargetValue (cutoffSmoother.getTargetValue());
-    autoMakeupSmoother.setCurrentAndTargetValue (autoMakeupSmoother.getTargetValue());
-
-    for (auto& smoother : amountSmoothers)
-        smoother.setCurrentAndTargetValue (smoother.getTargetValue());
+    smoothing.jumpToTargets();
+    matrix.jumpToTargets();
 }
 
 void SynthEngine::readMatrixSlots()
 {
-    for (size_t n = 0; n < matrixSlots.size(); ++n)
+    for (size_t n = 0; n < matrixBindings.size(); ++n)
     {
         const auto& binding = matrixBindings[n];
-        auto& slot = matrixSlots[n];
+        ModulationMatrix::Slot slot;
         slot.source = toIndex (binding.source.load (0.0f));
         slot.destination = toIndex (binding.destination.load (0.0f));
         slot.amount = juce::jlimit (-1.0f, 1.0f, binding.amount.load (0.0f));
         slot.curve = toIndex (binding.curve.load (0.0f));
-        amountSmoothers[n].setTargetValue (slot.amount);
+        matrix.setSlot (n, slot);
     }
 }
 
@@ -215,14 +210,6 @@ juce::ADSR::Parameters SynthEngine::readEnvelope (Envelope e) const noexcept
 {
     const auto& b = envelopes[(size_t) e].bindings;
     return { b[0].load (0.0f), b[1].load (0.0f), b[2].load (0.0f), b[3].load (0.0f) };
-}
-
-juce::ADSR::Parameters SynthEngine::filterEnvelopeSettingsNow() const noexcept
-{
-    return { smoothers[filterAttackSmoother].getCurrentValue(),
-             smoothers[filterDecaySmoother].getCurrentValue(),
-             smoothers[filterSustainSmoother].getCurrentValue(),
-             smoothers[filterReleaseSmoother].getCurrentValue() };
 }
 
 void SynthEngine::updateEnvelopeRates()
@@ -242,7 +229,7 @@ void SynthEngine::updateEnvelopeRates()
     update (ampEnvelopeSettings, readEnvelope (ampEnvelopeSettings),
             [this] (const auto& s) { ampEnvelope.setParameters (s); });
 
-    update (filterEnvelopeSettings, filterEnvelopeSettingsNow(),
+    update (filterEnvelopeSettings, smoothing.filterEnvelopeNow(),
             [this] (const auto& s) { filterEnvelope.setParameters (s); });
 
     update (osc1DcwEnvelopeSettings, readEnvelope (osc1DcwEnvelopeSettings), [this] (const auto& s)
@@ -364,7 +351,7 @@ void SynthEngine::applyNoteStartParameters()
     mixFadeCounter = 0;
 
     const auto amp = readEnvelope (ampEnvelopeSettings);
-    const auto filterSettings = filterEnvelopeSettingsNow();
+    const auto filterSettings = smoothing.filterEnvelopeNow();
     ampEnvelope.setParameters (amp);
     filterEnvelope.setParameters (filterSettings);
     envelopes[ampEnvelopeSettings].last = amp;

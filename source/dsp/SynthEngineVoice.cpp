@@ -35,33 +35,6 @@
 namespace
 {
 
-/** How far a full-scale matrix contribution moves each destination (amp excepted). */
-constexpr float destinationScale[ModDestination::count] = {
-    0.0f,   // off
-    48.0f,  // cutoff, semitones
-    24.0f,  // drive, dB
-    1.0f,   // amp (a factor of its own)
-    1.0f,   // osc1 dcw
-    1.0f,   // osc2 dcw
-    60.0f,  // sub level, dB
-    48.0f,  // pitch, semitones
-    60.0f,  // osc1 level, dB
-    60.0f,  // osc2 level, dB
-    100.0f, // osc2 detune, cents
-    20.0f,  // osc2 detune hz
-    180.0f, // osc2 phase, degrees
-    1.0f,   // sub dcw
-    1.0f,   // resonance
-    48.0f,  // filter env, semitones
-    1.0f,   // drift
-    20.0f,  // lfo1 rate, Hz
-    1.0f,   // lfo1 depth
-    24.0f,  // output, dB
-    60.0f,  // noise level, dB
-    0.45f,  // osc1 pw
-    0.45f,  // osc2 pw
-};
-
 /** A level's gain after a matrix offset in dB: -90 dB or below mutes, exactly 0 leaves it. A
     raise stops at the ceiling, the top of the level's own knob: an offset's range is for cuts as
     much as for raises, and all of it upwards would add up to 60 dB. */
@@ -111,23 +84,6 @@ inline float driveAndFilter (DriveShaper& drive, FilterModel& filter, int positi
                          : driveStage (drive, filterStage (x), post, mix);
 }
 
-/** The destinations that set a level, where a stepped LFO would click. */
-inline bool movesALevel (int destination) noexcept
-{
-    switch (destination)
-    {
-        case ModDestination::Amp:
-        case ModDestination::SubLevel:
-        case ModDestination::Osc1Level:
-        case ModDestination::Osc2Level:
-        case ModDestination::Output:
-        case ModDestination::NoiseLevel:
-            return true;
-        default:
-            return false;
-    }
-}
-
 /** Copies one side's oscillator into the other's, all but the sync link, which stays within its side. */
 inline void copyOscillator (const PdOscillator& from, PdOscillator& to) noexcept
 {
@@ -175,7 +131,7 @@ void SynthEngine::ChunkBuffers::prepare (int hostSamples)
 int SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
 {
     // A noise level settled at zero holds for the chunk; the generators then stand still.
-    const auto& noiseGain = smoothers[noiseGainSmoother];
+    const auto& noiseGain = smoothing[ControlSmoothers::noiseGain];
     noiseSounds = noiseGain.isSmoothing() || noiseGain.getTargetValue() != 0.0f;
 
     sidesMatch = sidesMatch && sidesStaySymmetric();
@@ -186,44 +142,10 @@ int SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
     osc1SidesMatch = osc1SidesMatch && (sidesMatch || ! oscillators[OscSlot::osc1Left].syncEnabled);
     const bool shareOsc1 = osc1SidesMatch && skipUnheardWork;
 
-    lfoHeard = ! skipUnheardWork;
-    soundingSlotCount = 0;
-    amountsMoving = false;
+    matrix.startChunk();
+    lfoHeard = ! skipUnheardWork || matrix.readsLfo();
 
-    // The slots that sound, as they are evaluated every sample; the others put out zero. An
-    // amount on its way to or from zero still sounds.
-    for (size_t n = 0; n < matrixSlots.size(); ++n)
-    {
-        const auto& slot = matrixSlots[n];
-        const auto& amount = amountSmoothers[n];
-        amountsMoving = amountsMoving || amount.isSmoothing();
-        const bool sounds = slot.source != 0 && slot.destination != 0
-                         && (amount.getTargetValue() != 0.0f || amount.isSmoothing());
-        lfoHeard = lfoHeard || (sounds && slot.source == ModSource::Lfo1);
-        lastSlotOutputs[n] = 0.0f;
-
-        if (! sounds)
-            continue;
-
-        auto& active = soundingSlots[soundingSlotCount++];
-        active.index = n;
-        // An unknown source reads the "off" source, which is zero.
-        active.source = slot.source > 0 && slot.source < ModSource::count ? slot.source : ModSource::Off;
-
-        if (active.source == ModSource::Lfo1 && movesALevel (slot.destination))
-            active.source = edgedLfoSource;
-
-        active.destination = slot.destination == ModDestination::Amp ? SoundingSlot::ampDestination
-                           : (slot.destination > 0 && slot.destination < ModDestination::count ? slot.destination
-                                                                                              : SoundingSlot::noDestination);
-        active.amount = amount.getCurrentValue();
-        active.squared = slot.curve == 1;
-    }
-
-    // Each sample's evaluation resets only what the sounding slots write.
-    modulation = {};
-
-    if (soundingSlotCount == 0)
+    if (! matrix.hasSoundingSlots())
         osc2PhaseMod = 0.0f;
 
     const float makeupSlope = driveMode == DriveCurve::diode ? 0.55f : (driveMode == DriveCurve::fold ? 0.4f : 0.5f);
@@ -251,13 +173,16 @@ int SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
             float sources[sourceCount];
             nextModulationSources (sources);
 
-            if (amountsMoving)
-                stepMatrixAmounts();
+            if (matrix.amountsMoving())
+                matrix.stepAmounts();
 
-            evaluateMatrix (sources);
+            matrix.evaluate (sources);
+
+            if (matrix.hasSoundingSlots())
+                osc2PhaseMod = matrix.modulation()[ModDestination::Osc2Phase];
         }
 
-        const Modulation& mod = modulation;
+        const Modulation& mod = matrix.modulation();
         // Written in place: a copy through a local, read back wide just after its fields were
         // stored one by one, stalls every sample.
         auto& path = buffers.paths[(size_t) i];
@@ -281,8 +206,8 @@ int SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
         lfoRateMod = mod[ModDestination::Lfo1Rate];
         lfoDepthMod = mod[ModDestination::Lfo1Depth];
 
-        const float route = juce::jlimit (0.0f, 1.0f, smoothers[noiseRoutingSmoother].getNextValue());
-        const float noiseLevel = withOffset (smoothers[noiseGainSmoother].getNextValue(), mod[ModDestination::NoiseLevel],
+        const float route = juce::jlimit (0.0f, 1.0f, smoothing.next (ControlSmoothers::noiseRouting));
+        const float noiseLevel = withOffset (smoothing.next (ControlSmoothers::noiseGain), mod[ModDestination::NoiseLevel],
                                              levelCeilings.noise);
         // The post-filter gain for now; the noise itself follows the control pass.
         noisePostLeft[(size_t) i] = route * noiseLevel;
@@ -299,7 +224,7 @@ int SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
     }
 
     for (size_t n = 0; n < slotOutputs.size(); ++n)
-        slotOutputs[n].store (lastSlotOutputs[n], std::memory_order_relaxed);
+        slotOutputs[n].store (matrix.output (n), std::memory_order_relaxed);
 
     renderNoise (count);
     renderOscillators (2 * count, linked, shareOsc1);
@@ -497,58 +422,29 @@ bool SynthEngine::controlHoldsStill() const noexcept
     // Every smoothed value settled (targets only change between chunks), no glide under way,
     // the amp and filter envelopes sustaining, no drift, and a matrix fed only by sources that
     // hold within a chunk. The LFO and the DCW envelopes still run every sample.
-    for (const auto& smoother : smoothers)
-        if (smoother.isSmoothing())
-            return false;
-
-    for (const auto& amount : amountSmoothers)
-        if (amount.isSmoothing())
-            return false;
-
-    if (cutoffSmoother.isSmoothing() || velocitySmoother.isSmoothing() || autoMakeupSmoother.isSmoothing()
-        || currentPitch != (double) targetPitch
-        || ! ampEnvelope.isSustaining() || ! filterEnvelope.isSustaining()
-        || smoothers[driftSmoother].getTargetValue() != 0.0f)
-        return false;
-
-    for (const auto& slot : matrixSlots)
-    {
-        // Amounts hold still here (checked above).
-        const bool sounds = slot.source != 0 && slot.destination != 0 && slot.amount != 0.0f;
-        const bool holds = slot.source == ModSource::Velocity || slot.source == ModSource::Key
-                        || slot.source == ModSource::ModWheel || slot.source == ModSource::Aftertouch;
-
-        if (sounds && (! holds || slot.destination == ModDestination::Drift))
-            return false;
-    }
-
-    return true;
+    return ! smoothing.anyMoving() && ! velocitySmoother.isSmoothing() && matrix.holdsStill()
+        && currentPitch == (double) targetPitch
+        && ampEnvelope.isSustaining() && filterEnvelope.isSustaining()
+        && smoothing[ControlSmoothers::drift].getTargetValue() == 0.0f;
 }
 
 bool SynthEngine::sidesStaySymmetric() const noexcept
 {
-    // Smoothers only get new targets between chunks, so a settled one holds for the whole chunk.
-    const auto settledAtZero = [this] (Smoother s)
-    {
-        const auto& smoother = smoothers[(size_t) s];
-        return ! smoother.isSmoothing() && smoother.getTargetValue() == 0.0f;
-    };
-
-    return settledAtZero (stereoWidthSmoother) && settledAtZero (noiseGainSmoother);
+    return smoothing.settledAtZero (ControlSmoothers::stereoWidth) && smoothing.settledAtZero (ControlSmoothers::noiseGain);
 }
 
 void SynthEngine::nextModulationSources (float (&sources)[sourceCount]) noexcept
 {
-    const float wheel = smoothers[modWheelSmoother].getNextValue();
-    const float pressure = smoothers[aftertouchSmoother].getNextValue();
+    const float wheel = smoothing.next (ControlSmoothers::modWheel);
+    const float pressure = smoothing.next (ControlSmoothers::aftertouch);
     const float noteVelocity = velocitySmoother.getNextValue();
     velFilterFactor = (noteVelocity - 1.0f) * velToFilterAmount + 1.0f;
     velDriveFactor = (noteVelocity - 1.0f) * velToDriveAmount + 1.0f;
 
-    const float rate = smoothers[lfoRateSmoother].getNextValue();
-    const float phaseDegrees = smoothers[lfoPhaseSmoother].getNextValue();
+    const float rate = smoothing.next (ControlSmoothers::lfoRate);
+    const float phaseDegrees = smoothing.next (ControlSmoothers::lfoPhase);
     updateLfoRate (juce::jlimit (0.001f, 200.0f, rate + lfoRateMod), rate, phaseDegrees);
-    const float depth = juce::jlimit (0.0f, 1.0f, smoothers[lfoDepthSmoother].getNextValue() + lfoDepthMod);
+    const float depth = juce::jlimit (0.0f, 1.0f, smoothing.next (ControlSmoothers::lfoDepth) + lfoDepthMod);
 
     sources[ModSource::Off] = 0.0f;
     sources[ModSource::Velocity] = noteVelocity;
@@ -558,70 +454,21 @@ void SynthEngine::nextModulationSources (float (&sources)[sourceCount]) noexcept
     if (lfoHeard)
     {
         sources[ModSource::Lfo1] = lfo.tick() * depth;
-        sources[edgedLfoSource] = lfo.edgedValue() * depth;
+        sources[ModulationMatrix::edgedLfoSource] = lfo.edgedValue() * depth;
     }
     else
     {
         lfo.advance();
-        sources[ModSource::Lfo1] = sources[edgedLfoSource] = 0.0f;
+        sources[ModSource::Lfo1] = sources[ModulationMatrix::edgedLfoSource] = 0.0f;
     }
 
     sources[ModSource::DcwEnv1] = dcw1Envelope.getNextSample();
     sources[ModSource::DcwEnv2] = dcw2Envelope.getNextSample();
 }
 
-void SynthEngine::stepMatrixAmounts() noexcept
-{
-    float amounts[4];
-
-    for (size_t n = 0; n < amountSmoothers.size(); ++n)
-        amounts[n] = amountSmoothers[n].getNextValue();
-
-    for (size_t k = 0; k < soundingSlotCount; ++k)
-        soundingSlots[k].amount = amounts[soundingSlots[k].index];
-}
-
-void SynthEngine::evaluateMatrix (const float (&sources)[sourceCount]) noexcept
-{
-    // Without a sounding slot the sums stay at the zeros set for the chunk.
-    if (soundingSlotCount == 0)
-        return;
-
-    auto& mod = modulation;
-    mod.ampFactor = 1.0f;
-
-    for (size_t k = 0; k < soundingSlotCount; ++k)
-        if (soundingSlots[k].destination >= 0)
-            mod.sum[soundingSlots[k].destination] = 0.0f;
-
-    for (size_t k = 0; k < soundingSlotCount; ++k)
-    {
-        const auto& slot = soundingSlots[k];
-        float s = sources[slot.source];
-
-        if (slot.squared)
-            s *= std::abs (s);
-
-        const float a = slot.amount;
-        lastSlotOutputs[slot.index] = a * s;
-
-        if (slot.destination == SoundingSlot::ampDestination)
-        {
-            const float magnitude = std::abs (a);
-            mod.ampFactor *= (1.0f - magnitude) + magnitude * (a >= 0.0f ? s : 1.0f - s);
-        }
-        else if (slot.destination >= 0)
-        {
-            mod.sum[slot.destination] += a * s * destinationScale[slot.destination];
-        }
-    }
-
-    osc2PhaseMod = mod[ModDestination::Osc2Phase];
-}
-
 void SynthEngine::setPitches (const Modulation& mod) noexcept
 {
-    const float bend = mod[ModDestination::Pitch] + smoothers[pitchBendSmoother].getNextValue();
+    const float bend = mod[ModDestination::Pitch] + smoothing.next (ControlSmoothers::pitchBend);
 
     if (currentPitch != controlCache.pitch || bend != controlCache.bend)
     {
@@ -631,9 +478,9 @@ void SynthEngine::setPitches (const Modulation& mod) noexcept
     }
 
     const float f0 = controlCache.f0;
-    const float width = juce::jlimit (0.0f, 1.0f, smoothers[stereoWidthSmoother].getNextValue());
-    const float detuneCents = smoothers[detuneCentsSmoother].getNextValue();
-    const float detuneHz = smoothers[detuneHzSmoother].getNextValue();
+    const float width = juce::jlimit (0.0f, 1.0f, smoothing.next (ControlSmoothers::stereoWidth));
+    const float detuneCents = smoothing.next (ControlSmoothers::detuneCents);
+    const float detuneHz = smoothing.next (ControlSmoothers::detuneHz);
     float base2Left, base2Right;
 
     // The right side's oscillator 2 is detuned by (1 - 2 width) of the left side's amount.
@@ -659,9 +506,9 @@ void SynthEngine::setPitches (const Modulation& mod) noexcept
         base2Right = f0 + (1.0f - 2.0f * width) * h;
     }
 
-    const float driftRatio = nextDriftRatio (juce::jlimit (0.0f, 1.0f, smoothers[driftSmoother].getNextValue() + mod[ModDestination::Drift]));
-    const float p1 = semitonesToRatio (smoothers[osc1PitchSmoother].getNextValue());
-    const float p2 = semitonesToRatio (smoothers[osc2PitchSmoother].getNextValue());
+    const float driftRatio = nextDriftRatio (juce::jlimit (0.0f, 1.0f, smoothing.next (ControlSmoothers::drift) + mod[ModDestination::Drift]));
+    const float p1 = semitonesToRatio (smoothing.next (ControlSmoothers::osc1Pitch));
+    const float p2 = semitonesToRatio (smoothing.next (ControlSmoothers::osc2Pitch));
     auto& o = oscillatorSettings;
     o.osc1Frequency = f0 * p1 / driftRatio;
     o.osc2FrequencyLeft = base2Left * p2 * driftRatio;
@@ -689,11 +536,11 @@ float SynthEngine::nextDriftRatio (float amount) noexcept
 
 void SynthEngine::setWaveShapes (const Modulation& mod) noexcept
 {
-    const float dcw1 = juce::jlimit (0.0f, 1.0f, smoothers[osc1DcwSmoother].getNextValue() + mod[ModDestination::Osc1Dcw]);
-    const float dcw2 = juce::jlimit (0.0f, 1.0f, smoothers[osc2DcwSmoother].getNextValue() + mod[ModDestination::Osc2Dcw]);
-    const float subDcw = juce::jlimit (0.0f, 1.0f, smoothers[subDcwSmoother].getNextValue() + mod[ModDestination::SubDcw]);
-    const float width1 = juce::jlimit (0.05f, 0.95f, smoothers[osc1PulseWidthSmoother].getNextValue() + mod[ModDestination::Osc1Pw]);
-    const float width2 = juce::jlimit (0.05f, 0.95f, smoothers[osc2PulseWidthSmoother].getNextValue() + mod[ModDestination::Osc2Pw]);
+    const float dcw1 = juce::jlimit (0.0f, 1.0f, smoothing.next (ControlSmoothers::osc1Dcw) + mod[ModDestination::Osc1Dcw]);
+    const float dcw2 = juce::jlimit (0.0f, 1.0f, smoothing.next (ControlSmoothers::osc2Dcw) + mod[ModDestination::Osc2Dcw]);
+    const float subDcw = juce::jlimit (0.0f, 1.0f, smoothing.next (ControlSmoothers::subDcw) + mod[ModDestination::SubDcw]);
+    const float width1 = juce::jlimit (0.05f, 0.95f, smoothing.next (ControlSmoothers::osc1PulseWidth) + mod[ModDestination::Osc1Pw]);
+    const float width2 = juce::jlimit (0.05f, 0.95f, smoothing.next (ControlSmoothers::osc2PulseWidth) + mod[ModDestination::Osc2Pw]);
 
     auto& o = oscillatorSettings;
     o.dcw1 = dcw1;
@@ -705,12 +552,12 @@ void SynthEngine::setWaveShapes (const Modulation& mod) noexcept
 
 void SynthEngine::nextPathSettings (const Modulation& mod, float makeupSlope, PathSettings& path) noexcept
 {
-    path.osc1Gain = withOffset (smoothers[osc1GainSmoother].getNextValue(), mod[ModDestination::Osc1Level], levelCeilings.osc1);
-    path.osc2Gain = withOffset (smoothers[osc2GainSmoother].getNextValue(), mod[ModDestination::Osc2Level], levelCeilings.osc2);
-    path.subGain = withOffset (smoothers[subGainSmoother].getNextValue(), mod[ModDestination::SubLevel], levelCeilings.sub);
+    path.osc1Gain = withOffset (smoothing.next (ControlSmoothers::osc1Gain), mod[ModDestination::Osc1Level], levelCeilings.osc1);
+    path.osc2Gain = withOffset (smoothing.next (ControlSmoothers::osc2Gain), mod[ModDestination::Osc2Level], levelCeilings.osc2);
+    path.subGain = withOffset (smoothing.next (ControlSmoothers::subGain), mod[ModDestination::SubLevel], levelCeilings.sub);
 
     // Drive: the shaper's range ends at 24 dB, and so does the make-up that follows it.
-    const float driveDb = smoothers[driveSmoother].getNextValue() * velDriveFactor + mod[ModDestination::Drive];
+    const float driveDb = smoothing.next (ControlSmoothers::drive) * velDriveFactor + mod[ModDestination::Drive];
     const float shaperDb = juce::jlimit (0.0f, 24.0f, driveDb);
 
     if (shaperDb != controlCache.shaperDb || makeupSlope != controlCache.makeupSlope)
@@ -722,18 +569,18 @@ void SynthEngine::nextPathSettings (const Modulation& mod, float makeupSlope, Pa
     }
 
     // Switched on or off, auto make-up ramps between no make-up and the full one.
-    const float makeupShare = autoMakeupSmoother.getNextValue();
+    const float makeupShare = smoothing.autoMakeup.getNextValue();
     const float fullMakeup = makeupShare == 1.0f ? controlCache.makeup : 1.0f + (controlCache.makeup - 1.0f) * makeupShare;
     const float makeup = makeupShare > 0.0f && driveDb > 0.01f ? fullMakeup : 1.0f;
-    path.drivePost = makeup * smoothers[driveMakeupSmoother].getNextValue();
-    path.driveMix = juce::jlimit (0.0f, 1.0f, smoothers[driveMixSmoother].getNextValue());
-    path.filterOn = juce::jlimit (0.0f, 1.0f, smoothers[filterOnSmoother].getNextValue());
+    path.drivePost = makeup * smoothing.next (ControlSmoothers::driveMakeup);
+    path.driveMix = juce::jlimit (0.0f, 1.0f, smoothing.next (ControlSmoothers::driveMix));
+    path.filterOn = juce::jlimit (0.0f, 1.0f, smoothing.next (ControlSmoothers::filterOn));
     path.driveAmount = controlCache.driveAmount;
 
     // Filter cutoff and resonance
     const float filterEnv = filterEnvelope.getNextSample();
-    const float cutoffKnob = cutoffSmoother.getNextValue();
-    const float envAmount = smoothers[filterEnvAmountSmoother].getNextValue() * velFilterFactor + mod[ModDestination::FilterEnv];
+    const float cutoffKnob = smoothing.cutoff.getNextValue();
+    const float envAmount = smoothing.next (ControlSmoothers::filterEnvAmount) * velFilterFactor + mod[ModDestination::FilterEnv];
     const float cutoffOffset = envAmount * filterEnv + mod[ModDestination::Cutoff];
 
     if (cutoffOffset != controlCache.cutoffOffset)
@@ -743,7 +590,7 @@ void SynthEngine::nextPathSettings (const Modulation& mod, float makeupSlope, Pa
     }
 
     path.cutoff = juce::jlimit (20.0f, 20000.0f, cutoffKnob * controlCache.cutoffRatio);
-    path.resonance = juce::jlimit (0.0f, 1.0f, smoothers[resonanceSmoother].getNextValue() + mod[ModDestination::Resonance]);
+    path.resonance = juce::jlimit (0.0f, 1.0f, smoothing.next (ControlSmoothers::resonance) + mod[ModDestination::Resonance]);
 }
 
 void SynthEngine::applyPathSettings (const PathSettings& path, bool linked) noexcept
@@ -777,7 +624,7 @@ void SynthEngine::applyPathSettings (const PathSettings& path, bool linked) noex
 float SynthEngine::nextAmpGain (const Modulation& mod) noexcept
 {
     const float ampEnv = ampEnvelope.getNextSample();
-    const float outputGain = withOffset (smoothers[outputGainSmoother].getNextValue(), mod[ModDestination::Output],
+    const float outputGain = withOffset (smoothing.next (ControlSmoothers::outputGain), mod[ModDestination::Output],
                                          levelCeilings.output);
     return outputGain * ampEnv * mod.ampFactor;
 }

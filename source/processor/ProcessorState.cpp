@@ -5,6 +5,7 @@
 #include "presets/EmbeddedPresets.h"
 #include "presets/PresetCatalogue.h"
 #include "shared/GuardedXml.h"
+#include "shared/ParameterIds.h"
 
 #include <algorithm>
 #include <array>
@@ -373,13 +374,13 @@ void VorlansAudioProcessor::migrateLegacyState (juce::ValueTree& tree) const
         tree.appendChild (param, nullptr);
     };
 
-    if (! findStateChild (tree, "stereoWidth").isValid())
-        if (const auto stereoMode = findStateChild (tree, "stereoMode"); stereoMode.isValid())
-            appendParam ("stereoWidth", (float) stereoMode.getProperty (valueKey) < 0.5f ? 1.0 : 0.0);
+    if (! findStateChild (tree, ParameterIds::stereoWidth).isValid())
+        if (const auto stereoMode = findStateChild (tree, ParameterIds::stereoMode); stereoMode.isValid())
+            appendParam (ParameterIds::stereoWidth, (float) stereoMode.getProperty (valueKey) < 0.5f ? 1.0 : 0.0);
 
-    if (! findStateChild (tree, "driveMix").isValid())
+    if (! findStateChild (tree, ParameterIds::driveMix).isValid())
         if (const auto driveEnabled = findStateChild (tree, "driveEnabled"); driveEnabled.isValid())
-            appendParam ("driveMix", (float) driveEnabled.getProperty (valueKey) >= 0.5f ? 1.0 : 0.0);
+            appendParam (ParameterIds::driveMix, (float) driveEnabled.getProperty (valueKey) >= 0.5f ? 1.0 : 0.0);
 
     for (auto child : tree)
     {

@@ -1,5 +1,7 @@
 #include "processor/VorlansAudioProcessor.h"
 
+#include "shared/ParameterIds.h"
+
 VorlansAudioProcessor::VorlansAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Out", juce::AudioChannelSet::stereo(), true)),
       apvts (*this, &undoManager, "PARAMS", createParameterLayout()),
@@ -15,8 +17,8 @@ VorlansAudioProcessor::VorlansAudioProcessor()
         rawValues.push_back (ranged != nullptr ? apvts.getRawParameterValue (ranged->getParameterID()) : nullptr);
     }
 
-    lfoSyncBpmValue = apvts.getRawParameterValue ("lfoSyncBpm");
-    legatoValue = apvts.getRawParameterValue ("legato");
+    lfoSyncBpmValue = apvts.getRawParameterValue (ParameterIds::lfoSyncBpm);
+    legatoValue = apvts.getRawParameterValue (ParameterIds::legato);
 
     pendingCount = parameterList.size();
     pendingValues = std::make_unique<std::atomic<float>[]> (pendingCount);

@@ -2,6 +2,7 @@
 #include "support/SampleRates.h"
 #include "support/VoiceRenderer.h"
 
+#include "dsp/ModulationMatrix.h"
 #include "shared/ModulationIndices.h"
 
 #include <gtest/gtest.h>
@@ -333,4 +334,92 @@ TEST (ModulationMatrix, aModulatedLevelStopsAtTheTopOfItsOwnKnob)
         const double changeDb = 20.0 * std::log10 (levelWith (row.amount) / without);
         EXPECT_NEAR (changeDb, row.expectedDb, 0.3) << row.name;
     }
+}
+
+//==============================================================================
+namespace
+{
+/** A matrix with the given slots, their amounts already at their targets, at a chunk's start. */
+ModulationMatrix matrixOf (std::initializer_list<ModulationMatrix::Slot> slots)
+{
+    ModulationMatrix m;
+    m.prepare (240);
+    size_t n = 0;
+
+    for (const auto& slot : slots)
+        m.setSlot (n++, slot);
+
+    m.jumpToTargets();
+    m.startChunk();
+    return m;
+}
+} // namespace
+
+TEST (ModulationMatrix, aBlockSumsEachSoundingSlotInItsDestinationsUnit)
+{
+    struct Row
+    {
+        const char* name;
+        ModulationMatrix::Slot slot;
+        int destination;
+        float sum, output, ampFactor;
+    };
+
+    // The mod wheel reads 0.4, velocity 0.8; cutoff moves 48 semitones at full scale.
+    const Row rows[] = {
+        { "linear", { ModSource::ModWheel, ModDestination::Cutoff, 0.5f, 0 }, ModDestination::Cutoff, 9.6f, 0.2f, 1.0f },
+        { "exp curve", { ModSource::ModWheel, ModDestination::Cutoff, 0.5f, 1 }, ModDestination::Cutoff, 3.84f, 0.08f, 1.0f },
+        { "negative amount", { ModSource::ModWheel, ModDestination::Drive, -1.0f, 0 }, ModDestination::Drive, -9.6f, -0.4f, 1.0f },
+        { "amp, positive", { ModSource::Velocity, ModDestination::Amp, 0.5f, 0 }, ModDestination::Amp, 0.0f, 0.4f, 0.9f },
+        { "amp, negative", { ModSource::Velocity, ModDestination::Amp, -0.5f, 0 }, ModDestination::Amp, 0.0f, -0.4f, 0.6f },
+        { "unknown source", { 99, ModDestination::Cutoff, 1.0f, 0 }, ModDestination::Cutoff, 0.0f, 0.0f, 1.0f },
+        { "unknown destination", { ModSource::ModWheel, 99, 1.0f, 0 }, ModDestination::Cutoff, 0.0f, 0.4f, 1.0f },
+    };
+
+    float sources[ModulationMatrix::sourceCount] {};
+    sources[ModSource::Velocity] = 0.8f;
+    sources[ModSource::ModWheel] = 0.4f;
+
+    for (const auto& row : rows)
+    {
+        auto m = matrixOf ({ row.slot });
+        ASSERT_TRUE (m.hasSoundingSlots()) << row.name;
+        m.evaluate (sources);
+        EXPECT_NEAR (m.modulation()[row.destination], row.sum, 1.0e-5f) << row.name;
+        EXPECT_NEAR (m.output (0), row.output, 1.0e-6f) << row.name;
+        EXPECT_NEAR (m.modulation().ampFactor, row.ampFactor, 1.0e-6f) << row.name;
+    }
+}
+
+TEST (ModulationMatrix, aBlockHoldsStillOnlyWithSourcesThatHoldWithinAChunk)
+{
+    struct Row
+    {
+        const char* name;
+        ModulationMatrix::Slot slot;
+        bool holds, readsLfo;
+    };
+
+    const Row rows[] = {
+        { "wheel to cutoff", { ModSource::ModWheel, ModDestination::Cutoff, 0.5f, 0 }, true, false },
+        { "key to pitch", { ModSource::Key, ModDestination::Pitch, 0.5f, 0 }, true, false },
+        { "wheel to drift", { ModSource::ModWheel, ModDestination::Drift, 0.5f, 0 }, false, false },
+        { "lfo to cutoff", { ModSource::Lfo1, ModDestination::Cutoff, 0.5f, 0 }, false, true },
+        { "dcw envelope to drive", { ModSource::DcwEnv1, ModDestination::Drive, 0.5f, 0 }, false, false },
+        { "lfo at zero amount", { ModSource::Lfo1, ModDestination::Cutoff, 0.0f, 0 }, true, false },
+    };
+
+    for (const auto& row : rows)
+    {
+        const auto m = matrixOf ({ row.slot });
+        EXPECT_EQ (m.holdsStill(), row.holds) << row.name;
+        EXPECT_EQ (m.readsLfo(), row.readsLfo) << row.name;
+    }
+
+    // A new amount ramps over the chunk: the matrix does not hold still meanwhile.
+    auto m = matrixOf ({ { ModSource::ModWheel, ModDestination::Cutoff, 0.5f, 0 } });
+    m.setSlot (0, { ModSource::ModWheel, ModDestination::Cutoff, -0.5f, 0 });
+    m.startChunk();
+    EXPECT_TRUE (m.amountsMoving());
+    EXPECT_FALSE (m.holdsStill());
 }

@@ -1,3 +1,4 @@
+#include "shared/ParameterIds.h"
 #include "support/AudioAnalysis.h"
 #include "support/SampleRates.h"
 #include "support/TestPlayHead.h"
@@ -432,6 +433,25 @@ TEST (SynthVoice, reportsTheLatencyOfTheOversamplerToTheHost)
         EXPECT_EQ (r.processor.getLatencySamples(), (int) reference.getLatencyInSamples()) << sampleRate;
         EXPECT_GT (r.processor.getLatencySamples(), 0);
     }
+}
+
+TEST (SynthVoice, bindsEveryParameterItReadsAndAllButThreeOfTheTable)
+{
+    VoiceRenderer r (rate, 512);
+    const auto& missing = r.processor.engine.missingParameterIds();
+    EXPECT_TRUE (missing.isEmpty()) << "not in the layout: " << missing.joinIntoString (", ");
+
+    // The processor reads the legato switch and the sync tempo itself; the stereo spread
+    // follows the width alone.
+    juce::StringArray expected (ParameterIds::all, (int) std::size (ParameterIds::all));
+    expected.removeString (ParameterIds::legato);
+    expected.removeString (ParameterIds::lfoSyncBpm);
+    expected.removeString (ParameterIds::stereoMode);
+    expected.sort (false);
+
+    auto read = SynthEngine::parameterIdsRead();
+    read.sort (false);
+    EXPECT_EQ (read.joinIntoString (" "), expected.joinIntoString (" "));
 }
 
 TEST (SynthVoice, switchedSettingsCrossfadeWithoutAStep)

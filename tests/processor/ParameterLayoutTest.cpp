@@ -2,6 +2,7 @@
 #include "processor/VorlansAudioProcessor.h"
 #include "shared/ChoiceLists.h"
 #include "shared/ModulationIndices.h"
+#include "shared/ParameterIds.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,19 @@ TEST_F (ParameterLayoutTest, holdsNinetyUniqueParametersInHostOrderWithVersionHi
     }
 
     EXPECT_EQ (ids.size(), 90u);
+}
+
+TEST_F (ParameterLayoutTest, holdsTheIdTableInItsOrderWithTheStoredStrings)
+{
+    ASSERT_EQ (std::size (ParameterIds::all), std::size (expectedParameters));
+    ASSERT_EQ ((size_t) parameters.size(), std::size (ParameterIds::all));
+
+    for (size_t i = 0; i < std::size (ParameterIds::all); ++i)
+    {
+        const juce::String id (ParameterIds::all[i]);
+        EXPECT_EQ (id, juce::String (expectedParameters[i].id)) << "table entry " << i;
+        EXPECT_EQ (ranged ((int) i).getParameterID(), id) << "layout index " << i;
+    }
 }
 
 TEST_F (ParameterLayoutTest, rangesAndDefaultsMatchTheTable)

@@ -1,6 +1,7 @@
 #include "ui/frame/Header.h"
 
 #include "shared/Palette.h"
+#include "shared/ParameterIds.h"
 #include "ui/look/ChipPainter.h"
 #include "ui/look/FocusRing.h"
 #include "ui/look/Typography.h"
@@ -192,7 +193,7 @@ void Header::TransportBpmDisplay::commitEditor()
     {
         const auto value = juce::jlimit (minTempo, maxTempo, text.getDoubleValue());
 
-        if (auto* parameter = tree.getParameter ("lfoSyncBpm"))
+        if (auto* parameter = tree.getParameter (ParameterIds::lfoSyncBpm))
             setAsOneGesture (*parameter, parameter->convertTo0to1 ((float) value));
 
         tempo = value;
@@ -265,7 +266,7 @@ Header::Header (VorlansAudioProcessor& p)
     addAndMakeVisible (octaveDown);
     addAndMakeVisible (octaveUp);
 
-    glideChip.bindParameter (tree, "glideTime", {});
+    glideChip.bindParameter (tree, ParameterIds::glideTime, {});
     glideChip.setLabel ("Glide amount");
     glideChip.setFormatter ([] (double seconds) { return formatGlideTime (seconds); });
     addAndMakeVisible (glideChip);
@@ -273,12 +274,12 @@ Header::Header (VorlansAudioProcessor& p)
     legatoButton.setTooltip ("Legato envelope retriggering");
     addAndMakeVisible (legatoButton);
 
-    if (tree.getParameter ("legato") != nullptr)
-        legatoAttachment = std::make_unique<ButtonBinding> (tree, "legato", legatoButton);
+    if (tree.getParameter (ParameterIds::legato) != nullptr)
+        legatoAttachment = std::make_unique<ButtonBinding> (tree, ParameterIds::legato, legatoButton);
 
     addAndMakeVisible (tempoDisplay);
 
-    masterChip.bindParameter (tree, "outputGain", {});
+    masterChip.bindParameter (tree, ParameterIds::outputGain, {});
     masterChip.setLabel ("Master volume");
     masterChip.setFormatter ([] (double decibels) { return masterLevelText (decibels); });
     addAndMakeVisible (masterChip);
@@ -287,14 +288,14 @@ Header::Header (VorlansAudioProcessor& p)
     settingsButton.onClick = [this] { if (onSettings) onSettings(); };
 
     octaveListener = std::make_unique<ParameterRefresh> ([this] { repaint(); });
-    octaveListener->listenTo (tree, "octave");
+    octaveListener->listenTo (tree, ParameterIds::octave);
     syncListener = std::make_unique<ParameterRefresh> ([this]
     {
         refreshTransport();
         repaint();
     });
-    syncListener->listenTo (tree, "lfo1Sync");
-    syncListener->listenTo (tree, "lfoSyncBpm");
+    syncListener->listenTo (tree, ParameterIds::lfo1Sync);
+    syncListener->listenTo (tree, ParameterIds::lfoSyncBpm);
 
     repaint();
     refreshTransport();
@@ -354,7 +355,7 @@ juce::String Header::masterLevelText (double decibels)
 
 int Header::octaveIndex() const
 {
-    if (auto* octave = dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter ("octave")))
+    if (auto* octave = dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter (ParameterIds::octave)))
         return octave->getIndex();
 
     return 2;
@@ -362,7 +363,7 @@ int Header::octaveIndex() const
 
 bool Header::lfoSynced() const
 {
-    if (auto* sync = dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter ("lfo1Sync")))
+    if (auto* sync = dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter (ParameterIds::lfo1Sync)))
         return sync->getIndex() != 0;
 
     return false;
@@ -370,7 +371,7 @@ bool Header::lfoSynced() const
 
 void Header::stepOctave (int step)
 {
-    auto* octave = dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter ("octave"));
+    auto* octave = dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter (ParameterIds::octave));
 
     if (octave == nullptr)
         return;

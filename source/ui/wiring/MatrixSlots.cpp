@@ -1,5 +1,7 @@
 #include "ui/wiring/MatrixSlots.h"
 
+#include "shared/ParameterIds.h"
+
 namespace vorlans::ui::matrix
 {
 MatrixSlots::MatrixSlots (VorlansAudioProcessor& p)
@@ -9,11 +11,11 @@ MatrixSlots::MatrixSlots (VorlansAudioProcessor& p)
 
     for (int slot = 1; slot <= slotCount; ++slot)
     {
-        const auto prefix = "mod" + juce::String (slot);
+        const auto ids = ParameterIds::matrixSlot (slot);
         auto& found = parameters[(size_t) slot - 1];
-        found.source = dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter (prefix + "Source"));
-        found.destination = dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter (prefix + "Dest"));
-        found.amount = tree.getParameter (prefix + "Amount");
+        found.source = dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter (ids.source));
+        found.destination = dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter (ids.destination));
+        found.amount = tree.getParameter (ids.amount);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ui/wiring/ModulationAssignment.h"
 
+#include "shared/ParameterIds.h"
 #include "ui/wiring/ChoiceIndex.h"
 #include "ui/wiring/ModulationSources.h"
 
@@ -11,17 +12,6 @@ namespace
 {
 constexpr int slotCount = 4;
 constexpr float newSlotAmount = 0.35f;
-
-juce::String slotParameterId (int slot, const char* part)
-{
-    return "mod" + juce::String (slot) + part;
-}
-
-/** The slot's choice index, or -1 when the parameter is missing or not a choice. */
-int slotChoice (juce::AudioProcessorValueTreeState& tree, int slot, const char* part)
-{
-    return getChoiceIndex (tree, slotParameterId (slot, part));
-}
 
 void setAmount (juce::RangedAudioParameter& amount, float value)
 {
@@ -40,8 +30,8 @@ int findModulationSlot (juce::AudioProcessorValueTreeState& tree, int destinatio
 {
     for (int slot = 1; slot <= slotCount; ++slot)
     {
-        const auto destination = slotChoice (tree, slot, "Dest");
-        const auto source = slotChoice (tree, slot, "Source");
+        const auto destination = getChoiceIndex (tree, ParameterIds::matrixSlot (slot).destination);
+        const auto source = getChoiceIndex (tree, ParameterIds::matrixSlot (slot).source);
 
         if (destination >= 0 && source >= 0 && destination == destinationIndex && source > 0)
             return slot;
@@ -53,15 +43,15 @@ int findModulationSlot (juce::AudioProcessorValueTreeState& tree, int destinatio
 int modulationSourceFor (juce::AudioProcessorValueTreeState& tree, int destinationIndex)
 {
     const auto slot = findModulationSlot (tree, destinationIndex);
-    return slot > 0 ? slotChoice (tree, slot, "Source") : 0;
+    return slot > 0 ? getChoiceIndex (tree, ParameterIds::matrixSlot (slot).source) : 0;
 }
 
 void listenToMatrixRouting (ParameterRefresh& refresh, juce::AudioProcessorValueTreeState& tree)
 {
     for (int slot = 1; slot <= slotCount; ++slot)
     {
-        refresh.listenTo (tree, slotParameterId (slot, "Source"));
-        refresh.listenTo (tree, slotParameterId (slot, "Dest"));
+        refresh.listenTo (tree, ParameterIds::matrixSlot (slot).source);
+        refresh.listenTo (tree, ParameterIds::matrixSlot (slot).destination);
     }
 }
 
@@ -72,11 +62,11 @@ int assignmentSlot (juce::AudioProcessorValueTreeState& tree, int destination)
 
     // A slot already aimed at the destination takes the new source, even a cleared one.
     for (int slot = 1; slot <= slotCount; ++slot)
-        if (slotChoice (tree, slot, "Dest") == destination)
+        if (getChoiceIndex (tree, ParameterIds::matrixSlot (slot).destination) == destination)
             return slot;
 
     for (int slot = 1; slot <= slotCount; ++slot)
-        if (slotChoice (tree, slot, "Source") == 0)
+        if (getChoiceIndex (tree, ParameterIds::matrixSlot (slot).source) == 0)
             return slot;
 
     return 0;
@@ -89,11 +79,11 @@ bool assignModulation (juce::AudioProcessorValueTreeState& tree, int source, int
     if (slot == 0)
         return false;
 
-    auto* amount = tree.getParameter (slotParameterId (slot, "Amount"));
+    auto* amount = tree.getParameter (ParameterIds::matrixSlot (slot).amount);
 
-    if (slotChoice (tree, slot, "Dest") == destination)
+    if (getChoiceIndex (tree, ParameterIds::matrixSlot (slot).destination) == destination)
     {
-        setChoiceIndex (tree, slotParameterId (slot, "Source"), source);
+        setChoiceIndex (tree, ParameterIds::matrixSlot (slot).source, source);
 
         if (amount != nullptr && std::abs (amount->convertFrom0to1 (amount->getValue())) < 0.001f)
             setAmount (*amount, newSlotAmount);
@@ -101,8 +91,8 @@ bool assignModulation (juce::AudioProcessorValueTreeState& tree, int source, int
         return true;
     }
 
-    setChoiceIndex (tree, slotParameterId (slot, "Source"), source);
-    setChoiceIndex (tree, slotParameterId (slot, "Dest"), destination);
+    setChoiceIndex (tree, ParameterIds::matrixSlot (slot).source, source);
+    setChoiceIndex (tree, ParameterIds::matrixSlot (slot).destination, destination);
 
     if (amount != nullptr)
         setAmount (*amount, newSlotAmount);
@@ -128,14 +118,14 @@ void removeModulation (VorlansAudioProcessor& processor, int destination)
 
     for (int slot = 1; slot <= slotCount; ++slot)
     {
-        const auto slotDestination = slotChoice (tree, slot, "Dest");
+        const auto slotDestination = getChoiceIndex (tree, ParameterIds::matrixSlot (slot).destination);
 
         if (slotDestination < 0 || slotDestination != destination)
             continue;
 
-        setChoiceIndex (tree, slotParameterId (slot, "Source"), 0);
+        setChoiceIndex (tree, ParameterIds::matrixSlot (slot).source, 0);
 
-        if (auto* amount = tree.getParameter (slotParameterId (slot, "Amount")))
+        if (auto* amount = tree.getParameter (ParameterIds::matrixSlot (slot).amount))
             setAmount (*amount, 0.0f);
     }
 }
@@ -146,13 +136,13 @@ juce::String modulationTooltip (VorlansAudioProcessor& processor, int destinatio
 
     for (int slot = 1; slot <= slotCount; ++slot)
     {
-        const auto slotDestination = slotChoice (tree, slot, "Dest");
-        const auto source = slotChoice (tree, slot, "Source");
+        const auto slotDestination = getChoiceIndex (tree, ParameterIds::matrixSlot (slot).destination);
+        const auto source = getChoiceIndex (tree, ParameterIds::matrixSlot (slot).source);
 
         if (slotDestination < 0 || source < 0 || slotDestination != destination || source < 1 || source >= ModSource::count)
             continue;
 
-        const auto* raw = tree.getRawParameterValue (slotParameterId (slot, "Amount"));
+        const auto* raw = tree.getRawParameterValue (ParameterIds::matrixSlot (slot).amount);
         const auto percent = juce::roundToInt ((raw != nullptr ? raw->load() : 0.0f) * 100.0f);
 
         return "Modulating: " + modSourceDisplayNames()[source - 1] + juce::String (juce::CharPointer_UTF8 (" \xc2\xb7 "))
@@ -167,6 +157,6 @@ juce::RangedAudioParameter* modAmountParameter (VorlansAudioProcessor& processor
     if (slot < 1)
         return nullptr;
 
-    return processor.apvts.getParameter (slotParameterId (slot, "Amount"));
+    return processor.apvts.getParameter (ParameterIds::matrixSlot (slot).amount);
 }
 } // namespace vorlans::ui::matrix

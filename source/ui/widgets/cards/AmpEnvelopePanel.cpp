@@ -1,5 +1,7 @@
 #include "ui/widgets/cards/AmpEnvelopePanel.h"
 
+#include "shared/ParameterIds.h"
+
 namespace vorlans::ui::widgets
 {
 AmpEnvelopePanel::AmpEnvelopePanel (juce::AudioProcessorValueTreeState& state)
@@ -8,7 +10,8 @@ AmpEnvelopePanel::AmpEnvelopePanel (juce::AudioProcessorValueTreeState& state)
     title->setComponentID ("title");
     addAndMakeVisible (*title);
 
-    envelope = std::make_unique<AdsrEnvelopeEditor> (state, "ampAttack", "ampDecay", "ampSustain", "ampRelease");
+    envelope = std::make_unique<AdsrEnvelopeEditor> (state, ParameterIds::ampAttack, ParameterIds::ampDecay,
+                                                     ParameterIds::ampSustain, ParameterIds::ampRelease);
     envelope->setComponentID ("envelope");
     envelope->setKnobLabels ("A", "D", "S", "R");
     envelope->setGraphHeightRange (44, 158);

@@ -1,5 +1,6 @@
 #include "ui/widgets/cards/DetuneBar.h"
 
+#include "shared/ParameterIds.h"
 #include "ui/look/ValueText.h"
 #include "ui/widgets/cards/ChoiceSubmenu.h"
 #include "ui/widgets/controls/ParameterValueText.h"
@@ -11,9 +12,9 @@ namespace vorlans::ui::widgets
 {
 namespace
 {
-const juce::String centsId ("osc2Detune");
-const juce::String hertzId ("osc2DetuneHz");
-const juce::String modeId ("detuneMode");
+const juce::String centsId (ParameterIds::osc2Detune);
+const juce::String hertzId (ParameterIds::osc2DetuneHz);
+const juce::String modeId (ParameterIds::detuneMode);
 constexpr double referenceHertz = 440.0;
 
 /** A parameter's value in its own range; 0 when the tree has no such parameter. */
@@ -129,10 +130,10 @@ DetuneBar::DetuneBar (juce::AudioProcessorValueTreeState& tree)
     phaseKnob->setTooltipAndDescription ("Oscillator 2 phase offset relative to oscillator 1.");
     phaseKnob->setMenuExtender ([this] (juce::PopupMenu& menu)
     {
-        hidden::addChoiceSubmenu (menu, state, "phaseMode", "Phase mode", *this);
+        hidden::addChoiceSubmenu (menu, state, ParameterIds::phaseMode, "Phase mode", *this);
     });
     addAndMakeVisible (*phaseKnob);
-    phaseAttachment = attach (*phaseKnob, "osc2PhaseOffset");
+    phaseAttachment = attach (*phaseKnob, ParameterIds::osc2PhaseOffset);
 
     const auto percent = [] (double fraction) { return formatPercent (fraction, 1); };
 
@@ -142,7 +143,7 @@ DetuneBar::DetuneBar (juce::AudioProcessorValueTreeState& tree)
     driftKnob->setValueFormatter (percent);
     driftKnob->setTooltipAndDescription ("Shared experimental oscillator drift for unstable beating.");
     addAndMakeVisible (*driftKnob);
-    driftAttachment = attach (*driftKnob, "oscDrift");
+    driftAttachment = attach (*driftKnob, ParameterIds::oscDrift);
 
     stereoKnob = std::make_unique<KnobWidget> (0, false, false);
     stereoKnob->setComponentID ("stereo");
@@ -150,7 +151,7 @@ DetuneBar::DetuneBar (juce::AudioProcessorValueTreeState& tree)
     stereoKnob->setValueFormatter (percent);
     stereoKnob->setTooltipAndDescription ("Detune width from mono-safe to full opposing stereo.");
     addAndMakeVisible (*stereoKnob);
-    stereoAttachment = attach (*stereoKnob, "stereoWidth");
+    stereoAttachment = attach (*stereoKnob, ParameterIds::stereoWidth);
 
     if (auto* mode = dynamic_cast<juce::AudioParameterChoice*> (state.getParameter (modeId)))
     {
@@ -166,7 +167,7 @@ DetuneBar::DetuneBar (juce::AudioProcessorValueTreeState& tree)
         addAndMakeVisible (*unitField);
     }
 
-    phaseModeDropdown = std::make_unique<ChoiceDropdown> (state, "phaseMode", "Phase mode");
+    phaseModeDropdown = std::make_unique<ChoiceDropdown> (state, ParameterIds::phaseMode, "Phase mode");
     phaseModeDropdown->setComponentID ("phaseMode");
     phaseModeDropdown->setCompact (true);
     phaseModeDropdown->setJustification (juce::Justification::centred);

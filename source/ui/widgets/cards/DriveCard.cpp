@@ -1,5 +1,6 @@
 #include "ui/widgets/cards/DriveCard.h"
 
+#include "shared/ParameterIds.h"
 #include "ui/look/ValueText.h"
 #include "ui/widgets/matrix/KnobWiring.h"
 
@@ -28,7 +29,7 @@ DriveCard::DriveCard (juce::AudioProcessorValueTreeState& s, VorlansAudioProcess
     thumbnail->setComponentID ("thumbnail");
     addAndMakeVisible (*thumbnail);
 
-    modeChoice = std::make_unique<ChoiceDropdown> (state, "driveMode", "Drive mode");
+    modeChoice = std::make_unique<ChoiceDropdown> (state, ParameterIds::driveMode, "Drive mode");
     modeChoice->setComponentID ("mode");
     modeChoice->setJustification (juce::Justification::centredLeft);
     modeField = std::make_unique<FieldBox> ("MODE");
@@ -43,10 +44,10 @@ DriveCard::DriveCard (juce::AudioProcessorValueTreeState& s, VorlansAudioProcess
     amountKnob->setValueFormatter (amountText);
 
     // An unknown ID leaves the knob unbound rather than attaching to a null parameter.
-    if (state.getParameter ("drive") != nullptr)
+    if (state.getParameter (ParameterIds::drive) != nullptr)
     {
-        amountAttachment = std::make_unique<SliderBinding> (state, "drive", *amountKnob);
-        matrix::wireKnob (*amountKnob, processor, "drive", driveDestination);
+        amountAttachment = std::make_unique<SliderBinding> (state, ParameterIds::drive, *amountKnob);
+        matrix::wireKnob (*amountKnob, processor, ParameterIds::drive, driveDestination);
     }
 
     mixKnob = std::make_unique<KnobWidget> (0, false, false);
@@ -55,8 +56,8 @@ DriveCard::DriveCard (juce::AudioProcessorValueTreeState& s, VorlansAudioProcess
     mixKnob->setTooltipAndDescription ("Mix of the dry and the driven signal.");
     mixKnob->setValueFormatter (mixText);
 
-    if (state.getParameter ("driveMix") != nullptr)
-        mixAttachment = std::make_unique<SliderBinding> (state, "driveMix", *mixKnob);
+    if (state.getParameter (ParameterIds::driveMix) != nullptr)
+        mixAttachment = std::make_unique<SliderBinding> (state, ParameterIds::driveMix, *mixKnob);
 
     knobRow = std::make_unique<KnobRow> (0);
     knobRow->setComponentID ("knobRow");

@@ -1,6 +1,7 @@
 #include "ui/widgets/cards/LfoCard.h"
 
 #include "dsp/SyncDivisionTable.h"
+#include "shared/ParameterIds.h"
 #include "ui/look/Polyline.h"
 #include "ui/widgets/cards/WaveCell.h"
 #include "ui/widgets/matrix/KnobWiring.h"
@@ -10,9 +11,9 @@ namespace vorlans::ui::widgets
 {
 namespace
 {
-const juce::String rateId ("lfo1Rate");
-const juce::String depthId ("lfo1Depth");
-const juce::String syncId ("lfo1Sync");
+const juce::String rateId (ParameterIds::lfo1Rate);
+const juce::String depthId (ParameterIds::lfo1Depth);
+const juce::String syncId (ParameterIds::lfo1Sync);
 constexpr int rateDestination = 17;
 constexpr int depthDestination = 18;
 const juce::Rectangle<float> iconBox (0.0f, 0.0f, 28.0f, 9.0f);
@@ -70,7 +71,7 @@ LfoCard::LfoCard (juce::AudioProcessorValueTreeState& tree, VorlansAudioProcesso
     preview->setComponentID ("preview");
     addAndMakeVisible (*preview);
 
-    if (auto* shape = dynamic_cast<juce::AudioParameterChoice*> (state.getParameter ("lfo1Shape")))
+    if (auto* shape = dynamic_cast<juce::AudioParameterChoice*> (state.getParameter (ParameterIds::lfo1Shape)))
     {
         shapeToggle = std::make_unique<SegToggle> (*shape, juce::StringArray { "SINE", "TRI", "SQR", "S&H" });
         shapeToggle->setComponentID ("shape");

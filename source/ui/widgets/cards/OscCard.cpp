@@ -29,7 +29,8 @@ juce::String OscCard::levelText (double decibels)
 OscCard::OscCard (VorlansAudioProcessor& processor, int n)
     : state (processor.apvts),
       oscillator (n),
-      prefix ("osc" + juce::String (n))
+      prefix ("osc" + juce::String (n)),
+      ids (ParameterIds::oscillator (n))
 {
     radioGroupId = ++radioGroupCounter;
 
@@ -57,8 +58,8 @@ OscCard::OscCard (VorlansAudioProcessor& processor, int n)
         addAndMakeVisible (*cell);
     }
 
-    envelope = std::make_unique<AdsrEnvelopeEditor> (state, prefix + "DcwAttack", prefix + "DcwDecay",
-                                                     prefix + "DcwSustain", prefix + "DcwRelease");
+    envelope = std::make_unique<AdsrEnvelopeEditor> (state, ids.dcwEnvelope.attack, ids.dcwEnvelope.decay,
+                                                     ids.dcwEnvelope.sustain, ids.dcwEnvelope.release);
     envelope->setComponentID ("envelope");
     envelope->setGraphHeightRange (30, 54);
     envelope->setKnobLabels ("A", "D", "S", "R");
@@ -72,7 +73,7 @@ OscCard::OscCard (VorlansAudioProcessor& processor, int n)
     dcwKnob->setValueFormatter ([] (double depth) { return juce::String (juce::roundToInt (depth * 100.0)) + " %"; });
     dcwKnob->setTooltipAndDescription ("Phase distortion amount for this oscillator.");
 
-    dcwAttachment = matrix::attachAndWire (processor.apvts, processor, *dcwKnob, prefix + "DcwDepth",
+    dcwAttachment = matrix::attachAndWire (processor.apvts, processor, *dcwKnob, ids.dcwDepth,
                                            firstOscillator ? dcwDestinationOsc1 : dcwDestinationOsc2);
 
     levelKnob = std::make_unique<KnobWidget> (0, false, false);
@@ -82,7 +83,7 @@ OscCard::OscCard (VorlansAudioProcessor& processor, int n)
     levelKnob->setSnapToZero (true, 0.5);
     levelKnob->setTooltipAndDescription ("Oscillator level into the main filter.");
 
-    levelAttachment = matrix::attachAndWire (processor.apvts, processor, *levelKnob, prefix + "Level",
+    levelAttachment = matrix::attachAndWire (processor.apvts, processor, *levelKnob, ids.level,
                                              firstOscillator ? levelDestinationOsc1 : levelDestinationOsc2);
 
     knobRow = std::make_unique<KnobRow> (0);
@@ -91,20 +92,20 @@ OscCard::OscCard (VorlansAudioProcessor& processor, int n)
     addAndMakeVisible (*knobRow);
 
     const auto name = "OSC " + juce::String (oscillator);
-    semiChip = std::make_unique<ValueChip> (state, prefix + "Semitone", "SEMI");
+    semiChip = std::make_unique<ValueChip> (state, ids.semitone, "SEMI");
     semiChip->setComponentID ("semitone");
     semiChip->setTooltip (name + " coarse pitch in semitones.");
     semiChip->setShowsValueBar (false);
     addAndMakeVisible (*semiChip);
 
-    fineChip = std::make_unique<ValueChip> (state, prefix + "Fine", "FINE");
+    fineChip = std::make_unique<ValueChip> (state, ids.fine, "FINE");
     fineChip->setComponentID ("fine");
     fineChip->setTooltip (name + " fine pitch in cents.");
     fineChip->setShowsValueBar (false);
     addAndMakeVisible (*fineChip);
 
     waveRefresh = std::make_unique<ParameterRefresh> ([this] { refreshWaveCells(); });
-    waveRefresh->listenTo (state, prefix + "Wave");
+    waveRefresh->listenTo (state, ids.wave);
 
     refreshWaveCells();
 }
@@ -130,7 +131,7 @@ OscCard::~OscCard()
 
 void OscCard::selectWave (int index)
 {
-    auto* wave = dynamic_cast<juce::AudioParameterChoice*> (state.getParameter (prefix + "Wave"));
+    auto* wave = dynamic_cast<juce::AudioParameterChoice*> (state.getParameter (ids.wave));
 
     if (wave == nullptr || wave->getIndex() == index)
         return;
@@ -142,7 +143,7 @@ void OscCard::selectWave (int index)
 
 void OscCard::refreshWaveCells()
 {
-    const auto* wave = dynamic_cast<juce::AudioParameterChoice*> (state.getParameter (prefix + "Wave"));
+    const auto* wave = dynamic_cast<juce::AudioParameterChoice*> (state.getParameter (ids.wave));
     const auto current = wave != nullptr ? wave->getIndex() : 0;
 
     for (int i = 0; i < waveCount; ++i)

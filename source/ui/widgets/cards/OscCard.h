@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/VorlansAudioProcessor.h"
+#include "shared/ParameterIds.h"
 #include "ui/widgets/cards/WaveCell.h"
 #include "ui/widgets/controls/KnobWidget.h"
 #include "ui/widgets/controls/ValueChip.h"
@@ -19,8 +20,8 @@ namespace vorlans::ui::widgets
 {
 /** The synth page's card of one phase-distortion oscillator: the DCW shape display, the
     ten wave cells, the DCW envelope, the DCW depth and level knobs. Every control works on
-    the parameters "osc" + N + ..., so the two cards differ only in their parameters,
-    titles and modulation destinations. */
+    oscillator N's parameters (ParameterIds::oscillator), so the two cards differ only in their
+    parameters, titles and modulation destinations. */
 class OscCard : public SectionFrame
 {
 public:
@@ -48,6 +49,7 @@ private:
     juce::AudioProcessorValueTreeState& state;
     int oscillator;
     juce::String prefix;
+    ParameterIds::Oscillator ids;
     std::unique_ptr<DcwVisualiser> display;
     std::unique_ptr<SectionTitle> title;
     std::array<std::unique_ptr<WaveCell>, waveCount> cells;

@@ -1,13 +1,14 @@
 #include "ui/widgets/cards/SourceUtilityStrip.h"
 
+#include "shared/ParameterIds.h"
 #include "ui/look/ValueText.h"
 
 namespace vorlans::ui::widgets
 {
 namespace
 {
-const juce::String subModeId ("subMode");
-const juce::String subWaveId ("subWave");
+const juce::String subModeId (ParameterIds::subMode);
+const juce::String subWaveId (ParameterIds::subWave);
 
 /** Item ID 1 is the sine sub; item ID w + 2 the phase-distortion sub with wave w. */
 constexpr int sineItem = 1;
@@ -74,7 +75,7 @@ SourceUtilityStrip::SourceUtilityStrip (VorlansAudioProcessor& processor)
     subWaveField->setComponentID ("subWaveField");
     addAndMakeVisible (*subWaveField);
 
-    if (auto* routing = dynamic_cast<juce::AudioParameterChoice*> (state.getParameter ("subRouting")))
+    if (auto* routing = dynamic_cast<juce::AudioParameterChoice*> (state.getParameter (ParameterIds::subRouting)))
     {
         subRouteToggle = std::make_unique<SegToggle> (*routing, juce::StringArray { "DRV", "CLN" });
         subRouteToggle->setComponentID ("subRoute");
@@ -87,7 +88,7 @@ SourceUtilityStrip::SourceUtilityStrip (VorlansAudioProcessor& processor)
         addAndMakeVisible (*subRouteField);
     }
 
-    subLevelChip = std::make_unique<ValueChip> (state, "subLevel", "");
+    subLevelChip = std::make_unique<ValueChip> (state, ParameterIds::subLevel, "");
     subLevelChip->setComponentID ("subLevel");
     subLevelChip->setFormatter ([] (double decibels) { return levelText (decibels, -120.0); });
     subLevelChip->setTooltip ("Sub oscillator level into the bass path.");
@@ -97,7 +98,7 @@ SourceUtilityStrip::SourceUtilityStrip (VorlansAudioProcessor& processor)
     subLevelField->setComponentID ("subLevelField");
     addAndMakeVisible (*subLevelField);
 
-    if (auto* colour = dynamic_cast<juce::AudioParameterChoice*> (state.getParameter ("noiseColour")))
+    if (auto* colour = dynamic_cast<juce::AudioParameterChoice*> (state.getParameter (ParameterIds::noiseColour)))
     {
         noiseColourToggle = std::make_unique<SegToggle> (*colour, juce::StringArray { "W", "P", "B" });
         noiseColourToggle->setComponentID ("noiseColour");
@@ -111,7 +112,7 @@ SourceUtilityStrip::SourceUtilityStrip (VorlansAudioProcessor& processor)
         addAndMakeVisible (*noiseColourField);
     }
 
-    noiseRouteSwitch = std::make_unique<RouteSwitch> (state, "noiseRouting", 1,
+    noiseRouteSwitch = std::make_unique<RouteSwitch> (state, ParameterIds::noiseRouting, 1,
                                                       RouteSwitch::Position { "PRE", "Noise before the filter." },
                                                       RouteSwitch::Position { "POST", "Noise after the filter." });
     noiseRouteSwitch->setComponentID ("noiseRoute");
@@ -119,7 +120,7 @@ SourceUtilityStrip::SourceUtilityStrip (VorlansAudioProcessor& processor)
     noiseRouteField->setComponentID ("noiseRouteField");
     addAndMakeVisible (*noiseRouteField);
 
-    noiseLevelChip = std::make_unique<ValueChip> (state, "noiseLevel", "");
+    noiseLevelChip = std::make_unique<ValueChip> (state, ParameterIds::noiseLevel, "");
     noiseLevelChip->setComponentID ("noiseLevel");
     noiseLevelChip->setFormatter ([] (double decibels) { return levelText (decibels, -90.0); });
     noiseLevelChip->setTooltip ("Noise source level into the filter and amp envelope.");

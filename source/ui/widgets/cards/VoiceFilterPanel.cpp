@@ -1,5 +1,6 @@
 #include "ui/widgets/cards/VoiceFilterPanel.h"
 
+#include "shared/ParameterIds.h"
 #include "ui/look/ValueText.h"
 #include "ui/widgets/matrix/KnobWiring.h"
 
@@ -37,12 +38,13 @@ juce::String VoiceFilterPanel::envelopeAmountText (double semitones)
 VoiceFilterPanel::VoiceFilterPanel (juce::AudioProcessorValueTreeState& s, VorlansAudioProcessor& processor)
     : BypassablePanel ("FILTER"),
       state (s),
-      enabledParameter (s.getParameter ("filterEnabled"))
+      enabledParameter (s.getParameter (ParameterIds::filterEnabled))
 {
     strip = std::make_unique<FilterResponseStrip> (state);
     strip->setComponentID ("responseStrip");
 
-    envelope = std::make_unique<AdsrEnvelopeEditor> (state, "filterAttack", "filterDecay", "filterSustain", "filterRelease");
+    envelope = std::make_unique<AdsrEnvelopeEditor> (state, ParameterIds::filterAttack, ParameterIds::filterDecay,
+                                                     ParameterIds::filterSustain, ParameterIds::filterRelease);
     envelope->setComponentID ("envelope");
     envelope->setGraphHeightRange (44, 96);
 
@@ -51,12 +53,12 @@ VoiceFilterPanel::VoiceFilterPanel (juce::AudioProcessorValueTreeState& s, Vorla
     addBypassable (strip.get());
     addBypassable (envelope.get());
 
-    modelChoice = std::make_unique<HeaderChoice> (state, "filterModel", "Filter model");
+    modelChoice = std::make_unique<HeaderChoice> (state, ParameterIds::filterModel, "Filter model");
     modelChoice->setComponentID ("model");
     addAndMakeVisible (*modelChoice);
     addBypassable (modelChoice.get());
 
-    enableDot = std::make_unique<EnableDot> (state, "filterEnabled", "Filter enable", "Enable filter.");
+    enableDot = std::make_unique<EnableDot> (state, ParameterIds::filterEnabled, "Filter enable", "Enable filter.");
     enableDot->setComponentID ("enableDot");
     addAndMakeVisible (*enableDot);
 
@@ -65,14 +67,14 @@ VoiceFilterPanel::VoiceFilterPanel (juce::AudioProcessorValueTreeState& s, Vorla
     cutoffKnob->setLabel ("CUTOFF");
     cutoffKnob->setTooltipAndDescription ("Filter cutoff frequency.");
     cutoffKnob->setValueFormatter (cutoffText);
-    cutoffAttachment = matrix::attachAndWire (state, processor, *cutoffKnob, "filterCutoff", cutoffDestination);
+    cutoffAttachment = matrix::attachAndWire (state, processor, *cutoffKnob, ParameterIds::filterCutoff, cutoffDestination);
 
     resonanceKnob = std::make_unique<KnobWidget> (0, false, false);
     resonanceKnob->setComponentID ("resonance");
     resonanceKnob->setLabel ("RESO");
     resonanceKnob->setTooltipAndDescription ("Filter resonance: the peak at the cutoff.");
     resonanceKnob->setValueFormatter (resonanceText);
-    resonanceAttachment = matrix::attachAndWire (state, processor, *resonanceKnob, "filterReso", resonanceDestination);
+    resonanceAttachment = matrix::attachAndWire (state, processor, *resonanceKnob, ParameterIds::filterReso, resonanceDestination);
 
     knobRow = std::make_unique<KnobRow> (0);
     knobRow->setComponentID ("knobRow");
@@ -85,13 +87,13 @@ VoiceFilterPanel::VoiceFilterPanel (juce::AudioProcessorValueTreeState& s, Vorla
     envelopeAmountKnob->setLabel ("ENV");
     envelopeAmountKnob->setTooltipAndDescription ("Filter envelope amount: how far the envelope moves the cutoff, up or down.");
     envelopeAmountKnob->setValueFormatter (envelopeAmountText);
-    envelopeAmountAttachment = matrix::attachAndWire (state, processor, *envelopeAmountKnob, "filterEnvAmount",
+    envelopeAmountAttachment = matrix::attachAndWire (state, processor, *envelopeAmountKnob, ParameterIds::filterEnvAmount,
                                                       filterEnvelopeDestination);
 
     envelope->setAccessory (envelopeAmountKnob.get());
     envelope->setGap (8);
 
-    enabledRefresh.listenTo (state, "filterEnabled");
+    enabledRefresh.listenTo (state, ParameterIds::filterEnabled);
     syncBypass();
 }
 

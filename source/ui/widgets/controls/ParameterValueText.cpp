@@ -1,6 +1,7 @@
 #include "ui/widgets/controls/ParameterValueText.h"
 
 #include "shared/ModulationIndices.h"
+#include "shared/ParameterIds.h"
 #include "ui/look/ValueText.h"
 #include "ui/wiring/ModulationAssignment.h"
 
@@ -42,7 +43,7 @@ juce::String formatNumberWithUnit (double value, int decimals, const char* unitU
 
 juce::String formatParameterValue (const juce::String& id, double x)
 {
-    if (id == "filterCutoff")
+    if (id == ParameterIds::filterCutoff)
     {
         if (std::abs (x) < 1000.0)
             return juce::String (juce::roundToInt (x)) + " Hz";
@@ -50,13 +51,14 @@ juce::String formatParameterValue (const juce::String& id, double x)
         return juce::String (x / 1000.0, 2) + " kHz";
     }
 
-    if (id == "lfo1Rate")
+    if (id == ParameterIds::lfo1Rate)
         return juce::String (x, 2) + " Hz";
 
-    if (id == "lfoSyncBpm")
+    if (id == ParameterIds::lfoSyncBpm)
         return juce::String (x);
 
-    if (isOneOf (id, { "drive", "driveGain", "outputGain", "osc1Level", "osc2Level", "subLevel", "noiseLevel" }))
+    if (isOneOf (id, { ParameterIds::drive, ParameterIds::driveGain, ParameterIds::outputGain, ParameterIds::osc1Level,
+                       ParameterIds::osc2Level, ParameterIds::subLevel, ParameterIds::noiseLevel }))
     {
         if (x <= -90.0)
             return juce::String (juce::CharPointer_UTF8 ("\xe2\x88\x92\xe2\x88\x9e dB"));
@@ -64,40 +66,44 @@ juce::String formatParameterValue (const juce::String& id, double x)
         return decibels (x, false);
     }
 
-    if (id == "filterEnvAmount")
+    if (id == ParameterIds::filterEnvAmount)
         return decibels (x, true);
 
-    if (isOneOf (id, { "osc2Detune", "subFine", "osc1Fine", "osc2Fine" }))
+    if (isOneOf (id, { ParameterIds::osc2Detune, ParameterIds::subFine, ParameterIds::osc1Fine,
+                       ParameterIds::osc2Fine }))
         return formatNumberWithUnit (x, 1, "\xc2\xa2", false, true);
 
-    if (isOneOf (id, { "subSemitone", "osc1Semitone", "osc2Semitone" }))
+    if (isOneOf (id, { ParameterIds::subSemitone, ParameterIds::osc1Semitone, ParameterIds::osc2Semitone }))
     {
         const auto semitones = juce::roundToInt (x);
         return (semitones > 0 ? "+" : "") + juce::String (semitones) + " st";
     }
 
-    if (id == "osc2DetuneHz")
+    if (id == ParameterIds::osc2DetuneHz)
         return formatSignedNumber (x, 1, false, true, false) + " Hz";
 
-    if (isOneOf (id, { "osc2PhaseOffset", "lfo1Phase" }))
+    if (isOneOf (id, { ParameterIds::osc2PhaseOffset, ParameterIds::lfo1Phase }))
         return formatSignedInteger (juce::roundToInt (x), false, true) + juce::String (juce::CharPointer_UTF8 ("\xc2\xb0"));
 
     if (id.endsWith ("Attack") || id.endsWith ("Decay") || id.endsWith ("Release"))
         return formatTime (x, 2, 1, std::nullopt);
 
-    if (id.endsWith ("Sustain") || isOneOf (id, { "lfo1Depth", "osc1DcwDepth", "osc2DcwDepth", "subDcwDepth" }))
+    if (id.endsWith ("Sustain")
+        || isOneOf (id, { ParameterIds::lfo1Depth, ParameterIds::osc1DcwDepth, ParameterIds::osc2DcwDepth,
+                          ParameterIds::subDcwDepth }))
         return formatPercent (x, 1);
 
-    if (id == "filterReso")
+    if (id == ParameterIds::filterReso)
         return juce::String (x, 2);
 
-    if (isOneOf (id, { "oscDrift", "stereoWidth", "osc1PulseWidth", "osc2PulseWidth", "velToDrive", "velToFilterEnv" }))
+    if (isOneOf (id, { ParameterIds::oscDrift, ParameterIds::stereoWidth, ParameterIds::osc1PulseWidth,
+                       ParameterIds::osc2PulseWidth, ParameterIds::velToDrive, ParameterIds::velToFilterEnv }))
         return formatPercent (x, 1);
 
-    if (id == "glideTime")
+    if (id == ParameterIds::glideTime)
         return formatTime (x, 2, 1, std::nullopt);
 
-    if (id == "noiseRouting")
+    if (id == ParameterIds::noiseRouting)
         return formatPercent (x, 1);
 
     if (id.startsWith ("mod") && id.endsWith ("Amount"))
@@ -109,26 +115,26 @@ juce::String formatParameterValue (const juce::String& id, double x)
 int modulationDestinationFor (const juce::String& id)
 {
     static const std::array<std::pair<const char*, int>, 20> table { {
-        { "filterCutoff", ModDestination::Cutoff },
-        { "drive", ModDestination::Drive },
-        { "osc1DcwDepth", ModDestination::Osc1Dcw },
-        { "osc2DcwDepth", ModDestination::Osc2Dcw },
-        { "subLevel", ModDestination::SubLevel },
-        { "osc1Level", ModDestination::Osc1Level },
-        { "osc2Level", ModDestination::Osc2Level },
-        { "osc2Detune", ModDestination::Osc2Detune },
-        { "osc2DetuneHz", ModDestination::Osc2DetuneHz },
-        { "osc2PhaseOffset", ModDestination::Osc2Phase },
-        { "subDcwDepth", ModDestination::SubDcw },
-        { "filterReso", ModDestination::Resonance },
-        { "filterEnvAmount", ModDestination::FilterEnv },
-        { "oscDrift", ModDestination::Drift },
-        { "lfo1Rate", ModDestination::Lfo1Rate },
-        { "lfo1Depth", ModDestination::Lfo1Depth },
-        { "outputGain", ModDestination::Output },
-        { "noiseLevel", ModDestination::NoiseLevel },
-        { "osc1PulseWidth", ModDestination::Osc1Pw },
-        { "osc2PulseWidth", ModDestination::Osc2Pw },
+        { ParameterIds::filterCutoff, ModDestination::Cutoff },
+        { ParameterIds::drive, ModDestination::Drive },
+        { ParameterIds::osc1DcwDepth, ModDestination::Osc1Dcw },
+        { ParameterIds::osc2DcwDepth, ModDestination::Osc2Dcw },
+        { ParameterIds::subLevel, ModDestination::SubLevel },
+        { ParameterIds::osc1Level, ModDestination::Osc1Level },
+        { ParameterIds::osc2Level, ModDestination::Osc2Level },
+        { ParameterIds::osc2Detune, ModDestination::Osc2Detune },
+        { ParameterIds::osc2DetuneHz, ModDestination::Osc2DetuneHz },
+        { ParameterIds::osc2PhaseOffset, ModDestination::Osc2Phase },
+        { ParameterIds::subDcwDepth, ModDestination::SubDcw },
+        { ParameterIds::filterReso, ModDestination::Resonance },
+        { ParameterIds::filterEnvAmount, ModDestination::FilterEnv },
+        { ParameterIds::oscDrift, ModDestination::Drift },
+        { ParameterIds::lfo1Rate, ModDestination::Lfo1Rate },
+        { ParameterIds::lfo1Depth, ModDestination::Lfo1Depth },
+        { ParameterIds::outputGain, ModDestination::Output },
+        { ParameterIds::noiseLevel, ModDestination::NoiseLevel },
+        { ParameterIds::osc1PulseWidth, ModDestination::Osc1Pw },
+        { ParameterIds::osc2PulseWidth, ModDestination::Osc2Pw },
     } };
 
     for (const auto& [parameterId, destination] : table)

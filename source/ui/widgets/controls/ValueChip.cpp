@@ -2,6 +2,7 @@
 
 #include "dsp/SyncDivisionTable.h"
 #include "shared/Palette.h"
+#include "shared/ParameterIds.h"
 #include "ui/look/ChipPainter.h"
 #include "ui/look/Typography.h"
 #include "ui/widgets/controls/ParameterValueText.h"
@@ -82,8 +83,8 @@ void ValueChip::bindParameter (juce::AudioProcessorValueTreeState& state, const 
         parameterRefresh.listenTo (state, id);
 
         // The rate's text follows the sync switch too.
-        if (id == "lfo1Rate")
-            parameterRefresh.listenTo (state, "lfo1Sync");
+        if (id == ParameterIds::lfo1Rate)
+            parameterRefresh.listenTo (state, ParameterIds::lfo1Sync);
 
         // The source mark follows the matrix, however its slots are edited.
         if (modulationDestinationFor (id) > 0)
@@ -176,8 +177,8 @@ juce::String ValueChip::valueTextFor (float normalised) const
     if (isBoolParameter())
         return normalised >= 0.5f ? "ON" : "OFF";
 
-    if (parameterId == "lfo1Rate" && tree != nullptr)
-        if (auto* sync = dynamic_cast<juce::AudioParameterChoice*> (tree->getParameter ("lfo1Sync")))
+    if (parameterId == ParameterIds::lfo1Rate && tree != nullptr)
+        if (auto* sync = dynamic_cast<juce::AudioParameterChoice*> (tree->getParameter (ParameterIds::lfo1Sync)))
             if (sync->getIndex() == 1)
                 return SyncDivisionTable::at (juce::roundToInt (juce::jlimit (0.0f, 1.0f, normalised) * 9.0f)).label;
 

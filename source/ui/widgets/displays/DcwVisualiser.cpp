@@ -2,6 +2,7 @@
 
 #include "dsp/PdWave.h"
 #include "shared/Palette.h"
+#include "shared/ParameterIds.h"
 
 namespace vorlans::ui::widgets
 {
@@ -35,8 +36,8 @@ juce::Path makeCurvePath (const std::vector<float>& samples, float left, float r
 }
 
 DcwVisualiser::DcwVisualiser (juce::AudioProcessorValueTreeState& s, int n)
-    : wave (dynamic_cast<juce::AudioParameterChoice*> (s.getParameter ("osc" + juce::String (n) + "Wave"))),
-      depth (s.getRawParameterValue ("osc" + juce::String (n) + "DcwDepth")),
+    : wave (dynamic_cast<juce::AudioParameterChoice*> (s.getParameter (ParameterIds::oscillator (n).wave))),
+      depth (s.getRawParameterValue (ParameterIds::oscillator (n).dcwDepth)),
       reference ((size_t) sampleCount, 0.0f),
       shaped ((size_t) sampleCount, 0.0f)
 {
@@ -44,8 +45,8 @@ DcwVisualiser::DcwVisualiser (juce::AudioProcessorValueTreeState& s, int n)
     setSize (96, 96);
     refresh();
 
-    parameterRefresh.listenTo (s, "osc" + juce::String (n) + "Wave");
-    parameterRefresh.listenTo (s, "osc" + juce::String (n) + "DcwDepth");
+    parameterRefresh.listenTo (s, ParameterIds::oscillator (n).wave);
+    parameterRefresh.listenTo (s, ParameterIds::oscillator (n).dcwDepth);
 }
 
 DcwVisualiser::~DcwVisualiser()

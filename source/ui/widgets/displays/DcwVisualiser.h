@@ -22,7 +22,7 @@ class DcwVisualiser : public juce::Component
 public:
     static constexpr int sampleCount = 128;
 
-    /** oscillator selects the parameters "osc" + oscillator + "Wave" and "...DcwDepth". */
+    /** oscillator (1 or 2) selects its wave and DCW depth parameters (ParameterIds::oscillator). */
     DcwVisualiser (juce::AudioProcessorValueTreeState& state, int oscillator);
     ~DcwVisualiser() override;
 

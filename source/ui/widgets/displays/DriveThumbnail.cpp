@@ -2,6 +2,7 @@
 
 #include "dsp/DriveShaper.h"
 #include "shared/Palette.h"
+#include "shared/ParameterIds.h"
 #include "ui/look/TextFieldStyle.h"
 
 #include <cmath>
@@ -10,12 +11,12 @@ namespace vorlans::ui::widgets
 {
 DriveThumbnail::DriveThumbnail (juce::AudioProcessorValueTreeState& s)
     : state (s),
-      drive (s.getParameter ("drive")),
-      mode (s.getParameter ("driveMode"))
+      drive (s.getParameter (ParameterIds::drive)),
+      mode (s.getParameter (ParameterIds::driveMode))
 {
     listener = std::make_unique<ParameterRefresh> ([this] { repaint(); });
-    listener->listenTo (state, "drive");
-    listener->listenTo (state, "driveMode");
+    listener->listenTo (state, ParameterIds::drive);
+    listener->listenTo (state, ParameterIds::driveMode);
 
     setSize (160, 36);
     setTooltip ("Drive curve: drag up or down to set the amount; double-click to type it.");

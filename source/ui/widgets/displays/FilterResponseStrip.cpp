@@ -2,6 +2,7 @@
 
 #include "dsp/FilterModel.h"
 #include "shared/Palette.h"
+#include "shared/ParameterIds.h"
 #include "ui/look/Typography.h"
 
 #include <cmath>
@@ -12,8 +13,8 @@ namespace vorlans::ui::widgets
 namespace
 {
 const char* const parameterIds[FilterResponseStrip::parameterCount] = {
-    "filterCutoff", "filterReso", "filterEnvAmount", "filterModel",
-    "filterAttack", "filterDecay", "filterSustain", "filterRelease",
+    ParameterIds::filterCutoff, ParameterIds::filterReso, ParameterIds::filterEnvAmount, ParameterIds::filterModel,
+    ParameterIds::filterAttack, ParameterIds::filterDecay, ParameterIds::filterSustain, ParameterIds::filterRelease,
 };
 
 enum Slot

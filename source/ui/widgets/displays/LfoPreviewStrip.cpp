@@ -2,6 +2,7 @@
 
 #include "dsp/SyncDivisionTable.h"
 #include "shared/Palette.h"
+#include "shared/ParameterIds.h"
 #include "ui/wiring/ModulationSources.h"
 
 #include <cmath>
@@ -57,11 +58,11 @@ void LfoPreviewStrip::DragTarget::endGesture()
 //==============================================================================
 LfoPreviewStrip::LfoPreviewStrip (juce::AudioProcessorValueTreeState& tree)
     : state (tree),
-      rate (tree.getParameter ("lfo1Rate")),
-      depth (tree.getParameter ("lfo1Depth")),
-      shape (tree.getParameter ("lfo1Shape")),
-      sync (tree.getParameter ("lfo1Sync")),
-      syncBpm (tree.getParameter ("lfoSyncBpm"))
+      rate (tree.getParameter (ParameterIds::lfo1Rate)),
+      depth (tree.getParameter (ParameterIds::lfo1Depth)),
+      shape (tree.getParameter (ParameterIds::lfo1Shape)),
+      sync (tree.getParameter (ParameterIds::lfo1Sync)),
+      syncBpm (tree.getParameter (ParameterIds::lfoSyncBpm))
 {
     rateDrag.parameter = rate;
     depthDrag.parameter = depth;

@@ -121,6 +121,7 @@ RoutingRow::RoutingRow (juce::AudioProcessorValueTreeState& state, int slotNumbe
     : tree (state),
       slot (slotNumber),
       slotText (juce::String (slotNumber)),
+      ids (ParameterIds::matrixSlot (slotNumber)),
       sourcePill (std::make_unique<SourcePill>()),
       clearButton (juce::String())
 {
@@ -135,7 +136,7 @@ RoutingRow::RoutingRow (juce::AudioProcessorValueTreeState& state, int slotNumbe
     sourcePill->setComponentID ("source");
     addAndMakeVisible (*sourcePill);
 
-    destinationDropdown = std::make_unique<ChoiceDropdown> (tree, parameterId ("Dest"), "Modulation destination");
+    destinationDropdown = std::make_unique<ChoiceDropdown> (tree, ids.destination, "Modulation destination");
 
     // The destinations read as they do in the source chips' menus.
     for (int i = 0; i < destinationDropdown->getComboBox().getNumItems(); ++i)
@@ -163,7 +164,7 @@ RoutingRow::RoutingRow (juce::AudioProcessorValueTreeState& state, int slotNumbe
     amountBar.setComponentID ("amount");
     addAndMakeVisible (amountBar);
 
-    if (auto* curve = dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter ("matrix" + slotText + "Curve")))
+    if (auto* curve = dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter (ids.curve)))
     {
         // Each click on the other cell is one gesture of the toggle's own.
         curveToggle = std::make_unique<SegToggle> (*curve, juce::StringArray { "LIN", "EXP" });
@@ -184,7 +185,7 @@ RoutingRow::RoutingRow (juce::AudioProcessorValueTreeState& state, int slotNumbe
     clearButton.setComponentID ("clear");
     addAndMakeVisible (clearButton);
 
-    if (auto* source = tree.getParameter (parameterId ("Source")))
+    if (auto* source = tree.getParameter (ids.source))
         sourceListener = std::make_unique<ParamListener> (*source, *this, [this] { refreshSource(); });
 
     if (auto* amount = amountParameter())
@@ -206,19 +207,14 @@ RoutingRow::~RoutingRow()
     removeMouseListener (hoverRelay.get());
 }
 
-juce::String RoutingRow::parameterId (const char* part) const
+juce::AudioParameterChoice* RoutingRow::choiceParameter (const char* id) const
 {
-    return "mod" + slotText + part;
-}
-
-juce::AudioParameterChoice* RoutingRow::choiceParameter (const char* part) const
-{
-    return dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter (parameterId (part)));
+    return dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter (id));
 }
 
 juce::RangedAudioParameter* RoutingRow::amountParameter() const
 {
-    return tree.getParameter (parameterId ("Amount"));
+    return tree.getParameter (ids.amount);
 }
 
 void RoutingRow::refreshSource()
@@ -241,14 +237,14 @@ void RoutingRow::lookAndFeelChanged()
 
 void RoutingRow::refreshAmount()
 {
-    if (const auto* raw = tree.getRawParameterValue (parameterId ("Amount")))
+    if (const auto* raw = tree.getRawParameterValue (ids.amount))
         amountBar.setValue (raw->load());
 }
 
 void RoutingRow::clearSlot()
 {
-    if (choiceParameter ("Source") != nullptr)
-        setChoiceIndex (tree, parameterId ("Source"), 0);
+    if (choiceParameter (ids.source) != nullptr)
+        setChoiceIndex (tree, ids.source, 0);
 
     if (auto* amount = amountParameter())
         setAsGesture (*amount, amount->convertTo0to1 (0.0f));
@@ -257,7 +253,7 @@ void RoutingRow::clearSlot()
 juce::PopupMenu RoutingRow::createSourceMenu()
 {
     juce::PopupMenu menu;
-    auto* source = choiceParameter ("Source");
+    auto* source = choiceParameter (ids.source);
 
     if (source == nullptr)
         return menu;
@@ -276,7 +272,7 @@ juce::PopupMenu RoutingRow::createSourceMenu()
             if (safeThis == nullptr)
                 return;
 
-            if (auto* parameter = safeThis->choiceParameter ("Source"))
+            if (auto* parameter = safeThis->choiceParameter (safeThis->ids.source))
                 setAsGesture (*parameter, juce::jlimit (0.0f, 1.0f, (float) i / steps));
         };
         menu.addItem (std::move (item));
@@ -292,7 +288,7 @@ void RoutingRow::presentSourceMenu (juce::PopupMenu menu)
 
 void RoutingRow::showSourceMenu()
 {
-    if (choiceParameter ("Source") != nullptr)
+    if (choiceParameter (ids.source) != nullptr)
         presentSourceMenu (createSourceMenu());
 }
 
@@ -309,12 +305,12 @@ void RoutingRow::reportDestination()
 
 int RoutingRow::getDestination() const
 {
-    return juce::jmax (0, getChoiceIndex (tree, parameterId ("Dest")));
+    return juce::jmax (0, getChoiceIndex (tree, ids.destination));
 }
 
 int RoutingRow::getSource() const
 {
-    return juce::jmax (0, getChoiceIndex (tree, parameterId ("Source")));
+    return juce::jmax (0, getChoiceIndex (tree, ids.source));
 }
 
 void RoutingRow::setRevealed (bool shouldBeRevealed)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/ParameterIds.h"
 #include "ui/widgets/controls/ChoiceDropdown.h"
 #include "ui/widgets/controls/SegToggle.h"
 #include "ui/widgets/matrix/BipolarBar.h"
@@ -109,13 +110,13 @@ protected:
     virtual void presentSourceMenu (juce::PopupMenu menu);
 
 private:
-    juce::String parameterId (const char* part) const;
-    juce::AudioParameterChoice* choiceParameter (const char* part) const;
+    juce::AudioParameterChoice* choiceParameter (const char* id) const;
     juce::RangedAudioParameter* amountParameter() const;
 
     juce::AudioProcessorValueTreeState& tree;
     const int slot;
     const juce::String slotText;
+    const ParameterIds::MatrixSlot ids;
     std::unique_ptr<SourcePill> sourcePill;
     std::unique_ptr<ChoiceDropdown> destinationDropdown;
     BipolarBar amountBar;
