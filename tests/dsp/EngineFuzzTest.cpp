@@ -70,7 +70,7 @@ struct FuzzSession
 };
 } // namespace
 
-TEST (EngineFuzz, randomPatchesAutomationAndMidiAlwaysGiveFiniteOutput)
+TEST (EngineFuzz, RandomPatchesAutomationAndMidiAlwaysGiveFiniteOutput)
 {
     const double rates[] = { 22050.0, 32000.0, 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0 };
 

@@ -88,7 +88,7 @@ void lfoInSlotThree (VoiceRenderer& r)
 }
 } // namespace
 
-TEST (ModulationMatrix, everyDestinationMovesWhatItNames)
+TEST (ModulationMatrix, EveryDestinationMovesWhatItNames)
 {
     struct Row
     {
@@ -140,7 +140,7 @@ TEST (ModulationMatrix, everyDestinationMovesWhatItNames)
     }
 }
 
-TEST (ModulationMatrix, slotOutputsPublishAmountTimesTheCurvedSource)
+TEST (ModulationMatrix, SlotOutputsPublishAmountTimesTheCurvedSource)
 {
     struct Row
     {
@@ -178,7 +178,7 @@ TEST (ModulationMatrix, slotOutputsPublishAmountTimesTheCurvedSource)
     }
 }
 
-TEST (ModulationMatrix, velocityToAmpFollowsTheAmountsSign)
+TEST (ModulationMatrix, VelocityToAmpFollowsTheAmountsSign)
 {
     struct Row
     {
@@ -207,7 +207,7 @@ TEST (ModulationMatrix, velocityToAmpFollowsTheAmountsSign)
             << "amount " << row.amount << " velocity " << row.velocity;
 }
 
-TEST (ModulationMatrix, syncedLfoPicksItsDivisionFromTheRateKnobAndTheTempo)
+TEST (ModulationMatrix, SyncedLfoPicksItsDivisionFromTheRateKnobAndTheTempo)
 {
     struct Row
     {
@@ -246,7 +246,7 @@ TEST (ModulationMatrix, syncedLfoPicksItsDivisionFromTheRateKnobAndTheTempo)
     }
 }
 
-TEST (ModulationMatrix, levelOffsetsScaleInDecibelsAndMuteAtMinusNinety)
+TEST (ModulationMatrix, LevelOffsetsScaleInDecibelsAndMuteAtMinusNinety)
 {
     struct Row
     {
@@ -288,7 +288,7 @@ TEST (ModulationMatrix, levelOffsetsScaleInDecibelsAndMuteAtMinusNinety)
 // A routing raises a level no higher than the top of that level's own knob; cuts reach their full
 // depth. Each row plays one source alone (the others 60 dB or more below it) with the mod wheel at
 // full travel, and measures its level against the same note without the routing.
-TEST (ModulationMatrix, aModulatedLevelStopsAtTheTopOfItsOwnKnob)
+TEST (ModulationMatrix, AModulatedLevelStopsAtTheTopOfItsOwnKnob)
 {
     struct Row
     {

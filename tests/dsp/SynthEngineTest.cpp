@@ -36,7 +36,7 @@ double midiToHz (double note)
 }
 } // namespace
 
-TEST (SynthVoice, rendersBitExactZerosWithoutASoundingNote)
+TEST (SynthVoice, RendersBitExactZerosWithoutASoundingNote)
 {
     VoiceRenderer r (rate, 512);
     r.at (100, juce::MidiMessage::pitchWheel (1, 12000));
@@ -57,7 +57,7 @@ TEST (SynthVoice, rendersBitExactZerosWithoutASoundingNote)
         ASSERT_TRUE (r.left[i] == 0.0f && r.right[i] == 0.0f) << "sample " << i;
 }
 
-TEST (SynthVoice, aNoteStartsOnItsOwnSampleWithAFadeInFromSilence)
+TEST (SynthVoice, ANoteStartsOnItsOwnSampleWithAFadeInFromSilence)
 {
     VoiceRenderer r (rate, 512);
     r.noteOn (300, 69);
@@ -77,7 +77,7 @@ TEST (SynthVoice, aNoteStartsOnItsOwnSampleWithAFadeInFromSilence)
     EXPECT_NEAR (analysis::rms (window (r.left, r, 30.0, 50.0)), 0.5 / std::sqrt (2.0), 0.01);
 }
 
-TEST (SynthVoice, theSameMidiIntoTwoInstancesGivesBitIdenticalAudio)
+TEST (SynthVoice, TheSameMidiIntoTwoInstancesGivesBitIdenticalAudio)
 {
     const auto play = []
     {
@@ -116,7 +116,7 @@ TEST (SynthVoice, theSameMidiIntoTwoInstancesGivesBitIdenticalAudio)
     EXPECT_TRUE (a->right == b->right);
 }
 
-TEST (SynthVoice, oneLargeBlockEqualsTheSameAudioInPreparedSizeBlocks)
+TEST (SynthVoice, OneLargeBlockEqualsTheSameAudioInPreparedSizeBlocks)
 {
     const auto play = [] (int block)
     {
@@ -144,7 +144,7 @@ TEST (SynthVoice, oneLargeBlockEqualsTheSameAudioInPreparedSizeBlocks)
     EXPECT_TRUE (large->right == prepared->right);
 }
 
-TEST (SynthVoice, pitchFollowsTheNoteOctaveTuningAndPitchWheel)
+TEST (SynthVoice, PitchFollowsTheNoteOctaveTuningAndPitchWheel)
 {
     struct Row
     {
@@ -179,7 +179,7 @@ TEST (SynthVoice, pitchFollowsTheNoteOctaveTuningAndPitchWheel)
     }
 }
 
-TEST (SynthVoice, glideMovesFromTheSoundingNoteButANoteFromSilenceStartsAtItsPitch)
+TEST (SynthVoice, GlideMovesFromTheSoundingNoteButANoteFromSilenceStartsAtItsPitch)
 {
     for (const bool legato : { true, false })
     {
@@ -255,7 +255,7 @@ std::unique_ptr<VoiceRenderer> playGlide (double sampleRate, float glide, bool r
 
 // The glide is a one-pole move in pitch whose time constant is the glide time in seconds, at any
 // host rate. The range's top, 2 s, is also its limit: a larger raw value glides as 2 s does.
-TEST (SynthVoice, aGlideCoversOneMinusExpOfItsIntervalAfterItsTimeConstant)
+TEST (SynthVoice, AGlideCoversOneMinusExpOfItsIntervalAfterItsTimeConstant)
 {
     struct Row
     {
@@ -285,7 +285,7 @@ TEST (SynthVoice, aGlideCoversOneMinusExpOfItsIntervalAfterItsTimeConstant)
     }
 }
 
-TEST (SynthVoice, aGlideTimeBeyondTheTopOfItsRangePlaysExactlyAsTheTop)
+TEST (SynthVoice, AGlideTimeBeyondTheTopOfItsRangePlaysExactlyAsTheTop)
 {
     const auto top = playGlide (48000.0, 2.0f, true, 1.5);
     EXPECT_GT (analysis::rms (top->left), 0.1);
@@ -297,7 +297,7 @@ TEST (SynthVoice, aGlideTimeBeyondTheTopOfItsRangePlaysExactlyAsTheTop)
     }
 }
 
-TEST (SynthVoice, legatoNotesLeaveTheEnvelopesRunning)
+TEST (SynthVoice, LegatoNotesLeaveTheEnvelopesRunning)
 {
     struct Row
     {
@@ -345,7 +345,7 @@ TEST (SynthVoice, legatoNotesLeaveTheEnvelopesRunning)
     }
 }
 
-TEST (SynthVoice, velocityScalesTheAmpThroughTheFirstMatrixSlot)
+TEST (SynthVoice, VelocityScalesTheAmpThroughTheFirstMatrixSlot)
 {
     const auto levelAt = [] (int velocity)
     {
@@ -361,7 +361,7 @@ TEST (SynthVoice, velocityScalesTheAmpThroughTheFirstMatrixSlot)
     }
 }
 
-TEST (SynthVoice, stereoWidthSpreadsOscillatorTwoDetuneAcrossTheSides)
+TEST (SynthVoice, StereoWidthSpreadsOscillatorTwoDetuneAcrossTheSides)
 {
     struct Row
     {
@@ -397,7 +397,7 @@ TEST (SynthVoice, stereoWidthSpreadsOscillatorTwoDetuneAcrossTheSides)
     }
 }
 
-TEST (SynthVoice, aOneChannelBufferGetsBothSidesFoldedDown)
+TEST (SynthVoice, AOneChannelBufferGetsBothSidesFoldedDown)
 {
     const auto play = [] (int channels)
     {
@@ -421,7 +421,7 @@ TEST (SynthVoice, aOneChannelBufferGetsBothSidesFoldedDown)
         ASSERT_FLOAT_EQ (mono->left[i], (stereo->left[i] + stereo->right[i]) * 0.7071068f) << "sample " << i;
 }
 
-TEST (SynthVoice, reportsTheLatencyOfTheOversamplerToTheHost)
+TEST (SynthVoice, ReportsTheLatencyOfTheOversamplerToTheHost)
 {
     for (const double sampleRate : { 44100.0, 48000.0, 96000.0 })
     {
@@ -434,7 +434,7 @@ TEST (SynthVoice, reportsTheLatencyOfTheOversamplerToTheHost)
     }
 }
 
-TEST (SynthVoice, switchedSettingsCrossfadeWithoutAStep)
+TEST (SynthVoice, SwitchedSettingsCrossfadeWithoutAStep)
 {
     struct Row
     {
@@ -477,7 +477,7 @@ TEST (SynthVoice, switchedSettingsCrossfadeWithoutAStep)
     }
 }
 
-TEST (SynthVoice, autoMakeupFollowsTheDriveOnlyAsFarAsTheShaperGoes)
+TEST (SynthVoice, AutoMakeupFollowsTheDriveOnlyAsFarAsTheShaperGoes)
 {
     // Drive at the top of its range; the mod wheel pushes it 24 dB further, which the shaper
     // ignores, so the level must not change.
@@ -498,7 +498,7 @@ TEST (SynthVoice, autoMakeupFollowsTheDriveOnlyAsFarAsTheShaperGoes)
     EXPECT_NEAR (play (0.5f) / unmodulated, 1.0, 1.0e-3);
 }
 
-TEST (SynthVoice, aTempoThatIsNotAFiniteFloatOrNotPositiveSyncsTheLfoAt120)
+TEST (SynthVoice, ATempoThatIsNotAFiniteFloatOrNotPositiveSyncsTheLfoAt120)
 {
     const auto play = [] (juce::Optional<double> tempo)
     {
@@ -528,7 +528,7 @@ TEST (SynthVoice, aTempoThatIsNotAFiniteFloatOrNotPositiveSyncsTheLfoAt120)
         EXPECT_TRUE (play (tempo) == reference) << tempo;
 }
 
-TEST (SynthVoice, phaseModeDecidesWhichNoteOnsRestartTheOscillators)
+TEST (SynthVoice, PhaseModeDecidesWhichNoteOnsRestartTheOscillators)
 {
     struct Row
     {
@@ -565,7 +565,7 @@ TEST (SynthVoice, phaseModeDecidesWhichNoteOnsRestartTheOscillators)
     }
 }
 
-TEST (SynthVoice, autoMakeupRaisesTheDrivenLevelAlongEachCurvesSlope)
+TEST (SynthVoice, AutoMakeupRaisesTheDrivenLevelAlongEachCurvesSlope)
 {
     struct Row
     {
@@ -602,7 +602,7 @@ TEST (SynthVoice, autoMakeupRaisesTheDrivenLevelAlongEachCurvesSlope)
     }
 }
 
-TEST (SynthVoice, lfoRestartsAtItsPhaseOffsetOnRetriggerOrPhaseRestart)
+TEST (SynthVoice, LfoRestartsAtItsPhaseOffsetOnRetriggerOrPhaseRestart)
 {
     struct Row
     {
@@ -640,7 +640,7 @@ TEST (SynthVoice, lfoRestartsAtItsPhaseOffsetOnRetriggerOrPhaseRestart)
     }
 }
 
-TEST (SynthVoice, subAndNoiseRoutedAfterTheFilterBypassIt)
+TEST (SynthVoice, SubAndNoiseRoutedAfterTheFilterBypassIt)
 {
     struct Row
     {

@@ -155,7 +155,7 @@ const Case cases[] = {
 class VoiceShortcuts : public ::testing::TestWithParam<Case> {};
 } // namespace
 
-TEST_P (VoiceShortcuts, skippingUnheardWorkPlaysExactlyWhatDoingItAllPlays)
+TEST_P (VoiceShortcuts, SkippingUnheardWorkPlaysExactlyWhatDoingItAllPlays)
 {
     const auto& c = GetParam();
 

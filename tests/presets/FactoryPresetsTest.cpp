@@ -56,7 +56,7 @@ bool hasSlot (const std::map<juce::String, float>& values, int source, int desti
 } // namespace
 
 //==============================================================================
-TEST (FactoryPresets, documentsFollowTheFileFormat)
+TEST (FactoryPresets, DocumentsFollowTheFileFormat)
 {
     VorlansAudioProcessor processor;
     const auto catalogue = Catalogue::loadEmbedded();
@@ -134,7 +134,7 @@ TEST (FactoryPresets, documentsFollowTheFileFormat)
     EXPECT_EQ (withDriveEnabled, 16);
 }
 
-TEST (FactoryPresets, initCleanSetsExactlyItsSeventySixValues)
+TEST (FactoryPresets, InitCleanSetsExactlyItsSeventySixValues)
 {
     const std::pair<const char*, float> expected[] = {
         { "osc1Wave", 0 }, { "osc1DcwDepth", 0.0f }, { "osc1DcwAttack", 0.005f }, { "osc1DcwDecay", 0.5f },
@@ -168,7 +168,7 @@ TEST (FactoryPresets, initCleanSetsExactlyItsSeventySixValues)
     }
 }
 
-TEST (FactoryPresets, everyPresetAppliesCleanlyAndDiffersFromEveryOther)
+TEST (FactoryPresets, EveryPresetAppliesCleanlyAndDiffersFromEveryOther)
 {
     VorlansAudioProcessor processor;
     const auto catalogue = Catalogue::loadEmbedded();
@@ -205,7 +205,7 @@ TEST (FactoryPresets, everyPresetAppliesCleanlyAndDiffersFromEveryOther)
     EXPECT_EQ (applied.size(), 64u);
 }
 
-TEST (FactoryPresets, everyPresetHasAnAudibleVoice)
+TEST (FactoryPresets, EveryPresetHasAnAudibleVoice)
 {
     VorlansAudioProcessor processor;
     const auto catalogue = Catalogue::loadEmbedded();
@@ -245,7 +245,7 @@ TEST (FactoryPresets, everyPresetHasAnAudibleVoice)
     }
 }
 
-TEST (FactoryPresets, flagshipsSoundAsTheirSignaturesSay)
+TEST (FactoryPresets, FlagshipsSoundAsTheirSignaturesSay)
 {
     struct Row
     {

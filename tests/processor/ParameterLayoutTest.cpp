@@ -132,7 +132,7 @@ protected:
 };
 } // namespace
 
-TEST_F (ParameterLayoutTest, holdsNinetyUniqueParametersInHostOrderWithVersionHintOne)
+TEST_F (ParameterLayoutTest, HoldsNinetyUniqueParametersInHostOrderWithVersionHintOne)
 {
     ASSERT_EQ (parameters.size(), 90);
     std::set<juce::String> ids;
@@ -152,7 +152,7 @@ TEST_F (ParameterLayoutTest, holdsNinetyUniqueParametersInHostOrderWithVersionHi
     EXPECT_EQ (ids.size(), 90u);
 }
 
-TEST_F (ParameterLayoutTest, rangesAndDefaultsMatchTheTable)
+TEST_F (ParameterLayoutTest, RangesAndDefaultsMatchTheTable)
 {
     for (const auto& row : expectedParameters)
     {
@@ -165,7 +165,7 @@ TEST_F (ParameterLayoutTest, rangesAndDefaultsMatchTheTable)
     }
 }
 
-TEST_F (ParameterLayoutTest, kindsFollowTheTable)
+TEST_F (ParameterLayoutTest, KindsFollowTheTable)
 {
     const std::set<juce::String> bools { "syncOsc1", "syncOsc2", "driveAutoMakeup", "filterEnabled", "legato" };
     std::map<juce::String, const juce::StringArray*> choices {
@@ -211,7 +211,7 @@ TEST_F (ParameterLayoutTest, kindsFollowTheTable)
     }
 }
 
-TEST_F (ParameterLayoutTest, everyFloatRangeHasItsStepAndSkew)
+TEST_F (ParameterLayoutTest, EveryFloatRangeHasItsStepAndSkew)
 {
     const std::set<juce::String> stepped { "osc1Semitone", "osc1Fine", "osc2Semitone", "osc2Fine", "subSemitone", "subFine" };
     const std::set<juce::String> logarithmic {
@@ -246,7 +246,7 @@ TEST_F (ParameterLayoutTest, everyFloatRangeHasItsStepAndSkew)
     EXPECT_EQ (floats, 55);
 }
 
-TEST (MakeSkewedRange, skewPutsTheGeometricMeanAtTheMiddle)
+TEST (MakeSkewedRange, SkewPutsTheGeometricMeanAtTheMiddle)
 {
     struct Row { float start, end, skew, centre; };
     const Row rows[] = {
@@ -266,13 +266,13 @@ TEST (MakeSkewedRange, skewPutsTheGeometricMeanAtTheMiddle)
     }
 }
 
-TEST (MakeSkewedRange, fallsBackToPointFourWhenABoundIsNotPositive)
+TEST (MakeSkewedRange, FallsBackToPointFourWhenABoundIsNotPositive)
 {
     EXPECT_FLOAT_EQ (makeSkewedRange (0.0f, 2.0f).skew, 0.4f);
     EXPECT_FLOAT_EQ (makeSkewedRange (-1.0f, 2.0f).skew, 0.4f);
 }
 
-TEST_F (ParameterLayoutTest, skewedParametersPlaceTheirCentres)
+TEST_F (ParameterLayoutTest, SkewedParametersPlaceTheirCentres)
 {
     EXPECT_FLOAT_EQ (byId ("filterCutoff").getDefaultValue(), 1.0f);
     EXPECT_NEAR (byId ("filterCutoff").convertTo0to1 (632.4555f), 0.5f, 1e-5f);
@@ -284,7 +284,7 @@ TEST_F (ParameterLayoutTest, skewedParametersPlaceTheirCentres)
     EXPECT_NEAR (byId ("glideTime").convertFrom0to1 (0.5f), 0.35355f, 1e-4f);
 }
 
-TEST_F (ParameterLayoutTest, steppedParametersSnapAndContinuousOnesDoNot)
+TEST_F (ParameterLayoutTest, SteppedParametersSnapAndContinuousOnesDoNot)
 {
     EXPECT_FLOAT_EQ (byId ("osc1Semitone").convertFrom0to1 (byId ("osc1Semitone").convertTo0to1 (3.4f)), 3.0f);
     EXPECT_FLOAT_EQ (byId ("osc1Fine").convertFrom0to1 (byId ("osc1Fine").convertTo0to1 (-7.6f)), -8.0f);
@@ -292,7 +292,7 @@ TEST_F (ParameterLayoutTest, steppedParametersSnapAndContinuousOnesDoNot)
     EXPECT_NE (dynamic_cast<juce::AudioParameterFloat*> (&byId ("noiseRouting")), nullptr);
 }
 
-TEST (ChoiceListsTest, everyListHoldsItsItemsInOrder)
+TEST (ChoiceListsTest, EveryListHoldsItsItemsInOrder)
 {
     struct Row { const char* name; const juce::StringArray& list; juce::StringArray items; };
     const Row rows[] = {
@@ -319,7 +319,7 @@ TEST (ChoiceListsTest, everyListHoldsItsItemsInOrder)
         EXPECT_EQ (row.list, row.items) << row.name;
 }
 
-TEST (ChoiceListsTest, matrixItemsSitAtTheirEnumeratorIndex)
+TEST (ChoiceListsTest, MatrixItemsSitAtTheirEnumeratorIndex)
 {
     const std::pair<int, const char*> sources[] = {
         { ModSource::Off, "off" }, { ModSource::Velocity, "velocity" }, { ModSource::Key, "key" },
@@ -356,7 +356,7 @@ TEST (ChoiceListsTest, matrixItemsSitAtTheirEnumeratorIndex)
     }
 }
 
-TEST (ChoiceListsTest, matrixListsFollowTheIndexTables)
+TEST (ChoiceListsTest, MatrixListsFollowTheIndexTables)
 {
     EXPECT_EQ (ChoiceLists::modSources.size(), ModSource::count);
     EXPECT_EQ (ChoiceLists::modDestinations.size(), ModDestination::count);

@@ -41,7 +41,7 @@ std::vector<juce::MemoryBlock> hostStates()
 }
 } // namespace
 
-TEST (StateThreads, hostThreadRestoresAndSavesWhileTheEditorAndAudioRun)
+TEST (StateThreads, HostThreadRestoresAndSavesWhileTheEditorAndAudioRun)
 {
     TemporaryHome home;
     LogCapture log;
