@@ -116,12 +116,12 @@ inline bool movesALevel (int destination) noexcept
 {
     switch (destination)
     {
-        case ModDestination::Amp:
-        case ModDestination::SubLevel:
-        case ModDestination::Osc1Level:
-        case ModDestination::Osc2Level:
-        case ModDestination::Output:
-        case ModDestination::NoiseLevel:
+        case ModDestination::amp:
+        case ModDestination::subLevel:
+        case ModDestination::osc1Level:
+        case ModDestination::osc2Level:
+        case ModDestination::output:
+        case ModDestination::noiseLevel:
             return true;
         default:
             return false;
@@ -199,7 +199,7 @@ int SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
         amountsMoving = amountsMoving || amount.isSmoothing();
         const bool sounds = slot.source != 0 && slot.destination != 0
                          && (amount.getTargetValue() != 0.0f || amount.isSmoothing());
-        lfoHeard = lfoHeard || (sounds && slot.source == ModSource::Lfo1);
+        lfoHeard = lfoHeard || (sounds && slot.source == ModSource::lfo1);
         lastSlotOutputs[n] = 0.0f;
 
         if (! sounds)
@@ -208,12 +208,12 @@ int SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
         auto& active = soundingSlots[soundingSlotCount++];
         active.index = n;
         // An unknown source reads the "off" source, which is zero.
-        active.source = slot.source > 0 && slot.source < ModSource::count ? slot.source : ModSource::Off;
+        active.source = slot.source > 0 && slot.source < ModSource::count ? slot.source : ModSource::off;
 
-        if (active.source == ModSource::Lfo1 && movesALevel (slot.destination))
+        if (active.source == ModSource::lfo1 && movesALevel (slot.destination))
             active.source = edgedLfoSource;
 
-        active.destination = slot.destination == ModDestination::Amp ? SoundingSlot::ampDestination
+        active.destination = slot.destination == ModDestination::amp ? SoundingSlot::ampDestination
                            : (slot.destination > 0 && slot.destination < ModDestination::count ? slot.destination
                                                                                               : SoundingSlot::noDestination);
         active.amount = amount.getCurrentValue();
@@ -278,11 +278,11 @@ int SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
         ampGainBuffer[(size_t) i] = ampGain;
 
         // Read by the next sample's LFO.
-        lfoRateMod = mod[ModDestination::Lfo1Rate];
-        lfoDepthMod = mod[ModDestination::Lfo1Depth];
+        lfoRateMod = mod[ModDestination::lfo1Rate];
+        lfoDepthMod = mod[ModDestination::lfo1Depth];
 
         const float route = juce::jlimit (0.0f, 1.0f, smoothers[noiseRoutingSmoother].getNextValue());
-        const float noiseLevel = withOffset (smoothers[noiseGainSmoother].getNextValue(), mod[ModDestination::NoiseLevel],
+        const float noiseLevel = withOffset (smoothers[noiseGainSmoother].getNextValue(), mod[ModDestination::noiseLevel],
                                              levelCeilings.noise);
         // The post-filter gain for now; the noise itself follows the control pass.
         noisePostLeft[(size_t) i] = route * noiseLevel;
@@ -515,10 +515,10 @@ bool SynthEngine::controlHoldsStill() const noexcept
     {
         // Amounts hold still here (checked above).
         const bool sounds = slot.source != 0 && slot.destination != 0 && slot.amount != 0.0f;
-        const bool holds = slot.source == ModSource::Velocity || slot.source == ModSource::Key
-                        || slot.source == ModSource::ModWheel || slot.source == ModSource::Aftertouch;
+        const bool holds = slot.source == ModSource::velocity || slot.source == ModSource::key
+                        || slot.source == ModSource::modWheel || slot.source == ModSource::aftertouch;
 
-        if (sounds && (! holds || slot.destination == ModDestination::Drift))
+        if (sounds && (! holds || slot.destination == ModDestination::drift))
             return false;
     }
 
@@ -550,24 +550,24 @@ void SynthEngine::nextModulationSources (float (&sources)[sourceCount]) noexcept
     updateLfoRate (juce::jlimit (0.001f, 200.0f, rate + lfoRateMod), rate, phaseDegrees);
     const float depth = juce::jlimit (0.0f, 1.0f, smoothers[lfoDepthSmoother].getNextValue() + lfoDepthMod);
 
-    sources[ModSource::Off] = 0.0f;
-    sources[ModSource::Velocity] = noteVelocity;
-    sources[ModSource::Key] = keyValue;
-    sources[ModSource::ModWheel] = wheel;
-    sources[ModSource::Aftertouch] = pressure;
+    sources[ModSource::off] = 0.0f;
+    sources[ModSource::velocity] = noteVelocity;
+    sources[ModSource::key] = keyValue;
+    sources[ModSource::modWheel] = wheel;
+    sources[ModSource::aftertouch] = pressure;
     if (lfoHeard)
     {
-        sources[ModSource::Lfo1] = lfo.tick() * depth;
+        sources[ModSource::lfo1] = lfo.tick() * depth;
         sources[edgedLfoSource] = lfo.edgedValue() * depth;
     }
     else
     {
         lfo.advance();
-        sources[ModSource::Lfo1] = sources[edgedLfoSource] = 0.0f;
+        sources[ModSource::lfo1] = sources[edgedLfoSource] = 0.0f;
     }
 
-    sources[ModSource::DcwEnv1] = dcw1Envelope.getNextSample();
-    sources[ModSource::DcwEnv2] = dcw2Envelope.getNextSample();
+    sources[ModSource::dcwEnv1] = dcw1Envelope.getNextSample();
+    sources[ModSource::dcwEnv2] = dcw2Envelope.getNextSample();
 }
 
 void SynthEngine::stepMatrixAmounts() noexcept
@@ -616,12 +616,12 @@ void SynthEngine::evaluateMatrix (const float (&sources)[sourceCount]) noexcept
         }
     }
 
-    osc2PhaseMod = mod[ModDestination::Osc2Phase];
+    osc2PhaseMod = mod[ModDestination::osc2Phase];
 }
 
 void SynthEngine::setPitches (const Modulation& mod) noexcept
 {
-    const float bend = mod[ModDestination::Pitch] + smoothers[pitchBendSmoother].getNextValue();
+    const float bend = mod[ModDestination::pitch] + smoothers[pitchBendSmoother].getNextValue();
 
     if (currentPitch != controlCache.pitch || bend != controlCache.bend)
     {
@@ -639,7 +639,7 @@ void SynthEngine::setPitches (const Modulation& mod) noexcept
     // The right side's oscillator 2 is detuned by (1 - 2 width) of the left side's amount.
     if (detuneMode == 0)
     {
-        const float c = detuneCents + mod[ModDestination::Osc2Detune];
+        const float c = detuneCents + mod[ModDestination::osc2Detune];
 
         if (c != controlCache.detuneCents || width != controlCache.width)
         {
@@ -654,12 +654,12 @@ void SynthEngine::setPitches (const Modulation& mod) noexcept
     }
     else
     {
-        const float h = detuneHz + mod[ModDestination::Osc2DetuneHz];
+        const float h = detuneHz + mod[ModDestination::osc2DetuneHz];
         base2Left = f0 + h;
         base2Right = f0 + (1.0f - 2.0f * width) * h;
     }
 
-    const float driftRatio = nextDriftRatio (juce::jlimit (0.0f, 1.0f, smoothers[driftSmoother].getNextValue() + mod[ModDestination::Drift]));
+    const float driftRatio = nextDriftRatio (juce::jlimit (0.0f, 1.0f, smoothers[driftSmoother].getNextValue() + mod[ModDestination::drift]));
     const float p1 = semitonesToRatio (smoothers[osc1PitchSmoother].getNextValue());
     const float p2 = semitonesToRatio (smoothers[osc2PitchSmoother].getNextValue());
     auto& o = oscillatorSettings;
@@ -689,11 +689,11 @@ float SynthEngine::nextDriftRatio (float amount) noexcept
 
 void SynthEngine::setWaveShapes (const Modulation& mod) noexcept
 {
-    const float dcw1 = juce::jlimit (0.0f, 1.0f, smoothers[osc1DcwSmoother].getNextValue() + mod[ModDestination::Osc1Dcw]);
-    const float dcw2 = juce::jlimit (0.0f, 1.0f, smoothers[osc2DcwSmoother].getNextValue() + mod[ModDestination::Osc2Dcw]);
-    const float subDcw = juce::jlimit (0.0f, 1.0f, smoothers[subDcwSmoother].getNextValue() + mod[ModDestination::SubDcw]);
-    const float width1 = juce::jlimit (0.05f, 0.95f, smoothers[osc1PulseWidthSmoother].getNextValue() + mod[ModDestination::Osc1Pw]);
-    const float width2 = juce::jlimit (0.05f, 0.95f, smoothers[osc2PulseWidthSmoother].getNextValue() + mod[ModDestination::Osc2Pw]);
+    const float dcw1 = juce::jlimit (0.0f, 1.0f, smoothers[osc1DcwSmoother].getNextValue() + mod[ModDestination::osc1Dcw]);
+    const float dcw2 = juce::jlimit (0.0f, 1.0f, smoothers[osc2DcwSmoother].getNextValue() + mod[ModDestination::osc2Dcw]);
+    const float subDcw = juce::jlimit (0.0f, 1.0f, smoothers[subDcwSmoother].getNextValue() + mod[ModDestination::subDcw]);
+    const float width1 = juce::jlimit (0.05f, 0.95f, smoothers[osc1PulseWidthSmoother].getNextValue() + mod[ModDestination::osc1Pw]);
+    const float width2 = juce::jlimit (0.05f, 0.95f, smoothers[osc2PulseWidthSmoother].getNextValue() + mod[ModDestination::osc2Pw]);
 
     auto& o = oscillatorSettings;
     o.dcw1 = dcw1;
@@ -705,12 +705,12 @@ void SynthEngine::setWaveShapes (const Modulation& mod) noexcept
 
 void SynthEngine::nextPathSettings (const Modulation& mod, float makeupSlope, PathSettings& path) noexcept
 {
-    path.osc1Gain = withOffset (smoothers[osc1GainSmoother].getNextValue(), mod[ModDestination::Osc1Level], levelCeilings.osc1);
-    path.osc2Gain = withOffset (smoothers[osc2GainSmoother].getNextValue(), mod[ModDestination::Osc2Level], levelCeilings.osc2);
-    path.subGain = withOffset (smoothers[subGainSmoother].getNextValue(), mod[ModDestination::SubLevel], levelCeilings.sub);
+    path.osc1Gain = withOffset (smoothers[osc1GainSmoother].getNextValue(), mod[ModDestination::osc1Level], levelCeilings.osc1);
+    path.osc2Gain = withOffset (smoothers[osc2GainSmoother].getNextValue(), mod[ModDestination::osc2Level], levelCeilings.osc2);
+    path.subGain = withOffset (smoothers[subGainSmoother].getNextValue(), mod[ModDestination::subLevel], levelCeilings.sub);
 
     // Drive: the shaper's range ends at 24 dB, and so does the make-up that follows it.
-    const float driveDb = smoothers[driveSmoother].getNextValue() * velDriveFactor + mod[ModDestination::Drive];
+    const float driveDb = smoothers[driveSmoother].getNextValue() * velDriveFactor + mod[ModDestination::drive];
     const float shaperDb = juce::jlimit (0.0f, 24.0f, driveDb);
 
     if (shaperDb != controlCache.shaperDb || makeupSlope != controlCache.makeupSlope)
@@ -733,8 +733,8 @@ void SynthEngine::nextPathSettings (const Modulation& mod, float makeupSlope, Pa
     // Filter cutoff and resonance
     const float filterEnv = filterEnvelope.getNextSample();
     const float cutoffKnob = cutoffSmoother.getNextValue();
-    const float envAmount = smoothers[filterEnvAmountSmoother].getNextValue() * velFilterFactor + mod[ModDestination::FilterEnv];
-    const float cutoffOffset = envAmount * filterEnv + mod[ModDestination::Cutoff];
+    const float envAmount = smoothers[filterEnvAmountSmoother].getNextValue() * velFilterFactor + mod[ModDestination::filterEnv];
+    const float cutoffOffset = envAmount * filterEnv + mod[ModDestination::cutoff];
 
     if (cutoffOffset != controlCache.cutoffOffset)
     {
@@ -743,7 +743,7 @@ void SynthEngine::nextPathSettings (const Modulation& mod, float makeupSlope, Pa
     }
 
     path.cutoff = juce::jlimit (20.0f, 20000.0f, cutoffKnob * controlCache.cutoffRatio);
-    path.resonance = juce::jlimit (0.0f, 1.0f, smoothers[resonanceSmoother].getNextValue() + mod[ModDestination::Resonance]);
+    path.resonance = juce::jlimit (0.0f, 1.0f, smoothers[resonanceSmoother].getNextValue() + mod[ModDestination::resonance]);
 }
 
 void SynthEngine::applyPathSettings (const PathSettings& path, bool linked) noexcept
@@ -777,7 +777,7 @@ void SynthEngine::applyPathSettings (const PathSettings& path, bool linked) noex
 float SynthEngine::nextAmpGain (const Modulation& mod) noexcept
 {
     const float ampEnv = ampEnvelope.getNextSample();
-    const float outputGain = withOffset (smoothers[outputGainSmoother].getNextValue(), mod[ModDestination::Output],
+    const float outputGain = withOffset (smoothers[outputGainSmoother].getNextValue(), mod[ModDestination::output],
                                          levelCeilings.output);
     return outputGain * ampEnv * mod.ampFactor;
 }

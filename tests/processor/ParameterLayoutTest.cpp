@@ -322,22 +322,22 @@ TEST (ChoiceListsTest, EveryListHoldsItsItemsInOrder)
 TEST (ChoiceListsTest, MatrixItemsSitAtTheirEnumeratorIndex)
 {
     const std::pair<int, const char*> sources[] = {
-        { ModSource::Off, "off" }, { ModSource::Velocity, "velocity" }, { ModSource::Key, "key" },
-        { ModSource::ModWheel, "mod wheel" }, { ModSource::Aftertouch, "aftertouch" }, { ModSource::Lfo1, "lfo 1" },
-        { ModSource::DcwEnv1, "dcw env osc 1" }, { ModSource::DcwEnv2, "dcw env osc 2" },
+        { ModSource::off, "off" }, { ModSource::velocity, "velocity" }, { ModSource::key, "key" },
+        { ModSource::modWheel, "mod wheel" }, { ModSource::aftertouch, "aftertouch" }, { ModSource::lfo1, "lfo 1" },
+        { ModSource::dcwEnv1, "dcw env osc 1" }, { ModSource::dcwEnv2, "dcw env osc 2" },
     };
     const std::pair<int, const char*> destinations[] = {
-        { ModDestination::Off, "off" }, { ModDestination::Cutoff, "cutoff" }, { ModDestination::Drive, "drive" },
-        { ModDestination::Amp, "amp" }, { ModDestination::Osc1Dcw, "osc1 dcw" }, { ModDestination::Osc2Dcw, "osc2 dcw" },
-        { ModDestination::SubLevel, "sub level" }, { ModDestination::Pitch, "pitch" },
-        { ModDestination::Osc1Level, "osc1 level" }, { ModDestination::Osc2Level, "osc2 level" },
-        { ModDestination::Osc2Detune, "osc2 detune" }, { ModDestination::Osc2DetuneHz, "osc2 detune hz" },
-        { ModDestination::Osc2Phase, "osc2 phase" }, { ModDestination::SubDcw, "sub dcw" },
-        { ModDestination::Resonance, "resonance" }, { ModDestination::FilterEnv, "filter env" },
-        { ModDestination::Drift, "drift" }, { ModDestination::Lfo1Rate, "lfo1 rate" },
-        { ModDestination::Lfo1Depth, "lfo1 depth" }, { ModDestination::Output, "output" },
-        { ModDestination::NoiseLevel, "noise level" }, { ModDestination::Osc1Pw, "osc1 pw" },
-        { ModDestination::Osc2Pw, "osc2 pw" },
+        { ModDestination::off, "off" }, { ModDestination::cutoff, "cutoff" }, { ModDestination::drive, "drive" },
+        { ModDestination::amp, "amp" }, { ModDestination::osc1Dcw, "osc1 dcw" }, { ModDestination::osc2Dcw, "osc2 dcw" },
+        { ModDestination::subLevel, "sub level" }, { ModDestination::pitch, "pitch" },
+        { ModDestination::osc1Level, "osc1 level" }, { ModDestination::osc2Level, "osc2 level" },
+        { ModDestination::osc2Detune, "osc2 detune" }, { ModDestination::osc2DetuneHz, "osc2 detune hz" },
+        { ModDestination::osc2Phase, "osc2 phase" }, { ModDestination::subDcw, "sub dcw" },
+        { ModDestination::resonance, "resonance" }, { ModDestination::filterEnv, "filter env" },
+        { ModDestination::drift, "drift" }, { ModDestination::lfo1Rate, "lfo1 rate" },
+        { ModDestination::lfo1Depth, "lfo1 depth" }, { ModDestination::output, "output" },
+        { ModDestination::noiseLevel, "noise level" }, { ModDestination::osc1Pw, "osc1 pw" },
+        { ModDestination::osc2Pw, "osc2 pw" },
     };
 
     ASSERT_EQ (ChoiceLists::modSources.size(), (int) std::size (sources));
@@ -360,10 +360,10 @@ TEST (ChoiceListsTest, MatrixListsFollowTheIndexTables)
 {
     EXPECT_EQ (ChoiceLists::modSources.size(), ModSource::count);
     EXPECT_EQ (ChoiceLists::modDestinations.size(), ModDestination::count);
-    EXPECT_EQ (ChoiceLists::modSources[ModSource::ModWheel], "mod wheel");
-    EXPECT_EQ (ChoiceLists::modSources[ModSource::DcwEnv2], "dcw env osc 2");
-    EXPECT_EQ (ChoiceLists::modDestinations[ModDestination::Osc2DetuneHz], "osc2 detune hz");
-    EXPECT_EQ (ChoiceLists::modDestinations[ModDestination::Osc2Pw], "osc2 pw");
+    EXPECT_EQ (ChoiceLists::modSources[ModSource::modWheel], "mod wheel");
+    EXPECT_EQ (ChoiceLists::modSources[ModSource::dcwEnv2], "dcw env osc 2");
+    EXPECT_EQ (ChoiceLists::modDestinations[ModDestination::osc2DetuneHz], "osc2 detune hz");
+    EXPECT_EQ (ChoiceLists::modDestinations[ModDestination::osc2Pw], "osc2 pw");
     EXPECT_EQ (ChoiceLists::waves[8], "pwm");
     EXPECT_EQ (ChoiceLists::subOctaves, ChoiceLists::octaves);
     EXPECT_NE (&ChoiceLists::subOctaves, &ChoiceLists::octaves);

@@ -109,33 +109,33 @@ juce::String formatParameterValue (const juce::String& id, double x)
 int modulationDestinationFor (const juce::String& id)
 {
     static const std::array<std::pair<const char*, int>, 20> table { {
-        { "filterCutoff", ModDestination::Cutoff },
-        { "drive", ModDestination::Drive },
-        { "osc1DcwDepth", ModDestination::Osc1Dcw },
-        { "osc2DcwDepth", ModDestination::Osc2Dcw },
-        { "subLevel", ModDestination::SubLevel },
-        { "osc1Level", ModDestination::Osc1Level },
-        { "osc2Level", ModDestination::Osc2Level },
-        { "osc2Detune", ModDestination::Osc2Detune },
-        { "osc2DetuneHz", ModDestination::Osc2DetuneHz },
-        { "osc2PhaseOffset", ModDestination::Osc2Phase },
-        { "subDcwDepth", ModDestination::SubDcw },
-        { "filterReso", ModDestination::Resonance },
-        { "filterEnvAmount", ModDestination::FilterEnv },
-        { "oscDrift", ModDestination::Drift },
-        { "lfo1Rate", ModDestination::Lfo1Rate },
-        { "lfo1Depth", ModDestination::Lfo1Depth },
-        { "outputGain", ModDestination::Output },
-        { "noiseLevel", ModDestination::NoiseLevel },
-        { "osc1PulseWidth", ModDestination::Osc1Pw },
-        { "osc2PulseWidth", ModDestination::Osc2Pw },
+        { "filterCutoff", ModDestination::cutoff },
+        { "drive", ModDestination::drive },
+        { "osc1DcwDepth", ModDestination::osc1Dcw },
+        { "osc2DcwDepth", ModDestination::osc2Dcw },
+        { "subLevel", ModDestination::subLevel },
+        { "osc1Level", ModDestination::osc1Level },
+        { "osc2Level", ModDestination::osc2Level },
+        { "osc2Detune", ModDestination::osc2Detune },
+        { "osc2DetuneHz", ModDestination::osc2DetuneHz },
+        { "osc2PhaseOffset", ModDestination::osc2Phase },
+        { "subDcwDepth", ModDestination::subDcw },
+        { "filterReso", ModDestination::resonance },
+        { "filterEnvAmount", ModDestination::filterEnv },
+        { "oscDrift", ModDestination::drift },
+        { "lfo1Rate", ModDestination::lfo1Rate },
+        { "lfo1Depth", ModDestination::lfo1Depth },
+        { "outputGain", ModDestination::output },
+        { "noiseLevel", ModDestination::noiseLevel },
+        { "osc1PulseWidth", ModDestination::osc1Pw },
+        { "osc2PulseWidth", ModDestination::osc2Pw },
     } };
 
     for (const auto& [parameterId, destination] : table)
         if (id == parameterId)
             return destination;
 
-    return ModDestination::Off;
+    return ModDestination::off;
 }
 
 bool assignDroppedSource (juce::AudioProcessorValueTreeState& tree, int source, int destination)
