@@ -18,6 +18,8 @@
 #include <iterator>
 #include <vector>
 
+namespace vorlans
+{
 /** How the two oscillators combine, the "mode" choice indices. */
 namespace MixMode
 {
@@ -68,7 +70,7 @@ public:
 
     //==============================================================================
     /** The LFO, a block of its own (dsp/LfoState.h). */
-    using LfoState = ::LfoState;
+    using LfoState = vorlans::LfoState;
 
     /** One row of the modulation matrix as read at the start of a chunk. */
     struct MatrixSlot
@@ -494,3 +496,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (SynthEngine)
 };
+} // namespace vorlans

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+namespace vorlans
+{
 namespace
 {
 float finiteOr (float value, float fallback) noexcept
@@ -440,3 +442,4 @@ void SynthEngine::glideCoefficient()
     else
         glideCoeff = (float) (1.0 - std::exp (-1.0 / (hostSampleRate * (double) limited)));
 }
+} // namespace vorlans

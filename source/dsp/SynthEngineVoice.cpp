@@ -32,6 +32,8 @@
 
 #include <cmath>
 
+namespace vorlans
+{
 namespace
 {
 
@@ -992,3 +994,4 @@ void SynthEngine::resetPhases (float osc2StartPhase)
 
     lfo.restart();
 }
+} // namespace vorlans

@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+namespace vorlans
+{
 /** A range whose geometric mean sits at the middle of the normalised travel; skew 0.4
     when either bound is zero or negative. */
 juce::NormalisableRange<float> makeSkewedRange (float start, float end);
@@ -11,3 +13,4 @@ void addEnvelopeParameters (std::vector<std::unique_ptr<juce::RangedAudioParamet
                             const juce::String& idPrefix,
                             const juce::String& namePrefix,
                             float attack, float decay, float sustain, float release);
+} // namespace vorlans

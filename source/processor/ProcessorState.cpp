@@ -11,6 +11,8 @@
 #include <cmath>
 #include <vector>
 
+namespace vorlans
+{
 namespace
 {
 const juce::Identifier stateType ("PARAMS");
@@ -474,3 +476,4 @@ void VorlansAudioProcessor::DirtyTracker::parameterChanged (const juce::String&,
     if (! processor.suppressDirty.load())
         processor.presetDirty.store (true);
 }
+} // namespace vorlans

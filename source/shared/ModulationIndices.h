@@ -1,5 +1,7 @@
 #pragma once
 
+namespace vorlans
+{
 /** Choice index of the matrix source parameters (mod1Source .. mod4Source). */
 struct ModSource
 {
@@ -50,3 +52,4 @@ struct ModDestination
 
     static constexpr int count = 23;
 };
+} // namespace vorlans

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+using namespace vorlans;
+
 namespace
 {
 std::vector<float> run (AdsrEnvelope& e, int samples)

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace vorlans;
+
 namespace
 {
 /** One randomly drawn session: rate, prepared size, patch, automation, MIDI and block sizes. */

@@ -6,6 +6,8 @@
 #include <set>
 #include <vector>
 
+using namespace vorlans;
+
 namespace
 {
 LfoState makeLfo (int shape, float hz, double rate = 1024.0)

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+using namespace vorlans;
+
 namespace
 {
 constexpr int block = 64;

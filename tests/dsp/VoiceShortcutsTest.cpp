@@ -11,6 +11,8 @@
 
 #include <functional>
 
+using namespace vorlans;
+
 namespace
 {
 using Steps = std::function<void (VoiceRenderer&)>;

@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 
+using namespace vorlans;
 using namespace vorlans::presets;
 
 namespace

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace vorlans;
+
 namespace
 {
 juce::MemoryBlock blobOf (const juce::String& xmlText)

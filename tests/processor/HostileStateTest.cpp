@@ -13,6 +13,8 @@
 #include <map>
 #include <string>
 
+using namespace vorlans;
+
 namespace
 {
 std::string repeated (const std::string& piece, int times)

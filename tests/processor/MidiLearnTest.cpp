@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace vorlans;
+
 namespace
 {
 std::unique_ptr<juce::XmlElement> savedState (VorlansAudioProcessor& processor)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace vorlans;
+
 namespace
 {
 juce::MidiMessage on (int note, int velocity = 100, int channel = 1)

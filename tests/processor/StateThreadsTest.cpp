@@ -13,6 +13,8 @@
 #include <cmath>
 #include <thread>
 
+using namespace vorlans;
+
 namespace
 {
 /** States a host might hand over: saved ones with learned controllers and identities, one

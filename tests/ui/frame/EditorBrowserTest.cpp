@@ -1,6 +1,7 @@
 #include "support/EditorFixture.h"
 #include "support/MouseEvents.h"
 
+using namespace vorlans;
 using vorlans::ui::Editor;
 
 namespace

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+using namespace vorlans;
 using namespace vorlans::ui;
 
 namespace

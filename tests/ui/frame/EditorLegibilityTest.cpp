@@ -22,6 +22,7 @@
 
 #include <functional>
 
+using namespace vorlans;
 using vorlans::ui::Editor;
 using namespace vorlans::ui;
 using namespace vorlans::ui::widgets;

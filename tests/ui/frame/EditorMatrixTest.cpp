@@ -10,6 +10,7 @@
 #include <thread>
 
 namespace matrix = vorlans::ui::matrix;
+using namespace vorlans;
 using vorlans::ui::Editor;
 using vorlans::ui::widgets::KnobWidget;
 

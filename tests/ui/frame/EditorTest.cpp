@@ -4,6 +4,7 @@
 #include "support/EditorFixture.h"
 #include "support/PixelChecks.h"
 
+using namespace vorlans;
 using vorlans::ui::Editor;
 using vorlans::ui::debugGridRequested;
 namespace matrix = vorlans::ui::matrix;

@@ -12,6 +12,7 @@
 
 #include <functional>
 
+using namespace vorlans;
 using vorlans::ui::Editor;
 using namespace vorlans::ui;
 

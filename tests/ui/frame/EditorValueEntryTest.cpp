@@ -5,6 +5,7 @@
 
 #include <functional>
 
+using namespace vorlans;
 using vorlans::ui::Editor;
 using vorlans::ui::widgets::KnobWidget;
 using vorlans::ui::widgets::ValueChip;

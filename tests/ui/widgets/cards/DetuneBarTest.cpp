@@ -17,6 +17,7 @@
 #include <functional>
 #include <thread>
 
+using namespace vorlans;
 using vorlans::ui::widgets::DetuneBar;
 using vorlans::ui::widgets::KnobWidget;
 

@@ -14,6 +14,7 @@
 
 #include <map>
 
+using namespace vorlans;
 using vorlans::ui::widgets::DriveCard;
 using vorlans::ui::widgets::KnobWidget;
 

@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 
+using namespace vorlans;
 using vorlans::ui::widgets::KnobWidget;
 using vorlans::ui::widgets::LfoCard;
 using vorlans::ui::widgets::LfoPreviewStrip;

@@ -15,6 +15,7 @@
 
 #include <thread>
 
+using namespace vorlans;
 using vorlans::ui::widgets::OscCard;
 using vorlans::ui::widgets::WaveCell;
 

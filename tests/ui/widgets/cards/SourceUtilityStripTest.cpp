@@ -14,6 +14,7 @@
 
 #include <thread>
 
+using namespace vorlans;
 using vorlans::ui::widgets::SourceUtilityStrip;
 
 namespace

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 
+using namespace vorlans;
 using vorlans::ui::widgets::KnobWidget;
 using vorlans::ui::widgets::VoiceFilterPanel;
 

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <thread>
 
+using namespace vorlans;
 using vorlans::ui::widgets::RoutingRow;
 
 namespace
