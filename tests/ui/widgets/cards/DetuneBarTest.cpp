@@ -383,7 +383,7 @@ TEST_F (DetuneBarTest, AMenuChoiceAnsweredAfterTheBarIsGoneDoesNothing)
     auto menu = KnobMenu::of (bar.getPhaseKnob());
     auto other = std::make_unique<juce::Component>();
     juce::PopupMenu orphan;
-    vorlans::ui::hidden::addChoiceSubmenu (orphan, apvts, "phaseMode", "Phase mode", *other);
+    vorlans::ui::widgets::addChoiceSubmenu (orphan, apvts, "phaseMode", "Phase mode", *other);
     other.reset();
 
     EXPECT_TRUE (chooseSubmenuItem (orphan, "free"));
@@ -395,8 +395,8 @@ TEST (ChoiceSubmenu, AddsNothingForAnIdThatNamesNoChoiceAndIgnoresItemsOfAOneIte
     ProcessorHarness harness;
     juce::Component owner;
     juce::PopupMenu menu;
-    vorlans::ui::hidden::addChoiceSubmenu (menu, harness.processor.apvts, "noSuchParameter", "None", owner);
-    vorlans::ui::hidden::addChoiceSubmenu (menu, harness.processor.apvts, "osc2Detune", "Not a choice", owner);
+    vorlans::ui::widgets::addChoiceSubmenu (menu, harness.processor.apvts, "noSuchParameter", "None", owner);
+    vorlans::ui::widgets::addChoiceSubmenu (menu, harness.processor.apvts, "osc2Detune", "Not a choice", owner);
     EXPECT_EQ (menu.getNumItems(), 0);
 }
 
