@@ -16,6 +16,8 @@
 #include <cmath>
 #include <cstdint>
 
+using namespace vorlans;
+
 namespace
 {
 constexpr int blockSize = 512;

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+using namespace vorlans;
+
 namespace
 {
 constexpr double sampleRate = 48000.0;

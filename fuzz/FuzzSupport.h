@@ -65,16 +65,16 @@ inline juce::File writeInput (const juce::String& name, const std::uint8_t* data
     return file;
 }
 
-inline std::unique_ptr<VorlansAudioProcessor> preparedProcessor (double sampleRate = 48000.0, int blockSize = 256)
+inline std::unique_ptr<vorlans::VorlansAudioProcessor> preparedProcessor (double sampleRate = 48000.0, int blockSize = 256)
 {
-    auto processor = std::make_unique<VorlansAudioProcessor>();
+    auto processor = std::make_unique<vorlans::VorlansAudioProcessor>();
     processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
     processor->prepareToPlay (sampleRate, blockSize);
     return processor;
 }
 
 /** Plays a loud low note for a few blocks; every sample must be finite and of sane size. */
-inline void expectFiniteOutput (VorlansAudioProcessor& processor, int blockSize = 256)
+inline void expectFiniteOutput (vorlans::VorlansAudioProcessor& processor, int blockSize = 256)
 {
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
@@ -92,7 +92,7 @@ inline void expectFiniteOutput (VorlansAudioProcessor& processor, int blockSize 
     }
 }
 
-inline juce::MemoryBlock save (VorlansAudioProcessor& processor)
+inline juce::MemoryBlock save (vorlans::VorlansAudioProcessor& processor)
 {
     juce::MemoryBlock block;
     processor.getStateInformation (block);
@@ -101,7 +101,7 @@ inline juce::MemoryBlock save (VorlansAudioProcessor& processor)
 
 /** The save holds one PARAM per parameter with the value that plays and nothing unknown, and
     restoring a save and saving again changes nothing. */
-inline void expectSavedIsPlayed (VorlansAudioProcessor& processor)
+inline void expectSavedIsPlayed (vorlans::VorlansAudioProcessor& processor)
 {
     const auto blob = save (processor);
     const auto xml = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
@@ -135,7 +135,7 @@ inline void expectSavedIsPlayed (VorlansAudioProcessor& processor)
     // replaces all of its state, and building one per input would take most of the time.
     // A parameter set through its normalised value may move by a rounding step on the way in,
     // so the instance that restored the blob saves it again, and that must then hold.
-    static auto* other = new VorlansAudioProcessor();
+    static auto* other = new vorlans::VorlansAudioProcessor();
     other->setStateInformation (blob.getData(), (int) blob.getSize());
     const auto again = save (*other);
     other->setStateInformation (again.getData(), (int) again.getSize());

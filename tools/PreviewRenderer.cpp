@@ -15,6 +15,8 @@
 #include <iostream>
 #include <vector>
 
+using namespace vorlans;
+
 namespace
 {
 constexpr double sampleRate = 48000.0;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace vorlans
+{
 /** An ADSR with the stages, rates and interface of juce::ADSR, except that new settings never
     step the level. juce::ADSR recomputes its release rate from the sustain level whenever it is
     given settings, and drops to silence when that rate is 0 (sustain 0), so a note-on over a
@@ -192,3 +194,4 @@ private:
     float glideStep = 0.0f;
     int glideLeft = 0;
 };
+} // namespace vorlans

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+namespace vorlans
+{
 namespace
 {
 /** Equal within the rounding of the larger value, or as close as the smallest normal float. */
@@ -67,3 +69,4 @@ void ControlSmoothers::skipFilterEnvelope (int samples) noexcept
     for (int s = filterAttack; s <= filterRelease; ++s)
         linear[(size_t) s].skip (samples);
 }
+} // namespace vorlans

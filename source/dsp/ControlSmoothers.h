@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace vorlans
+{
 /** The engine's 5 ms ramps of its continuous controls: 33 linear ones (Smoother), the cutoff's
     multiplicative one and the auto make-up share. Their targets are set at the start of a chunk;
     the voice steps each once per host sample, but the filter envelope's four, which skip a chunk
@@ -84,3 +86,4 @@ public:
 private:
     std::array<Linear, count> linear;
 };
+} // namespace vorlans

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace vorlans
+{
 /** Length of the 5 ms crossfades (mode changes, phase restarts) in samples at rate; at least 1. */
 inline int fiveMillisecondSteps (double rate) noexcept
 {
@@ -32,3 +34,4 @@ inline CrossfadeGains crossfadeGains (int remaining, int steps) noexcept
     const float fadeIn = smoothstepWeight (remaining, steps);
     return { 1.0f - fadeIn, fadeIn };
 }
+} // namespace vorlans

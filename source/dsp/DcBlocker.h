@@ -1,5 +1,7 @@
 #pragma once
 
+namespace vorlans
+{
 /** One-pole DC blocker: y[n] = (x[n] - x[n-1] + y[n-1]) * c with c = exp(-2 pi fc / rate).
     The coefficient scales the difference as well as the feedback, so the passband sits at unity
     only well above the corner. Used at 15 Hz in the voice and 10 Hz at the output. */
@@ -30,3 +32,4 @@ struct DcBlocker
         return y;
     }
 };
+} // namespace vorlans

@@ -2,6 +2,8 @@
 
 #include "dsp/Crossfade.h"
 
+namespace vorlans
+{
 void DriveShaper::prepare (double rate) noexcept
 {
     fadeSteps = fiveMillisecondSteps (rate);
@@ -46,3 +48,4 @@ float DriveShaper::processFading (float x, bool bypassed) noexcept
     remember (x);
     return y;
 }
+} // namespace vorlans

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <limits>
 
+namespace vorlans
+{
 /** The drive curve codes, the "driveMode" choice indices. */
 namespace DriveCurve
 {
@@ -341,3 +343,4 @@ private:
         }
     }
 };
+} // namespace vorlans

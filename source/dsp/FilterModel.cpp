@@ -2,6 +2,8 @@
 
 #include "dsp/Crossfade.h"
 
+namespace vorlans
+{
 void FilterModel::prepare (double rate) noexcept
 {
     ladder.rate = rate;
@@ -33,3 +35,4 @@ float FilterModel::processFading (float x) noexcept
 
     return gains.fadeOut * old + gains.fadeIn * fresh;
 }
+} // namespace vorlans

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <limits>
 
+namespace vorlans
+{
 /** The filter model codes, the "filterModel" choice indices. */
 namespace FilterKind
 {
@@ -396,3 +398,4 @@ private:
         return rate > 0.0 ? 3.1415927f / (float) rate : 0.0f;
     }
 };
+} // namespace vorlans

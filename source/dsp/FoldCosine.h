@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace vorlans
+{
 /** The drive fold's cosine and sine: worked out in double, to a double's precision for the
     fold's smoothing, and for floats rounded once, which gives the correctly rounded cosine for
     all but a vanishing few arguments (the C library's cosf is off by one ulp now and then).
@@ -96,3 +98,4 @@ inline StereoLanes foldCosine (StereoLanes x) noexcept
     const Doubles value = cosine (Doubles { (double) x[0], (double) x[1] });
     return StereoLanes { (float) value[0], (float) value[1], 1.0f, 1.0f };
 }
+} // namespace vorlans

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+namespace vorlans
+{
 /** The LFO's waveform codes, the "lfo1Shape" choice indices. */
 namespace LfoShape
 {
@@ -173,3 +175,4 @@ private:
 
     void drawHeldValue() noexcept { heldValue = 2.0f * random.nextFloat() - 1.0f; }
 };
+} // namespace vorlans

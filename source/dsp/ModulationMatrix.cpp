@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace vorlans
+{
 namespace
 {
 /** How far a full-scale matrix contribution moves each destination (amp excepted). */
@@ -36,12 +38,12 @@ bool movesALevel (int destination) noexcept
 {
     switch (destination)
     {
-        case ModDestination::Amp:
-        case ModDestination::SubLevel:
-        case ModDestination::Osc1Level:
-        case ModDestination::Osc2Level:
-        case ModDestination::Output:
-        case ModDestination::NoiseLevel:
+        case ModDestination::amp:
+        case ModDestination::subLevel:
+        case ModDestination::osc1Level:
+        case ModDestination::osc2Level:
+        case ModDestination::output:
+        case ModDestination::noiseLevel:
             return true;
         default:
             return false;
@@ -81,7 +83,7 @@ void ModulationMatrix::startChunk() noexcept
         amountsRamping = amountsRamping || amount.isSmoothing();
         const bool sounds = slot.source != 0 && slot.destination != 0
                          && (amount.getTargetValue() != 0.0f || amount.isSmoothing());
-        lfoRead = lfoRead || (sounds && slot.source == ModSource::Lfo1);
+        lfoRead = lfoRead || (sounds && slot.source == ModSource::lfo1);
         outputs[n] = 0.0f;
 
         if (! sounds)
@@ -90,12 +92,12 @@ void ModulationMatrix::startChunk() noexcept
         auto& active = sounding[soundingCount++];
         active.index = n;
         // An unknown source reads the "off" source, which is zero.
-        active.source = slot.source > 0 && slot.source < ModSource::count ? slot.source : ModSource::Off;
+        active.source = slot.source > 0 && slot.source < ModSource::count ? slot.source : ModSource::off;
 
-        if (active.source == ModSource::Lfo1 && movesALevel (slot.destination))
+        if (active.source == ModSource::lfo1 && movesALevel (slot.destination))
             active.source = edgedLfoSource;
 
-        active.destination = slot.destination == ModDestination::Amp ? SoundingSlot::ampDestination
+        active.destination = slot.destination == ModDestination::amp ? SoundingSlot::ampDestination
                            : (slot.destination > 0 && slot.destination < ModDestination::count ? slot.destination
                                                                                               : SoundingSlot::noDestination);
         active.amount = amount.getCurrentValue();
@@ -116,10 +118,10 @@ bool ModulationMatrix::holdsStill() const noexcept
     {
         // Amounts hold still here (checked above).
         const bool sounds = slot.source != 0 && slot.destination != 0 && slot.amount != 0.0f;
-        const bool holds = slot.source == ModSource::Velocity || slot.source == ModSource::Key
-                        || slot.source == ModSource::ModWheel || slot.source == ModSource::Aftertouch;
+        const bool holds = slot.source == ModSource::velocity || slot.source == ModSource::key
+                        || slot.source == ModSource::modWheel || slot.source == ModSource::aftertouch;
 
-        if (sounds && (! holds || slot.destination == ModDestination::Drift))
+        if (sounds && (! holds || slot.destination == ModDestination::drift))
             return false;
     }
 
@@ -171,3 +173,4 @@ void ModulationMatrix::evaluate (const float (&sources)[sourceCount]) noexcept
         }
     }
 }
+} // namespace vorlans

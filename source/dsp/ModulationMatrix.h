@@ -6,6 +6,8 @@
 
 #include <array>
 
+namespace vorlans
+{
 /** The four-slot modulation matrix. At the start of a chunk it takes the slots as read and works
     out once which of them sound; then, once per host sample, it sums each sounding slot's source
     (squared with its sign on the "exp" curve) times its ramped amount into the slot's destination,
@@ -88,3 +90,4 @@ private:
     std::array<float, slotCount> outputs {};
     Modulation sums;
 };
+} // namespace vorlans

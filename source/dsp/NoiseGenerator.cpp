@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace vorlans
+{
 namespace
 {
 float brownCoefficient (double rate) noexcept
@@ -26,3 +28,4 @@ void NoiseGenerator::prepare (double newRate, std::uint32_t seed) noexcept
     const double power = (reference + 0.02) * (reference + 0.02) / (2.0 * reference - reference * reference);
     brownWhite = c > 0.0 ? (float) std::max (0.0, std::sqrt (power * (2.0 * c - c * c)) - c) : 0.02f;
 }
+} // namespace vorlans

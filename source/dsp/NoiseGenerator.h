@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+namespace vorlans
+{
 /** The noise colour codes, the "noiseColour" choice indices. */
 namespace NoiseColour
 {
@@ -145,3 +147,4 @@ private:
         }
     }
 };
+} // namespace vorlans

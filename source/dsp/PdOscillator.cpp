@@ -2,6 +2,8 @@
 
 #include "dsp/Crossfade.h"
 
+namespace vorlans
+{
 void PdOscillator::prepare (double newRate)
 {
     // Built here, on the preparing thread, so the first wave change never builds it on the audio thread.
@@ -306,3 +308,4 @@ void PdOscillator::renderPiece (const float* frequencies, const float* dcwDepths
     for (int n = corrected; n < count; ++n)
         out[n] *= gain;
 }
+} // namespace vorlans

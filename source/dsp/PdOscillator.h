@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdint>
 
+namespace vorlans
+{
 /** The polyBLEP residual for a jump of 2 (from -1 to +1): t is the phase since (t < dt) or
     before (t > 1 - dt) the jump, dt the phase increment per sample. Zero for dt <= 0. */
 inline float polyBlep (float t, float dt) noexcept
@@ -346,3 +348,4 @@ private:
         return select (envelope < limit, envelope, limit);
     }
 };
+} // namespace vorlans

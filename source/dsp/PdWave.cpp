@@ -3,6 +3,8 @@
 #include <array>
 #include <atomic>
 
+namespace vorlans
+{
 namespace
 {
 constexpr int tableSize = 4096;
@@ -55,3 +57,4 @@ bool pdwave_detail::waveNormalisationGainsBuilt() noexcept
 {
     return gainsBuilt.load();
 }
+} // namespace vorlans

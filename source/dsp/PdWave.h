@@ -6,6 +6,8 @@
 #include <cstring>
 #include <type_traits>
 
+namespace vorlans
+{
 /** The waveform codes, the "osc1Wave", "osc2Wave" and "subWave" choice indices (ChoiceLists::waves). */
 namespace WaveKind
 {
@@ -391,3 +393,4 @@ namespace pdwave_detail
 /** True once the gain table exists; lets a check confirm that preparing built it. */
 bool waveNormalisationGainsBuilt() noexcept;
 } // namespace pdwave_detail
+} // namespace vorlans

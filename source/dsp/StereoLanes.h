@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace vorlans
+{
 /** The two sides' samples side by side in the lanes of one vector (left in lane 0, right in
     lane 1, the other two idle), for code written once for a float and for both sides. Every
     lane computes with the very operations the float form uses, so its results match bit for bit. */
@@ -25,3 +27,4 @@ inline StereoLanes tanhFast (StereoLanes x) noexcept
 {
     return stereoLanes (tanhFast (x[0]), tanhFast (x[1]));
 }
+} // namespace vorlans

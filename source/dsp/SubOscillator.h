@@ -7,6 +7,8 @@
 #include <array>
 #include <cmath>
 
+namespace vorlans
+{
 /** The sub oscillator: a sine, or a phase-distortion wave with its own DCW, that follows the
     voice's pitch a fixed interval away. A phase restart keeps the abandoned cycle running for
     5 ms and fades it out along a smoothstep, v = (1 - w)·old + w·new with w = (3 - 2t)·t². A
@@ -215,3 +217,4 @@ private:
             phase -= std::floor (phase);
     }
 };
+} // namespace vorlans

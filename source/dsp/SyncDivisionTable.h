@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace vorlans
+{
 /** The LFO's tempo-sync divisions, slowest first: in sync mode the position of the
     rate knob picks one of them (lowest position "1/1", highest "1/32"). */
 struct SyncDivisionTable
@@ -33,3 +35,4 @@ struct SyncDivisionTable
         return divisions[(size_t) (index < 0 ? 0 : (index >= count ? count - 1 : index))];
     }
 };
+} // namespace vorlans

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace vorlans
+{
 namespace
 {
 constexpr double rampSeconds = 0.005;
@@ -386,3 +388,4 @@ void SynthEngine::renderOutputTail (juce::AudioBuffer<float>& buffer, int start,
         }
     }
 }
+} // namespace vorlans

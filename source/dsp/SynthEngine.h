@@ -21,6 +21,8 @@
 #include <iterator>
 #include <vector>
 
+namespace vorlans
+{
 /** How the two oscillators combine, the "mode" choice indices. */
 namespace MixMode
 {
@@ -72,7 +74,7 @@ public:
 
     //==============================================================================
     /** The LFO, a block of its own (dsp/LfoState.h). */
-    using LfoState = ::LfoState;
+    using LfoState = vorlans::LfoState;
 
     using LinearSmoother = ControlSmoothers::Linear;
 
@@ -425,3 +427,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (SynthEngine)
 };
+} // namespace vorlans

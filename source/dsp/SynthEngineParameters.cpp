@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace vorlans
+{
 namespace
 {
 float finiteOr (float value, float fallback) noexcept
@@ -427,3 +429,4 @@ void SynthEngine::glideCoefficient()
     else
         glideCoeff = (float) (1.0 - std::exp (-1.0 / (hostSampleRate * (double) limited)));
 }
+} // namespace vorlans

@@ -32,6 +32,8 @@
 
 #include <cmath>
 
+namespace vorlans
+{
 namespace
 {
 
@@ -179,7 +181,7 @@ int SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
             matrix.evaluate (sources);
 
             if (matrix.hasSoundingSlots())
-                osc2PhaseMod = matrix.modulation()[ModDestination::Osc2Phase];
+                osc2PhaseMod = matrix.modulation()[ModDestination::osc2Phase];
         }
 
         const Modulation& mod = matrix.modulation();
@@ -203,11 +205,11 @@ int SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
         ampGainBuffer[(size_t) i] = ampGain;
 
         // Read by the next sample's LFO.
-        lfoRateMod = mod[ModDestination::Lfo1Rate];
-        lfoDepthMod = mod[ModDestination::Lfo1Depth];
+        lfoRateMod = mod[ModDestination::lfo1Rate];
+        lfoDepthMod = mod[ModDestination::lfo1Depth];
 
         const float route = juce::jlimit (0.0f, 1.0f, smoothing.next (ControlSmoothers::noiseRouting));
-        const float noiseLevel = withOffset (smoothing.next (ControlSmoothers::noiseGain), mod[ModDestination::NoiseLevel],
+        const float noiseLevel = withOffset (smoothing.next (ControlSmoothers::noiseGain), mod[ModDestination::noiseLevel],
                                              levelCeilings.noise);
         // The post-filter gain for now; the noise itself follows the control pass.
         noisePostLeft[(size_t) i] = route * noiseLevel;
@@ -446,29 +448,29 @@ void SynthEngine::nextModulationSources (float (&sources)[sourceCount]) noexcept
     updateLfoRate (juce::jlimit (0.001f, 200.0f, rate + lfoRateMod), rate, phaseDegrees);
     const float depth = juce::jlimit (0.0f, 1.0f, smoothing.next (ControlSmoothers::lfoDepth) + lfoDepthMod);
 
-    sources[ModSource::Off] = 0.0f;
-    sources[ModSource::Velocity] = noteVelocity;
-    sources[ModSource::Key] = keyValue;
-    sources[ModSource::ModWheel] = wheel;
-    sources[ModSource::Aftertouch] = pressure;
+    sources[ModSource::off] = 0.0f;
+    sources[ModSource::velocity] = noteVelocity;
+    sources[ModSource::key] = keyValue;
+    sources[ModSource::modWheel] = wheel;
+    sources[ModSource::aftertouch] = pressure;
     if (lfoHeard)
     {
-        sources[ModSource::Lfo1] = lfo.tick() * depth;
+        sources[ModSource::lfo1] = lfo.tick() * depth;
         sources[ModulationMatrix::edgedLfoSource] = lfo.edgedValue() * depth;
     }
     else
     {
         lfo.advance();
-        sources[ModSource::Lfo1] = sources[ModulationMatrix::edgedLfoSource] = 0.0f;
+        sources[ModSource::lfo1] = sources[ModulationMatrix::edgedLfoSource] = 0.0f;
     }
 
-    sources[ModSource::DcwEnv1] = dcw1Envelope.getNextSample();
-    sources[ModSource::DcwEnv2] = dcw2Envelope.getNextSample();
+    sources[ModSource::dcwEnv1] = dcw1Envelope.getNextSample();
+    sources[ModSource::dcwEnv2] = dcw2Envelope.getNextSample();
 }
 
 void SynthEngine::setPitches (const Modulation& mod) noexcept
 {
-    const float bend = mod[ModDestination::Pitch] + smoothing.next (ControlSmoothers::pitchBend);
+    const float bend = mod[ModDestination::pitch] + smoothing.next (ControlSmoothers::pitchBend);
 
     if (currentPitch != controlCache.pitch || bend != controlCache.bend)
     {
@@ -486,7 +488,7 @@ void SynthEngine::setPitches (const Modulation& mod) noexcept
     // The right side's oscillator 2 is detuned by (1 - 2 width) of the left side's amount.
     if (detuneMode == 0)
     {
-        const float c = detuneCents + mod[ModDestination::Osc2Detune];
+        const float c = detuneCents + mod[ModDestination::osc2Detune];
 
         if (c != controlCache.detuneCents || width != controlCache.width)
         {
@@ -501,12 +503,12 @@ void SynthEngine::setPitches (const Modulation& mod) noexcept
     }
     else
     {
-        const float h = detuneHz + mod[ModDestination::Osc2DetuneHz];
+        const float h = detuneHz + mod[ModDestination::osc2DetuneHz];
         base2Left = f0 + h;
         base2Right = f0 + (1.0f - 2.0f * width) * h;
     }
 
-    const float driftRatio = nextDriftRatio (juce::jlimit (0.0f, 1.0f, smoothing.next (ControlSmoothers::drift) + mod[ModDestination::Drift]));
+    const float driftRatio = nextDriftRatio (juce::jlimit (0.0f, 1.0f, smoothing.next (ControlSmoothers::drift) + mod[ModDestination::drift]));
     const float p1 = semitonesToRatio (smoothing.next (ControlSmoothers::osc1Pitch));
     const float p2 = semitonesToRatio (smoothing.next (ControlSmoothers::osc2Pitch));
     auto& o = oscillatorSettings;
@@ -536,11 +538,11 @@ float SynthEngine::nextDriftRatio (float amount) noexcept
 
 void SynthEngine::setWaveShapes (const Modulation& mod) noexcept
 {
-    const float dcw1 = juce::jlimit (0.0f, 1.0f, smoothing.next (ControlSmoothers::osc1Dcw) + mod[ModDestination::Osc1Dcw]);
-    const float dcw2 = juce::jlimit (0.0f, 1.0f, smoothing.next (ControlSmoothers::osc2Dcw) + mod[ModDestination::Osc2Dcw]);
-    const float subDcw = juce::jlimit (0.0f, 1.0f, smoothing.next (ControlSmoothers::subDcw) + mod[ModDestination::SubDcw]);
-    const float width1 = juce::jlimit (0.05f, 0.95f, smoothing.next (ControlSmoothers::osc1PulseWidth) + mod[ModDestination::Osc1Pw]);
-    const float width2 = juce::jlimit (0.05f, 0.95f, smoothing.next (ControlSmoothers::osc2PulseWidth) + mod[ModDestination::Osc2Pw]);
+    const float dcw1 = juce::jlimit (0.0f, 1.0f, smoothing.next (ControlSmoothers::osc1Dcw) + mod[ModDestination::osc1Dcw]);
+    const float dcw2 = juce::jlimit (0.0f, 1.0f, smoothing.next (ControlSmoothers::osc2Dcw) + mod[ModDestination::osc2Dcw]);
+    const float subDcw = juce::jlimit (0.0f, 1.0f, smoothing.next (ControlSmoothers::subDcw) + mod[ModDestination::subDcw]);
+    const float width1 = juce::jlimit (0.05f, 0.95f, smoothing.next (ControlSmoothers::osc1PulseWidth) + mod[ModDestination::osc1Pw]);
+    const float width2 = juce::jlimit (0.05f, 0.95f, smoothing.next (ControlSmoothers::osc2PulseWidth) + mod[ModDestination::osc2Pw]);
 
     auto& o = oscillatorSettings;
     o.dcw1 = dcw1;
@@ -552,12 +554,12 @@ void SynthEngine::setWaveShapes (const Modulation& mod) noexcept
 
 void SynthEngine::nextPathSettings (const Modulation& mod, float makeupSlope, PathSettings& path) noexcept
 {
-    path.osc1Gain = withOffset (smoothing.next (ControlSmoothers::osc1Gain), mod[ModDestination::Osc1Level], levelCeilings.osc1);
-    path.osc2Gain = withOffset (smoothing.next (ControlSmoothers::osc2Gain), mod[ModDestination::Osc2Level], levelCeilings.osc2);
-    path.subGain = withOffset (smoothing.next (ControlSmoothers::subGain), mod[ModDestination::SubLevel], levelCeilings.sub);
+    path.osc1Gain = withOffset (smoothing.next (ControlSmoothers::osc1Gain), mod[ModDestination::osc1Level], levelCeilings.osc1);
+    path.osc2Gain = withOffset (smoothing.next (ControlSmoothers::osc2Gain), mod[ModDestination::osc2Level], levelCeilings.osc2);
+    path.subGain = withOffset (smoothing.next (ControlSmoothers::subGain), mod[ModDestination::subLevel], levelCeilings.sub);
 
     // Drive: the shaper's range ends at 24 dB, and so does the make-up that follows it.
-    const float driveDb = smoothing.next (ControlSmoothers::drive) * velDriveFactor + mod[ModDestination::Drive];
+    const float driveDb = smoothing.next (ControlSmoothers::drive) * velDriveFactor + mod[ModDestination::drive];
     const float shaperDb = juce::jlimit (0.0f, 24.0f, driveDb);
 
     if (shaperDb != controlCache.shaperDb || makeupSlope != controlCache.makeupSlope)
@@ -580,8 +582,8 @@ void SynthEngine::nextPathSettings (const Modulation& mod, float makeupSlope, Pa
     // Filter cutoff and resonance
     const float filterEnv = filterEnvelope.getNextSample();
     const float cutoffKnob = smoothing.cutoff.getNextValue();
-    const float envAmount = smoothing.next (ControlSmoothers::filterEnvAmount) * velFilterFactor + mod[ModDestination::FilterEnv];
-    const float cutoffOffset = envAmount * filterEnv + mod[ModDestination::Cutoff];
+    const float envAmount = smoothing.next (ControlSmoothers::filterEnvAmount) * velFilterFactor + mod[ModDestination::filterEnv];
+    const float cutoffOffset = envAmount * filterEnv + mod[ModDestination::cutoff];
 
     if (cutoffOffset != controlCache.cutoffOffset)
     {
@@ -590,7 +592,7 @@ void SynthEngine::nextPathSettings (const Modulation& mod, float makeupSlope, Pa
     }
 
     path.cutoff = juce::jlimit (20.0f, 20000.0f, cutoffKnob * controlCache.cutoffRatio);
-    path.resonance = juce::jlimit (0.0f, 1.0f, smoothing.next (ControlSmoothers::resonance) + mod[ModDestination::Resonance]);
+    path.resonance = juce::jlimit (0.0f, 1.0f, smoothing.next (ControlSmoothers::resonance) + mod[ModDestination::resonance]);
 }
 
 void SynthEngine::applyPathSettings (const PathSettings& path, bool linked) noexcept
@@ -624,7 +626,7 @@ void SynthEngine::applyPathSettings (const PathSettings& path, bool linked) noex
 float SynthEngine::nextAmpGain (const Modulation& mod) noexcept
 {
     const float ampEnv = ampEnvelope.getNextSample();
-    const float outputGain = withOffset (smoothing.next (ControlSmoothers::outputGain), mod[ModDestination::Output],
+    const float outputGain = withOffset (smoothing.next (ControlSmoothers::outputGain), mod[ModDestination::output],
                                          levelCeilings.output);
     return outputGain * ampEnv * mod.ampFactor;
 }
@@ -839,3 +841,4 @@ void SynthEngine::resetPhases (float osc2StartPhase)
 
     lfo.restart();
 }
+} // namespace vorlans

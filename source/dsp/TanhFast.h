@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace vorlans
+{
 namespace tanh_fast_detail
 {
 using Row = std::array<float, 4>;
@@ -43,3 +45,4 @@ inline float tanhFast (float x) noexcept
     const float y = (c[0] + c[1] * b) + (b * b) * (c[2] + c[3] * b);
     return std::copysign (y, x);
 }
+} // namespace vorlans

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace vorlans
+{
 namespace tanh_rounded_detail
 {
 constexpr int stepsPerUnit = 32;
@@ -96,3 +98,4 @@ inline float tanhRounded (float x) noexcept
     const double high = (c[4] + c[5] * b) + b2 * (c[6] + c[7] * b);
     return std::copysign ((float) (low + b2 * b2 * high), x);
 }
+} // namespace vorlans

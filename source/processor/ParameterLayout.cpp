@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace vorlans
+{
 namespace
 {
 using ParameterVector = std::vector<std::unique_ptr<juce::RangedAudioParameter>>;
@@ -164,3 +166,4 @@ juce::AudioProcessorValueTreeState::ParameterLayout VorlansAudioProcessor::creat
 
     return { p.begin(), p.end() };
 }
+} // namespace vorlans

@@ -4,6 +4,8 @@
 
 #include "shared/ParameterIds.h"
 
+namespace vorlans
+{
 /** A range whose geometric mean sits at the middle of the normalised travel; skew 0.4
     when either bound is zero or negative. */
 juce::NormalisableRange<float> makeSkewedRange (float start, float end);
@@ -13,3 +15,4 @@ void addEnvelopeParameters (std::vector<std::unique_ptr<juce::RangedAudioParamet
                             const ParameterIds::Envelope& ids,
                             const juce::String& namePrefix,
                             float attack, float decay, float sustain, float release);
+} // namespace vorlans

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <vector>
 
+namespace vorlans
+{
 namespace
 {
 const juce::Identifier stateType ("PARAMS");
@@ -475,3 +477,4 @@ void VorlansAudioProcessor::DirtyTracker::parameterChanged (const juce::String&,
     if (! processor.suppressDirty.load())
         processor.presetDirty.store (true);
 }
+} // namespace vorlans

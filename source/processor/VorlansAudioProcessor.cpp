@@ -2,6 +2,8 @@
 
 #include "shared/ParameterIds.h"
 
+namespace vorlans
+{
 VorlansAudioProcessor::VorlansAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Out", juce::AudioChannelSet::stereo(), true)),
       apvts (*this, &undoManager, "PARAMS", createParameterLayout()),
@@ -322,9 +324,10 @@ int VorlansAudioProcessor::findParameterIndex (juce::StringRef parameterId) cons
 
     return -1;
 }
+} // namespace vorlans
 
 //==============================================================================
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
-    return new VorlansAudioProcessor();
+    return new vorlans::VorlansAudioProcessor();
 }

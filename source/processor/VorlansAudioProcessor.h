@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+namespace vorlans
+{
 /** The plug-in processor: parameters, MIDI handling with the held-note stack and
     MIDI learn, host state and preset identity. */
 class VorlansAudioProcessor : public juce::AudioProcessor,
@@ -176,3 +178,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VorlansAudioProcessor)
 };
+} // namespace vorlans

@@ -1,5 +1,7 @@
 #include "shared/ChoiceLists.h"
 
+namespace vorlans
+{
 namespace ChoiceLists
 {
 // The wave index is also the wave function's type and the wave cells' index.
@@ -29,3 +31,4 @@ const juce::StringArray modDestinations { "off", "cutoff", "drive", "amp", "osc1
                                           "resonance", "filter env", "drift", "lfo1 rate",
                                           "lfo1 depth", "output", "noise level", "osc1 pw", "osc2 pw" };
 } // namespace ChoiceLists
+} // namespace vorlans

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+namespace vorlans
+{
 /** The fixed item lists of the choice parameters. Built by static initialisation,
     in this order, and never modified. */
 namespace ChoiceLists
@@ -26,3 +28,4 @@ extern const juce::StringArray curves;
 extern const juce::StringArray modSources;
 extern const juce::StringArray modDestinations;
 } // namespace ChoiceLists
+} // namespace vorlans

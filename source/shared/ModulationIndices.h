@@ -1,18 +1,20 @@
 #pragma once
 
+namespace vorlans
+{
 /** Choice index of the matrix source parameters (mod1Source .. mod4Source). */
 struct ModSource
 {
     enum : int
     {
-        Off = 0,
-        Velocity = 1,
-        Key = 2,
-        ModWheel = 3,
-        Aftertouch = 4,
-        Lfo1 = 5,
-        DcwEnv1 = 6,
-        DcwEnv2 = 7
+        off = 0,
+        velocity = 1,
+        key = 2,
+        modWheel = 3,
+        aftertouch = 4,
+        lfo1 = 5,
+        dcwEnv1 = 6,
+        dcwEnv2 = 7
     };
 
     static constexpr int count = 8;
@@ -23,30 +25,31 @@ struct ModDestination
 {
     enum : int
     {
-        Off = 0,
-        Cutoff = 1,
-        Drive = 2,
-        Amp = 3,
-        Osc1Dcw = 4,
-        Osc2Dcw = 5,
-        SubLevel = 6,
-        Pitch = 7,
-        Osc1Level = 8,
-        Osc2Level = 9,
-        Osc2Detune = 10,
-        Osc2DetuneHz = 11,
-        Osc2Phase = 12,
-        SubDcw = 13,
-        Resonance = 14,
-        FilterEnv = 15,
-        Drift = 16,
-        Lfo1Rate = 17,
-        Lfo1Depth = 18,
-        Output = 19,
-        NoiseLevel = 20,
-        Osc1Pw = 21,
-        Osc2Pw = 22
+        off = 0,
+        cutoff = 1,
+        drive = 2,
+        amp = 3,
+        osc1Dcw = 4,
+        osc2Dcw = 5,
+        subLevel = 6,
+        pitch = 7,
+        osc1Level = 8,
+        osc2Level = 9,
+        osc2Detune = 10,
+        osc2DetuneHz = 11,
+        osc2Phase = 12,
+        subDcw = 13,
+        resonance = 14,
+        filterEnv = 15,
+        drift = 16,
+        lfo1Rate = 17,
+        lfo1Depth = 18,
+        output = 19,
+        noiseLevel = 20,
+        osc1Pw = 21,
+        osc2Pw = 22
     };
 
     static constexpr int count = 23;
 };
+} // namespace vorlans

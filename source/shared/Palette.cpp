@@ -1,5 +1,7 @@
 #include "shared/Palette.h"
 
+namespace vorlans
+{
 // Defined in the order in which they are initialised, so every copy and derivation
 // reads an entry that is already set. Only the defaults derive from one another:
 // a theme sets the control entries from its own values.
@@ -105,3 +107,4 @@ const std::array<Palette::ThemableEntry, Palette::numThemable> Palette::themable
     { "control", "text", &Palette::control.text },
     { "control", "value", &Palette::control.value },
 } };
+} // namespace vorlans

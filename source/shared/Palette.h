@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace vorlans
+{
 /** The colours every painting widget reads, shared by all editors in the process.
 
     Entries are named by theme group and key (bg.ground is key "ground" of group "bg").
@@ -47,3 +49,4 @@ struct Palette
         semantic, source, control, each in its own key order. */
     static const std::array<ThemableEntry, numThemable> themable;
 };
+} // namespace vorlans

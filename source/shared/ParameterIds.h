@@ -7,7 +7,7 @@
     every binding. The layout, the engine and the editor take them from here, so a misspelt name
     fails to compile; scripts/make_presets.py reads this file too. Stored files hold these strings:
     never change one. */
-namespace ParameterIds
+namespace vorlans::ParameterIds
 {
 // Oscillator 1
 inline constexpr char osc1Wave[] = "osc1Wave";
@@ -198,4 +198,4 @@ constexpr MatrixSlot matrixSlot (int n) noexcept
 
     return { "", "", "", "" };
 }
-} // namespace ParameterIds
+} // namespace vorlans::ParameterIds

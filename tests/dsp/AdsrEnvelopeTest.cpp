@@ -6,6 +6,8 @@
 
 #include <vector>
 
+using namespace vorlans;
+
 namespace
 {
 std::vector<float> run (AdsrEnvelope& e, int samples)
@@ -20,7 +22,7 @@ std::vector<float> run (AdsrEnvelope& e, int samples)
 } // namespace
 
 // Without settings changes in the release, the envelope is juce::ADSR sample for sample.
-TEST (AdsrEnvelope, playsLikeJuceAdsrWhenNothingChangesDuringTheRelease)
+TEST (AdsrEnvelope, PlaysLikeJuceAdsrWhenNothingChangesDuringTheRelease)
 {
     const juce::ADSR::Parameters rows[] = {
         { 0.005f, 0.1f, 1.0f, 0.18f }, { 0.01f, 0.3f, 0.0f, 0.5f }, { 0.0f, 0.0f, 0.6f, 0.1f },
@@ -64,7 +66,7 @@ TEST (AdsrEnvelope, playsLikeJuceAdsrWhenNothingChangesDuringTheRelease)
 
 // Settings given during the release never cut it: it runs on from the level reached, changing
 // its remaining length only when the release time itself changes.
-TEST (AdsrEnvelope, aReleaseRunsOnFromItsLevelWhateverSettingsArrive)
+TEST (AdsrEnvelope, AReleaseRunsOnFromItsLevelWhateverSettingsArrive)
 {
     struct Row
     {
@@ -112,7 +114,7 @@ TEST (AdsrEnvelope, aReleaseRunsOnFromItsLevelWhateverSettingsArrive)
     }
 }
 
-TEST (AdsrEnvelope, aNoteOnDuringTheReleaseAttacksFromTheLevelReached)
+TEST (AdsrEnvelope, ANoteOnDuringTheReleaseAttacksFromTheLevelReached)
 {
     for (const float sustain : { 0.0f, 0.5f })
     {
@@ -138,7 +140,7 @@ TEST (AdsrEnvelope, aNoteOnDuringTheReleaseAttacksFromTheLevelReached)
 // A new sustain level is approached in a straight line over 5 ms, not jumped to: while it
 // sustains, when it decays towards a level the new sustain now lies above, and when the decay
 // is cut to nothing above the sustain.
-TEST (AdsrEnvelope, aNewSustainLevelIsReachedOverFiveMilliseconds)
+TEST (AdsrEnvelope, ANewSustainLevelIsReachedOverFiveMilliseconds)
 {
     struct Row
     {

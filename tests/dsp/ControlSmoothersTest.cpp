@@ -4,7 +4,9 @@
 
 #include <cmath>
 
-TEST (ControlSmoothers, aCutoffWithinRoundingOfItsTargetStartsNoRamp)
+using namespace vorlans;
+
+TEST (ControlSmoothers, ACutoffWithinRoundingOfItsTargetStartsNoRamp)
 {
     ControlSmoothers s;
     s.reset (240);
@@ -20,7 +22,7 @@ TEST (ControlSmoothers, aCutoffWithinRoundingOfItsTargetStartsNoRamp)
     EXPECT_TRUE (s.anyMoving());
 }
 
-TEST (ControlSmoothers, rampsSettleAtTheirTargetsAfterTheirLength)
+TEST (ControlSmoothers, RampsSettleAtTheirTargetsAfterTheirLength)
 {
     ControlSmoothers s;
     s.reset (4);
@@ -39,7 +41,7 @@ TEST (ControlSmoothers, rampsSettleAtTheirTargetsAfterTheirLength)
     EXPECT_TRUE (s.settledAtZero (ControlSmoothers::stereoWidth));
 }
 
-TEST (ControlSmoothers, theFilterEnvelopeSkipsAChunkAtATime)
+TEST (ControlSmoothers, TheFilterEnvelopeSkipsAChunkAtATime)
 {
     ControlSmoothers s;
     s.reset (8);

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+using namespace vorlans;
+
 TEST (DcBlocker, CoefficientFollowsCutoffAndRate)
 {
     struct Row

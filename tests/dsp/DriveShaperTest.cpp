@@ -12,6 +12,8 @@
 #include <random>
 #include <vector>
 
+using namespace vorlans;
+
 namespace
 {
 float amountForDb (float db) { return std::pow (10.0f, db / 20.0f); }

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace vorlans;
+
 namespace
 {
 /** One randomly drawn session: rate, prepared size, patch, automation, MIDI and block sizes. */
@@ -70,7 +72,7 @@ struct FuzzSession
 };
 } // namespace
 
-TEST (EngineFuzz, randomPatchesAutomationAndMidiAlwaysGiveFiniteOutput)
+TEST (EngineFuzz, RandomPatchesAutomationAndMidiAlwaysGiveFiniteOutput)
 {
     const double rates[] = { 22050.0, 32000.0, 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0 };
 

@@ -12,6 +12,8 @@
 #include <random>
 #include <vector>
 
+using namespace vorlans;
+
 namespace
 {
 FilterModel makeFilter (int model, float cutoff, float resonance = 0.0f, double rate = internalRate)

@@ -10,6 +10,8 @@
 #include <limits>
 #include <random>
 
+using namespace vorlans;
+
 namespace
 {
 float fromBits (std::uint32_t bits)

@@ -6,6 +6,8 @@
 #include <set>
 #include <vector>
 
+using namespace vorlans;
+
 namespace
 {
 LfoState makeLfo (int shape, float hz, double rate = 1024.0)
@@ -19,7 +21,7 @@ LfoState makeLfo (int shape, float hz, double rate = 1024.0)
 } // namespace
 
 // Each shape at its reference points, read at a quarter-cycle step from phase 0.
-TEST (LfoState, everyShapeHitsItsReferencePoints)
+TEST (LfoState, EveryShapeHitsItsReferencePoints)
 {
     struct Row
     {
@@ -50,7 +52,7 @@ TEST (LfoState, everyShapeHitsItsReferencePoints)
 
 // Sample-and-hold holds one value for a whole cycle, draws a new one at every wrap, draws at
 // once when chosen or restarted, and repeats its sequence after prepare.
-TEST (LfoState, sampleAndHoldHoldsItsValueBetweenWraps)
+TEST (LfoState, SampleAndHoldHoldsItsValueBetweenWraps)
 {
     auto lfo = makeLfo (LfoShape::sampleAndHold, 8.0f); // exactly 128 samples per cycle
     std::vector<float> heldPerCycle;
@@ -85,7 +87,7 @@ TEST (LfoState, sampleAndHoldHoldsItsValueBetweenWraps)
     EXPECT_EQ (again.tick(), heldPerCycle.front());
 }
 
-TEST (LfoState, syncedRateFollowsTempoAndDivision)
+TEST (LfoState, SyncedRateFollowsTempoAndDivision)
 {
     struct Row
     {
@@ -111,7 +113,7 @@ TEST (LfoState, syncedRateFollowsTempoAndDivision)
 
 // The edged value follows the value, but spreads each step of the square and sample-and-hold
 // over 1.5 ms along a smoothstep; the smooth shapes have no steps and are followed as they are.
-TEST (LfoState, edgedValueSpreadsTheStepsOfTheSteppedShapes)
+TEST (LfoState, EdgedValueSpreadsTheStepsOfTheSteppedShapes)
 {
     constexpr double rate = 48000.0;
     const int edge = 72; // 1.5 ms

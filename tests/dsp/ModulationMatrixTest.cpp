@@ -9,6 +9,8 @@
 
 #include <functional>
 
+using namespace vorlans;
+
 namespace
 {
 constexpr int block = 64;
@@ -33,7 +35,7 @@ Take play (int destination, float amount, const PatchSetup& setup, int note)
 {
     VoiceRenderer r (rate, block);
     r.set ("mod1Source", 0.0f);
-    r.set ("mod2Source", (float) ModSource::ModWheel);
+    r.set ("mod2Source", (float) ModSource::modWheel);
     r.set ("mod2Dest", (float) destination);
     r.set ("mod2Amount", amount);
     setup (r);
@@ -83,13 +85,13 @@ void oscillatorTwoAlone (VoiceRenderer& r)
 
 void lfoInSlotThree (VoiceRenderer& r)
 {
-    r.set ("mod3Source", (float) ModSource::Lfo1);
-    r.set ("mod3Dest", (float) ModDestination::Output);
+    r.set ("mod3Source", (float) ModSource::lfo1);
+    r.set ("mod3Dest", (float) ModDestination::output);
     r.set ("mod3Amount", 0.01f);
 }
 } // namespace
 
-TEST (ModulationMatrix, everyDestinationMovesWhatItNames)
+TEST (ModulationMatrix, EveryDestinationMovesWhatItNames)
 {
     struct Row
     {
@@ -104,28 +106,28 @@ TEST (ModulationMatrix, everyDestinationMovesWhatItNames)
     using D = ModDestination;
     const double semitone = std::pow (2.0, 1.0 / 12.0);
     const std::vector<Row> rows = {
-        { D::Cutoff, 1.0f, [] (VoiceRenderer& r) { r.set ("osc1DcwDepth", 1.0f); r.set ("filterCutoff", 150.0f); }, brightness, 1.5, 100.0, 45 },
-        { D::Drive, 1.0f, [] (VoiceRenderer&) {}, level, 0.0, 0.5 },
-        { D::Amp, -1.0f, [] (VoiceRenderer&) {}, level, 0.0, 0.01 },
-        { D::Osc1Dcw, 1.0f, [] (VoiceRenderer&) {}, brightness, 1.5, 100.0, 45 },
-        { D::Osc2Dcw, 1.0f, oscillatorTwoAlone, brightness, 1.5, 100.0, 45 },
-        { D::SubLevel, 1.0f, [] (VoiceRenderer& r) { quietOscillatorOne (r); r.set ("subLevel", -60.0f); }, level, 10.0, 1.0e4 },
-        { D::Pitch, 0.25f, [] (VoiceRenderer&) {}, pitch, 1.999, 2.001 },
-        { D::Osc1Level, -1.0f, [] (VoiceRenderer&) {}, level, 0.0, 0.01 },
-        { D::Osc2Level, 1.0f, quietOscillatorOne, level, 10.0, 1.0e4 },
-        { D::Osc2Detune, 1.0f, oscillatorTwoAlone, pitch, semitone - 0.001, semitone + 0.001 },
-        { D::Osc2DetuneHz, 1.0f, [] (VoiceRenderer& r) { oscillatorTwoAlone (r); r.set ("detuneMode", 1.0f); }, pitch, 459.9 / 440.0, 460.1 / 440.0 },
-        { D::Osc2Phase, 1.0f, [] (VoiceRenderer& r) { r.set ("osc2Level", 0.0f); }, level, 0.0, 0.01 },
-        { D::SubDcw, 1.0f, [] (VoiceRenderer& r) { quietOscillatorOne (r); r.set ("subLevel", 0.0f); r.set ("subMode", 1.0f); }, brightness, 1.5, 100.0, 45 },
-        { D::Resonance, 1.0f, [] (VoiceRenderer& r) { r.set ("osc1DcwDepth", 1.0f); r.set ("filterCutoff", 880.0f); }, secondHarmonic, 1.5, 1.0e3 },
-        { D::FilterEnv, 1.0f, [] (VoiceRenderer& r) { r.set ("osc1DcwDepth", 1.0f); r.set ("filterCutoff", 150.0f); r.set ("filterSustain", 1.0f); }, brightness, 1.5, 100.0, 45 },
-        { D::Drift, 1.0f, [] (VoiceRenderer&) {}, pitchWander, 3.0, 100.0 },
-        { D::Lfo1Rate, 0.5f, [] (VoiceRenderer& r) { lfoInSlotThree (r); r.set ("lfo1Depth", 1.0f); r.set ("lfo1Rate", 2.0f); }, lfoRate, 6.0 * 0.97, 6.0 * 1.03 },
-        { D::Lfo1Depth, 1.0f, lfoInSlotThree, lfoSwing, 50.0, 1.0e3 },
-        { D::Output, -0.5f, [] (VoiceRenderer&) {}, level, 0.2512 - 0.003, 0.2512 + 0.003 },
-        { D::NoiseLevel, 1.0f, [] (VoiceRenderer& r) { quietOscillatorOne (r); r.set ("noiseLevel", -60.0f); }, level, 10.0, 1.0e4 },
-        { D::Osc1Pw, 1.0f, [] (VoiceRenderer& r) { r.set ("osc1Wave", 8.0f); }, level, 0.0, 0.7 },
-        { D::Osc2Pw, 1.0f, [] (VoiceRenderer& r) { oscillatorTwoAlone (r); r.set ("osc2Wave", 8.0f); }, level, 0.0, 0.7 },
+        { D::cutoff, 1.0f, [] (VoiceRenderer& r) { r.set ("osc1DcwDepth", 1.0f); r.set ("filterCutoff", 150.0f); }, brightness, 1.5, 100.0, 45 },
+        { D::drive, 1.0f, [] (VoiceRenderer&) {}, level, 0.0, 0.5 },
+        { D::amp, -1.0f, [] (VoiceRenderer&) {}, level, 0.0, 0.01 },
+        { D::osc1Dcw, 1.0f, [] (VoiceRenderer&) {}, brightness, 1.5, 100.0, 45 },
+        { D::osc2Dcw, 1.0f, oscillatorTwoAlone, brightness, 1.5, 100.0, 45 },
+        { D::subLevel, 1.0f, [] (VoiceRenderer& r) { quietOscillatorOne (r); r.set ("subLevel", -60.0f); }, level, 10.0, 1.0e4 },
+        { D::pitch, 0.25f, [] (VoiceRenderer&) {}, pitch, 1.999, 2.001 },
+        { D::osc1Level, -1.0f, [] (VoiceRenderer&) {}, level, 0.0, 0.01 },
+        { D::osc2Level, 1.0f, quietOscillatorOne, level, 10.0, 1.0e4 },
+        { D::osc2Detune, 1.0f, oscillatorTwoAlone, pitch, semitone - 0.001, semitone + 0.001 },
+        { D::osc2DetuneHz, 1.0f, [] (VoiceRenderer& r) { oscillatorTwoAlone (r); r.set ("detuneMode", 1.0f); }, pitch, 459.9 / 440.0, 460.1 / 440.0 },
+        { D::osc2Phase, 1.0f, [] (VoiceRenderer& r) { r.set ("osc2Level", 0.0f); }, level, 0.0, 0.01 },
+        { D::subDcw, 1.0f, [] (VoiceRenderer& r) { quietOscillatorOne (r); r.set ("subLevel", 0.0f); r.set ("subMode", 1.0f); }, brightness, 1.5, 100.0, 45 },
+        { D::resonance, 1.0f, [] (VoiceRenderer& r) { r.set ("osc1DcwDepth", 1.0f); r.set ("filterCutoff", 880.0f); }, secondHarmonic, 1.5, 1.0e3 },
+        { D::filterEnv, 1.0f, [] (VoiceRenderer& r) { r.set ("osc1DcwDepth", 1.0f); r.set ("filterCutoff", 150.0f); r.set ("filterSustain", 1.0f); }, brightness, 1.5, 100.0, 45 },
+        { D::drift, 1.0f, [] (VoiceRenderer&) {}, pitchWander, 3.0, 100.0 },
+        { D::lfo1Rate, 0.5f, [] (VoiceRenderer& r) { lfoInSlotThree (r); r.set ("lfo1Depth", 1.0f); r.set ("lfo1Rate", 2.0f); }, lfoRate, 6.0 * 0.97, 6.0 * 1.03 },
+        { D::lfo1Depth, 1.0f, lfoInSlotThree, lfoSwing, 50.0, 1.0e3 },
+        { D::output, -0.5f, [] (VoiceRenderer&) {}, level, 0.2512 - 0.003, 0.2512 + 0.003 },
+        { D::noiseLevel, 1.0f, [] (VoiceRenderer& r) { quietOscillatorOne (r); r.set ("noiseLevel", -60.0f); }, level, 10.0, 1.0e4 },
+        { D::osc1Pw, 1.0f, [] (VoiceRenderer& r) { r.set ("osc1Wave", 8.0f); }, level, 0.0, 0.7 },
+        { D::osc2Pw, 1.0f, [] (VoiceRenderer& r) { oscillatorTwoAlone (r); r.set ("osc2Wave", 8.0f); }, level, 0.0, 0.7 },
     };
 
     ASSERT_EQ (rows.size(), (size_t) ModDestination::count - 1);
@@ -141,7 +143,7 @@ TEST (ModulationMatrix, everyDestinationMovesWhatItNames)
     }
 }
 
-TEST (ModulationMatrix, slotOutputsPublishAmountTimesTheCurvedSource)
+TEST (ModulationMatrix, SlotOutputsPublishAmountTimesTheCurvedSource)
 {
     struct Row
     {
@@ -154,13 +156,13 @@ TEST (ModulationMatrix, slotOutputsPublishAmountTimesTheCurvedSource)
 
     const double wheel = 64.0 / 127.0;
     const Row rows[] = {
-        { ModSource::ModWheel, 0.5f, 0, ModDestination::Cutoff, 0.5 * wheel },
-        { ModSource::ModWheel, -1.0f, 1, ModDestination::Cutoff, -wheel * wheel },
-        { ModSource::Velocity, 0.8f, 0, ModDestination::Amp, 0.8 * 100.0 / 127.0 },
-        { ModSource::Key, 1.0f, 0, ModDestination::Pitch, 69.0 / 127.0 },
-        { ModSource::Velocity, 0.0f, 0, ModDestination::Cutoff, 0.0 },  // no amount: skipped
-        { ModSource::Off, 1.0f, 0, ModDestination::Cutoff, 0.0 },       // no source: skipped
-        { ModSource::Velocity, 1.0f, 0, ModDestination::Off, 0.0 },     // no destination: skipped
+        { ModSource::modWheel, 0.5f, 0, ModDestination::cutoff, 0.5 * wheel },
+        { ModSource::modWheel, -1.0f, 1, ModDestination::cutoff, -wheel * wheel },
+        { ModSource::velocity, 0.8f, 0, ModDestination::amp, 0.8 * 100.0 / 127.0 },
+        { ModSource::key, 1.0f, 0, ModDestination::pitch, 69.0 / 127.0 },
+        { ModSource::velocity, 0.0f, 0, ModDestination::cutoff, 0.0 },  // no amount: skipped
+        { ModSource::off, 1.0f, 0, ModDestination::cutoff, 0.0 },       // no source: skipped
+        { ModSource::velocity, 1.0f, 0, ModDestination::off, 0.0 },     // no destination: skipped
     };
 
     for (const auto& row : rows)
@@ -172,14 +174,14 @@ TEST (ModulationMatrix, slotOutputsPublishAmountTimesTheCurvedSource)
         r.set ("mod4Amount", row.amount);
         r.set ("matrix4Curve", (float) row.curve);
         r.at (0, juce::MidiMessage::controllerEvent (1, 1, 64));
-        r.noteOn (0, row.destination == ModDestination::Pitch ? 69 : 57, 100);
+        r.noteOn (0, row.destination == ModDestination::pitch ? 69 : 57, 100);
         r.render (r.milliseconds (50));
         EXPECT_NEAR (r.processor.engine.slotOutputs[3].load(), row.expected, 1.0e-5)
             << "source " << row.source << " amount " << row.amount << " curve " << row.curve;
     }
 }
 
-TEST (ModulationMatrix, velocityToAmpFollowsTheAmountsSign)
+TEST (ModulationMatrix, VelocityToAmpFollowsTheAmountsSign)
 {
     struct Row
     {
@@ -198,7 +200,7 @@ TEST (ModulationMatrix, velocityToAmpFollowsTheAmountsSign)
 
     const auto levelFor = [] (float amount, int velocity)
     {
-        return heldNoteLevel ([amount] (VoiceRenderer& r) { r.route (1, ModSource::Velocity, ModDestination::Amp, amount); }, 69, velocity);
+        return heldNoteLevel ([amount] (VoiceRenderer& r) { r.route (1, ModSource::velocity, ModDestination::amp, amount); }, 69, velocity);
     };
 
     const double unmodulated = levelFor (0.0f, 127);
@@ -208,7 +210,7 @@ TEST (ModulationMatrix, velocityToAmpFollowsTheAmountsSign)
             << "amount " << row.amount << " velocity " << row.velocity;
 }
 
-TEST (ModulationMatrix, syncedLfoPicksItsDivisionFromTheRateKnobAndTheTempo)
+TEST (ModulationMatrix, SyncedLfoPicksItsDivisionFromTheRateKnobAndTheTempo)
 {
     struct Row
     {
@@ -233,8 +235,8 @@ TEST (ModulationMatrix, syncedLfoPicksItsDivisionFromTheRateKnobAndTheTempo)
         r.set ("lfo1Sync", 1.0f);
         r.setNormalised ("lfo1Rate", row.rateKnob);
         r.set ("lfo1Depth", 1.0f);
-        r.set ("mod3Source", (float) ModSource::Lfo1);
-        r.set ("mod3Dest", (float) ModDestination::Output);
+        r.set ("mod3Source", (float) ModSource::lfo1);
+        r.set ("mod3Dest", (float) ModDestination::output);
         r.set ("mod3Amount", 0.01f);
 
         std::vector<float> lfo;
@@ -247,7 +249,7 @@ TEST (ModulationMatrix, syncedLfoPicksItsDivisionFromTheRateKnobAndTheTempo)
     }
 }
 
-TEST (ModulationMatrix, levelOffsetsScaleInDecibelsAndMuteAtMinusNinety)
+TEST (ModulationMatrix, LevelOffsetsScaleInDecibelsAndMuteAtMinusNinety)
 {
     struct Row
     {
@@ -271,9 +273,9 @@ TEST (ModulationMatrix, levelOffsetsScaleInDecibelsAndMuteAtMinusNinety)
         return heldNoteLevel ([=] (VoiceRenderer& r)
         {
             r.set ("subLevel", -120.0f);
-            r.route (1, ModSource::ModWheel, ModDestination::Osc2Level, -1.0f);
-            r.route (2, ModSource::ModWheel, ModDestination::Osc1Level, wheelAmount);
-            r.route (3, ModSource::Velocity, ModDestination::Osc1Level, velocityAmount);
+            r.route (1, ModSource::modWheel, ModDestination::osc2Level, -1.0f);
+            r.route (2, ModSource::modWheel, ModDestination::osc1Level, wheelAmount);
+            r.route (3, ModSource::velocity, ModDestination::osc1Level, velocityAmount);
             r.at (0, juce::MidiMessage::controllerEvent (1, 1, 127));
         });
     };
@@ -289,7 +291,7 @@ TEST (ModulationMatrix, levelOffsetsScaleInDecibelsAndMuteAtMinusNinety)
 // A routing raises a level no higher than the top of that level's own knob; cuts reach their full
 // depth. Each row plays one source alone (the others 60 dB or more below it) with the mod wheel at
 // full travel, and measures its level against the same note without the routing.
-TEST (ModulationMatrix, aModulatedLevelStopsAtTheTopOfItsOwnKnob)
+TEST (ModulationMatrix, AModulatedLevelStopsAtTheTopOfItsOwnKnob)
 {
     struct Row
     {
@@ -305,15 +307,15 @@ TEST (ModulationMatrix, aModulatedLevelStopsAtTheTopOfItsOwnKnob)
     const auto noiseAlone = [] (VoiceRenderer& r) { r.set ("osc1Level", -60.0f); r.set ("noiseLevel", -20.0f); };
 
     const Row rows[] = {
-        { "osc1 level from 0 dB to its +6 dB top", D::Osc1Level, 1.0f, [] (VoiceRenderer&) {}, 6.0 },
-        { "osc1 level from -20 dB, 12 dB under its top", D::Osc1Level, 0.2f, [] (VoiceRenderer& r) { r.set ("osc1Level", -20.0f); }, 12.0 },
-        { "osc2 level from -30 dB to its +6 dB top", D::Osc2Level, 1.0f, [] (VoiceRenderer& r) { r.set ("osc1Level", -60.0f); r.set ("osc2Level", -30.0f); }, 36.0 },
-        { "sub level from -10 dB to its 0 dB top", D::SubLevel, 1.0f, subAlone, 10.0 },
-        { "noise level from -20 dB to its 0 dB top", D::NoiseLevel, 1.0f, noiseAlone, 20.0 },
-        { "output from -6 dB to its +6 dB top", D::Output, 1.0f, [] (VoiceRenderer&) {}, 12.0 },
-        { "a cut on osc1 keeps its depth", D::Osc1Level, -0.5f, [] (VoiceRenderer&) {}, -30.0 },
-        { "a cut on the sub keeps its depth", D::SubLevel, -0.5f, subAlone, -30.0 },
-        { "a cut on the output keeps its depth", D::Output, -1.0f, [] (VoiceRenderer&) {}, -24.0 },
+        { "osc1 level from 0 dB to its +6 dB top", D::osc1Level, 1.0f, [] (VoiceRenderer&) {}, 6.0 },
+        { "osc1 level from -20 dB, 12 dB under its top", D::osc1Level, 0.2f, [] (VoiceRenderer& r) { r.set ("osc1Level", -20.0f); }, 12.0 },
+        { "osc2 level from -30 dB to its +6 dB top", D::osc2Level, 1.0f, [] (VoiceRenderer& r) { r.set ("osc1Level", -60.0f); r.set ("osc2Level", -30.0f); }, 36.0 },
+        { "sub level from -10 dB to its 0 dB top", D::subLevel, 1.0f, subAlone, 10.0 },
+        { "noise level from -20 dB to its 0 dB top", D::noiseLevel, 1.0f, noiseAlone, 20.0 },
+        { "output from -6 dB to its +6 dB top", D::output, 1.0f, [] (VoiceRenderer&) {}, 12.0 },
+        { "a cut on osc1 keeps its depth", D::osc1Level, -0.5f, [] (VoiceRenderer&) {}, -30.0 },
+        { "a cut on the sub keeps its depth", D::subLevel, -0.5f, subAlone, -30.0 },
+        { "a cut on the output keeps its depth", D::output, -1.0f, [] (VoiceRenderer&) {}, -24.0 },
     };
 
     for (const auto& row : rows)
@@ -324,7 +326,7 @@ TEST (ModulationMatrix, aModulatedLevelStopsAtTheTopOfItsOwnKnob)
             {
                 r.set ("mod1Source", 0.0f);
                 row.setup (r);
-                r.route (2, ModSource::ModWheel, row.destination, amount);
+                r.route (2, ModSource::modWheel, row.destination, amount);
                 r.at (0, juce::MidiMessage::controllerEvent (1, 1, 127));
             });
         };
@@ -355,7 +357,7 @@ ModulationMatrix matrixOf (std::initializer_list<ModulationMatrix::Slot> slots)
 }
 } // namespace
 
-TEST (ModulationMatrix, aBlockSumsEachSoundingSlotInItsDestinationsUnit)
+TEST (ModulationMatrix, ABlockSumsEachSoundingSlotInItsDestinationsUnit)
 {
     struct Row
     {
@@ -367,18 +369,18 @@ TEST (ModulationMatrix, aBlockSumsEachSoundingSlotInItsDestinationsUnit)
 
     // The mod wheel reads 0.4, velocity 0.8; cutoff moves 48 semitones at full scale.
     const Row rows[] = {
-        { "linear", { ModSource::ModWheel, ModDestination::Cutoff, 0.5f, 0 }, ModDestination::Cutoff, 9.6f, 0.2f, 1.0f },
-        { "exp curve", { ModSource::ModWheel, ModDestination::Cutoff, 0.5f, 1 }, ModDestination::Cutoff, 3.84f, 0.08f, 1.0f },
-        { "negative amount", { ModSource::ModWheel, ModDestination::Drive, -1.0f, 0 }, ModDestination::Drive, -9.6f, -0.4f, 1.0f },
-        { "amp, positive", { ModSource::Velocity, ModDestination::Amp, 0.5f, 0 }, ModDestination::Amp, 0.0f, 0.4f, 0.9f },
-        { "amp, negative", { ModSource::Velocity, ModDestination::Amp, -0.5f, 0 }, ModDestination::Amp, 0.0f, -0.4f, 0.6f },
-        { "unknown source", { 99, ModDestination::Cutoff, 1.0f, 0 }, ModDestination::Cutoff, 0.0f, 0.0f, 1.0f },
-        { "unknown destination", { ModSource::ModWheel, 99, 1.0f, 0 }, ModDestination::Cutoff, 0.0f, 0.4f, 1.0f },
+        { "linear", { ModSource::modWheel, ModDestination::cutoff, 0.5f, 0 }, ModDestination::cutoff, 9.6f, 0.2f, 1.0f },
+        { "exp curve", { ModSource::modWheel, ModDestination::cutoff, 0.5f, 1 }, ModDestination::cutoff, 3.84f, 0.08f, 1.0f },
+        { "negative amount", { ModSource::modWheel, ModDestination::drive, -1.0f, 0 }, ModDestination::drive, -9.6f, -0.4f, 1.0f },
+        { "amp, positive", { ModSource::velocity, ModDestination::amp, 0.5f, 0 }, ModDestination::amp, 0.0f, 0.4f, 0.9f },
+        { "amp, negative", { ModSource::velocity, ModDestination::amp, -0.5f, 0 }, ModDestination::amp, 0.0f, -0.4f, 0.6f },
+        { "unknown source", { 99, ModDestination::cutoff, 1.0f, 0 }, ModDestination::cutoff, 0.0f, 0.0f, 1.0f },
+        { "unknown destination", { ModSource::modWheel, 99, 1.0f, 0 }, ModDestination::cutoff, 0.0f, 0.4f, 1.0f },
     };
 
     float sources[ModulationMatrix::sourceCount] {};
-    sources[ModSource::Velocity] = 0.8f;
-    sources[ModSource::ModWheel] = 0.4f;
+    sources[ModSource::velocity] = 0.8f;
+    sources[ModSource::modWheel] = 0.4f;
 
     for (const auto& row : rows)
     {
@@ -391,7 +393,7 @@ TEST (ModulationMatrix, aBlockSumsEachSoundingSlotInItsDestinationsUnit)
     }
 }
 
-TEST (ModulationMatrix, aBlockHoldsStillOnlyWithSourcesThatHoldWithinAChunk)
+TEST (ModulationMatrix, ABlockHoldsStillOnlyWithSourcesThatHoldWithinAChunk)
 {
     struct Row
     {
@@ -401,12 +403,12 @@ TEST (ModulationMatrix, aBlockHoldsStillOnlyWithSourcesThatHoldWithinAChunk)
     };
 
     const Row rows[] = {
-        { "wheel to cutoff", { ModSource::ModWheel, ModDestination::Cutoff, 0.5f, 0 }, true, false },
-        { "key to pitch", { ModSource::Key, ModDestination::Pitch, 0.5f, 0 }, true, false },
-        { "wheel to drift", { ModSource::ModWheel, ModDestination::Drift, 0.5f, 0 }, false, false },
-        { "lfo to cutoff", { ModSource::Lfo1, ModDestination::Cutoff, 0.5f, 0 }, false, true },
-        { "dcw envelope to drive", { ModSource::DcwEnv1, ModDestination::Drive, 0.5f, 0 }, false, false },
-        { "lfo at zero amount", { ModSource::Lfo1, ModDestination::Cutoff, 0.0f, 0 }, true, false },
+        { "wheel to cutoff", { ModSource::modWheel, ModDestination::cutoff, 0.5f, 0 }, true, false },
+        { "key to pitch", { ModSource::key, ModDestination::pitch, 0.5f, 0 }, true, false },
+        { "wheel to drift", { ModSource::modWheel, ModDestination::drift, 0.5f, 0 }, false, false },
+        { "lfo to cutoff", { ModSource::lfo1, ModDestination::cutoff, 0.5f, 0 }, false, true },
+        { "dcw envelope to drive", { ModSource::dcwEnv1, ModDestination::drive, 0.5f, 0 }, false, false },
+        { "lfo at zero amount", { ModSource::lfo1, ModDestination::cutoff, 0.0f, 0 }, true, false },
     };
 
     for (const auto& row : rows)
@@ -417,8 +419,8 @@ TEST (ModulationMatrix, aBlockHoldsStillOnlyWithSourcesThatHoldWithinAChunk)
     }
 
     // A new amount ramps over the chunk: the matrix does not hold still meanwhile.
-    auto m = matrixOf ({ { ModSource::ModWheel, ModDestination::Cutoff, 0.5f, 0 } });
-    m.setSlot (0, { ModSource::ModWheel, ModDestination::Cutoff, -0.5f, 0 });
+    auto m = matrixOf ({ { ModSource::modWheel, ModDestination::cutoff, 0.5f, 0 } });
+    m.setSlot (0, { ModSource::modWheel, ModDestination::cutoff, -0.5f, 0 });
     m.startChunk();
     EXPECT_TRUE (m.amountsMoving());
     EXPECT_FALSE (m.holdsStill());

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+using namespace vorlans;
+
 namespace
 {
 NoiseGenerator makeNoise (int colour, std::uint32_t seed = NoiseGenerator::leftSeed, double rate = 44100.0)

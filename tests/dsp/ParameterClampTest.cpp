@@ -38,7 +38,7 @@ StereoTake playWithRawValue (const char* id, float raw)
 
 // Every raw value the engine reads is clamped to its parameter's range: a write far outside it
 // plays exactly like the nearest end of the range (a non-finite one like the reading's fallback).
-TEST (EngineParameterReading, aRawValueOutsideItsRangePlaysAsTheNearestEndOfTheRange)
+TEST (EngineParameterReading, ARawValueOutsideItsRangePlaysAsTheNearestEndOfTheRange)
 {
     struct Row
     {

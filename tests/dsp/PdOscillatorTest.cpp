@@ -14,6 +14,8 @@
 #include <random>
 #include <vector>
 
+using namespace vorlans;
+
 namespace
 {
 // An oscillator whose DCW envelope sits at 1 from the first tick.

@@ -10,6 +10,8 @@
 #include <random>
 #include <vector>
 
+using namespace vorlans;
+
 namespace
 {
 constexpr double twoPi = 6.283185307179586;

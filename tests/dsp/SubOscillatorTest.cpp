@@ -10,6 +10,8 @@
 #include <random>
 #include <vector>
 
+using namespace vorlans;
+
 namespace
 {
 SubOscillator makeSub (int mode, int wave, float dcw, float frequency = 55.3f)

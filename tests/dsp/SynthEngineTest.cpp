@@ -11,6 +11,8 @@
 #include <limits>
 #include <memory>
 
+using namespace vorlans;
+
 namespace
 {
 using PatchSetup = std::function<void (VoiceRenderer&)>;
@@ -37,7 +39,7 @@ double midiToHz (double note)
 }
 } // namespace
 
-TEST (SynthVoice, rendersBitExactZerosWithoutASoundingNote)
+TEST (SynthVoice, RendersBitExactZerosWithoutASoundingNote)
 {
     VoiceRenderer r (rate, 512);
     r.at (100, juce::MidiMessage::pitchWheel (1, 12000));
@@ -58,7 +60,7 @@ TEST (SynthVoice, rendersBitExactZerosWithoutASoundingNote)
         ASSERT_TRUE (r.left[i] == 0.0f && r.right[i] == 0.0f) << "sample " << i;
 }
 
-TEST (SynthVoice, aNoteStartsOnItsOwnSampleWithAFadeInFromSilence)
+TEST (SynthVoice, ANoteStartsOnItsOwnSampleWithAFadeInFromSilence)
 {
     VoiceRenderer r (rate, 512);
     r.noteOn (300, 69);
@@ -78,7 +80,7 @@ TEST (SynthVoice, aNoteStartsOnItsOwnSampleWithAFadeInFromSilence)
     EXPECT_NEAR (analysis::rms (window (r.left, r, 30.0, 50.0)), 0.5 / std::sqrt (2.0), 0.01);
 }
 
-TEST (SynthVoice, theSameMidiIntoTwoInstancesGivesBitIdenticalAudio)
+TEST (SynthVoice, TheSameMidiIntoTwoInstancesGivesBitIdenticalAudio)
 {
     const auto play = []
     {
@@ -117,7 +119,7 @@ TEST (SynthVoice, theSameMidiIntoTwoInstancesGivesBitIdenticalAudio)
     EXPECT_TRUE (a->right == b->right);
 }
 
-TEST (SynthVoice, oneLargeBlockEqualsTheSameAudioInPreparedSizeBlocks)
+TEST (SynthVoice, OneLargeBlockEqualsTheSameAudioInPreparedSizeBlocks)
 {
     const auto play = [] (int block)
     {
@@ -145,7 +147,7 @@ TEST (SynthVoice, oneLargeBlockEqualsTheSameAudioInPreparedSizeBlocks)
     EXPECT_TRUE (large->right == prepared->right);
 }
 
-TEST (SynthVoice, pitchFollowsTheNoteOctaveTuningAndPitchWheel)
+TEST (SynthVoice, PitchFollowsTheNoteOctaveTuningAndPitchWheel)
 {
     struct Row
     {
@@ -180,7 +182,7 @@ TEST (SynthVoice, pitchFollowsTheNoteOctaveTuningAndPitchWheel)
     }
 }
 
-TEST (SynthVoice, glideMovesFromTheSoundingNoteButANoteFromSilenceStartsAtItsPitch)
+TEST (SynthVoice, GlideMovesFromTheSoundingNoteButANoteFromSilenceStartsAtItsPitch)
 {
     for (const bool legato : { true, false })
     {
@@ -256,7 +258,7 @@ std::unique_ptr<VoiceRenderer> playGlide (double sampleRate, float glide, bool r
 
 // The glide is a one-pole move in pitch whose time constant is the glide time in seconds, at any
 // host rate. The range's top, 2 s, is also its limit: a larger raw value glides as 2 s does.
-TEST (SynthVoice, aGlideCoversOneMinusExpOfItsIntervalAfterItsTimeConstant)
+TEST (SynthVoice, AGlideCoversOneMinusExpOfItsIntervalAfterItsTimeConstant)
 {
     struct Row
     {
@@ -286,7 +288,7 @@ TEST (SynthVoice, aGlideCoversOneMinusExpOfItsIntervalAfterItsTimeConstant)
     }
 }
 
-TEST (SynthVoice, aGlideTimeBeyondTheTopOfItsRangePlaysExactlyAsTheTop)
+TEST (SynthVoice, AGlideTimeBeyondTheTopOfItsRangePlaysExactlyAsTheTop)
 {
     const auto top = playGlide (48000.0, 2.0f, true, 1.5);
     EXPECT_GT (analysis::rms (top->left), 0.1);
@@ -298,7 +300,7 @@ TEST (SynthVoice, aGlideTimeBeyondTheTopOfItsRangePlaysExactlyAsTheTop)
     }
 }
 
-TEST (SynthVoice, legatoNotesLeaveTheEnvelopesRunning)
+TEST (SynthVoice, LegatoNotesLeaveTheEnvelopesRunning)
 {
     struct Row
     {
@@ -346,7 +348,7 @@ TEST (SynthVoice, legatoNotesLeaveTheEnvelopesRunning)
     }
 }
 
-TEST (SynthVoice, velocityScalesTheAmpThroughTheFirstMatrixSlot)
+TEST (SynthVoice, VelocityScalesTheAmpThroughTheFirstMatrixSlot)
 {
     const auto levelAt = [] (int velocity)
     {
@@ -362,7 +364,7 @@ TEST (SynthVoice, velocityScalesTheAmpThroughTheFirstMatrixSlot)
     }
 }
 
-TEST (SynthVoice, stereoWidthSpreadsOscillatorTwoDetuneAcrossTheSides)
+TEST (SynthVoice, StereoWidthSpreadsOscillatorTwoDetuneAcrossTheSides)
 {
     struct Row
     {
@@ -398,7 +400,7 @@ TEST (SynthVoice, stereoWidthSpreadsOscillatorTwoDetuneAcrossTheSides)
     }
 }
 
-TEST (SynthVoice, aOneChannelBufferGetsBothSidesFoldedDown)
+TEST (SynthVoice, AOneChannelBufferGetsBothSidesFoldedDown)
 {
     const auto play = [] (int channels)
     {
@@ -422,7 +424,7 @@ TEST (SynthVoice, aOneChannelBufferGetsBothSidesFoldedDown)
         ASSERT_FLOAT_EQ (mono->left[i], (stereo->left[i] + stereo->right[i]) * 0.7071068f) << "sample " << i;
 }
 
-TEST (SynthVoice, reportsTheLatencyOfTheOversamplerToTheHost)
+TEST (SynthVoice, ReportsTheLatencyOfTheOversamplerToTheHost)
 {
     for (const double sampleRate : { 44100.0, 48000.0, 96000.0 })
     {
@@ -435,7 +437,7 @@ TEST (SynthVoice, reportsTheLatencyOfTheOversamplerToTheHost)
     }
 }
 
-TEST (SynthVoice, bindsEveryParameterItReadsAndAllButThreeOfTheTable)
+TEST (SynthVoice, BindsEveryParameterItReadsAndAllButThreeOfTheTable)
 {
     VoiceRenderer r (rate, 512);
     const auto& missing = r.processor.engine.missingParameterIds();
@@ -454,7 +456,7 @@ TEST (SynthVoice, bindsEveryParameterItReadsAndAllButThreeOfTheTable)
     EXPECT_EQ (read.joinIntoString (" "), expected.joinIntoString (" "));
 }
 
-TEST (SynthVoice, switchedSettingsCrossfadeWithoutAStep)
+TEST (SynthVoice, SwitchedSettingsCrossfadeWithoutAStep)
 {
     struct Row
     {
@@ -497,7 +499,7 @@ TEST (SynthVoice, switchedSettingsCrossfadeWithoutAStep)
     }
 }
 
-TEST (SynthVoice, autoMakeupFollowsTheDriveOnlyAsFarAsTheShaperGoes)
+TEST (SynthVoice, AutoMakeupFollowsTheDriveOnlyAsFarAsTheShaperGoes)
 {
     // Drive at the top of its range; the mod wheel pushes it 24 dB further, which the shaper
     // ignores, so the level must not change.
@@ -518,7 +520,7 @@ TEST (SynthVoice, autoMakeupFollowsTheDriveOnlyAsFarAsTheShaperGoes)
     EXPECT_NEAR (play (0.5f) / unmodulated, 1.0, 1.0e-3);
 }
 
-TEST (SynthVoice, aTempoThatIsNotAFiniteFloatOrNotPositiveSyncsTheLfoAt120)
+TEST (SynthVoice, ATempoThatIsNotAFiniteFloatOrNotPositiveSyncsTheLfoAt120)
 {
     const auto play = [] (juce::Optional<double> tempo)
     {
@@ -548,7 +550,7 @@ TEST (SynthVoice, aTempoThatIsNotAFiniteFloatOrNotPositiveSyncsTheLfoAt120)
         EXPECT_TRUE (play (tempo) == reference) << tempo;
 }
 
-TEST (SynthVoice, phaseModeDecidesWhichNoteOnsRestartTheOscillators)
+TEST (SynthVoice, PhaseModeDecidesWhichNoteOnsRestartTheOscillators)
 {
     struct Row
     {
@@ -585,7 +587,7 @@ TEST (SynthVoice, phaseModeDecidesWhichNoteOnsRestartTheOscillators)
     }
 }
 
-TEST (SynthVoice, autoMakeupRaisesTheDrivenLevelAlongEachCurvesSlope)
+TEST (SynthVoice, AutoMakeupRaisesTheDrivenLevelAlongEachCurvesSlope)
 {
     struct Row
     {
@@ -622,7 +624,7 @@ TEST (SynthVoice, autoMakeupRaisesTheDrivenLevelAlongEachCurvesSlope)
     }
 }
 
-TEST (SynthVoice, lfoRestartsAtItsPhaseOffsetOnRetriggerOrPhaseRestart)
+TEST (SynthVoice, LfoRestartsAtItsPhaseOffsetOnRetriggerOrPhaseRestart)
 {
     struct Row
     {
@@ -660,7 +662,7 @@ TEST (SynthVoice, lfoRestartsAtItsPhaseOffsetOnRetriggerOrPhaseRestart)
     }
 }
 
-TEST (SynthVoice, subAndNoiseRoutedAfterTheFilterBypassIt)
+TEST (SynthVoice, SubAndNoiseRoutedAfterTheFilterBypassIt)
 {
     struct Row
     {

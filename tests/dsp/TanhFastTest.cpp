@@ -8,6 +8,8 @@
 #include <cstring>
 #include <limits>
 
+using namespace vorlans;
+
 namespace
 {
 float fromBits (std::int32_t bits)

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+using namespace vorlans;
+
 namespace
 {
 std::int64_t ulpDistance (float a, float b)

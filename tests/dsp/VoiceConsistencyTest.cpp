@@ -67,7 +67,7 @@ std::pair<float, long long> largestDifference (const PhraseTake& a, const Phrase
 // Presets that between them use every part a chunk could leave in a different state: the fold
 // with velocity on the drive, a resonant diode filter with glide, noise and sample-and-hold
 // steps, drift, ring mode, hard sync and the drive after the filter.
-TEST (VoiceConsistency, thePhrasePlaysTheSameSamplesInBlocksOfAnySize)
+TEST (VoiceConsistency, ThePhrasePlaysTheSameSamplesInBlocksOfAnySize)
 {
     const char* presets[] = { "folded_plank.xml", "init_clean.xml", "acid_runner.xml", "pressure_dust.xml",
                               "drift_engine.xml", "metal_tick.xml", "iron_split.xml" };
@@ -110,7 +110,7 @@ TEST (VoiceConsistency, thePhrasePlaysTheSameSamplesInBlocksOfAnySize)
 // Eight notes from silence, each after a different note (pitch, velocity, length), play the same
 // attack: the filter, drive, DC blockers, oversampler, restart fade and the filter and DCW
 // envelopes start afresh, not from where the previous note left them.
-TEST (VoiceConsistency, aNoteFromSilencePlaysTheSameWhateverTheNoteBefore)
+TEST (VoiceConsistency, ANoteFromSilencePlaysTheSameWhateverTheNoteBefore)
 {
     struct Row
     {

@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-TEST (VoiceRouting, theSubFollowsItsOctaveSemitoneAndFine)
+TEST (VoiceRouting, TheSubFollowsItsOctaveSemitoneAndFine)
 {
     struct Row
     {
@@ -40,7 +40,7 @@ TEST (VoiceRouting, theSubFollowsItsOctaveSemitoneAndFine)
 
 // Ring mode multiplies the oscillators: two cosines an octave apart give their sum and
 // difference (f and 3 f) and nothing at 2 f, where the mix has its second oscillator.
-TEST (VoiceRouting, ringModeMultipliesTheOscillators)
+TEST (VoiceRouting, RingModeMultipliesTheOscillators)
 {
     const auto play = [] (int mode)
     {
@@ -64,7 +64,7 @@ TEST (VoiceRouting, ringModeMultipliesTheOscillators)
 }
 
 // The drive mix blends the driven signal with the dry one: at 0 the voice is exactly undriven.
-TEST (VoiceRouting, driveMixBlendsFromDryToDriven)
+TEST (VoiceRouting, DriveMixBlendsFromDryToDriven)
 {
     const auto play = [] (float drive, float mix)
     {
@@ -95,7 +95,7 @@ TEST (VoiceRouting, driveMixBlendsFromDryToDriven)
 }
 
 // Velocity scales the filter envelope's amount by its velocity amount; at 0 it leaves it alone.
-TEST (VoiceRouting, velocityScalesTheFilterEnvelopeByItsAmount)
+TEST (VoiceRouting, VelocityScalesTheFilterEnvelopeByItsAmount)
 {
     const auto brightness = [] (float velToFilter, int velocity)
     {
@@ -120,7 +120,7 @@ TEST (VoiceRouting, velocityScalesTheFilterEnvelopeByItsAmount)
 // Each side's oscillators sync one another. With the stereo width spreading oscillator 2's detune,
 // left and right masters run at different pitches: a synced oscillator repeats at its own side's
 // master, never at the other side's, and without sync it keeps its own pitch.
-TEST (VoiceRouting, hardSyncFollowsTheMasterOnItsOwnSide)
+TEST (VoiceRouting, HardSyncFollowsTheMasterOnItsOwnSide)
 {
     struct Row
     {

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+using namespace vorlans;
+
 namespace
 {
 using Steps = std::function<void (VoiceRenderer&)>;
@@ -85,13 +87,13 @@ const Case cases[] = {
       [] (VoiceRenderer& r)
       {
           r.set ("oscDrift", 0.7f); r.set ("osc2Level", -3.0f); r.set ("lfo1Depth", 1.0f);
-          r.route (1, ModSource::Lfo1, ModDestination::Cutoff, 0.4f);
-          r.route (2, ModSource::DcwEnv1, ModDestination::Osc2Dcw, 0.6f);
+          r.route (1, ModSource::lfo1, ModDestination::cutoff, 0.4f);
+          r.route (2, ModSource::dcwEnv1, ModDestination::osc2Dcw, 0.6f);
           r.set ("filterCutoff", 2000.0f); notes (r, 0);
       },
       [] (VoiceRenderer& r)
       {
-          r.route (3, ModSource::Velocity, ModDestination::Osc2Detune, 0.5f);
+          r.route (3, ModSource::velocity, ModDestination::osc2Detune, 0.5f);
           r.set ("stereoWidth", 0.25f); notes (r, alikeLength);
       } },
     { "a held note whose controls hold still between a wheel move, a bend, a knob and a legato note",
@@ -100,8 +102,8 @@ const Case cases[] = {
           r.set ("filterCutoff", 800.0f); r.set ("filterReso", 0.5f); r.set ("filterEnvAmount", 24.0f);
           r.set ("ampDecay", 0.05f); r.set ("ampSustain", 0.7f); r.set ("filterAttack", 0.02f);
           r.set ("filterDecay", 0.08f); r.set ("legato", 1.0f);
-          r.route (1, ModSource::Velocity, ModDestination::Cutoff, 0.3f);
-          r.route (2, ModSource::ModWheel, ModDestination::Osc1Dcw, 0.5f);
+          r.route (1, ModSource::velocity, ModDestination::cutoff, 0.3f);
+          r.route (2, ModSource::modWheel, ModDestination::osc1Dcw, 0.5f);
           r.noteOn (100, 40, 90);
           r.at (12000, juce::MidiMessage::controllerEvent (1, 1, 90));
           r.at (17000, juce::MidiMessage::pitchWheel (1, 11000));
@@ -137,8 +139,8 @@ const Case cases[] = {
       },
       [] (VoiceRenderer& r)
       {
-          r.route (4, ModSource::Lfo1, ModDestination::Cutoff, 0.5f);
-          r.route (3, ModSource::DcwEnv2, ModDestination::Osc1Dcw, 0.6f);
+          r.route (4, ModSource::lfo1, ModDestination::cutoff, 0.5f);
+          r.route (3, ModSource::dcwEnv2, ModDestination::osc1Dcw, 0.6f);
           notes (r, alikeLength);
       },
       false },
@@ -155,7 +157,7 @@ const Case cases[] = {
 class VoiceShortcuts : public ::testing::TestWithParam<Case> {};
 } // namespace
 
-TEST_P (VoiceShortcuts, skippingUnheardWorkPlaysExactlyWhatDoingItAllPlays)
+TEST_P (VoiceShortcuts, SkippingUnheardWorkPlaysExactlyWhatDoingItAllPlays)
 {
     const auto& c = GetParam();
 

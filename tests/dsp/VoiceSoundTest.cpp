@@ -37,7 +37,7 @@ double decibels (double gain) { return 20.0 * std::log10 (std::max (gain, 1.0e-1
 // An envelope in its release keeps going from its level when its settings are applied again:
 // a knob moved during the release changes nothing else, and a note landing in the tail rises
 // from where the tail is instead of dropping to silence first.
-TEST (VoiceSound, aReleaseGoesOnAfterAKnobMoveOrANoteOn)
+TEST (VoiceSound, AReleaseGoesOnAfterAKnobMoveOrANoteOn)
 {
     struct Row
     {
@@ -125,7 +125,7 @@ TEST (VoiceSound, aReleaseGoesOnAfterAKnobMoveOrANoteOn)
 
 // Velocity reaches the level through a 5 ms ramp: a new note over a sounding tail or a legato
 // step does not step the level, while a note from silence starts at its own velocity at once.
-TEST (VoiceSound, aVelocityChangeOverASoundingVoiceRampsWithoutAStep)
+TEST (VoiceSound, AVelocityChangeOverASoundingVoiceRampsWithoutAStep)
 {
     struct Row
     {
@@ -175,7 +175,7 @@ TEST (VoiceSound, aVelocityChangeOverASoundingVoiceRampsWithoutAStep)
 
 // Every drive curve passes small signals near 0.9 of their level, so switching curves keeps the
 // level, and stepping the drive off or back onto 0 dB (the bypass) fades instead of clicking.
-TEST (VoiceSound, driveCurvesKeepTheLevelAndLeaveTheBypassWithoutAClick)
+TEST (VoiceSound, DriveCurvesKeepTheLevelAndLeaveTheBypassWithoutAClick)
 {
     const auto heldLevel = [] (int curve)
     {
@@ -220,7 +220,7 @@ TEST (VoiceSound, driveCurvesKeepTheLevelAndLeaveTheBypassWithoutAClick)
 }
 
 // The pulse-width square carries no DC at any width, so a note starts without a low thump.
-TEST (VoiceSound, thePulseWaveHasNoDcAtAnyWidth)
+TEST (VoiceSound, ThePulseWaveHasNoDcAtAnyWidth)
 {
     for (const float width : { 0.1f, 0.25f, 0.5f, 0.75f, 0.9f })
     {
@@ -253,7 +253,7 @@ TEST (VoiceSound, thePulseWaveHasNoDcAtAnyWidth)
 }
 
 // A note ends in silence without a step, and the next note starts without an offset.
-TEST (VoiceSound, aReleaseEndsInSilenceAndTheNextNoteStartsClean)
+TEST (VoiceSound, AReleaseEndsInSilenceAndTheNextNoteStartsClean)
 {
     struct Row
     {
@@ -301,7 +301,7 @@ TEST (VoiceSound, aReleaseEndsInSilenceAndTheNextNoteStartsClean)
 
 // The "state" filter model resonates: at resonance 1 it peaks just below its cutoff, lower than
 // the ladder, keeps its passband and stays stable at every cutoff.
-TEST (VoiceSound, theStateFilterPeaksAtItsCutoffBelowTheLadder)
+TEST (VoiceSound, TheStateFilterPeaksAtItsCutoffBelowTheLadder)
 {
     // osc 1 at zero DCW is a pure cosine, so the held note measures one frequency.
     const auto levelAt = [] (int model, float resonance, float cutoff, int note)
@@ -355,7 +355,7 @@ TEST (VoiceSound, theStateFilterPeaksAtItsCutoffBelowTheLadder)
 
 // Noise turned down to silence fades out over the level ramp, before and after the filter; the
 // generators only stand still once the level has reached zero.
-TEST (VoiceSound, noiseTurnedOffFadesInsteadOfStopping)
+TEST (VoiceSound, NoiseTurnedOffFadesInsteadOfStopping)
 {
     for (const float routing : { 0.0f, 1.0f })
     {
@@ -380,7 +380,7 @@ TEST (VoiceSound, noiseTurnedOffFadesInsteadOfStopping)
 // What a musician moves on a held note reaches the sound without a click: envelope sustain, a
 // matrix amount and the switches of the oscillator mix, auto make-up and sub mode, each jumped at
 // a block boundary.
-TEST (VoiceSound, aControlMovedOnAHeldNoteChangesTheSoundWithoutAClick)
+TEST (VoiceSound, AControlMovedOnAHeldNoteChangesTheSoundWithoutAClick)
 {
     for (const auto& move : control_moves::heldNoteMoves())
         EXPECT_LT (control_moves::clickRatioOf (move), 2.0) << move.name;
@@ -388,7 +388,7 @@ TEST (VoiceSound, aControlMovedOnAHeldNoteChangesTheSoundWithoutAClick)
 
 // A square or sample-and-hold LFO that moves a level does so with a short edge instead of a
 // click, and still moves it by several decibels.
-TEST (VoiceSound, aSteppedLfoMovesALevelWithoutAClick)
+TEST (VoiceSound, ASteppedLfoMovesALevelWithoutAClick)
 {
     for (const auto& row : control_moves::steppedLfos())
     {
@@ -400,7 +400,7 @@ TEST (VoiceSound, aSteppedLfoMovesALevelWithoutAClick)
 
 // Switching between two paths that carry the same signal keeps the level through the 5 ms fade
 // instead of lifting it as an equal-power fade of correlated signals does.
-TEST (VoiceSound, aCrossfadeBetweenPathsKeepsTheLevel)
+TEST (VoiceSound, ACrossfadeBetweenPathsKeepsTheLevel)
 {
     for (const auto& move : control_moves::pathSwitches())
         EXPECT_LT (control_moves::crossfadeRiseDb (move), 0.3) << move.name;

@@ -42,7 +42,7 @@ std::vector<float> heldNote (const Patch& patch, int note, double rate = 48000.0
 
 // Every wave's aliases stay 60 dB under it; "respulse" at full DCW ends its cycle with a step
 // whose size the resonance decides, which is band-limited like the pulse's edges.
-TEST (VoiceSpectrum, theWavesAliasSixtyDecibelsBelowTheNote)
+TEST (VoiceSpectrum, TheWavesAliasSixtyDecibelsBelowTheNote)
 {
     struct Row
     {
@@ -66,7 +66,7 @@ TEST (VoiceSpectrum, theWavesAliasSixtyDecibelsBelowTheNote)
 
 // Hard sync keeps its aliases 60 dB down with a pulse-width slave too, also where one of the
 // pulse's edges meets the restart: oscillator 2 runs a ratio above oscillator 1, which restarts it.
-TEST (VoiceSpectrum, hardSyncWithAPulseSlaveAliasesSixtyDecibelsBelowTheNote)
+TEST (VoiceSpectrum, HardSyncWithAPulseSlaveAliasesSixtyDecibelsBelowTheNote)
 {
     struct Row
     {
@@ -107,7 +107,7 @@ TEST (VoiceSpectrum, hardSyncWithAPulseSlaveAliasesSixtyDecibelsBelowTheNote)
 
 // The fold at its strongest, fed two oscillators at their loudest, still leaves its aliases well
 // under the note.
-TEST (VoiceSpectrum, theFoldAtTwentyFourDecibelsKeepsItsAliasesDown)
+TEST (VoiceSpectrum, TheFoldAtTwentyFourDecibelsKeepsItsAliasesDown)
 {
     for (const int note : { 33, 45, 57 })
     {
@@ -127,7 +127,7 @@ TEST (VoiceSpectrum, theFoldAtTwentyFourDecibelsKeepsItsAliasesDown)
 
 // A full-DCW saw has the same top end at every host rate: the DCW's limit against aliasing
 // follows the note's frequency, not the number of internal samples per cycle.
-TEST (VoiceSpectrum, aSawHasTheSameTopEndAtEveryRate)
+TEST (VoiceSpectrum, ASawHasTheSameTopEndAtEveryRate)
 {
     const auto topEndDb = [] (double rate, int note)
     {
@@ -147,7 +147,7 @@ TEST (VoiceSpectrum, aSawHasTheSameTopEndAtEveryRate)
 }
 
 // Brown noise plays at one level at every host rate.
-TEST (VoiceSpectrum, brownNoiseHasOneLevelAtEveryRate)
+TEST (VoiceSpectrum, BrownNoiseHasOneLevelAtEveryRate)
 {
     const auto levelDb = [] (double rate)
     {

@@ -79,7 +79,7 @@ protected:
 };
 } // namespace
 
-TEST_F (HostedPlugin, describesItselfAsTheVorlansSynth)
+TEST_F (HostedPlugin, DescribesItselfAsTheVorlansSynth)
 {
     EXPECT_EQ (description.name, "Vorlans");
     EXPECT_EQ (description.manufacturerName, "Palvo Dusmor");
@@ -90,7 +90,7 @@ TEST_F (HostedPlugin, describesItselfAsTheVorlansSynth)
     EXPECT_EQ (description.numOutputChannels, 2);
 }
 
-TEST_F (HostedPlugin, exposesItsNinetyParametersFirstAndInOrder)
+TEST_F (HostedPlugin, ExposesItsNinetyParametersFirstAndInOrder)
 {
     const auto& parameters = instance->getParameters();
     ASSERT_GE (parameters.size(), 90);
@@ -111,7 +111,7 @@ TEST_F (HostedPlugin, exposesItsNinetyParametersFirstAndInOrder)
     EXPECT_FLOAT_EQ (cutoff->getDefaultValue(), 1.0f);
 }
 
-TEST_F (HostedPlugin, playsMidiIntoFiniteStereoOutput)
+TEST_F (HostedPlugin, PlaysMidiIntoFiniteStereoOutput)
 {
     instance->prepareToPlay (48000.0, 512);
     ASSERT_EQ (instance->getTotalNumOutputChannels(), 2);
@@ -127,7 +127,7 @@ TEST_F (HostedPlugin, playsMidiIntoFiniteStereoOutput)
     instance->releaseResources();
 }
 
-TEST_F (HostedPlugin, roundTripsItsState)
+TEST_F (HostedPlugin, RoundTripsItsState)
 {
     auto* drive = findParameter ("drive");
     auto* model = findParameter ("filter model");
@@ -184,7 +184,7 @@ juce::MemoryBlock componentStateOf (const juce::MemoryBlock& hostState)
 }
 } // namespace
 
-TEST_F (HostedPlugin, aComponentStateWhosePrivateSectionDoesNotFitChangesNothing)
+TEST_F (HostedPlugin, AComponentStateWhosePrivateSectionDoesNotFitChangesNothing)
 {
     // JUCE's wrapper ends the component's state with its own section: a zero word, the
     // section, its size as a 64-bit word, then "JUCEPrivateData". Its unpatched reader
@@ -240,7 +240,7 @@ TEST_F (HostedPlugin, aComponentStateWhosePrivateSectionDoesNotFitChangesNothing
     EXPECT_NEAR (drive->getValue(), 0.75f, 1e-5f);
 }
 
-TEST_F (HostedPlugin, listsOneProgramNamedAfterTheDefaultPreset)
+TEST_F (HostedPlugin, ListsOneProgramNamedAfterTheDefaultPreset)
 {
     // JUCE's host reads program names only through a program-change parameter, which a
     // plug-in with one program does not have; validators ask the component's unit

@@ -54,7 +54,7 @@ double loudestStretchDb (const std::vector<float>& left, const std::vector<float
 }
 } // namespace
 
-TEST (FactoryPresetSound, everyPresetSoundsFiniteWithinBoundsAndUnlikeItsNeighbours)
+TEST (FactoryPresetSound, EveryPresetSoundsFiniteWithinBoundsAndUnlikeItsNeighbours)
 {
     const auto catalogue = vorlans::presets::Catalogue::loadEmbedded();
     const auto presets = catalogue.allPresets();
@@ -89,7 +89,7 @@ TEST (FactoryPresetSound, everyPresetSoundsFiniteWithinBoundsAndUnlikeItsNeighbo
 
 // The factory set is levelled: a held note at velocity 100 lands in a common loudness window, no
 // preset towers over the others, and a hard-played note keeps a decibel of headroom.
-TEST (FactoryPresetSound, presetsShareOneLevelWindowWithHeadroom)
+TEST (FactoryPresetSound, PresetsShareOneLevelWindowWithHeadroom)
 {
     const auto catalogue = vorlans::presets::Catalogue::loadEmbedded();
     std::vector<double> levels;
@@ -129,7 +129,7 @@ TEST (FactoryPresetSound, presetsShareOneLevelWindowWithHeadroom)
 
 // Played across C1 to C3 with velocities up to 127, overlapping steps and notes in the tails, every
 // preset keeps its decibel of headroom, not only on the single note of the level window.
-TEST (FactoryPresetSound, everyPresetKeepsItsHeadroomOverTheBassPhrase)
+TEST (FactoryPresetSound, EveryPresetKeepsItsHeadroomOverTheBassPhrase)
 {
     const auto catalogue = vorlans::presets::Catalogue::loadEmbedded();
 

@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 
+using namespace vorlans;
 using namespace vorlans::presets;
 
 namespace
@@ -56,7 +57,7 @@ bool hasSlot (const std::map<juce::String, float>& values, int source, int desti
 } // namespace
 
 //==============================================================================
-TEST (FactoryPresets, documentsFollowTheFileFormat)
+TEST (FactoryPresets, DocumentsFollowTheFileFormat)
 {
     VorlansAudioProcessor processor;
     const auto catalogue = Catalogue::loadEmbedded();
@@ -134,7 +135,7 @@ TEST (FactoryPresets, documentsFollowTheFileFormat)
     EXPECT_EQ (withDriveEnabled, 16);
 }
 
-TEST (FactoryPresets, initCleanSetsExactlyItsSeventySixValues)
+TEST (FactoryPresets, InitCleanSetsExactlyItsSeventySixValues)
 {
     const std::pair<const char*, float> expected[] = {
         { "osc1Wave", 0 }, { "osc1DcwDepth", 0.0f }, { "osc1DcwAttack", 0.005f }, { "osc1DcwDecay", 0.5f },
@@ -168,7 +169,7 @@ TEST (FactoryPresets, initCleanSetsExactlyItsSeventySixValues)
     }
 }
 
-TEST (FactoryPresets, everyPresetAppliesCleanlyAndDiffersFromEveryOther)
+TEST (FactoryPresets, EveryPresetAppliesCleanlyAndDiffersFromEveryOther)
 {
     VorlansAudioProcessor processor;
     const auto catalogue = Catalogue::loadEmbedded();
@@ -205,7 +206,7 @@ TEST (FactoryPresets, everyPresetAppliesCleanlyAndDiffersFromEveryOther)
     EXPECT_EQ (applied.size(), 64u);
 }
 
-TEST (FactoryPresets, everyPresetHasAnAudibleVoice)
+TEST (FactoryPresets, EveryPresetHasAnAudibleVoice)
 {
     VorlansAudioProcessor processor;
     const auto catalogue = Catalogue::loadEmbedded();
@@ -234,18 +235,18 @@ TEST (FactoryPresets, everyPresetHasAnAudibleVoice)
         // The LFO only acts through the matrix: a slot that uses it needs some depth, set or modulated.
         for (int slot = 1; slot <= 4; ++slot)
         {
-            if ((int) v.at ("mod" + juce::String (slot) + "Source") == ModSource::Lfo1)
+            if ((int) v.at ("mod" + juce::String (slot) + "Source") == ModSource::lfo1)
             {
-                EXPECT_TRUE (v.at ("lfo1Depth") > 0.0f || hasSlot (v, ModSource::ModWheel, ModDestination::Lfo1Depth)) << "slot " << slot;
+                EXPECT_TRUE (v.at ("lfo1Depth") > 0.0f || hasSlot (v, ModSource::modWheel, ModDestination::lfo1Depth)) << "slot " << slot;
             }
         }
 
         // Velocity on the amp is the house default: every preset answers to how hard it is played.
-        EXPECT_TRUE (hasSlot (v, ModSource::Velocity, ModDestination::Amp));
+        EXPECT_TRUE (hasSlot (v, ModSource::velocity, ModDestination::amp));
     }
 }
 
-TEST (FactoryPresets, flagshipsSoundAsTheirSignaturesSay)
+TEST (FactoryPresets, FlagshipsSoundAsTheirSignaturesSay)
 {
     struct Row
     {
@@ -256,21 +257,21 @@ TEST (FactoryPresets, flagshipsSoundAsTheirSignaturesSay)
 
     const Row rows[] = {
         { "murk_line.xml", { { "osc2Detune", 60 }, { "detuneMode", 0 }, { "filterCutoff", 700 }, { "drive", 4 }, { "subLevel", -6 }, { "filterModel", 0 } },
-          { { ModSource::ModWheel, ModDestination::Cutoff } } },
+          { { ModSource::modWheel, ModDestination::cutoff } } },
         { "constant_beat.xml", { { "osc2DetuneHz", 4.5f }, { "detuneMode", 1 }, { "filterCutoff", 950 }, { "drive", 3 }, { "subLevel", -9 } },
-          { { ModSource::ModWheel, ModDestination::Osc2DetuneHz } } },
+          { { ModSource::modWheel, ModDestination::osc2DetuneHz } } },
         { "foundation_sine.xml", { { "subMode", 0 }, { "subLevel", 0 }, { "osc1Level", -60 }, { "osc2Level", -60 }, { "driveMix", 0 }, { "filterCutoff", 20000 }, { "glideTime", 0.04f }, { "noiseLevel", -90 } },
           {} },
         { "concrete_edge.xml", { { "drive", 12 }, { "driveMode", 0 }, { "osc1Wave", 1 }, { "osc2Wave", 1 }, { "filterCutoff", 760 }, { "subLevel", -120 }, { "driveMix", 1 }, { "velToDrive", 0.6f } },
           {} },
         { "pulse_well.xml", { { "lfo1Rate", 4 }, { "lfo1Shape", 2 }, { "lfo1Sync", 0 }, { "drive", 3 }, { "filterReso", 0.42f }, { "subLevel", -9 } },
-          { { ModSource::Lfo1, ModDestination::Cutoff } } },
+          { { ModSource::lfo1, ModDestination::cutoff } } },
         { "acid_runner.xml", { { "filterModel", 1 }, { "filterReso", 0.85f }, { "filterEnvAmount", 36 }, { "glideTime", 0.04f }, { "velToFilterEnv", 0.6f } },
-          { { ModSource::Velocity, ModDestination::Amp }, { ModSource::ModWheel, ModDestination::Cutoff } } },
+          { { ModSource::velocity, ModDestination::amp }, { ModSource::modWheel, ModDestination::cutoff } } },
         { "glass_cry.xml", { { "glideTime", 0.06f }, { "osc2Detune", 3 }, { "detuneMode", 0 }, { "filterCutoff", 3200 }, { "drive", 2 }, { "driveMix", 1 }, { "octave", 3 } },
-          { { ModSource::Aftertouch, ModDestination::Osc1Dcw }, { ModSource::Aftertouch, ModDestination::Osc2Dcw } } },
+          { { ModSource::aftertouch, ModDestination::osc1Dcw }, { ModSource::aftertouch, ModDestination::osc2Dcw } } },
         { "tide_bed.xml", { { "lfo1Rate", 0.1f }, { "ampAttack", 0.5f }, { "ampRelease", 1.0f }, { "subLevel", -9 } },
-          { { ModSource::Lfo1, ModDestination::Cutoff }, { ModSource::Lfo1, ModDestination::Osc1Dcw } } },
+          { { ModSource::lfo1, ModDestination::cutoff }, { ModSource::lfo1, ModDestination::osc1Dcw } } },
     };
 
     VorlansAudioProcessor processor;

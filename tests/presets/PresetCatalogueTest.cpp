@@ -66,7 +66,7 @@ Catalogue parse (const juce::String& text)
 } // namespace
 
 //==============================================================================
-TEST (EmbeddedResources, theTableHoldsTheSeventyTwoResourcesInOrder)
+TEST (EmbeddedResources, TheTableHoldsTheSeventyTwoResourcesInOrder)
 {
     const auto expected = expectedResources();
     ASSERT_EQ (BinaryData::namedResourceListSize, 72);
@@ -93,7 +93,7 @@ TEST (EmbeddedResources, theTableHoldsTheSeventyTwoResourcesInOrder)
     }
 }
 
-TEST (EmbeddedResources, lookupOfUnknownNamesGivesNullAndSizeZero)
+TEST (EmbeddedResources, LookupOfUnknownNamesGivesNullAndSizeZero)
 {
     for (const char* name : { "manifest.xml", "", "init_clean", "INIT_CLEAN_XML", "Sohne-Buch.otf", "icon_1024" })
     {
@@ -107,7 +107,7 @@ TEST (EmbeddedResources, lookupOfUnknownNamesGivesNullAndSizeZero)
     EXPECT_EQ (size, 0);
 }
 
-TEST (EmbeddedResources, directArraysMatchTheLookupAndHoldRealFacesAndIcon)
+TEST (EmbeddedResources, DirectArraysMatchTheLookupAndHoldRealFacesAndIcon)
 {
     int size = 0;
     EXPECT_EQ (BinaryData::getNamedResource ("SohneBuch_otf", size), BinaryData::SohneBuch_otf);
@@ -126,7 +126,7 @@ TEST (EmbeddedResources, directArraysMatchTheLookupAndHoldRealFacesAndIcon)
 }
 
 //==============================================================================
-TEST (EmbeddedPresets, loadsAPresetDocumentByFileName)
+TEST (EmbeddedPresets, LoadsAPresetDocumentByFileName)
 {
     EXPECT_EQ (resourceNameForFile ("init_clean.xml"), "init_clean_xml");
 
@@ -153,7 +153,7 @@ TEST (EmbeddedPresets, loadsAPresetDocumentByFileName)
 }
 
 //==============================================================================
-TEST (EmbeddedCatalogue, holdsElevenCategoriesAndSixtyFourPresetsInOrder)
+TEST (EmbeddedCatalogue, HoldsElevenCategoriesAndSixtyFourPresetsInOrder)
 {
     LogCapture log;
     const auto catalogue = Catalogue::loadEmbedded();
@@ -202,7 +202,7 @@ TEST (EmbeddedCatalogue, holdsElevenCategoriesAndSixtyFourPresetsInOrder)
     }
 }
 
-TEST (EmbeddedCatalogue, flagshipsCarryTheirSignatures)
+TEST (EmbeddedCatalogue, FlagshipsCarryTheirSignatures)
 {
     const auto catalogue = Catalogue::loadEmbedded();
 
@@ -238,7 +238,7 @@ TEST (EmbeddedCatalogue, flagshipsCarryTheirSignatures)
     }
 }
 
-TEST (EmbeddedCatalogue, findByXmlMatchesTheFileNameExactly)
+TEST (EmbeddedCatalogue, FindByXmlMatchesTheFileNameExactly)
 {
     const auto catalogue = Catalogue::loadEmbedded();
     const auto* entry = catalogue.findByXml ("init_clean.xml");
@@ -253,7 +253,7 @@ TEST (EmbeddedCatalogue, findByXmlMatchesTheFileNameExactly)
 }
 
 //==============================================================================
-TEST (ManifestParsing, brokenManifestsAndEntriesAreLoggedWithTheirFallback)
+TEST (ManifestParsing, BrokenManifestsAndEntriesAreLoggedWithTheirFallback)
 {
     const auto dash = juce::String::charToString (0x2014);
 
@@ -298,7 +298,7 @@ TEST (ManifestParsing, brokenManifestsAndEntriesAreLoggedWithTheirFallback)
     }
 }
 
-TEST (ManifestParsing, entriesKeepWhatTheyHaveAndDefaultTheRest)
+TEST (ManifestParsing, EntriesKeepWhatTheyHaveAndDefaultTheRest)
 {
     LogCapture log;
     const auto catalogue = parse (juce::String::fromUTF8 (R"(<presetManifest version="1">
@@ -341,7 +341,7 @@ TEST (ManifestParsing, entriesKeepWhatTheyHaveAndDefaultTheRest)
     EXPECT_EQ (log.messages.size(), 2);
 }
 
-TEST (ManifestParsing, missingOrUnparsableManifestDataGivesAnEmptyCatalogue)
+TEST (ManifestParsing, MissingOrUnparsableManifestDataGivesAnEmptyCatalogue)
 {
     struct Row { const char* name; const char* data; int size; const char* message; };
     const char garbage[] = "\x01\x02 not xml <<<";

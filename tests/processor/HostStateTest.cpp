@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace vorlans;
+
 namespace
 {
 juce::MemoryBlock blobOf (const juce::String& xmlText)
@@ -60,7 +62,7 @@ void expectEveryParameterWritten (VorlansAudioProcessor& processor, const juce::
 } // namespace
 
 //==============================================================================
-TEST (HostState, aNewInstanceStartsFromTheDefaultFactoryPreset)
+TEST (HostState, ANewInstanceStartsFromTheDefaultFactoryPreset)
 {
     VorlansAudioProcessor processor;
     EXPECT_EQ (processor.getPresetName(), "init clean");
@@ -80,7 +82,7 @@ TEST (HostState, aNewInstanceStartsFromTheDefaultFactoryPreset)
         EXPECT_FLOAT_EQ (real (processor, id), value) << id;
 }
 
-TEST (HostState, theBlobIsJuceBinaryXmlWithParamsLearnTableAndViewState)
+TEST (HostState, TheBlobIsJuceBinaryXmlWithParamsLearnTableAndViewState)
 {
     VorlansAudioProcessor processor;
     auto block = save (processor);
@@ -136,7 +138,7 @@ TEST (HostState, theBlobIsJuceBinaryXmlWithParamsLearnTableAndViewState)
     EXPECT_EQ (xml->getChildElement (xml->getNumChildElements() - 2), learn);
 }
 
-TEST (HostState, saveRestoreSaveRoundTripsEverythingByteForByte)
+TEST (HostState, SaveRestoreSaveRoundTripsEverythingByteForByte)
 {
     juce::Random random (1234);
     VorlansAudioProcessor source;
@@ -187,7 +189,7 @@ TEST (HostState, saveRestoreSaveRoundTripsEverythingByteForByte)
     EXPECT_EQ (countChildren (*xml, "MIDILEARN"), 1);
 }
 
-TEST (HostState, blobsThatAreNotOurStateChangeNothing)
+TEST (HostState, BlobsThatAreNotOurStateChangeNothing)
 {
     juce::MemoryBlock valid;
     {
@@ -252,7 +254,7 @@ TEST (HostState, blobsThatAreNotOurStateChangeNothing)
     EXPECT_EQ (save (processor), before);
 }
 
-TEST (HostState, restoredLearnTableSkipsBrokenMapsAndLetsTheLastMapWin)
+TEST (HostState, RestoredLearnTableSkipsBrokenMapsAndLetsTheLastMapWin)
 {
     VorlansAudioProcessor processor;
     processor.ccToParam[99] = 5;
@@ -288,7 +290,7 @@ TEST (HostState, restoredLearnTableSkipsBrokenMapsAndLetsTheLastMapWin)
     EXPECT_EQ (processor.ccToParam[10].load(), -1);
 }
 
-TEST (HostState, missingViewStateEmptiesTheIdentity)
+TEST (HostState, MissingViewStateEmptiesTheIdentity)
 {
     struct Row { const char* name; const char* xml; const char* presetName; const char* source; bool dirty; int view; };
     const Row rows[] = {
@@ -314,7 +316,7 @@ TEST (HostState, missingViewStateEmptiesTheIdentity)
 }
 
 //==============================================================================
-TEST (HostState, juceReadsNonFiniteTextsAsNonFiniteFloats)
+TEST (HostState, JuceReadsNonFiniteTextsAsNonFiniteFloats)
 {
     for (const char* textValue : { "nan", "NaN", "-nan", "inf", "-inf", "INF", "Infinity", "1e999", "-1e40" })
         EXPECT_FALSE (std::isfinite (juce::String (textValue).getFloatValue())) << textValue;
@@ -323,7 +325,7 @@ TEST (HostState, juceReadsNonFiniteTextsAsNonFiniteFloats)
         EXPECT_TRUE (std::isfinite (juce::String (textValue).getFloatValue())) << textValue;
 }
 
-TEST (HostState, appliedValuesAreMigratedClampedOrDefaulted)
+TEST (HostState, AppliedValuesAreMigratedClampedOrDefaulted)
 {
     struct Row { const char* name; const char* id; const char* value; float expected; };
     const Row rows[] = {
@@ -360,7 +362,7 @@ TEST (HostState, appliedValuesAreMigratedClampedOrDefaulted)
     EXPECT_FLOAT_EQ (real (processor, "drive"), 0.0f);
 }
 
-TEST (HostState, legacyIdsAreMigratedWithoutOverridingNewOnes)
+TEST (HostState, LegacyIdsAreMigratedWithoutOverridingNewOnes)
 {
     struct Row
     {
@@ -400,7 +402,7 @@ TEST (HostState, legacyIdsAreMigratedWithoutOverridingNewOnes)
     EXPECT_FLOAT_EQ ((float) xml->getChildByAttribute ("id", "driveMix")->getDoubleAttribute ("value"), 0.0f);
 }
 
-TEST (HostState, migrationWorksOnTheTreeInPlace)
+TEST (HostState, MigrationWorksOnTheTreeInPlace)
 {
     VorlansAudioProcessor processor;
     juce::ValueTree tree ("PARAMS");
@@ -438,7 +440,7 @@ TEST (HostState, migrationWorksOnTheTreeInPlace)
 }
 
 //==============================================================================
-TEST (PresetApplication, applyingReplacesEveryParameterWithoutMarkingDirty)
+TEST (PresetApplication, ApplyingReplacesEveryParameterWithoutMarkingDirty)
 {
     VorlansAudioProcessor processor;
     processor.ccToParam[30] = processor.findParameterIndex ("drive");
@@ -467,7 +469,7 @@ TEST (PresetApplication, applyingReplacesEveryParameterWithoutMarkingDirty)
     EXPECT_TRUE (processor.presetDirty.load());
 }
 
-TEST (PresetApplication, documentsThatAreNotPresetsChangeNothing)
+TEST (PresetApplication, DocumentsThatAreNotPresetsChangeNothing)
 {
     VorlansAudioProcessor processor;
     setReal (processor, "drive", 9.0f);
@@ -483,7 +485,7 @@ TEST (PresetApplication, documentsThatAreNotPresetsChangeNothing)
     EXPECT_TRUE (processor.presetDirty.load());
 }
 
-TEST (PresetApplication, identitySettersKeepOrClearTheDirtyFlag)
+TEST (PresetApplication, IdentitySettersKeepOrClearTheDirtyFlag)
 {
     VorlansAudioProcessor processor;
     processor.presetDirty = true;
@@ -502,7 +504,7 @@ TEST (PresetApplication, identitySettersKeepOrClearTheDirtyFlag)
     EXPECT_FALSE (processor.presetDirty.load());
 }
 
-TEST (PresetApplication, parameterStateXmlIsAPresetDocumentOfTheCurrentValues)
+TEST (PresetApplication, ParameterStateXmlIsAPresetDocumentOfTheCurrentValues)
 {
     VorlansAudioProcessor processor;
     processor.ccToParam[5] = 2;
@@ -522,7 +524,7 @@ TEST (PresetApplication, parameterStateXmlIsAPresetDocumentOfTheCurrentValues)
         EXPECT_FLOAT_EQ (real (other, parameter->getParameterID()), real (processor, parameter->getParameterID()));
 }
 
-TEST (PresetApplication, savedDocumentsCarryTheValueOfParametersTheAppliedDocumentLeftOut)
+TEST (PresetApplication, SavedDocumentsCarryTheValueOfParametersTheAppliedDocumentLeftOut)
 {
     VorlansAudioProcessor processor;
     processor.applyPresetState (*document ({ { "drive", "6.0" } }));
@@ -532,7 +534,7 @@ TEST (PresetApplication, savedDocumentsCarryTheValueOfParametersTheAppliedDocume
     expectEveryParameterWritten (processor, *xmlOf (save (processor)));
 }
 
-TEST (PresetApplication, aDocumentCarryingStateKeepsTheSavedStateSingleAndCurrent)
+TEST (PresetApplication, ADocumentCarryingStateKeepsTheSavedStateSingleAndCurrent)
 {
     VorlansAudioProcessor processor;
     processor.applyPresetState (*juce::XmlDocument::parse (R"(<PARAMS>
@@ -555,7 +557,7 @@ TEST (PresetApplication, aDocumentCarryingStateKeepsTheSavedStateSingleAndCurren
 }
 
 //==============================================================================
-TEST (PendingControllerValues, aRestoreBeforeTheTimerKeepsTheRestoredValue)
+TEST (PendingControllerValues, ARestoreBeforeTheTimerKeepsTheRestoredValue)
 {
     // The learned controller moves the cutoff to 20 Hz; the blob then restores its own value.
     struct Row { const char* name; float saved; };
@@ -586,7 +588,7 @@ TEST (PendingControllerValues, aRestoreBeforeTheTimerKeepsTheRestoredValue)
     }
 }
 
-TEST (PendingControllerValues, anAppliedPresetBeforeTheTimerKeepsThePresetValue)
+TEST (PendingControllerValues, AnAppliedPresetBeforeTheTimerKeepsThePresetValue)
 {
     ProcessorHarness h;
     auto& p = h.processor;
@@ -607,7 +609,7 @@ TEST (PendingControllerValues, anAppliedPresetBeforeTheTimerKeepsThePresetValue)
     EXPECT_TRUE (p.presetDirty.load());
 }
 
-TEST (PendingControllerValues, aRestoreMakesTheNextBlockReleaseTheVoice)
+TEST (PendingControllerValues, ARestoreMakesTheNextBlockReleaseTheVoice)
 {
     ProcessorHarness h;
     auto& p = h.processor;
@@ -624,7 +626,7 @@ TEST (PendingControllerValues, aRestoreMakesTheNextBlockReleaseTheVoice)
 }
 
 //==============================================================================
-TEST (Programs, theOneProgramIsNamedAfterThePresetOrTheProduct)
+TEST (Programs, TheOneProgramIsNamedAfterThePresetOrTheProduct)
 {
     VorlansAudioProcessor processor;
     EXPECT_EQ (processor.getNumPrograms(), 1);

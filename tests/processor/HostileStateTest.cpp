@@ -13,6 +13,8 @@
 #include <map>
 #include <string>
 
+using namespace vorlans;
+
 namespace
 {
 std::string repeated (const std::string& piece, int times)
@@ -167,7 +169,7 @@ void expectValues (VorlansAudioProcessor& processor, const std::map<juce::String
 }
 } // namespace
 
-TEST (HostileState, documentsThroughSetStateInformation)
+TEST (HostileState, DocumentsThroughSetStateInformation)
 {
     for (const auto& row : hostileDocuments())
     {
@@ -201,7 +203,7 @@ TEST (HostileState, documentsThroughSetStateInformation)
     }
 }
 
-TEST (HostileState, documentsThroughThePresetPaths)
+TEST (HostileState, DocumentsThroughThePresetPaths)
 {
     const auto folder = juce::File::createTempFile ("hostile-presets");
     ASSERT_TRUE (folder.createDirectory());
@@ -251,7 +253,7 @@ TEST (HostileState, documentsThroughThePresetPaths)
     folder.deleteRecursively();
 }
 
-TEST (HostileState, anIdOnAnotherElementDoesNotCaptureTheParameter)
+TEST (HostileState, AnIdOnAnotherElementDoesNotCaptureTheParameter)
 {
     // The tree used to bind the parameter to the last element with its id, then delete that
     // element on restore, so later edits never reached the saved state.
@@ -280,7 +282,7 @@ TEST (HostileState, anIdOnAnotherElementDoesNotCaptureTheParameter)
     }
 }
 
-TEST (HostileState, aHostValueThatIsNotFiniteIsNeverSaved)
+TEST (HostileState, AHostValueThatIsNotFiniteIsNeverSaved)
 {
     const char* ids[] = { "drive", "filterCutoff", "osc1Wave", "legato", "mod1Amount" };
 
@@ -307,7 +309,7 @@ TEST (HostileState, aHostValueThatIsNotFiniteIsNeverSaved)
     }
 }
 
-TEST (HostileState, theDefaultPresetSavesItsClampedLevel)
+TEST (HostileState, TheDefaultPresetSavesItsClampedLevel)
 {
     // init_clean.xml sets osc2Level to -90 against a range of -60..6.
     VorlansAudioProcessor processor;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace vorlans;
+
 namespace
 {
 std::unique_ptr<juce::XmlElement> savedState (VorlansAudioProcessor& processor)
@@ -44,7 +46,7 @@ struct CountingListener : juce::AudioProcessorValueTreeState::Listener
 };
 } // namespace
 
-TEST (MidiLearn, armingFollowsTheParameterId)
+TEST (MidiLearn, ArmingFollowsTheParameterId)
 {
     VorlansAudioProcessor processor;
     EXPECT_EQ (processor.findParameterIndex ("filterCutoff"), 47);
@@ -66,7 +68,7 @@ TEST (MidiLearn, armingFollowsTheParameterId)
     EXPECT_FALSE (processor.isMidiLearnArmed ("drive"));
 }
 
-TEST (MidiLearn, theNextControllerMapsAndItsValueReachesEngineHostListenersAndState)
+TEST (MidiLearn, TheNextControllerMapsAndItsValueReachesEngineHostListenersAndState)
 {
     ProcessorHarness h;
     auto& p = h.processor;
@@ -112,7 +114,7 @@ TEST (MidiLearn, theNextControllerMapsAndItsValueReachesEngineHostListenersAndSt
     p.apvts.removeParameterListener ("filterCutoff", &listener);
 }
 
-TEST (MidiLearn, learnedControllerMarksThePresetDirty)
+TEST (MidiLearn, LearnedControllerMarksThePresetDirty)
 {
     ProcessorHarness h;
     h.processor.presetDirty = false;
@@ -121,7 +123,7 @@ TEST (MidiLearn, learnedControllerMarksThePresetDirty)
     EXPECT_TRUE (h.pumpUntil ([&h] { return h.processor.presetDirty.load(); }));
 }
 
-TEST (MidiLearn, mappingRulesAndControllersThatNeverLearn)
+TEST (MidiLearn, MappingRulesAndControllersThatNeverLearn)
 {
     ProcessorHarness h;
     auto& p = h.processor;
@@ -163,7 +165,7 @@ TEST (MidiLearn, mappingRulesAndControllersThatNeverLearn)
     EXPECT_EQ (p.ccToParam[40].load(), -1);
 }
 
-TEST (MidiLearn, choiceAndSteppedParametersTakeLegalValues)
+TEST (MidiLearn, ChoiceAndSteppedParametersTakeLegalValues)
 {
     ProcessorHarness h;
     auto& p = h.processor;

@@ -10,6 +10,8 @@
 #include <map>
 #include <set>
 
+using namespace vorlans;
+
 namespace
 {
 struct ParameterRow
@@ -133,7 +135,7 @@ protected:
 };
 } // namespace
 
-TEST_F (ParameterLayoutTest, holdsNinetyUniqueParametersInHostOrderWithVersionHintOne)
+TEST_F (ParameterLayoutTest, HoldsNinetyUniqueParametersInHostOrderWithVersionHintOne)
 {
     ASSERT_EQ (parameters.size(), 90);
     std::set<juce::String> ids;
@@ -153,7 +155,7 @@ TEST_F (ParameterLayoutTest, holdsNinetyUniqueParametersInHostOrderWithVersionHi
     EXPECT_EQ (ids.size(), 90u);
 }
 
-TEST_F (ParameterLayoutTest, holdsTheIdTableInItsOrderWithTheStoredStrings)
+TEST_F (ParameterLayoutTest, HoldsTheIdTableInItsOrderWithTheStoredStrings)
 {
     ASSERT_EQ (std::size (ParameterIds::all), std::size (expectedParameters));
     ASSERT_EQ ((size_t) parameters.size(), std::size (ParameterIds::all));
@@ -166,7 +168,7 @@ TEST_F (ParameterLayoutTest, holdsTheIdTableInItsOrderWithTheStoredStrings)
     }
 }
 
-TEST_F (ParameterLayoutTest, rangesAndDefaultsMatchTheTable)
+TEST_F (ParameterLayoutTest, RangesAndDefaultsMatchTheTable)
 {
     for (const auto& row : expectedParameters)
     {
@@ -179,7 +181,7 @@ TEST_F (ParameterLayoutTest, rangesAndDefaultsMatchTheTable)
     }
 }
 
-TEST_F (ParameterLayoutTest, kindsFollowTheTable)
+TEST_F (ParameterLayoutTest, KindsFollowTheTable)
 {
     const std::set<juce::String> bools { "syncOsc1", "syncOsc2", "driveAutoMakeup", "filterEnabled", "legato" };
     std::map<juce::String, const juce::StringArray*> choices {
@@ -225,7 +227,7 @@ TEST_F (ParameterLayoutTest, kindsFollowTheTable)
     }
 }
 
-TEST_F (ParameterLayoutTest, everyFloatRangeHasItsStepAndSkew)
+TEST_F (ParameterLayoutTest, EveryFloatRangeHasItsStepAndSkew)
 {
     const std::set<juce::String> stepped { "osc1Semitone", "osc1Fine", "osc2Semitone", "osc2Fine", "subSemitone", "subFine" };
     const std::set<juce::String> logarithmic {
@@ -260,7 +262,7 @@ TEST_F (ParameterLayoutTest, everyFloatRangeHasItsStepAndSkew)
     EXPECT_EQ (floats, 55);
 }
 
-TEST (MakeSkewedRange, skewPutsTheGeometricMeanAtTheMiddle)
+TEST (MakeSkewedRange, SkewPutsTheGeometricMeanAtTheMiddle)
 {
     struct Row { float start, end, skew, centre; };
     const Row rows[] = {
@@ -280,13 +282,13 @@ TEST (MakeSkewedRange, skewPutsTheGeometricMeanAtTheMiddle)
     }
 }
 
-TEST (MakeSkewedRange, fallsBackToPointFourWhenABoundIsNotPositive)
+TEST (MakeSkewedRange, FallsBackToPointFourWhenABoundIsNotPositive)
 {
     EXPECT_FLOAT_EQ (makeSkewedRange (0.0f, 2.0f).skew, 0.4f);
     EXPECT_FLOAT_EQ (makeSkewedRange (-1.0f, 2.0f).skew, 0.4f);
 }
 
-TEST_F (ParameterLayoutTest, skewedParametersPlaceTheirCentres)
+TEST_F (ParameterLayoutTest, SkewedParametersPlaceTheirCentres)
 {
     EXPECT_FLOAT_EQ (byId ("filterCutoff").getDefaultValue(), 1.0f);
     EXPECT_NEAR (byId ("filterCutoff").convertTo0to1 (632.4555f), 0.5f, 1e-5f);
@@ -298,7 +300,7 @@ TEST_F (ParameterLayoutTest, skewedParametersPlaceTheirCentres)
     EXPECT_NEAR (byId ("glideTime").convertFrom0to1 (0.5f), 0.35355f, 1e-4f);
 }
 
-TEST_F (ParameterLayoutTest, steppedParametersSnapAndContinuousOnesDoNot)
+TEST_F (ParameterLayoutTest, SteppedParametersSnapAndContinuousOnesDoNot)
 {
     EXPECT_FLOAT_EQ (byId ("osc1Semitone").convertFrom0to1 (byId ("osc1Semitone").convertTo0to1 (3.4f)), 3.0f);
     EXPECT_FLOAT_EQ (byId ("osc1Fine").convertFrom0to1 (byId ("osc1Fine").convertTo0to1 (-7.6f)), -8.0f);
@@ -306,7 +308,7 @@ TEST_F (ParameterLayoutTest, steppedParametersSnapAndContinuousOnesDoNot)
     EXPECT_NE (dynamic_cast<juce::AudioParameterFloat*> (&byId ("noiseRouting")), nullptr);
 }
 
-TEST (ChoiceListsTest, everyListHoldsItsItemsInOrder)
+TEST (ChoiceListsTest, EveryListHoldsItsItemsInOrder)
 {
     struct Row { const char* name; const juce::StringArray& list; juce::StringArray items; };
     const Row rows[] = {
@@ -333,25 +335,25 @@ TEST (ChoiceListsTest, everyListHoldsItsItemsInOrder)
         EXPECT_EQ (row.list, row.items) << row.name;
 }
 
-TEST (ChoiceListsTest, matrixItemsSitAtTheirEnumeratorIndex)
+TEST (ChoiceListsTest, MatrixItemsSitAtTheirEnumeratorIndex)
 {
     const std::pair<int, const char*> sources[] = {
-        { ModSource::Off, "off" }, { ModSource::Velocity, "velocity" }, { ModSource::Key, "key" },
-        { ModSource::ModWheel, "mod wheel" }, { ModSource::Aftertouch, "aftertouch" }, { ModSource::Lfo1, "lfo 1" },
-        { ModSource::DcwEnv1, "dcw env osc 1" }, { ModSource::DcwEnv2, "dcw env osc 2" },
+        { ModSource::off, "off" }, { ModSource::velocity, "velocity" }, { ModSource::key, "key" },
+        { ModSource::modWheel, "mod wheel" }, { ModSource::aftertouch, "aftertouch" }, { ModSource::lfo1, "lfo 1" },
+        { ModSource::dcwEnv1, "dcw env osc 1" }, { ModSource::dcwEnv2, "dcw env osc 2" },
     };
     const std::pair<int, const char*> destinations[] = {
-        { ModDestination::Off, "off" }, { ModDestination::Cutoff, "cutoff" }, { ModDestination::Drive, "drive" },
-        { ModDestination::Amp, "amp" }, { ModDestination::Osc1Dcw, "osc1 dcw" }, { ModDestination::Osc2Dcw, "osc2 dcw" },
-        { ModDestination::SubLevel, "sub level" }, { ModDestination::Pitch, "pitch" },
-        { ModDestination::Osc1Level, "osc1 level" }, { ModDestination::Osc2Level, "osc2 level" },
-        { ModDestination::Osc2Detune, "osc2 detune" }, { ModDestination::Osc2DetuneHz, "osc2 detune hz" },
-        { ModDestination::Osc2Phase, "osc2 phase" }, { ModDestination::SubDcw, "sub dcw" },
-        { ModDestination::Resonance, "resonance" }, { ModDestination::FilterEnv, "filter env" },
-        { ModDestination::Drift, "drift" }, { ModDestination::Lfo1Rate, "lfo1 rate" },
-        { ModDestination::Lfo1Depth, "lfo1 depth" }, { ModDestination::Output, "output" },
-        { ModDestination::NoiseLevel, "noise level" }, { ModDestination::Osc1Pw, "osc1 pw" },
-        { ModDestination::Osc2Pw, "osc2 pw" },
+        { ModDestination::off, "off" }, { ModDestination::cutoff, "cutoff" }, { ModDestination::drive, "drive" },
+        { ModDestination::amp, "amp" }, { ModDestination::osc1Dcw, "osc1 dcw" }, { ModDestination::osc2Dcw, "osc2 dcw" },
+        { ModDestination::subLevel, "sub level" }, { ModDestination::pitch, "pitch" },
+        { ModDestination::osc1Level, "osc1 level" }, { ModDestination::osc2Level, "osc2 level" },
+        { ModDestination::osc2Detune, "osc2 detune" }, { ModDestination::osc2DetuneHz, "osc2 detune hz" },
+        { ModDestination::osc2Phase, "osc2 phase" }, { ModDestination::subDcw, "sub dcw" },
+        { ModDestination::resonance, "resonance" }, { ModDestination::filterEnv, "filter env" },
+        { ModDestination::drift, "drift" }, { ModDestination::lfo1Rate, "lfo1 rate" },
+        { ModDestination::lfo1Depth, "lfo1 depth" }, { ModDestination::output, "output" },
+        { ModDestination::noiseLevel, "noise level" }, { ModDestination::osc1Pw, "osc1 pw" },
+        { ModDestination::osc2Pw, "osc2 pw" },
     };
 
     ASSERT_EQ (ChoiceLists::modSources.size(), (int) std::size (sources));
@@ -370,14 +372,14 @@ TEST (ChoiceListsTest, matrixItemsSitAtTheirEnumeratorIndex)
     }
 }
 
-TEST (ChoiceListsTest, matrixListsFollowTheIndexTables)
+TEST (ChoiceListsTest, MatrixListsFollowTheIndexTables)
 {
     EXPECT_EQ (ChoiceLists::modSources.size(), ModSource::count);
     EXPECT_EQ (ChoiceLists::modDestinations.size(), ModDestination::count);
-    EXPECT_EQ (ChoiceLists::modSources[ModSource::ModWheel], "mod wheel");
-    EXPECT_EQ (ChoiceLists::modSources[ModSource::DcwEnv2], "dcw env osc 2");
-    EXPECT_EQ (ChoiceLists::modDestinations[ModDestination::Osc2DetuneHz], "osc2 detune hz");
-    EXPECT_EQ (ChoiceLists::modDestinations[ModDestination::Osc2Pw], "osc2 pw");
+    EXPECT_EQ (ChoiceLists::modSources[ModSource::modWheel], "mod wheel");
+    EXPECT_EQ (ChoiceLists::modSources[ModSource::dcwEnv2], "dcw env osc 2");
+    EXPECT_EQ (ChoiceLists::modDestinations[ModDestination::osc2DetuneHz], "osc2 detune hz");
+    EXPECT_EQ (ChoiceLists::modDestinations[ModDestination::osc2Pw], "osc2 pw");
     EXPECT_EQ (ChoiceLists::waves[8], "pwm");
     EXPECT_EQ (ChoiceLists::subOctaves, ChoiceLists::octaves);
     EXPECT_NE (&ChoiceLists::subOctaves, &ChoiceLists::octaves);

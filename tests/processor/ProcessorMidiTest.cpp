@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace vorlans;
+
 namespace
 {
 juce::MidiMessage on (int note, int velocity = 100, int channel = 1)
@@ -30,7 +32,7 @@ std::vector<int> heldNotes (const VorlansAudioProcessor& processor)
 }
 } // namespace
 
-TEST (ProcessorBasics, identityAndBusLayout)
+TEST (ProcessorBasics, IdentityAndBusLayout)
 {
     VorlansAudioProcessor processor;
     EXPECT_EQ (processor.getName(), "Vorlans");
@@ -58,13 +60,13 @@ TEST (ProcessorBasics, identityAndBusLayout)
     EXPECT_FALSE (processor.checkBusesLayoutSupported (layout));
 }
 
-TEST (ProcessorBasics, createPluginFilterMakesAProcessor)
+TEST (ProcessorBasics, CreatePluginFilterMakesAProcessor)
 {
     std::unique_ptr<juce::AudioProcessor> processor (createPluginFilter());
     ASSERT_NE (dynamic_cast<VorlansAudioProcessor*> (processor.get()), nullptr);
 }
 
-TEST (HeldNoteStack, lastNotePriorityAndReturnToTheNoteBelow)
+TEST (HeldNoteStack, LastNotePriorityAndReturnToTheNoteBelow)
 {
     struct Step
     {
@@ -102,7 +104,7 @@ TEST (HeldNoteStack, lastNotePriorityAndReturnToTheNoteBelow)
     }
 }
 
-TEST (HeldNoteStack, aFullStackDropsNewNotes)
+TEST (HeldNoteStack, AFullStackDropsNewNotes)
 {
     ProcessorHarness h;
     juce::MidiBuffer midi;
@@ -119,7 +121,7 @@ TEST (HeldNoteStack, aFullStackDropsNewNotes)
     EXPECT_EQ (h.processor.engine.currentNote, 5);
 }
 
-TEST (HeldNoteStack, prepareAndResetRequestEmptyIt)
+TEST (HeldNoteStack, PrepareAndResetRequestEmptyIt)
 {
     ProcessorHarness h;
     h.send (on (60));
@@ -134,7 +136,7 @@ TEST (HeldNoteStack, prepareAndResetRequestEmptyIt)
     EXPECT_FALSE (h.processor.resetRequested);
 }
 
-TEST (PerformanceControllers, pitchWheelModWheelAndAftertouch)
+TEST (PerformanceControllers, PitchWheelModWheelAndAftertouch)
 {
     struct Row { int wheel; float semitones; };
     for (const auto& row : { Row { 0, -2.0f }, Row { 8192, 0.0f }, Row { 16383, 1.99976f }, Row { 4096, -1.0f } })
@@ -160,7 +162,7 @@ TEST (PerformanceControllers, pitchWheelModWheelAndAftertouch)
     EXPECT_EQ (h.processor.heldCount, 0);
 }
 
-TEST (PerformanceControllers, numbersAboveOneHundredTwentySevenAreIgnored)
+TEST (PerformanceControllers, NumbersAboveOneHundredTwentySevenAreIgnored)
 {
     ProcessorHarness h;
     auto& p = h.processor;
@@ -177,7 +179,7 @@ TEST (PerformanceControllers, numbersAboveOneHundredTwentySevenAreIgnored)
         EXPECT_EQ (entry.load(), -1);
 }
 
-TEST (BlockProcessing, clearsTheBufferAndToleratesOddBlocks)
+TEST (BlockProcessing, ClearsTheBufferAndToleratesOddBlocks)
 {
     ProcessorHarness h;
     h.buffer.applyGain (0.0f);
@@ -200,7 +202,7 @@ TEST (BlockProcessing, clearsTheBufferAndToleratesOddBlocks)
     EXPECT_EQ (h.processor.engine.currentNote, 61);
 }
 
-TEST (Tempo, hostTempoWinsUnclampedWhileTheParameterIsClamped)
+TEST (Tempo, HostTempoWinsUnclampedWhileTheParameterIsClamped)
 {
     ProcessorHarness h;
     TestPlayHead playHead;
@@ -239,7 +241,7 @@ TEST (Tempo, hostTempoWinsUnclampedWhileTheParameterIsClamped)
     }
 }
 
-TEST (CpuLoad, convergesWithTheBlockLengthAsFactor)
+TEST (CpuLoad, ConvergesWithTheBlockLengthAsFactor)
 {
     // Starting far above any real load, one block moves the average by the factor k of the
     // way to the (comparatively tiny) instant load: the result sits just above start * (1 - k).

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-TEST (RealtimeSafety, processBlockAllocatesNothingAfterWarmUp)
+TEST (RealtimeSafety, ProcessBlockAllocatesNothingAfterWarmUp)
 {
     ProcessorHarness h (48000.0, 512);
     auto& p = h.processor;
@@ -44,7 +44,7 @@ TEST (RealtimeSafety, processBlockAllocatesNothingAfterWarmUp)
     EXPECT_EQ (counter.count(), 0u);
 }
 
-TEST (RealtimeSafety, theFullVoiceAllocatesNothing)
+TEST (RealtimeSafety, TheFullVoiceAllocatesNothing)
 {
     ProcessorHarness h (48000.0, 512);
     auto& p = h.processor;

@@ -13,6 +13,8 @@
 #include <cmath>
 #include <thread>
 
+using namespace vorlans;
+
 namespace
 {
 /** States a host might hand over: saved ones with learned controllers and identities, one
@@ -41,7 +43,7 @@ std::vector<juce::MemoryBlock> hostStates()
 }
 } // namespace
 
-TEST (StateThreads, hostThreadRestoresAndSavesWhileTheEditorAndAudioRun)
+TEST (StateThreads, HostThreadRestoresAndSavesWhileTheEditorAndAudioRun)
 {
     TemporaryHome home;
     LogCapture log;

@@ -45,7 +45,7 @@ std::string withAttributes (int count)
 }
 } // namespace
 
-TEST (GuardedXml, refusesWhatJuceParsesUnsafelyAndSaysWhy)
+TEST (GuardedXml, RefusesWhatJuceParsesUnsafelyAndSaysWhy)
 {
     struct Row { const char* name; std::string bytes; const char* reason; };
     const Row rows[] = {
@@ -121,7 +121,7 @@ TEST (GuardedXml, refusesWhatJuceParsesUnsafelyAndSaysWhy)
     }
 }
 
-TEST (GuardedXml, passesWellFormedDocumentsAndParsesThemAsJuceDoes)
+TEST (GuardedXml, PassesWellFormedDocumentsAndParsesThemAsJuceDoes)
 {
     struct Row { const char* name; std::string bytes; };
     const Row rows[] = {
@@ -161,7 +161,7 @@ TEST (GuardedXml, passesWellFormedDocumentsAndParsesThemAsJuceDoes)
     EXPECT_EQ (hazardOf ("<PARAMS>" + repeated ("<PARAM/>", 4095) + "</PARAMS>"), "");
 }
 
-TEST (GuardedXml, passesEveryEmbeddedDocument)
+TEST (GuardedXml, PassesEveryEmbeddedDocument)
 {
     for (int i = 0; i < BinaryData::namedResourceListSize; ++i)
     {
@@ -176,7 +176,7 @@ TEST (GuardedXml, passesEveryEmbeddedDocument)
     }
 }
 
-TEST (GuardedXml, limitsAreTheCallersToTighten)
+TEST (GuardedXml, LimitsAreTheCallersToTighten)
 {
     XmlLimits limits;
     limits.maxBytes = 10;
@@ -193,7 +193,7 @@ TEST (GuardedXml, limitsAreTheCallersToTighten)
     EXPECT_TRUE (hazardOf ("<a><b/><c/></a>", limits).contains ("more than 2 elements"));
 }
 
-TEST (GuardedXml, filesAreCheckedBeforeAndAfterReading)
+TEST (GuardedXml, FilesAreCheckedBeforeAndAfterReading)
 {
     const auto folder = juce::File::createTempFile ("guarded-xml");
     ASSERT_TRUE (folder.createDirectory());

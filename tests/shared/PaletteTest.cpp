@@ -4,6 +4,8 @@
 
 #include <set>
 
+using namespace vorlans;
+
 namespace
 {
 struct DefaultRow

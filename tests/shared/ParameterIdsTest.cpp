@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+using namespace vorlans;
+
 namespace
 {
 std::vector<std::string> idsOf (const ParameterIds::Envelope& e)
@@ -26,13 +28,13 @@ std::vector<std::string> idsOf (const ParameterIds::MatrixSlot& s)
 }
 } // namespace
 
-TEST (ParameterIds, everyIdIsListedOnce)
+TEST (ParameterIds, EveryIdIsListedOnce)
 {
     const std::set<std::string> unique (std::begin (ParameterIds::all), std::end (ParameterIds::all));
     EXPECT_EQ (unique.size(), std::size (ParameterIds::all));
 }
 
-TEST (ParameterIds, eachGroupNamesItsOwnNumbersParameters)
+TEST (ParameterIds, EachGroupNamesItsOwnNumbersParameters)
 {
     const std::set<std::string> listed (std::begin (ParameterIds::all), std::end (ParameterIds::all));
 
@@ -67,7 +69,7 @@ TEST (ParameterIds, eachGroupNamesItsOwnNumbersParameters)
     }
 }
 
-TEST (ParameterIds, aNumberWithoutOscillatorOrSlotNamesNoParameter)
+TEST (ParameterIds, ANumberWithoutOscillatorOrSlotNamesNoParameter)
 {
     for (const int n : { -1, 0, 3 })
         for (const auto& id : idsOf (ParameterIds::oscillator (n)))

@@ -5,6 +5,8 @@
 
 #include "ui/frame/Editor.h"
 
+using namespace vorlans;
+
 namespace
 {
 class BrowserKeysApp : public juce::JUCEApplication,

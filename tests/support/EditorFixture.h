@@ -30,7 +30,7 @@ struct EditorFixture : ::testing::Test
         return *editor;
     }
 
-    VorlansAudioProcessor& processor() { return harness.processor; }
+    vorlans::VorlansAudioProcessor& processor() { return harness.processor; }
 
     /** Sets a parameter as a user edit would: one gesture with host notification. */
     void edit (const juce::String& parameterId, float normalisedValue)

@@ -32,7 +32,7 @@ protected:
         float amount;
     };
 
-    static void setParameter (VorlansAudioProcessor& processor, const juce::String& id, float value)
+    static void setParameter (vorlans::VorlansAudioProcessor& processor, const juce::String& id, float value)
     {
         auto* parameter = processor.apvts.getParameter (id);
         ASSERT_NE (parameter, nullptr) << id;
@@ -40,7 +40,7 @@ protected:
     }
 
     /** Sets slots 1.. in order and clears the rest. */
-    static void setSlots (VorlansAudioProcessor& processor, std::initializer_list<Slot> slots)
+    static void setSlots (vorlans::VorlansAudioProcessor& processor, std::initializer_list<Slot> slots)
     {
         std::vector<Slot> all (slots);
         all.resize (4, { 0, 0, 0.0f });
@@ -55,7 +55,7 @@ protected:
     }
 
     /** What the audio thread last published for each slot. */
-    static void publishSlotOutputs (VorlansAudioProcessor& processor, std::array<float, 4> outputs)
+    static void publishSlotOutputs (vorlans::VorlansAudioProcessor& processor, std::array<float, 4> outputs)
     {
         for (size_t i = 0; i < outputs.size(); ++i)
             processor.engine.slotOutputs[i].store (outputs[i]);
@@ -70,6 +70,6 @@ protected:
 
     TemporaryHome home;
     ProcessorHarness harness;
-    VorlansAudioProcessor& processor = harness.processor;
+    vorlans::VorlansAudioProcessor& processor = harness.processor;
     TestKnob cutoff { 1, false, false }, drive { 1, false, false };
 };

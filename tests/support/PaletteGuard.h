@@ -11,24 +11,24 @@ struct PaletteGuard
     PaletteGuard()
     {
         for (size_t i = 0; i < saved.size(); ++i)
-            saved[i] = *Palette::themable[i].colour;
+            saved[i] = *vorlans::Palette::themable[i].colour;
     }
 
     ~PaletteGuard()
     {
         for (size_t i = 0; i < saved.size(); ++i)
-            *Palette::themable[i].colour = saved[i];
+            *vorlans::Palette::themable[i].colour = saved[i];
     }
 
-    static std::array<juce::Colour, Palette::numThemable> current()
+    static std::array<juce::Colour, vorlans::Palette::numThemable> current()
     {
-        std::array<juce::Colour, Palette::numThemable> colours;
+        std::array<juce::Colour, vorlans::Palette::numThemable> colours;
 
         for (size_t i = 0; i < colours.size(); ++i)
-            colours[i] = *Palette::themable[i].colour;
+            colours[i] = *vorlans::Palette::themable[i].colour;
 
         return colours;
     }
 
-    std::array<juce::Colour, Palette::numThemable> saved;
+    std::array<juce::Colour, vorlans::Palette::numThemable> saved;
 };

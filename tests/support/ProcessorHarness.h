@@ -69,7 +69,7 @@ struct ProcessorHarness
         while (juce::dispatchNextMessageOnSystemQueue (true)) {}
     }
 
-    VorlansAudioProcessor processor;
+    vorlans::VorlansAudioProcessor processor;
     juce::AudioBuffer<float> buffer;
 };
 

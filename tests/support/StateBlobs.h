@@ -7,14 +7,14 @@
 
 /** Host-side state handling for tests: save and restore through the processor's own calls, and
     parameter values in their real units. */
-inline juce::MemoryBlock save (VorlansAudioProcessor& processor)
+inline juce::MemoryBlock save (vorlans::VorlansAudioProcessor& processor)
 {
     juce::MemoryBlock block;
     processor.getStateInformation (block);
     return block;
 }
 
-inline void restore (VorlansAudioProcessor& processor, const juce::MemoryBlock& block)
+inline void restore (vorlans::VorlansAudioProcessor& processor, const juce::MemoryBlock& block)
 {
     processor.setStateInformation (block.getData(), (int) block.getSize());
 }
@@ -36,12 +36,12 @@ inline std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& block)
     return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
 }
 
-inline float real (VorlansAudioProcessor& processor, const juce::String& id)
+inline float real (vorlans::VorlansAudioProcessor& processor, const juce::String& id)
 {
     return processor.apvts.getRawParameterValue (id)->load();
 }
 
-inline void setReal (VorlansAudioProcessor& processor, const juce::String& id, float value)
+inline void setReal (vorlans::VorlansAudioProcessor& processor, const juce::String& id, float value)
 {
     auto* parameter = processor.apvts.getParameter (id);
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));

@@ -127,7 +127,7 @@ struct VoiceRenderer
 
     long long milliseconds (double ms) const { return (long long) (ms * sampleRate / 1000.0); }
 
-    VorlansAudioProcessor processor;
+    vorlans::VorlansAudioProcessor processor;
     double sampleRate;
     int blockSize;
     int channels;

@@ -2,6 +2,7 @@
 #include "support/FindChild.h"
 #include "support/MouseEvents.h"
 
+using namespace vorlans;
 using vorlans::ui::Editor;
 using vorlans::ui::Header;
 using vorlans::ui::views::BrowseView;

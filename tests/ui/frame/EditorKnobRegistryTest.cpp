@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+using namespace vorlans;
 using namespace vorlans::ui;
 using vorlans::ui::views::SingleCanvasView;
 

@@ -23,6 +23,7 @@
 
 #include <functional>
 
+using namespace vorlans;
 using vorlans::ui::Editor;
 using vorlans::ui::views::BrowseView;
 using vorlans::ui::views::SingleCanvasView;

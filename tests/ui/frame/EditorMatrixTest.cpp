@@ -11,6 +11,7 @@
 #include <thread>
 
 namespace matrix = vorlans::ui::matrix;
+using namespace vorlans;
 using vorlans::ui::Editor;
 using vorlans::ui::views::SingleCanvasView;
 using vorlans::ui::widgets::KnobWidget;

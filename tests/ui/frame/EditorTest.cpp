@@ -5,6 +5,7 @@
 #include "support/FindChild.h"
 #include "support/PixelChecks.h"
 
+using namespace vorlans;
 using vorlans::ui::Editor;
 using vorlans::ui::Header;
 using vorlans::ui::debugGridRequested;

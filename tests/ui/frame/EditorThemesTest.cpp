@@ -13,6 +13,7 @@
 
 #include <functional>
 
+using namespace vorlans;
 using vorlans::ui::Editor;
 using vorlans::ui::widgets::SettingsPanel;
 using namespace vorlans::ui;

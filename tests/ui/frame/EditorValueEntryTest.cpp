@@ -6,6 +6,7 @@
 
 #include <functional>
 
+using namespace vorlans;
 using vorlans::ui::Editor;
 using vorlans::ui::views::SingleCanvasView;
 using vorlans::ui::widgets::KnobWidget;

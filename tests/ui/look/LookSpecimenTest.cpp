@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace vorlans;
 using namespace vorlans::ui;
 
 namespace

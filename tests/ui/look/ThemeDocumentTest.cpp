@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace vorlans;
 using namespace vorlans::ui;
 
 namespace

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace vorlans;
 using vorlans::ui::views::SingleCanvasView;
 using vorlans::ui::widgets::AdsrEnvelopeEditor;
 using vorlans::ui::widgets::AdsrRow;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace vorlans;
 using vorlans::ui::getChoiceIndex;
 using vorlans::ui::setChoiceIndex;
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace vorlans;
 using namespace vorlans::ui::matrix;
 
 namespace

@@ -2,7 +2,7 @@
 
 #include "ui/wiring/ChoiceIndex.h"
 
-namespace vorlans::ui::hidden
+namespace vorlans::ui::widgets
 {
 void addChoiceSubmenu (juce::PopupMenu& menu, juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId,
                        const juce::String& title, juce::Component& owner, std::function<void()> afterChoice)
@@ -38,4 +38,4 @@ void addChoiceSubmenu (juce::PopupMenu& menu, juce::AudioProcessorValueTreeState
     const juce::String separator (juce::CharPointer_UTF8 ("  \xc2\xb7  "));
     menu.addSubMenu (title + separator + choice->choices[current], submenu, true);
 }
-} // namespace vorlans::ui::hidden
+} // namespace vorlans::ui::widgets

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace vorlans::ui::hidden
+namespace vorlans::ui::widgets
 {
 /** The first result ID of the submenu's items; item i returns firstChoiceSubmenuItem + i.
     Above every ID the knob's own menu uses. */
@@ -16,4 +16,4 @@ constexpr int firstChoiceSubmenuItem = 1001;
     added when the ID names no choice parameter. */
 void addChoiceSubmenu (juce::PopupMenu& menu, juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId,
                        const juce::String& title, juce::Component& owner, std::function<void()> afterChoice = {});
-} // namespace vorlans::ui::hidden
+} // namespace vorlans::ui::widgets

@@ -119,7 +119,7 @@ DetuneBar::DetuneBar (juce::AudioProcessorValueTreeState& tree)
     detuneKnob->setMenuExtender ([this] (juce::PopupMenu& menu)
     {
         // Choosing the unit here is the user's switch: carry the amount over.
-        hidden::addChoiceSubmenu (menu, state, modeId, "Detune mode", *this, [this] { syncDetuneBinding (true); });
+        addChoiceSubmenu (menu, state, modeId, "Detune mode", *this, [this] { syncDetuneBinding (true); });
     });
     addAndMakeVisible (*detuneKnob);
 
@@ -130,7 +130,7 @@ DetuneBar::DetuneBar (juce::AudioProcessorValueTreeState& tree)
     phaseKnob->setTooltipAndDescription ("Oscillator 2 phase offset relative to oscillator 1.");
     phaseKnob->setMenuExtender ([this] (juce::PopupMenu& menu)
     {
-        hidden::addChoiceSubmenu (menu, state, ParameterIds::phaseMode, "Phase mode", *this);
+        addChoiceSubmenu (menu, state, ParameterIds::phaseMode, "Phase mode", *this);
     });
     addAndMakeVisible (*phaseKnob);
     phaseAttachment = attach (*phaseKnob, ParameterIds::osc2PhaseOffset);

@@ -47,7 +47,7 @@ enum MenuItem
 
 bool isSourceIndex (int source)
 {
-    return source >= ModSource::Velocity && source < ModSource::count;
+    return source >= ModSource::velocity && source < ModSource::count;
 }
 
 float angleFor (float proportion)

@@ -115,33 +115,33 @@ juce::String formatParameterValue (const juce::String& id, double x)
 int modulationDestinationFor (const juce::String& id)
 {
     static const std::array<std::pair<const char*, int>, 20> table { {
-        { ParameterIds::filterCutoff, ModDestination::Cutoff },
-        { ParameterIds::drive, ModDestination::Drive },
-        { ParameterIds::osc1DcwDepth, ModDestination::Osc1Dcw },
-        { ParameterIds::osc2DcwDepth, ModDestination::Osc2Dcw },
-        { ParameterIds::subLevel, ModDestination::SubLevel },
-        { ParameterIds::osc1Level, ModDestination::Osc1Level },
-        { ParameterIds::osc2Level, ModDestination::Osc2Level },
-        { ParameterIds::osc2Detune, ModDestination::Osc2Detune },
-        { ParameterIds::osc2DetuneHz, ModDestination::Osc2DetuneHz },
-        { ParameterIds::osc2PhaseOffset, ModDestination::Osc2Phase },
-        { ParameterIds::subDcwDepth, ModDestination::SubDcw },
-        { ParameterIds::filterReso, ModDestination::Resonance },
-        { ParameterIds::filterEnvAmount, ModDestination::FilterEnv },
-        { ParameterIds::oscDrift, ModDestination::Drift },
-        { ParameterIds::lfo1Rate, ModDestination::Lfo1Rate },
-        { ParameterIds::lfo1Depth, ModDestination::Lfo1Depth },
-        { ParameterIds::outputGain, ModDestination::Output },
-        { ParameterIds::noiseLevel, ModDestination::NoiseLevel },
-        { ParameterIds::osc1PulseWidth, ModDestination::Osc1Pw },
-        { ParameterIds::osc2PulseWidth, ModDestination::Osc2Pw },
+        { ParameterIds::filterCutoff, ModDestination::cutoff },
+        { ParameterIds::drive, ModDestination::drive },
+        { ParameterIds::osc1DcwDepth, ModDestination::osc1Dcw },
+        { ParameterIds::osc2DcwDepth, ModDestination::osc2Dcw },
+        { ParameterIds::subLevel, ModDestination::subLevel },
+        { ParameterIds::osc1Level, ModDestination::osc1Level },
+        { ParameterIds::osc2Level, ModDestination::osc2Level },
+        { ParameterIds::osc2Detune, ModDestination::osc2Detune },
+        { ParameterIds::osc2DetuneHz, ModDestination::osc2DetuneHz },
+        { ParameterIds::osc2PhaseOffset, ModDestination::osc2Phase },
+        { ParameterIds::subDcwDepth, ModDestination::subDcw },
+        { ParameterIds::filterReso, ModDestination::resonance },
+        { ParameterIds::filterEnvAmount, ModDestination::filterEnv },
+        { ParameterIds::oscDrift, ModDestination::drift },
+        { ParameterIds::lfo1Rate, ModDestination::lfo1Rate },
+        { ParameterIds::lfo1Depth, ModDestination::lfo1Depth },
+        { ParameterIds::outputGain, ModDestination::output },
+        { ParameterIds::noiseLevel, ModDestination::noiseLevel },
+        { ParameterIds::osc1PulseWidth, ModDestination::osc1Pw },
+        { ParameterIds::osc2PulseWidth, ModDestination::osc2Pw },
     } };
 
     for (const auto& [parameterId, destination] : table)
         if (id == parameterId)
             return destination;
 
-    return ModDestination::Off;
+    return ModDestination::off;
 }
 
 bool assignDroppedSource (juce::AudioProcessorValueTreeState& tree, int source, int destination)

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace vorlans;
 using vorlans::presets::Catalogue;
 using vorlans::presets::ManifestPreset;
 using vorlans::ui::views::BrowseView;

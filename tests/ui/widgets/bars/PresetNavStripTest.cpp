@@ -11,6 +11,7 @@
 
 #include <cmath>
 
+using namespace vorlans;
 using vorlans::ui::TypeRole;
 using vorlans::ui::widgets::PresetNavStrip;
 

@@ -19,6 +19,7 @@
 #include <thread>
 
 using vorlans::ui::widgets::ChoiceDropdown;
+using namespace vorlans;
 using vorlans::ui::widgets::DetuneBar;
 using vorlans::ui::widgets::FieldBox;
 using vorlans::ui::widgets::KnobWidget;
@@ -391,7 +392,7 @@ TEST_F (DetuneBarTest, AMenuChoiceAnsweredAfterTheBarIsGoneDoesNothing)
     auto menu = KnobMenu::of (findChild<KnobWidget> (bar, "phase"));
     auto other = std::make_unique<juce::Component>();
     juce::PopupMenu orphan;
-    vorlans::ui::hidden::addChoiceSubmenu (orphan, apvts, "phaseMode", "Phase mode", *other);
+    vorlans::ui::widgets::addChoiceSubmenu (orphan, apvts, "phaseMode", "Phase mode", *other);
     other.reset();
 
     EXPECT_TRUE (chooseSubmenuItem (orphan, "free"));
@@ -403,8 +404,8 @@ TEST (ChoiceSubmenu, AddsNothingForAnIdThatNamesNoChoiceAndIgnoresItemsOfAOneIte
     ProcessorHarness harness;
     juce::Component owner;
     juce::PopupMenu menu;
-    vorlans::ui::hidden::addChoiceSubmenu (menu, harness.processor.apvts, "noSuchParameter", "None", owner);
-    vorlans::ui::hidden::addChoiceSubmenu (menu, harness.processor.apvts, "osc2Detune", "Not a choice", owner);
+    vorlans::ui::widgets::addChoiceSubmenu (menu, harness.processor.apvts, "noSuchParameter", "None", owner);
+    vorlans::ui::widgets::addChoiceSubmenu (menu, harness.processor.apvts, "osc2Detune", "Not a choice", owner);
     EXPECT_EQ (menu.getNumItems(), 0);
 }
 

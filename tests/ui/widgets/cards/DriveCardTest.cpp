@@ -16,6 +16,7 @@
 #include <map>
 
 using vorlans::ui::widgets::ChoiceDropdown;
+using namespace vorlans;
 using vorlans::ui::widgets::DriveCard;
 using vorlans::ui::widgets::DriveThumbnail;
 using vorlans::ui::widgets::FieldBox;

@@ -17,6 +17,7 @@
 #include <memory>
 #include <thread>
 
+using namespace vorlans;
 using namespace vorlans::ui::widgets;
 
 namespace

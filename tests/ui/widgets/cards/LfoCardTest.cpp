@@ -19,6 +19,7 @@
 
 using vorlans::ui::widgets::HeaderChoice;
 using vorlans::ui::widgets::KnobRow;
+using namespace vorlans;
 using vorlans::ui::widgets::KnobWidget;
 using vorlans::ui::widgets::LfoCard;
 using vorlans::ui::widgets::LfoPreviewStrip;

@@ -21,6 +21,7 @@ using vorlans::ui::widgets::AdsrRow;
 using vorlans::ui::widgets::DcwVisualiser;
 using vorlans::ui::widgets::KnobRow;
 using vorlans::ui::widgets::KnobWidget;
+using namespace vorlans;
 using vorlans::ui::widgets::OscCard;
 using vorlans::ui::widgets::SectionTitle;
 using vorlans::ui::widgets::ValueChip;

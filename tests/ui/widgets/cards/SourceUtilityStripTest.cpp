@@ -22,6 +22,7 @@ using vorlans::ui::widgets::SectionFrame;
 using vorlans::ui::widgets::SectionTitle;
 using vorlans::ui::widgets::SegToggle;
 using vorlans::ui::widgets::SegmentField;
+using namespace vorlans;
 using vorlans::ui::widgets::SourceUtilityStrip;
 using vorlans::ui::widgets::ValueChip;
 

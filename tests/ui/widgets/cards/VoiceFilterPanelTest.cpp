@@ -21,6 +21,7 @@ using vorlans::ui::widgets::EnableDot;
 using vorlans::ui::widgets::FilterResponseStrip;
 using vorlans::ui::widgets::HeaderChoice;
 using vorlans::ui::widgets::KnobRow;
+using namespace vorlans;
 using vorlans::ui::widgets::KnobWidget;
 using vorlans::ui::widgets::VoiceFilterPanel;
 

@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+using namespace vorlans;
 using namespace vorlans::ui::widgets;
 
 namespace

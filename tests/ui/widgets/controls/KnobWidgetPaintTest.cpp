@@ -13,6 +13,8 @@
 
 #include <cmath>
 
+using namespace vorlans;
+
 namespace
 {
 constexpr float renderScale = 4.0f;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <thread>
 
+using namespace vorlans;
 using vorlans::ui::widgets::ValueChip;
 
 namespace

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace vorlans;
 using vorlans::ui::widgets::AdsrRow;
 using vorlans::ui::widgets::KnobRow;
 

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <thread>
 
+using namespace vorlans;
 using vorlans::ui::widgets::DriveThumbnail;
 
 namespace

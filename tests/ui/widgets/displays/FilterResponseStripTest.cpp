@@ -14,6 +14,7 @@
 #include <cmath>
 #include <thread>
 
+using namespace vorlans;
 using vorlans::ui::widgets::FilterResponseStrip;
 
 namespace

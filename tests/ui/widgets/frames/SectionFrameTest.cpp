@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace vorlans;
 using namespace vorlans::ui::widgets;
 
 namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace vorlans;
 using namespace vorlans::ui;
 using namespace vorlans::ui::widgets;
 

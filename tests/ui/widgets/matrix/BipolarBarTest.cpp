@@ -9,6 +9,7 @@
 
 #include <limits>
 
+using namespace vorlans;
 using vorlans::ui::widgets::BipolarBar;
 
 namespace

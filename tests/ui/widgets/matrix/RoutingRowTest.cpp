@@ -18,6 +18,7 @@
 
 using vorlans::ui::widgets::BipolarBar;
 using vorlans::ui::widgets::ChoiceDropdown;
+using namespace vorlans;
 using vorlans::ui::widgets::RoutingRow;
 using vorlans::ui::widgets::SegToggle;
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace vorlans;
 using vorlans::ui::widgets::SourceChip;
 
 namespace

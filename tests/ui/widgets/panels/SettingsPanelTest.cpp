@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace vorlans;
 using vorlans::ui::widgets::SettingsPanel;
 
 namespace
