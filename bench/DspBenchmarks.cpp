@@ -370,6 +370,29 @@ void driveFoldFullCost (benchmark::State& state)
     timeBlocks (state, [&] (int i) { return shaper.process (input[(size_t) i]); });
 }
 
+// Both sides' fold at 12 dB through processPair, as a voice with a stereo path drives them: cost
+// of the pair (two sides' samples).
+void drivePairFoldCost (benchmark::State& state)
+{
+    DriveShaper left, right;
+
+    for (auto* shaper : { &left, &right })
+    {
+        shaper->prepare (internalRate);
+        shaper->mode = shaper->prevMode = DriveCurve::fold;
+        shaper->amount = std::pow (10.0f, 12.0f / 20.0f);
+    }
+
+    const auto input = makeInput();
+
+    timeBlocks (state, [&] (int i)
+    {
+        const float x = input[(size_t) i];
+        const StereoLanes y = DriveShaper::processPair (left, right, stereoLanes (x, -0.5f * x));
+        return y[0] + y[1];
+    });
+}
+
 void driveCrossfadeCost (benchmark::State& state)
 {
     DriveShaper shaper;
@@ -514,6 +537,7 @@ BENCHMARK (subBlockCost)->ArgName ("mode")->DenseRange (0, 1);
 BENCHMARK (subVaryingBlockCost)->ArgName ("wave")->Arg (0)->Arg (5);
 BENCHMARK (driveCurveCost)->ArgName ("mode")->DenseRange (0, 2);
 BENCHMARK (driveFoldFullCost);
+BENCHMARK (drivePairFoldCost);
 BENCHMARK (driveCrossfadeCost);
 BENCHMARK (filterProcessCost)->ArgName ("model")->DenseRange (0, 3);
 BENCHMARK (filterCoefficientCost);

@@ -53,14 +53,6 @@ inline double antiderivativeSlope (double u) noexcept
     return std::abs (u) <= largestInput ? antiderivativeSlope (Doubles { u, u })[0] : -0.7 * std::cos (u);
 }
 
-/** What a sample leaves for the next: its u, G (u), and D over it and the u before it as a
-    numerator and a denominator. */
-struct Memory
-{
-    double u = std::numeric_limits<double>::quiet_NaN(), before = std::numeric_limits<double>::quiet_NaN();
-    double g = 0.0, rise = 0.0, run = 1.0;
-};
-
 /** D (a, b) from G (a) and G (b) as rise / run; its limit G' at the midpoint (over 1) for a
     tiny step. */
 inline void difference (double a, double b, double ga, double gb, double& rise, double& run) noexcept
@@ -69,6 +61,25 @@ inline void difference (double a, double b, double ga, double gb, double& rise, 
     rise = tiny ? antiderivativeSlope (0.5 * (a + b)) : ga - gb;
     run = tiny ? 1.0 : a - b;
 }
+
+/** What a sample leaves for the next: its u, G (u), and D over it and the u before it as a
+    numerator and a denominator. */
+struct Memory
+{
+    double u = std::numeric_limits<double>::quiet_NaN(), before = std::numeric_limits<double>::quiet_NaN();
+    double g = 0.0, rise = 0.0, run = 1.0;
+
+    /** True when it was left by a sample at u1 after u2. */
+    bool holds (double u1, double u2) const noexcept { return u1 == u && u2 == before; }
+
+    /** Keeps what a sample at u0 after u1 leaves, with G (u0) = g0 and G (u1) = g1. */
+    void keep (double u0, double u1, double g0, double g1) noexcept
+    {
+        double rise01, run01;
+        difference (u0, u1, g0, g1, rise01, run01);
+        *this = { u0, u1, g0, rise01, run01 };
+    }
+};
 
 /** True when u0, u1, u2 take the common form: within range and every step above smallStep. */
 inline bool isRegular (double u0, double u1, double u2) noexcept
@@ -92,7 +103,7 @@ inline float sample (double u0, double u1, double u2, Memory& memory) noexcept
 {
     double g1, rise12, run12;
 
-    if (u1 == memory.u && u2 == memory.before)
+    if (memory.holds (u1, u2))
     {
         g1 = memory.g;
         rise12 = memory.rise;
@@ -133,9 +144,7 @@ inline float sample (double u0, double u1, double u2, Memory& memory) noexcept
         }
     }
 
-    double rise01, run01;
-    difference (u0, u1, g0, g1, rise01, run01);
-    memory = { u0, u1, g0, rise01, run01 };
+    memory.keep (u0, u1, g0, g1);
     return (float) y;
 }
 } // namespace fold
@@ -233,34 +242,16 @@ struct DriveShaper
     }
 
     /** Both sides' process() at once, left in lane 0 and right in lane 1, with the same results
-        and states. While both fold at one amount and nothing fades, the two run side by side in
-        the lanes (the fold's sines are most of a driven sample's cost); otherwise, and where a
-        step is too small for the fold's quotients, each side runs on its own. */
+        and states. While both fold at one amount and nothing fades, they share the fold's lanes
+        (foldSides); otherwise each side runs on its own. */
     static StereoLanes processPair (DriveShaper& left, DriveShaper& right, StereoLanes x) noexcept
     {
         if (left.foldsSteadily() && right.foldsSteadily() && left.amount == right.amount)
         {
-            using fold::Doubles;
-            const double a2 = (double) foldGain (std::max (left.amount, curveEdgeAmount));
-            const Doubles u0 = a2 * Doubles { (double) x[0], (double) x[1] };
-            const Doubles u1 = a2 * Doubles { (double) left.prevInput, (double) right.prevInput };
-            const Doubles u2 = a2 * Doubles { (double) left.prevInput2, (double) right.prevInput2 };
-            auto& ml = left.foldMemory;
-            auto& mr = right.foldMemory;
-            const bool remembered = u1[0] == ml.u && u2[0] == ml.before && u1[1] == mr.u && u2[1] == mr.before;
-
-            if (remembered && fold::isRegular (u0[0], u1[0], u2[0]) && fold::isRegular (u0[1], u1[1], u2[1]))
-            {
-                Doubles g0;
-                const Doubles y = fold::regular (u0, u1, u2, Doubles { ml.g, mr.g }, Doubles { ml.rise, mr.rise },
-                                                 Doubles { ml.run, mr.run }, g0);
-                // In the common form the steps are above smallStep: D's plain numerator and denominator.
-                ml = { u0[0], u1[0], g0[0], g0[0] - ml.g, u0[0] - u1[0] };
-                mr = { u0[1], u1[1], g0[1], g0[1] - mr.g, u0[1] - u1[1] };
-                left.remember (x[0]);
-                right.remember (x[1]);
-                return stereoLanes ((float) y[0], (float) y[1]);
-            }
+            const StereoLanes y = foldSides (left, right, x, std::max (left.amount, curveEdgeAmount));
+            left.remember (x[0]);
+            right.remember (x[1]);
+            return y;
         }
 
         return stereoLanes (left.process (x[0]), right.process (x[1]));
@@ -308,8 +299,44 @@ private:
         if (m != DriveCurve::fold)
             return curve (m, x, a);
 
+        return foldSides (*this, *this, x, a);
+    }
+
+    /** The fold at amount a (above the bypass) for one side (T = float, left and right the same
+        shaper) or for both sides in their lanes (T = StereoLanes), each side's memory brought up
+        to date; the caller remembers x. Where every side finds its last two inputs in its
+        memory and takes the common form, the sides share the lanes of one computation (the
+        sines are most of a driven sample's cost); otherwise each side runs on its own. */
+    template <typename T>
+    static T foldSides (DriveShaper& left, DriveShaper& right, T x, float a) noexcept
+    {
+        using fold::Doubles;
+        constexpr bool both = sideCount<T> == 2;
         const double a2 = (double) foldGain (a);
-        return fold::sample (a2 * x, a2 * prevInput, a2 * prevInput2, foldMemory);
+        const Doubles u0 = a2 * Doubles { (double) side (x, 0), (double) side (x, both ? 1 : 0) };
+        const Doubles u1 = a2 * Doubles { (double) left.prevInput, (double) right.prevInput };
+        const Doubles u2 = a2 * Doubles { (double) left.prevInput2, (double) right.prevInput2 };
+        auto& ml = left.foldMemory;
+        auto& mr = right.foldMemory;
+        const bool remembered = ml.holds (u1[0], u2[0]) && (! both || mr.holds (u1[1], u2[1]));
+
+        if (! (remembered && fold::isRegular (u0[0], u1[0], u2[0]) && (! both || fold::isRegular (u0[1], u1[1], u2[1]))))
+        {
+            const float y0 = fold::sample (u0[0], u1[0], u2[0], ml);
+            return fromSides<T> (y0, both ? fold::sample (u0[1], u1[1], u2[1], mr) : y0);
+        }
+
+        const Doubles g1 { ml.g, mr.g };
+        Doubles g0;
+        const Doubles y = fold::regular (u0, u1, u2, g1, Doubles { ml.rise, mr.rise }, Doubles { ml.run, mr.run }, g0);
+        // In the common form the steps are above smallStep: D's plain numerator and denominator.
+        const Doubles rise = g0 - g1, run = u0 - u1;
+        ml = { u0[0], u1[0], g0[0], rise[0], run[0] };
+
+        if (both)
+            mr = { u0[1], u1[1], g0[1], rise[1], run[1] };
+
+        return fromSides<T> ((float) y[0], (float) y[1]);
     }
 
     /** The soft and diode curves' output for x at amount a (above the bypass). */

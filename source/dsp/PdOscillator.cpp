@@ -151,64 +151,40 @@ int PdOscillator::recordPiece (const float* frequencies, const float* dcwDepths,
     int lastSync = -1;
 
     // The state that runs from sample to sample, kept in locals so it can stay in registers.
-    float at = phase, step = increment, dcw = effectiveDcw, fraction = wrapFraction;
-    bool wrappedNow = wrapped;
+    Running r = running();
 
     for (int n = 0; n < count; ++n)
     {
-        step = stepRecord[(size_t) n];
-        float jump = 0.0f;
-        bool syncedNow = false;
+        const auto k = (size_t) n;
+        r.increment = stepRecord[k];
+        const bool restarts = synced && masterWrapped[n] != 0;
+
+        if constexpr (! held)
+            dcwRecord[k] = limitedDcw (dcwEnvelope.getNextSample(), dcwDepths[n], frequencies[n]);
+
+        float pulse = 0.0f;
+        const float jump = serialStep (r, restarts, restarts ? masterWrapFractions[n] : 0.0f, dcwRecord[k], pwm,
+                                       pulseWidths[n], phaseRecord[k], pulse);
 
         if constexpr (synced)
         {
-            // Hard sync: restart where the master's wrap fell inside this sample; rare, so it
-            // runs on the members.
-            if (masterWrapped[n] != 0)
-            {
-                phase = at;
-                increment = step;
-                effectiveDcw = dcw;
-                pulseWidth = pulseWidths[n];
-                jump = restartOnSync (masterWrapFractions[n]);
-                at = phase;
-                syncedNow = true;
+            jumpRecord[k] = jump;
+
+            if (restarts)
                 lastSync = n;
-            }
-
-            jumpRecord[(size_t) n] = jump;
         }
 
-        if constexpr (held)
-        {
-            dcw = dcwRecord[(size_t) n];
-        }
-        else
-        {
-            dcw = limitedDcw (dcwEnvelope.getNextSample(), dcwDepths[n], frequencies[n]);
-            dcwRecord[(size_t) n] = dcw;
-        }
-
-        phaseRecord[(size_t) n] = at;
-
-        // The pwm square's polyBLEP edges need the phase and increment of each sample.
         if constexpr (pwm)
-            out[n] = pulseWithBlep (at, step, pulseWidths[n], syncedNow);
-
-        advancePhase (at, step, wrappedNow, fraction);
+            out[n] = pulse;
 
         if (wrappedOut != nullptr)
         {
-            wrappedOut[n] = wrappedNow ? 1 : 0;
-            wrapFractionsOut[n] = fraction;
+            wrappedOut[n] = r.wrapped ? 1 : 0;
+            wrapFractionsOut[n] = r.wrapFraction;
         }
     }
 
-    phase = at;
-    increment = step;
-    effectiveDcw = dcw;
-    wrapped = wrappedNow;
-    wrapFraction = fraction;
+    keep (r);
     return lastSync;
 }
 
@@ -242,9 +218,8 @@ void PdOscillator::renderPiece (const float* frequencies, const float* dcwDepths
 
     const bool held = dcwEnvelope.isSustaining() || ! dcwEnvelope.isActive();
 
-    // The serial part: phase, sync restarts and dcw of each sample, and the pwm square, whose
-    // polyBLEP edges need them per sample. One loop per case, so the common one carries
-    // nothing it does not use.
+    // The serial part of each sample (serialStep, as tick() runs it), recorded for the wave
+    // and the rest. One loop per case, so the common one carries nothing it does not use.
     using Recorder = int (PdOscillator::*) (const float*, const float*, const float*, int, float*, const std::uint8_t*,
                                             const float*, std::uint8_t*, float*) noexcept;
     static constexpr Recorder recorders[] = {

@@ -249,6 +249,52 @@ private:
     float applySyncBlep (float y, float step, float atPhase, float atIncrement) noexcept;
     float mixRestartFade (float y, float atIncrement, float width) noexcept;
 
+    /** The state a sample's serial part hands to the next, which a block keeps in locals. */
+    struct Running
+    {
+        float phase, increment, dcw, wrapFraction;
+        bool wrapped;
+    };
+
+    Running running() const noexcept { return { phase, increment, effectiveDcw, wrapFraction, wrapped }; }
+
+    void keep (const Running& r) noexcept
+    {
+        phase = r.phase;
+        increment = r.increment;
+        effectiveDcw = r.dcw;
+        wrapFraction = r.wrapFraction;
+        wrapped = r.wrapped;
+    }
+
+    /** A sample's serial part in its order, at r.increment: the restart where the master's wrap
+        fell inside the sample (restarts), its dcw, the "pwm" square (pwm), whose polyBLEP edges
+        need the phase and increment, and the phase moved on. Hands back the sync jump (0
+        without one) and the phase the sample's wave reads. */
+    float serialStep (Running& r, bool restarts, float masterWrapFraction, float dcw, bool pwm, float width,
+                      float& wavePhase, float& pulse) noexcept
+    {
+        float jump = 0.0f;
+
+        if (restarts)
+        {
+            // Rare, so it runs on the members.
+            keep (r);
+            pulseWidth = width;
+            jump = restartOnSync (masterWrapFraction);
+            r.phase = phase;
+        }
+
+        r.dcw = dcw;
+        wavePhase = r.phase;
+
+        if (pwm)
+            pulse = pulseWithBlep (r.phase, r.increment, width, restarts);
+
+        advancePhase (r.phase, r.increment, r.wrapped, r.wrapFraction);
+        return jump;
+    }
+
     /** The corrections after a sample's wave y, which it read at atPhase, in their order. */
     float finishSample (float y, float jump, float atPhase, float atIncrement, float width) noexcept
     {
@@ -276,36 +322,31 @@ private:
     float nextSample() noexcept
     {
         increment = frequency * inverseRate;
+        const bool pwm = waveType == WaveKind::pwm;
 
-        if (waveType == WaveKind::pwm && syncEnabled)
+        if (pwm && syncEnabled)
         {
             const bool masterWrapped = syncMaster != nullptr && syncMaster->wrapped;
             return syncedPulse (masterWrapped, masterWrapped ? syncMaster->wrapFraction : 0.0f);
         }
 
         // Hard sync: restart where the master's wrap fell inside this tick.
-        bool synced = false;
-        float jump = 0.0f;
+        const bool restarts = syncEnabled && syncMaster != nullptr && syncMaster->wrapped;
+        Running r = running();
+        float at, y = 0.0f;
+        const float jump = serialStep (r, restarts, restarts ? syncMaster->wrapFraction : 0.0f,
+                                       limitedDcw (dcwEnvelope.getNextSample(), dcwDepth, frequency), pwm, pulseWidth, at, y);
+        keep (r);
 
-        if (syncEnabled && syncMaster != nullptr && syncMaster->wrapped)
-        {
-            jump = restartOnSync (syncMaster->wrapFraction);
-            synced = true;
-        }
-
-        effectiveDcw = limitedDcw (dcwEnvelope.getNextSample(), dcwDepth, frequency);
-
-        float y = waveType == WaveKind::pwm ? pulseWithBlep (phase, increment, pulseWidth, synced)
-                                : shape.get (waveType, effectiveDcw, resonanceRatio).at (phase);
+        if (! pwm)
+            y = shape.get (waveType, r.dcw, resonanceRatio).at (at);
 
         if (waveType == WaveKind::resPulse)
-            y += respulseEdgeResidual (phase, increment, effectiveDcw, synced);
+            y += respulseEdgeResidual (at, r.increment, r.dcw, restarts);
 
-        const float result = finishSample (y, jump, phase, increment, pulseWidth);
-        lastPhase = phase;
-        lastIncrement = increment;
-        advance();
-        return result;
+        lastPhase = at;
+        lastIncrement = r.increment;
+        return finishSample (y, jump, at, r.increment, pulseWidth);
     }
 
     void advance() noexcept { advancePhase (phase, increment, wrapped, wrapFraction); }
