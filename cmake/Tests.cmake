@@ -9,6 +9,23 @@ include(GoogleTest)
 file(GLOB_RECURSE VORLANS_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
 list(FILTER VORLANS_TEST_SOURCES EXCLUDE REGEX "/tests/(host|standalone)/")
 
+# -DVORLANS_TEST_FOLDERS=dsp;processor;... builds the unit tests of those folders and files
+# under tests/ only, so a pass that runs part of the suite does not compile the rest.
+set(VORLANS_TEST_FOLDERS "" CACHE STRING "Folders and files under tests/ that the unit test program is made of (all when empty)")
+if(VORLANS_TEST_FOLDERS)
+    set(chosen)
+    foreach(part IN LISTS VORLANS_TEST_FOLDERS)
+        set(matching ${VORLANS_TEST_SOURCES})
+        list(FILTER matching INCLUDE REGEX "/tests/${part}(/|$)")
+        if(NOT matching)
+            message(FATAL_ERROR "VORLANS_TEST_FOLDERS names tests/${part}, which holds no test source")
+        endif()
+        list(APPEND chosen ${matching})
+    endforeach()
+    list(REMOVE_DUPLICATES chosen)
+    set(VORLANS_TEST_SOURCES ${chosen})
+endif()
+
 add_executable(VorlansTests ${VORLANS_TEST_SOURCES})
 vorlans_use_shared_code(VorlansTests)
 target_include_directories(VorlansTests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
