@@ -94,8 +94,8 @@ target_link_libraries(VorlansHostTests PRIVATE
     juce::juce_audio_processors
     GTest::gtest)
 # This program compiles a JUCE of its own, which only hosts the module under test: the module
-# is the Release build. Optimised less, that copy compiles quicker.
-target_compile_options(VorlansHostTests PRIVATE $<$<CONFIG:Release>:-O1>)
+# is the Release build. Not optimised, that copy compiles in two thirds of the time.
+target_compile_options(VorlansHostTests PRIVATE $<$<CONFIG:Release>:-O0>)
 add_dependencies(VorlansHostTests Vorlans_VST3)
 gtest_discover_tests(VorlansHostTests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 
