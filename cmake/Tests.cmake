@@ -49,8 +49,8 @@ if(NOT VORLANS_SANITIZE)
     add_dependencies(VorlansTests VorlansPreviewImages)
 endif()
 
-# One CTest test per test. Under the sanitizers a process's start and its leak check at exit
-# cost more than most tests do: there (-DVORLANS_TESTS_PER_SUITE=ON) each test suite runs in a
+# One CTest test per test. A process's start (and under the sanitizers its leak check at exit)
+# costs more than most tests do: in CI (-DVORLANS_TESTS_PER_SUITE=ON) each test suite runs in a
 # process of its own, with the tests that VORLANS_TESTS_EXCLUDED names (gtest patterns joined
 # by ':') left out.
 option(VORLANS_TESTS_PER_SUITE "Run the unit tests one process per test suite" OFF)
