@@ -64,3 +64,10 @@ set_target_properties(VorlansResources PROPERTIES
     POSITION_INDEPENDENT_CODE TRUE
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN TRUE)
+
+# One generated file per resource, most of them a few lines: compiled in batches, they cost a
+# compiler start per batch rather than per file. The names in them are numbered, so they do
+# not clash in a batch.
+if(VORLANS_UNITY_BUILD)
+    set_target_properties(VorlansResources PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+endif()

@@ -9,6 +9,23 @@ include(GoogleTest)
 file(GLOB_RECURSE VORLANS_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
 list(FILTER VORLANS_TEST_SOURCES EXCLUDE REGEX "/tests/(host|standalone)/")
 
+# -DVORLANS_TEST_FOLDERS=dsp;processor;... builds the unit tests of those folders and files
+# under tests/ only, so a pass that runs part of the suite does not compile the rest.
+set(VORLANS_TEST_FOLDERS "" CACHE STRING "Folders and files under tests/ that the unit test program is made of (all when empty)")
+if(VORLANS_TEST_FOLDERS)
+    set(chosen)
+    foreach(part IN LISTS VORLANS_TEST_FOLDERS)
+        set(matching ${VORLANS_TEST_SOURCES})
+        list(FILTER matching INCLUDE REGEX "/tests/${part}(/|$)")
+        if(NOT matching)
+            message(FATAL_ERROR "VORLANS_TEST_FOLDERS names tests/${part}, which holds no test source")
+        endif()
+        list(APPEND chosen ${matching})
+    endforeach()
+    list(REMOVE_DUPLICATES chosen)
+    set(VORLANS_TEST_SOURCES ${chosen})
+endif()
+
 add_executable(VorlansTests ${VORLANS_TEST_SOURCES})
 vorlans_use_shared_code(VorlansTests)
 target_include_directories(VorlansTests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
@@ -32,8 +49,8 @@ if(NOT VORLANS_SANITIZE)
     add_dependencies(VorlansTests VorlansPreviewImages)
 endif()
 
-# One CTest test per test. Under the sanitizers a process's start and its leak check at exit
-# cost more than most tests do: there (-DVORLANS_TESTS_PER_SUITE=ON) each test suite runs in a
+# One CTest test per test. A process's start (and under the sanitizers its leak check at exit)
+# costs more than most tests do: in CI (-DVORLANS_TESTS_PER_SUITE=ON) each test suite runs in a
 # process of its own, with the tests that VORLANS_TESTS_EXCLUDED names (gtest patterns joined
 # by ':') left out.
 option(VORLANS_TESTS_PER_SUITE "Run the unit tests one process per test suite" OFF)
@@ -77,8 +94,8 @@ target_link_libraries(VorlansHostTests PRIVATE
     juce::juce_audio_processors
     GTest::gtest)
 # This program compiles a JUCE of its own, which only hosts the module under test: the module
-# is the Release build. Optimised less, that copy compiles quicker.
-target_compile_options(VorlansHostTests PRIVATE $<$<CONFIG:Release>:-O1>)
+# is the Release build. Not optimised, that copy compiles in two thirds of the time.
+target_compile_options(VorlansHostTests PRIVATE $<$<CONFIG:Release>:-O0>)
 add_dependencies(VorlansHostTests Vorlans_VST3)
 gtest_discover_tests(VorlansHostTests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 

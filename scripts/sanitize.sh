@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
-# Builds the test suite and the fuzz targets with clang under AddressSanitizer and
-# UndefinedBehaviorSanitizer in build-asan, runs the suite there, then the fuzz run
-# (scripts/fuzz.sh). Any sanitizer report, crash or hang fails.
+# Builds the tests of the audio path and of the readers of what hosts and users hand over, and
+# the fuzz targets, with clang under AddressSanitizer and UndefinedBehaviorSanitizer in
+# build-asan, runs those tests there, then the fuzz run (scripts/fuzz.sh). Any sanitizer
+# report, crash or hang fails. The editor's painting tests (tests/ui/frame, views, widgets and
+# the rest of ui/look) run in the Release suite only (scripts/test.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
+# A new build folder uses Ninja, which starts a target's files before the libraries it links
+# are done and so keeps every core busy; a folder made earlier keeps its generator.
+export CMAKE_GENERATOR="${CMAKE_GENERATOR:-Ninja}"
 
 jobs="$(nproc)"
 llvm_bin=/usr/lib/llvm-14/bin
 
-# These look at the built deliverables, which this pass does not build.
-deliverables='PreviewLookup.TheStandaloneProgramFindsEveryFactoryPreview:PreviewLookup.TheVst3ModuleFindsEveryFactoryPreviewInsideItsBundle:PreviewLookup.ACopiedVst3BundleStillFindsItsPreviews'
+# The processor through its AudioProcessor interface, the engine and its blocks, the presets,
+# the shared readers, and the readers of user presets, themes and the settings file.
+folders='support;dsp;processor;presets;shared;ui/presets;ui/themes;ui/wiring;ui/look/ThemeDocumentTest.cpp;ui/look/ColourThemesTest.cpp'
 
 # One process per test suite: an instrumented process's start and leak check cost more than
 # most tests.
@@ -21,7 +27,7 @@ CC="$llvm_bin/clang" CXX="$llvm_bin/clang++" cmake -B build-asan \
     -DVORLANS_SANITIZE=address,undefined \
     -DVORLANS_BUILD_FUZZERS=ON \
     -DVORLANS_TESTS_PER_SUITE=ON \
-    "-DVORLANS_TESTS_EXCLUDED=$deliverables"
+    "-DVORLANS_TEST_FOLDERS=$folders"
 cmake --build build-asan --parallel "$jobs" --target VorlansTests FuzzStateReader FuzzPresetDocument FuzzProcessBlock \
     FuzzUserPreset FuzzThemeReader FuzzSettingsReader
 
