@@ -71,13 +71,14 @@ void pdWaveCost (benchmark::State& state)
     float phase = 0.0f;
     const float increment = 110.0f / (float) internalRate;
 
-    timeBlocks (state, [&] (int)
-    {
-        const float y = pdWave (type, phase, 0.8f, 16.0f);
-        phase += increment;
-        phase -= std::floor (phase);
-        return y;
-    });
+    timeBlocks (state,
+                [&] (int)
+                {
+                    const float y = pdWave (type, phase, 0.8f, 16.0f);
+                    phase += increment;
+                    phase -= std::floor (phase);
+                    return y;
+                });
 }
 
 // The same wave read through a shape built once, as the oscillators do while the dcw holds.
@@ -87,13 +88,14 @@ void pdWaveShapeCost (benchmark::State& state)
     float phase = 0.0f;
     const float increment = 110.0f / (float) internalRate;
 
-    timeBlocks (state, [&] (int)
-    {
-        const float y = shape.at (phase);
-        phase += increment;
-        phase -= std::floor (phase);
-        return y;
-    });
+    timeBlocks (state,
+                [&] (int)
+                {
+                    const float y = shape.at (phase);
+                    phase += increment;
+                    phase -= std::floor (phase);
+                    return y;
+                });
 }
 
 // The same shape rendering a block of phases in one vectorised loop.
@@ -191,11 +193,13 @@ void oscillatorBlockCost (benchmark::State& state)
     frequency sets the dcw, so it changes every sample. */
 struct VibratoInputs : BlockInputs
 {
-    VibratoInputs() : BlockInputs (110.0f, 1.0f, 0.3f)
+    VibratoInputs()
+        : BlockInputs (110.0f, 1.0f, 0.3f)
     {
         // 5 Hz, +-1 %; a block is a fortieth of its cycle, so the blocks differ little.
         for (int i = 0; i < blockSize; ++i)
-            frequency[(size_t) i] = 110.0f * (1.0f + 0.01f * std::sin (6.2831855f * 5.0f * (float) i / (float) internalRate));
+            frequency[(size_t) i] =
+                110.0f * (1.0f + 0.01f * std::sin (6.2831855f * 5.0f * (float) i / (float) internalRate));
     }
 };
 
@@ -213,11 +217,12 @@ void oscillatorVibratoTickCost (benchmark::State& state)
     auto osc = makeVibratoOscillator ((int) state.range (0));
     const VibratoInputs in;
 
-    timeBlocks (state, [&] (int i)
-    {
-        osc.frequency = in.frequency[(size_t) i];
-        return osc.tick();
-    });
+    timeBlocks (state,
+                [&] (int i)
+                {
+                    osc.frequency = in.frequency[(size_t) i];
+                    return osc.tick();
+                });
 }
 
 void oscillatorVibratoBlockCost (benchmark::State& state)
@@ -259,11 +264,12 @@ void syncedPairTickCost (benchmark::State& state)
     PdOscillator master, slave;
     makeSyncedPair (master, slave, (int) state.range (0));
 
-    timeBlocks (state, [&] (int)
-    {
-        const float m = master.tick();
-        return m + slave.tick();
-    });
+    timeBlocks (state,
+                [&] (int)
+                {
+                    const float m = master.tick();
+                    return m + slave.tick();
+                });
 }
 
 // The same pair in blocks: the master records its wraps, the slave reads them.
@@ -278,10 +284,10 @@ void syncedPairBlockCost (benchmark::State& state)
 
     for (auto _ : state)
     {
-        master.renderBlock (masterIn.frequency.data(), masterIn.depth.data(), masterIn.width.data(), blockSize, masterOut.data(),
-                            nullptr, nullptr, wrapped.data(), wrapFractions.data());
-        slave.renderBlock (slaveIn.frequency.data(), slaveIn.depth.data(), slaveIn.width.data(), blockSize, slaveOut.data(),
-                           wrapped.data(), wrapFractions.data());
+        master.renderBlock (masterIn.frequency.data(), masterIn.depth.data(), masterIn.width.data(), blockSize,
+                            masterOut.data(), nullptr, nullptr, wrapped.data(), wrapFractions.data());
+        slave.renderBlock (slaveIn.frequency.data(), slaveIn.depth.data(), slaveIn.width.data(), blockSize,
+                           slaveOut.data(), wrapped.data(), wrapFractions.data());
         benchmark::DoNotOptimize (masterOut.data());
         benchmark::DoNotOptimize (slaveOut.data());
         benchmark::ClobberMemory();
@@ -385,12 +391,13 @@ void drivePairFoldCost (benchmark::State& state)
 
     const auto input = makeInput();
 
-    timeBlocks (state, [&] (int i)
-    {
-        const float x = input[(size_t) i];
-        const StereoLanes y = DriveShaper::processPair (left, right, stereoLanes (x, -0.5f * x));
-        return y[0] + y[1];
-    });
+    timeBlocks (state,
+                [&] (int i)
+                {
+                    const float x = input[(size_t) i];
+                    const StereoLanes y = DriveShaper::processPair (left, right, stereoLanes (x, -0.5f * x));
+                    return y[0] + y[1];
+                });
 }
 
 void driveCrossfadeCost (benchmark::State& state)
@@ -400,12 +407,14 @@ void driveCrossfadeCost (benchmark::State& state)
     shaper.amount = std::pow (10.0f, 12.0f / 20.0f);
     const auto input = makeInput();
 
-    timeBlocks (state, [&] (int i) { return shaper.process (input[(size_t) i]); }, [&]
-    {
-        shaper.fadeCounter = shaper.fadeSteps;
-        shaper.prevMode = 1;
-        shaper.mode = 2;
-    });
+    timeBlocks (
+        state, [&] (int i) { return shaper.process (input[(size_t) i]); },
+        [&]
+        {
+            shaper.fadeCounter = shaper.fadeSteps;
+            shaper.prevMode = 1;
+            shaper.mode = 2;
+        });
 }
 
 FilterModel makeFilter (int model)
@@ -478,23 +487,31 @@ void timeHostSamples (benchmark::State& state, float resonance)
         benchmark::DoNotOptimize (sum);
     }
 
-    state.counters["per_host_sample"] = benchmark::Counter ((double) blockSize / 2.0, benchmark::Counter::kIsIterationInvariantRate
-                                                                                       | benchmark::Counter::kInvert);
+    state.counters["per_host_sample"] = benchmark::Counter (
+        (double) blockSize / 2.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void filterHostSampleCost (benchmark::State& state) { timeHostSamples (state, 0.0f); }
-void filterResonantHostSampleCost (benchmark::State& state) { timeHostSamples (state, 0.85f); }
+void filterHostSampleCost (benchmark::State& state)
+{
+    timeHostSamples (state, 0.0f);
+}
+void filterResonantHostSampleCost (benchmark::State& state)
+{
+    timeHostSamples (state, 0.85f);
+}
 
 void filterCrossfadeCost (benchmark::State& state)
 {
     auto filter = makeFilter (3);
     const auto input = makeInput();
 
-    timeBlocks (state, [&] (int i) { return filter.process (input[(size_t) i]); }, [&]
-    {
-        filter.prevModel = 0;
-        filter.fadeCounter = filter.fadeSteps;
-    });
+    timeBlocks (
+        state, [&] (int i) { return filter.process (input[(size_t) i]); },
+        [&]
+        {
+            filter.prevModel = 0;
+            filter.fadeCounter = filter.fadeSteps;
+        });
 }
 
 void noiseCost (benchmark::State& state)

@@ -34,17 +34,16 @@ using Patch = std::vector<std::pair<const char*, float>>;
     after the filter, fold drive at 24 dB with auto make-up, a resonant diode filter, a synced
     sample-and-hold LFO and all four matrix slots busy. */
 const Patch heavyPatch = {
-    { "osc1Wave", 5.0f }, { "osc1DcwDepth", 1.0f }, { "osc2Wave", 9.0f }, { "osc2DcwDepth", 1.0f },
-    { "osc2Level", 0.0f }, { "osc2Detune", 7.0f }, { "syncOsc2", 1.0f }, { "oscDrift", 0.6f },
-    { "stereoWidth", 1.0f }, { "subLevel", 0.0f }, { "subMode", 1.0f }, { "subDcwDepth", 0.5f },
-    { "noiseLevel", -18.0f }, { "noiseColour", 1.0f }, { "noiseRouting", 0.5f },
-    { "drive", 24.0f }, { "driveMode", 2.0f }, { "driveAutoMakeup", 1.0f },
-    { "filterModel", 1.0f }, { "filterReso", 0.85f }, { "filterCutoff", 1200.0f }, { "filterEnvAmount", 24.0f },
-    { "lfo1Sync", 1.0f }, { "lfo1Shape", 3.0f }, { "lfo1Depth", 1.0f }, { "lfo1Rate", 5.0f },
-    { "mod1Source", 1.0f }, { "mod1Dest", 3.0f }, { "mod1Amount", 0.5f },
-    { "mod2Source", 5.0f }, { "mod2Dest", 1.0f }, { "mod2Amount", 0.3f },
-    { "mod3Source", 3.0f }, { "mod3Dest", 4.0f }, { "mod3Amount", -0.2f },
-    { "mod4Source", 7.0f }, { "mod4Dest", 17.0f }, { "mod4Amount", 0.2f }, { "matrix4Curve", 1.0f },
+    { "osc1Wave", 5.0f },        { "osc1DcwDepth", 1.0f },     { "osc2Wave", 9.0f },     { "osc2DcwDepth", 1.0f },
+    { "osc2Level", 0.0f },       { "osc2Detune", 7.0f },       { "syncOsc2", 1.0f },     { "oscDrift", 0.6f },
+    { "stereoWidth", 1.0f },     { "subLevel", 0.0f },         { "subMode", 1.0f },      { "subDcwDepth", 0.5f },
+    { "noiseLevel", -18.0f },    { "noiseColour", 1.0f },      { "noiseRouting", 0.5f }, { "drive", 24.0f },
+    { "driveMode", 2.0f },       { "driveAutoMakeup", 1.0f },  { "filterModel", 1.0f },  { "filterReso", 0.85f },
+    { "filterCutoff", 1200.0f }, { "filterEnvAmount", 24.0f }, { "lfo1Sync", 1.0f },     { "lfo1Shape", 3.0f },
+    { "lfo1Depth", 1.0f },       { "lfo1Rate", 5.0f },         { "mod1Source", 1.0f },   { "mod1Dest", 3.0f },
+    { "mod1Amount", 0.5f },      { "mod2Source", 5.0f },       { "mod2Dest", 1.0f },     { "mod2Amount", 0.3f },
+    { "mod3Source", 3.0f },      { "mod3Dest", 4.0f },         { "mod3Amount", -0.2f },  { "mod4Source", 7.0f },
+    { "mod4Dest", 17.0f },       { "mod4Amount", 0.2f },       { "matrix4Curve", 1.0f },
 };
 
 void renderHeldNote (benchmark::State& state, const Patch& patch, bool playNote)
@@ -90,9 +89,18 @@ void renderHeldNote (benchmark::State& state, const Patch& patch, bool playNote)
     state.counters["realtime_x"] = seconds * (double) state.iterations() / std::max (cpuSeconds, 1.0e-9);
 }
 
-void defaultPresetValues (benchmark::State& state) { renderHeldNote (state, {}, true); }
-void heavyPatchHeldNote (benchmark::State& state) { renderHeldNote (state, heavyPatch, true); }
-void noNote (benchmark::State& state) { renderHeldNote (state, {}, false); }
+void defaultPresetValues (benchmark::State& state)
+{
+    renderHeldNote (state, {}, true);
+}
+void heavyPatchHeldNote (benchmark::State& state)
+{
+    renderHeldNote (state, heavyPatch, true);
+}
+void noNote (benchmark::State& state)
+{
+    renderHeldNote (state, {}, false);
+}
 } // namespace
 
 BENCHMARK (defaultPresetValues)->Unit (benchmark::kMillisecond);

@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     fuzz::expectFiniteOutput (*processor);
     fuzz::expectSavedIsPlayed (*processor);
 
-    if (const auto saved = processor->getParameterStateXml(); saved == nullptr || saved->getNumChildElements() != (int) processor->parameterList.size())
+    if (const auto saved = processor->getParameterStateXml();
+        saved == nullptr || saved->getNumChildElements() != (int) processor->parameterList.size())
         fuzz::fail ("the preset document of the current values is incomplete");
 
     return 0;

@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     }
 
     // A refused file is kept aside: gone again, or the folder would fill up.
-    for (const auto& kept : file.getParentDirectory().findChildFiles (juce::File::findFilesAndDirectories, false, "*.refused"))
+    for (const auto& kept :
+         file.getParentDirectory().findChildFiles (juce::File::findFilesAndDirectories, false, "*.refused"))
         kept.deleteFile();
 
     return 0;

@@ -49,7 +49,13 @@ inline juce::File inputFile (const juce::String& name)
     }();
 
     // Plain library calls at exit: JUCE's own statics may be gone by then.
-    static const bool removedAtExit = std::atexit ([] { std::error_code ignored; std::filesystem::remove_all (folder, ignored); }) == 0;
+    static const bool removedAtExit = std::atexit (
+                                          []
+                                          {
+                                              std::error_code ignored;
+                                              std::filesystem::remove_all (folder, ignored);
+                                          })
+                                      == 0;
     juce::ignoreUnused (removedAtExit);
 
     return juce::File (folder).getChildFile (name);
@@ -65,7 +71,8 @@ inline juce::File writeInput (const juce::String& name, const std::uint8_t* data
     return file;
 }
 
-inline std::unique_ptr<vorlans::VorlansAudioProcessor> preparedProcessor (double sampleRate = 48000.0, int blockSize = 256)
+inline std::unique_ptr<vorlans::VorlansAudioProcessor> preparedProcessor (double sampleRate = 48000.0,
+                                                                          int blockSize = 256)
 {
     auto processor = std::make_unique<vorlans::VorlansAudioProcessor>();
     processor->setRateAndBufferSizeDetails (sampleRate, blockSize);

@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     static auto* processor = fuzz::preparedProcessor().release();
 
     if (processor->applyPresetState (*document))
-        processor->setPresetInfo (vorlans::ui::userPresetDisplayName (*document, file), vorlans::ui::userPresetSource (file));
+        processor->setPresetInfo (vorlans::ui::userPresetDisplayName (*document, file),
+                                  vorlans::ui::userPresetSource (file));
 
     fuzz::expectFiniteOutput (*processor);
     fuzz::expectSavedIsPlayed (*processor);

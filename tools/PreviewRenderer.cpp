@@ -247,7 +247,8 @@ int main (int argc, char** argv)
 
         juce::FileOutputStream stream (file);
 
-        if (samples.empty() || ! stream.openedOk() || ! juce::PNGImageFormat().writeImageToStream (drawPreview (samples), stream))
+        if (samples.empty() || ! stream.openedOk()
+            || ! juce::PNGImageFormat().writeImageToStream (drawPreview (samples), stream))
         {
             std::cerr << "no preview for " << preset->xml << "\n";
             ++failures;

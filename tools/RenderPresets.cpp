@@ -78,8 +78,9 @@ int report()
         auto r = rendererFor (*preset);
         phrase::play (*r);
 
-        const double level = std::sqrt (0.5 * (analysis::rms (r->left) * analysis::rms (r->left)
-                                               + analysis::rms (r->right) * analysis::rms (r->right)));
+        const double level = std::sqrt (0.5
+                                        * (analysis::rms (r->left) * analysis::rms (r->left)
+                                           + analysis::rms (r->right) * analysis::rms (r->right)));
         const auto window = (size_t) r->milliseconds (50);
         auto click = phrase::worstClick (r->left, window);
         const auto rightClick = phrase::worstClick (r->right, window);
@@ -100,24 +101,28 @@ int report()
     const double bankLoudness = median (loudnesses);
 
     std::printf ("The bass phrase (loudness: BS.1770 integrated; LU: against the bank's median)\n");
-    std::printf ("%-28s %9s %9s %9s %7s %9s %8s %9s\n", "preset", "peak dB", "rms dB", "LUFS", "LU", "click dB", "ratio", "at ms");
+    std::printf ("%-28s %9s %9s %9s %7s %9s %8s %9s\n", "preset", "peak dB", "rms dB", "LUFS", "LU", "click dB",
+                 "ratio", "at ms");
 
     for (const auto& row : rows)
     {
         failures += row.finite ? 0 : 1;
-        std::printf ("%-28s %9.2f %9.2f %9.2f %+7.1f %9.2f %8.1f %9.1f%s\n", row.name.toRawUTF8(), phrase::decibels (row.peak),
-                     phrase::decibels (row.level), row.lufs, row.lufs - bankLoudness, phrase::decibels (row.click.jump),
-                     row.click.ratio, (double) row.click.at * 1000.0 / rate, row.finite ? "" : "  NON-FINITE");
+        std::printf ("%-28s %9.2f %9.2f %9.2f %+7.1f %9.2f %8.1f %9.1f%s\n", row.name.toRawUTF8(),
+                     phrase::decibels (row.peak), phrase::decibels (row.level), row.lufs, row.lufs - bankLoudness,
+                     phrase::decibels (row.click.jump), row.click.ratio, (double) row.click.at * 1000.0 / rate,
+                     row.finite ? "" : "  NON-FINITE");
     }
 
     std::printf ("bank median %.1f LUFS\n\n", bankLoudness);
 
-    std::printf ("Controls moved on a held note: the step at the change against the steps around it (1 is natural, 3 a click)\n");
+    std::printf (
+        "Controls moved on a held note: the step at the change against the steps around it (1 is natural, 3 a click)\n");
 
     for (const auto& move : control_moves::heldNoteMoves())
         std::printf ("  %-44s %6.2f\n", move.name, control_moves::clickRatioOf (move));
 
-    std::printf ("Stepped LFOs on a level: the worst step of a held note against the steps around it, and the level's swing\n");
+    std::printf (
+        "Stepped LFOs on a level: the worst step of a held note against the steps around it, and the level's swing\n");
 
     for (const auto& lfo : control_moves::steppedLfos())
     {
@@ -200,7 +205,8 @@ int keys (const juce::StringArray& stems)
 
     for (const auto* preset : catalogue.allPresets())
     {
-        if (! stems.isEmpty() && ! stems.contains (juce::File::createFileWithoutCheckingPath (preset->xml).getFileNameWithoutExtension()))
+        if (! stems.isEmpty()
+            && ! stems.contains (juce::File::createFileWithoutCheckingPath (preset->xml).getFileNameWithoutExtension()))
             continue;
 
         const auto plain = loudestKey (*preset, false);
@@ -208,8 +214,8 @@ int keys (const juce::StringArray& stems)
         const bool loud = std::max (plain.peak, pushed.peak) >= 0.891f;
         over += loud ? 1 : 0;
         std::printf ("%-28s %9.2f %6s %18.2f %6s%s\n", preset->xml.toRawUTF8(), phrase::decibels (plain.peak),
-                     noteName (plain.note).toRawUTF8(), phrase::decibels (pushed.peak), noteName (pushed.note).toRawUTF8(),
-                     loud ? "  OVER -1 dBFS" : "");
+                     noteName (plain.note).toRawUTF8(), phrase::decibels (pushed.peak),
+                     noteName (pushed.note).toRawUTF8(), loud ? "  OVER -1 dBFS" : "");
         std::fflush (stdout);
     }
 
@@ -257,7 +263,8 @@ int render (const juce::File& folder)
             return 1;
     }
 
-    std::printf ("rendered %d presets into %s\n", (int) catalogue.allPresets().size(), folder.getFullPathName().toRawUTF8());
+    std::printf ("rendered %d presets into %s\n", (int) catalogue.allPresets().size(),
+                 folder.getFullPathName().toRawUTF8());
     return 0;
 }
 
@@ -310,6 +317,8 @@ int main (int argc, char** argv)
         return compare (cwd.getChildFile (args[1]), cwd.getChildFile (args[2]), threshold);
     }
 
-    std::fprintf (stderr, "usage: VorlansRender --report | --keys [stem...] | --render <folder> | --compare <a> <b> [--threshold dBFS]\n");
+    std::fprintf (
+        stderr,
+        "usage: VorlansRender --report | --keys [stem...] | --render <folder> | --compare <a> <b> [--threshold dBFS]\n");
     return 2;
 }

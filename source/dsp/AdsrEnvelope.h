@@ -103,8 +103,7 @@ struct AdsrEnvelope
     {
         switch (state)
         {
-            case State::idle:
-                return 0.0f;
+            case State::idle: return 0.0f;
 
             case State::attack:
                 level += attackRate;
@@ -149,7 +148,14 @@ struct AdsrEnvelope
     }
 
 private:
-    enum class State { idle, attack, decay, sustain, release };
+    enum class State
+    {
+        idle,
+        attack,
+        decay,
+        sustain,
+        release
+    };
 
     float rateFor (float distance, float seconds) const noexcept
     {

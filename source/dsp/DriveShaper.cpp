@@ -29,7 +29,8 @@ float DriveShaper::processFading (float x, bool bypassed) noexcept
     {
         // Fading, the curve side holds the amount just above 0 dB, where the curves meet the bypass.
         const float a = std::max (amount, curveEdgeAmount);
-        const float curved = fadeCounter < 1 ? drive (mode, x, a) : crossfade (drive (prevMode, x, a), drive (mode, x, a), fadeCounter);
+        const float curved =
+            fadeCounter < 1 ? drive (mode, x, a) : crossfade (drive (prevMode, x, a), drive (mode, x, a), fadeCounter);
 
         if (bypassFadeCounter > 0)
         {

@@ -14,8 +14,13 @@ namespace vorlans
 /** The drive curve codes, the "driveMode" choice indices. */
 namespace DriveCurve
 {
-enum : int { soft = 0, diode = 1, fold = 2 };
-}
+enum : int
+{
+    soft = 0,
+    diode = 1,
+    fold = 2
+};
+} // namespace DriveCurve
 
 /** One channel of drive with three curves, at input gain `amount` (1 = bypass):
     0 "soft" tanh(a x) / a; 1 "diode", an asymmetric diode pair (26 mV, reverse branch 0.7 as
@@ -40,8 +45,14 @@ constexpr double smallStep = 1.0e-5;
 constexpr double largestInput = 1.0e5;
 
 /** G (u) per lane, and its derivative G' (u) = -0.7 cos (u). */
-inline Doubles antiderivative (Doubles u) noexcept { return -0.7 * fold_cosine_detail::sine (u); }
-inline Doubles antiderivativeSlope (Doubles u) noexcept { return -0.7 * fold_cosine_detail::cosine (u); }
+inline Doubles antiderivative (Doubles u) noexcept
+{
+    return -0.7 * fold_cosine_detail::sine (u);
+}
+inline Doubles antiderivativeSlope (Doubles u) noexcept
+{
+    return -0.7 * fold_cosine_detail::cosine (u);
+}
 
 inline double antiderivative (double u) noexcept
 {
@@ -85,13 +96,14 @@ struct Memory
 inline bool isRegular (double u0, double u1, double u2) noexcept
 {
     return std::abs (u0) <= largestInput && std::abs (u1) <= largestInput && std::abs (u2) <= largestInput
-        && std::abs (u0 - u1) >= smallStep && std::abs (u0 - u2) >= smallStep;
+           && std::abs (u0 - u1) >= smallStep && std::abs (u0 - u2) >= smallStep;
 }
 
 /** The sample for u0, u1, u2 in the common form, G (u1) and D (u1, u2) = rise12 / run12 given,
     G (u0) handed back: 2 (rise01 run12 - rise12 run01) / (run01 run12 (u0 - u2)). One form for
     one side and for both. */
-inline Doubles regular (Doubles u0, Doubles u1, Doubles u2, Doubles g1, Doubles rise12, Doubles run12, Doubles& g0) noexcept
+inline Doubles regular (Doubles u0, Doubles u1, Doubles u2, Doubles g1, Doubles rise12, Doubles run12,
+                        Doubles& g0) noexcept
 {
     g0 = antiderivative (u0);
     const Doubles rise01 = g0 - g1, run01 = u0 - u1;
@@ -120,8 +132,8 @@ inline float sample (double u0, double u1, double u2, Memory& memory) noexcept
     if (isRegular (u0, u1, u2))
     {
         Doubles g;
-        y = regular (Doubles { u0, u0 }, Doubles { u1, u1 }, Doubles { u2, u2 }, Doubles { g1, g1 }, Doubles { rise12, rise12 },
-                     Doubles { run12, run12 }, g)[0];
+        y = regular (Doubles { u0, u0 }, Doubles { u1, u1 }, Doubles { u2, u2 }, Doubles { g1, g1 },
+                     Doubles { rise12, rise12 }, Doubles { run12, run12 }, g)[0];
         g0 = g[0];
     }
     else
@@ -140,7 +152,8 @@ inline float sample (double u0, double u1, double u2, Memory& memory) noexcept
             const double m = 0.5 * (u0 + u2), step = m - u1;
             double rise, run;
             difference (m, u1, antiderivative (m), g1, rise, run);
-            y = std::abs (step) < smallStep ? 0.7 * std::sin (0.5 * (m + u1)) : 2.0 * (antiderivativeSlope (m) - rise / run) / step;
+            y = std::abs (step) < smallStep ? 0.7 * std::sin (0.5 * (m + u1))
+                                            : 2.0 * (antiderivativeSlope (m) - rise / run) / step;
         }
     }
 
@@ -231,7 +244,8 @@ struct DriveShaper
         const bool bypassed = amount <= bypassAmount;
 
         // Mostly no fade runs and the amount stays on its side of 0 dB: one test for all that.
-        if ((fadeCounter | bypassFadeCounter) == 0 && bypassState == (bypassed ? BypassState::bypassed : BypassState::curved))
+        if ((fadeCounter | bypassFadeCounter) == 0
+            && bypassState == (bypassed ? BypassState::bypassed : BypassState::curved))
         {
             const float y = bypassed ? x : drive (mode, x, std::max (amount, curveEdgeAmount));
             remember (x);
@@ -258,7 +272,12 @@ struct DriveShaper
     }
 
 private:
-    enum class BypassState { undecided, bypassed, curved };
+    enum class BypassState
+    {
+        undecided,
+        bypassed,
+        curved
+    };
 
     static constexpr float curveEdgeAmount = 1.0000012f;
     BypassState bypassState = BypassState::undecided;
@@ -280,7 +299,7 @@ private:
     bool foldsSteadily() const noexcept
     {
         return mode == DriveCurve::fold && amount > bypassAmount && (fadeCounter | bypassFadeCounter) == 0
-            && bypassState == BypassState::curved;
+               && bypassState == BypassState::curved;
     }
 
     /** process() while a fade runs, the amount crosses 0 dB or the state is undecided. */
@@ -320,7 +339,8 @@ private:
         auto& mr = right.foldMemory;
         const bool remembered = ml.holds (u1[0], u2[0]) && (! both || mr.holds (u1[1], u2[1]));
 
-        if (! (remembered && fold::isRegular (u0[0], u1[0], u2[0]) && (! both || fold::isRegular (u0[1], u1[1], u2[1]))))
+        if (! (remembered && fold::isRegular (u0[0], u1[0], u2[0])
+               && (! both || fold::isRegular (u0[1], u1[1], u2[1]))))
         {
             const float y0 = fold::sample (u0[0], u1[0], u2[0], ml);
             return fromSides<T> (y0, both ? fold::sample (u0[1], u1[1], u2[1], mr) : y0);
@@ -344,8 +364,7 @@ private:
     {
         switch (m)
         {
-            case DriveCurve::soft:
-                return tanhRounded (a * x) / a;
+            case DriveCurve::soft: return tanhRounded (a * x) / a;
 
             case DriveCurve::diode:
             {
@@ -365,8 +384,7 @@ private:
                 return 0.9f * 2.0f / std::max (a, 1.0f) * y * diodeRestSlope;
             }
 
-            default:
-                return x;
+            default: return x;
         }
     }
 };

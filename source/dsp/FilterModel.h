@@ -14,8 +14,14 @@ namespace vorlans
 /** The filter model codes, the "filterModel" choice indices. */
 namespace FilterKind
 {
-enum : int { ladder = 0, diode = 1, state = 2, phase = 3 };
-}
+enum : int
+{
+    ladder = 0,
+    diode = 1,
+    state = 2,
+    phase = 3
+};
+} // namespace FilterKind
 
 /** One channel of filter holding four complete models, each with its own rate, coefficients and
     state, so a model not in use keeps its state until it is used again:
@@ -37,7 +43,7 @@ struct FilterModel
         float forG = std::numeric_limits<float>::quiet_NaN();
         float forK = std::numeric_limits<float>::quiet_NaN();
         float G = 0.0f, G2 = 0.0f, G3 = 0.0f, G4 = 0.0f;
-        float w0 = 0.0f, w1 = 0.0f, w2 = 0.0f, w3 = 0.0f; // G^n / (1 + g)
+        float w0 = 0.0f, w1 = 0.0f, w2 = 0.0f, w3 = 0.0f;             // G^n / (1 + g)
         float twoG1 = 0.0f, twoG2 = 0.0f, twoG3 = 0.0f, twoG4 = 0.0f; // 2 G^n
         float kTerm = 0.0f; // per model: the input gain, or the estimate's reciprocal denominator
 
@@ -154,10 +160,7 @@ struct FilterModel
     }
 
     /** One filtered sample, crossfading models while a model change runs. */
-    float process (float x) noexcept
-    {
-        return fadeCounter < 1 ? processModel (model, x) : processFading (x);
-    }
+    float process (float x) noexcept { return fadeCounter < 1 ? processModel (model, x) : processFading (x); }
 
     /** process() while a model change fades, kept out of line so the usual path stays small. */
     float processFading (float x) noexcept;
@@ -194,8 +197,7 @@ struct FilterModel
                 }
                 break;
 
-            default:
-                break;
+            default: break;
         }
     }
 
@@ -216,7 +218,7 @@ struct FilterModel
                 case FilterKind::ladder: return left.ladder.g == right.ladder.g && left.ladder.k == right.ladder.k;
                 case FilterKind::diode:
                     return left.diode.g == right.diode.g && left.diode.k == right.diode.k
-                        && left.diode.lowCoeff == right.diode.lowCoeff;
+                           && left.diode.lowCoeff == right.diode.lowCoeff;
                 case FilterKind::state: return left.state.g == right.state.g && left.state.k == right.state.k;
                 default: return false;
             }
@@ -227,15 +229,16 @@ struct FilterModel
             model = left.model;
             left.refreshDerived (model);
             right.refreshDerived (model);
-            forCascade (left, right, [this] (const auto& l, const auto& r)
-            {
-                s1 = StereoLanes { l.s1, r.s1, 0.0f, 0.0f };
-                s2 = StereoLanes { l.s2, r.s2, 0.0f, 0.0f };
-                s3 = StereoLanes { l.s3, r.s3, 0.0f, 0.0f };
-                s4 = StereoLanes { l.s4, r.s4, 0.0f, 0.0f };
-                d = l.d;
-                k = l.k;
-            });
+            forCascade (left, right,
+                        [this] (const auto& l, const auto& r)
+                        {
+                            s1 = StereoLanes { l.s1, r.s1, 0.0f, 0.0f };
+                            s2 = StereoLanes { l.s2, r.s2, 0.0f, 0.0f };
+                            s3 = StereoLanes { l.s3, r.s3, 0.0f, 0.0f };
+                            s4 = StereoLanes { l.s4, r.s4, 0.0f, 0.0f };
+                            d = l.d;
+                            k = l.k;
+                        });
 
             low = StereoLanes { left.diode.low, right.diode.low, 0.0f, 0.0f };
             lowCoeff = left.diode.lowCoeff;
@@ -243,11 +246,12 @@ struct FilterModel
 
         void store (FilterModel& left, FilterModel& right) const noexcept
         {
-            forCascade (left, right, [this] (auto& l, auto& r)
-            {
-                l.s1 = s1[0], l.s2 = s2[0], l.s3 = s3[0], l.s4 = s4[0];
-                r.s1 = s1[1], r.s2 = s2[1], r.s3 = s3[1], r.s4 = s4[1];
-            });
+            forCascade (left, right,
+                        [this] (auto& l, auto& r)
+                        {
+                            l.s1 = s1[0], l.s2 = s2[0], l.s3 = s3[0], l.s4 = s4[0];
+                            r.s1 = s1[1], r.s2 = s2[1], r.s3 = s3[1], r.s4 = s4[1];
+                        });
 
             left.diode.low = low[0];
             right.diode.low = low[1];
@@ -293,7 +297,8 @@ struct FilterModel
 
             case FilterKind::diode:
                 refreshDerived (FilterKind::diode);
-                return diodeStep (x, diode.s1, diode.s2, diode.s3, diode.s4, diode.low, diode.d, diode.k, diode.lowCoeff);
+                return diodeStep (x, diode.s1, diode.s2, diode.s3, diode.s4, diode.low, diode.d, diode.k,
+                                  diode.lowCoeff);
 
             case FilterKind::state:
                 refreshDerived (FilterKind::state);
@@ -319,8 +324,7 @@ struct FilterModel
                 return 0.5f * (u + x);
             }
 
-            default:
-                return x;
+            default: return x;
         }
     }
 
@@ -393,9 +397,6 @@ private:
     }
 
     // pi / rate, or 0 for a rate that is not positive (the coefficients then hold still).
-    static float piOver (double rate) noexcept
-    {
-        return rate > 0.0 ? 3.1415927f / (float) rate : 0.0f;
-    }
+    static float piOver (double rate) noexcept { return rate > 0.0 ? 3.1415927f / (float) rate : 0.0f; }
 };
 } // namespace vorlans

@@ -30,9 +30,16 @@ inline constexpr float largestReduced = 1.0e5f;
 
 // sin's Taylor coefficients from r^21 down to r^3: up to |r| = pi/2 the rest of the series
 // stays near 1e-18, below a double's precision, which the fold's quotients of differences need.
-inline constexpr double taylorSine[10] { 1.0 / 51090942171709440000.0, -1.0 / 121645100408832000.0, 1.0 / 355687428096000.0,
-                                         -1.0 / 1307674368000.0, 1.0 / 6227020800.0, -1.0 / 39916800.0, 1.0 / 362880.0,
-                                         -1.0 / 5040.0, 1.0 / 120.0, -1.0 / 6.0 };
+inline constexpr double taylorSine[10] { 1.0 / 51090942171709440000.0,
+                                         -1.0 / 121645100408832000.0,
+                                         1.0 / 355687428096000.0,
+                                         -1.0 / 1307674368000.0,
+                                         1.0 / 6227020800.0,
+                                         -1.0 / 39916800.0,
+                                         1.0 / 362880.0,
+                                         -1.0 / 5040.0,
+                                         1.0 / 120.0,
+                                         -1.0 / 6.0 };
 
 /** sin (r) per lane for |r| up to about pi/2, from its series. The series in z = r² is summed
     in pairs of terms (Estrin's scheme) rather than term by term, so that its chain of dependent

@@ -11,8 +11,14 @@ namespace vorlans
 /** The LFO's waveform codes, the "lfo1Shape" choice indices. */
 namespace LfoShape
 {
-enum : int { sine = 0, triangle = 1, square = 2, sampleAndHold = 3 };
-}
+enum : int
+{
+    sine = 0,
+    triangle = 1,
+    square = 2,
+    sampleAndHold = 3
+};
+} // namespace LfoShape
 
 /** The LFO: phase in cycles, advanced once per host sample; a free rate in Hz or a tempo
     division in beats; a phase offset in cycles; sample-and-hold draws a new value at every wrap
@@ -167,9 +173,9 @@ private:
 
         switch (shape)
         {
-            case LfoShape::sine:     return std::sin (6.2831855f * u);
+            case LfoShape::sine: return std::sin (6.2831855f * u);
             case LfoShape::triangle: return u < 0.5f ? 4.0f * u - 1.0f : 3.0f - 4.0f * u;
-            default:                 return u < 0.5f ? 1.0f : -1.0f;
+            default: return u < 0.5f ? 1.0f : -1.0f;
         }
     }
 

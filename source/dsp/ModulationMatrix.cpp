@@ -43,10 +43,8 @@ bool movesALevel (int destination) noexcept
         case ModDestination::osc1Level:
         case ModDestination::osc2Level:
         case ModDestination::output:
-        case ModDestination::noiseLevel:
-            return true;
-        default:
-            return false;
+        case ModDestination::noiseLevel: return true;
+        default: return false;
     }
 }
 } // namespace
@@ -81,8 +79,8 @@ void ModulationMatrix::startChunk() noexcept
         const auto& slot = slots[n];
         const auto& amount = amounts[n];
         amountsRamping = amountsRamping || amount.isSmoothing();
-        const bool sounds = slot.source != 0 && slot.destination != 0
-                         && (amount.getTargetValue() != 0.0f || amount.isSmoothing());
+        const bool sounds =
+            slot.source != 0 && slot.destination != 0 && (amount.getTargetValue() != 0.0f || amount.isSmoothing());
         lfoRead = lfoRead || (sounds && slot.source == ModSource::lfo1);
         outputs[n] = 0.0f;
 
@@ -97,9 +95,11 @@ void ModulationMatrix::startChunk() noexcept
         if (active.source == ModSource::lfo1 && movesALevel (slot.destination))
             active.source = edgedLfoSource;
 
-        active.destination = slot.destination == ModDestination::amp ? SoundingSlot::ampDestination
-                           : (slot.destination > 0 && slot.destination < ModDestination::count ? slot.destination
-                                                                                              : SoundingSlot::noDestination);
+        active.destination =
+            slot.destination == ModDestination::amp
+                ? SoundingSlot::ampDestination
+                : (slot.destination > 0 && slot.destination < ModDestination::count ? slot.destination
+                                                                                    : SoundingSlot::noDestination);
         active.amount = amount.getCurrentValue();
         active.squared = slot.curve == 1;
     }
@@ -119,7 +119,7 @@ bool ModulationMatrix::holdsStill() const noexcept
         // Amounts hold still here (checked above).
         const bool sounds = slot.source != 0 && slot.destination != 0 && slot.amount != 0.0f;
         const bool holds = slot.source == ModSource::velocity || slot.source == ModSource::key
-                        || slot.source == ModSource::modWheel || slot.source == ModSource::aftertouch;
+                           || slot.source == ModSource::modWheel || slot.source == ModSource::aftertouch;
 
         if (sounds && (! holds || slot.destination == ModDestination::drift))
             return false;

@@ -8,8 +8,13 @@ namespace vorlans
 /** The noise colour codes, the "noiseColour" choice indices. */
 namespace NoiseColour
 {
-enum : int { white = 0, pink = 1, brown = 2 };
-}
+enum : int
+{
+    white = 0,
+    pink = 1,
+    brown = 2
+};
+} // namespace NoiseColour
 
 /** White, pink or brown noise from a 32-bit xorshift.
 
@@ -98,7 +103,7 @@ private:
             state ^= state >> 17;
             state ^= state << 5;
 
-            const Lanes white = __builtin_convertvector ((LaneInts) state, Lanes) * 4.6566128730773926e-10f; // 2^-31
+            const Lanes white = __builtin_convertvector((LaneInts) state, Lanes) * 4.6566128730773926e-10f; // 2^-31
             Lanes out {};
 
             if constexpr (Colour == NoiseColour::white)

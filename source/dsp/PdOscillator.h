@@ -146,13 +146,13 @@ private:
     std::array<float, blockPiece> stepRecord {}, phaseRecord {}, dcwRecord {}, jumpRecord {};
 
     void renderPiece (const float* frequencies, const float* dcwDepths, const float* pulseWidths, int count, float* out,
-                      const std::uint8_t* masterWrapped, const float* masterWrapFractions,
-                      std::uint8_t* wrappedOut, float* wrapFractionsOut) noexcept;
+                      const std::uint8_t* masterWrapped, const float* masterWrapFractions, std::uint8_t* wrappedOut,
+                      float* wrapFractionsOut) noexcept;
 
     template <bool pwm, bool synced, bool held>
     int recordPiece (const float* frequencies, const float* dcwDepths, const float* pulseWidths, int count, float* out,
-                     const std::uint8_t* masterWrapped, const float* masterWrapFractions,
-                     std::uint8_t* wrappedOut, float* wrapFractionsOut) noexcept;
+                     const std::uint8_t* masterWrapped, const float* masterWrapFractions, std::uint8_t* wrappedOut,
+                     float* wrapFractionsOut) noexcept;
 
     static float pulseLevelAt (float atPhase, float pulseWidth) noexcept
     {
@@ -334,8 +334,9 @@ private:
         const bool restarts = syncEnabled && syncMaster != nullptr && syncMaster->wrapped;
         Running r = running();
         float at, y = 0.0f;
-        const float jump = serialStep (r, restarts, restarts ? syncMaster->wrapFraction : 0.0f,
-                                       limitedDcw (dcwEnvelope.getNextSample(), dcwDepth, frequency), pwm, pulseWidth, at, y);
+        const float jump =
+            serialStep (r, restarts, restarts ? syncMaster->wrapFraction : 0.0f,
+                        limitedDcw (dcwEnvelope.getNextSample(), dcwDepth, frequency), pwm, pulseWidth, at, y);
         keep (r);
 
         if (! pwm)
@@ -360,7 +361,8 @@ private:
         if (next >= 1.0f)
         {
             wrapped = true;
-            wrapFraction = increment > 0.0f ? pdwave_detail::clampf (1.0f - (next - 1.0f) / increment, 0.0f, 1.0f) : 0.0f;
+            wrapFraction =
+                increment > 0.0f ? pdwave_detail::clampf (1.0f - (next - 1.0f) / increment, 0.0f, 1.0f) : 0.0f;
         }
         else if (next < 0.0f)
         {

@@ -29,10 +29,8 @@ float cycleRms (Wave&& wave)
 std::array<float, pdWaveCount> buildGains()
 {
     // The full-dcw "saw" (m = 0.01) is the reference level.
-    const float reference = cycleRms ([] (float b)
-    {
-        return std::cos (pdwave_detail::twoPi * (b + std::min (49.0f * b, (1.0f - b) * 0.4949495f)));
-    });
+    const float reference = cycleRms (
+        [] (float b) { return std::cos (pdwave_detail::twoPi * (b + std::min (49.0f * b, (1.0f - b) * 0.4949495f))); });
 
     std::array<float, pdWaveCount> gains {};
 

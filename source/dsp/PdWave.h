@@ -11,9 +11,20 @@ namespace vorlans
 /** The waveform codes, the "osc1Wave", "osc2Wave" and "subWave" choice indices (ChoiceLists::waves). */
 namespace WaveKind
 {
-enum : int { saw = 0, square = 1, pulse = 2, sinePulse = 3, halfSine = 4,
-             resSaw = 5, resTriangle = 6, resTrapezoid = 7, pwm = 8, resPulse = 9 };
-}
+enum : int
+{
+    saw = 0,
+    square = 1,
+    pulse = 2,
+    sinePulse = 3,
+    halfSine = 4,
+    resSaw = 5,
+    resTriangle = 6,
+    resTrapezoid = 7,
+    pwm = 8,
+    resPulse = 9
+};
+} // namespace WaveKind
 
 /** Number of waveforms of the wave function; the index of ChoiceLists::waves. */
 constexpr int pdWaveCount = 10;
@@ -56,11 +67,17 @@ constexpr float pi = 3.1415927f;
 constexpr float fourPi = 12.566371f;
 
 // Lower bound first, upper bound last: the upper bound wins when they cross.
-inline float clampf (float v, float lo, float hi) noexcept { return std::min (std::max (v, lo), hi); }
+inline float clampf (float v, float lo, float hi) noexcept
+{
+    return std::min (std::max (v, lo), hi);
+}
 
 /** x - floor (x) for x >= 0 (below 2^31), where truncation is the floor: unlike std::floor it
     vectorises on plain SSE2. */
-inline float fracNonNegative (float x) noexcept { return x - (float) (int) x; }
+inline float fracNonNegative (float x) noexcept
+{
+    return x - (float) (int) x;
+}
 
 inline std::uint32_t bitsOf (float x) noexcept
 {
@@ -102,7 +119,8 @@ inline float cosCycles (float x) noexcept
     const int n = (int) (t + (t >= 0.0f ? 0.5f : -0.5f));
     const float f = (t - (float) n) * 1.5707963f;
     const float z = f * f;
-    const float c = 1.0f - 0.5f * z + z * z * (4.166664568298827e-2f + z * (-1.388731625493765e-3f + z * 2.443315711809948e-5f));
+    const float c =
+        1.0f - 0.5f * z + z * z * (4.166664568298827e-2f + z * (-1.388731625493765e-3f + z * 2.443315711809948e-5f));
     const float s = f + f * z * (-1.6666654611e-1f + z * (8.3321608736e-3f + z * -1.9515295891e-4f));
     // Picked and negated on the bits (see select); flipping the sign bit is exactly -r.
     const float r = select ((n & 1) != 0, s, c);
@@ -110,7 +128,10 @@ inline float cosCycles (float x) noexcept
 }
 
 /** sin(2 pi x) for x in cycles, as cosCycles a quarter cycle later. */
-inline float sinCycles (float x) noexcept { return cosCycles (x - 0.25f); }
+inline float sinCycles (float x) noexcept
+{
+    return cosCycles (x - 0.25f);
+}
 
 /** out[n] = sinCycles (x[n]) for a whole block, in a loop the compiler vectorises. */
 VORLANS_WAVE_LOOP inline void renderSinCycles (const float* x, float* out, int count) noexcept
@@ -126,34 +147,37 @@ VORLANS_WAVE_LOOP inline void renderSinCycles (const float* x, float* out, int c
 struct PdWaveShape
 {
     int type = -1;
-    float a = 0.0f; // saw, sinepulse: (0.5 - m) / (1 - m); square, pulse: q / (1 - q); halfsine: m
-    float b = 0.0f; // saw, sinepulse: (0.5 - m) / m
+    float a = 0.0f;  // saw, sinepulse: (0.5 - m) / (1 - m); square, pulse: q / (1 - q); halfsine: m
+    float b = 0.0f;  // saw, sinepulse: (0.5 - m) / m
     float rr = 1.0f; // the "res" waves' frequency multiple
 
     /** The wave at 0 <= phase < 1; -1..1, or 0 for an unknown type. */
     float at (float phase) const noexcept
     {
-        return visitWaveKind (type, [&] (auto kind) { return atType<decltype (kind)::value> (phase); },
-                              [] { return 0.0f; });
+        return visitWaveKind (
+            type, [&] (auto kind) { return atType<decltype (kind)::value> (phase); }, [] { return 0.0f; });
     }
 
     /** out[n] = at (phase[n]) for n < count, bit for bit, as one vectorised loop per type.
         out may be phase itself, but must not overlap it otherwise. */
     void render (const float* phase, float* out, int count) const noexcept
     {
-        visitWaveKind (type, [&] (auto kind) { renderType<decltype (kind)::value> (phase, out, count); },
-                       [&] { fillSilence (out, count); });
+        visitWaveKind (
+            type, [&] (auto kind) { renderType<decltype (kind)::value> (phase, out, count); },
+            [&] { fillSilence (out, count); });
     }
 
     /** out[n] = pdWaveShape (type, dcw[n], resonanceRatio).at (phase[n]) for n < count, bit for
         bit, for a dcw that moves from sample to sample: each sample's shape is built inside one
         vectorised loop per type. out may be phase or dcw itself, but must not overlap them
         otherwise. */
-    static void renderVarying (int type, const float* dcw, float resonanceRatio, const float* phase, float* out, int count) noexcept
+    static void renderVarying (int type, const float* dcw, float resonanceRatio, const float* phase, float* out,
+                               int count) noexcept
     {
-        visitWaveKind (type, [&] (auto kind)
-                       { renderVaryingType<decltype (kind)::value> (dcw, resonanceRatio, phase, out, count); },
-                       [&] { fillSilence (out, count); });
+        visitWaveKind (
+            type,
+            [&] (auto kind) { renderVaryingType<decltype (kind)::value> (dcw, resonanceRatio, phase, out, count); },
+            [&] { fillSilence (out, count); });
     }
 
     /** The dcw as buildType<Type> takes it: clamped to 0..1, and for the square its fourth
@@ -268,7 +292,8 @@ private:
     static void fillSilence (float* out, int count) noexcept { std::fill (out, out + std::max (count, 0), 0.0f); }
 
     template <int Type>
-    VORLANS_WAVE_LOOP static void renderVaryingType (const float* dcw, float resonanceRatio, const float* phase, float* out, int count) noexcept
+    VORLANS_WAVE_LOOP static void renderVaryingType (const float* dcw, float resonanceRatio, const float* phase,
+                                                     float* out, int count) noexcept
     {
         if constexpr (Type == WaveKind::square)
         {
@@ -284,7 +309,8 @@ private:
                     roots[n] = buildInput<WaveKind::square> (dcw[start + n]);
 
                 for (int n = 0; n < length; ++n)
-                    out[start + n] = buildType<WaveKind::square> (roots[n], resonanceRatio).template atType<WaveKind::square> (phase[start + n]);
+                    out[start + n] = buildType<WaveKind::square> (roots[n], resonanceRatio)
+                                         .template atType<WaveKind::square> (phase[start + n]);
             }
         }
         else

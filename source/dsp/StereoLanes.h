@@ -13,15 +13,24 @@ namespace vorlans
 using StereoLanes = float __attribute__ ((vector_size (16)));
 using StereoMask = std::int32_t __attribute__ ((vector_size (16)));
 
-inline StereoLanes stereoLanes (float left, float right) noexcept { return StereoLanes { left, right, 0.0f, 0.0f }; }
+inline StereoLanes stereoLanes (float left, float right) noexcept
+{
+    return StereoLanes { left, right, 0.0f, 0.0f };
+}
 
 /** For code written once for a float and for both sides: how many sides T carries, side i of
     x, and a T from the sides' values (a float takes left). */
 template <typename T>
 inline constexpr int sideCount = std::is_same_v<T, StereoLanes> ? 2 : 1;
 
-inline float side (float x, int) noexcept { return x; }
-inline float side (StereoLanes x, int i) noexcept { return x[i]; }
+inline float side (float x, int) noexcept
+{
+    return x;
+}
+inline float side (StereoLanes x, int i) noexcept
+{
+    return x[i];
+}
 
 template <typename T>
 inline T fromSides (float left, float right) noexcept
@@ -33,7 +42,10 @@ inline T fromSides (float left, float right) noexcept
 }
 
 /** c ? a : b, for a float's condition or per lane. */
-inline float pick (bool c, float a, float b) noexcept { return c ? a : b; }
+inline float pick (bool c, float a, float b) noexcept
+{
+    return c ? a : b;
+}
 
 inline StereoLanes pick (StereoMask c, float a, float b) noexcept
 {

@@ -71,8 +71,7 @@ struct SubOscillator
     /** The sub's value at phase p in one mode; the shape is rebuilt only when wave or dcw change. */
     float valueIn (int m, float p) noexcept
     {
-        return m == 0 ? pdwave_detail::sinCycles (p)
-                      : shape.get (wave, dcw, 16.0f).at (p) * waveGain;
+        return m == 0 ? pdwave_detail::sinCycles (p) : shape.get (wave, dcw, 16.0f).at (p) * waveGain;
     }
 
     /** The sub's value at phase p, during a mode change the fade of both modes. */

@@ -293,7 +293,8 @@ void SynthEngine::renderChunk (juce::AudioBuffer<float>& buffer, int start, int 
 
     changeMixMode (readIndex (pMode));
     detuneMode = readIndex (pDetuneMode);
-    subRatio = std::exp2 (read (pSubSemitone) / 12.0f + (float) (readIndex (pSubOctave) - 2) + read (pSubFine) / 1200.0f);
+    subRatio =
+        std::exp2 (read (pSubSemitone) / 12.0f + (float) (readIndex (pSubOctave) - 2) + read (pSubFine) / 1200.0f);
 
     scratch.clear (0, 0, count);
     scratch.clear (1, 0, count);

@@ -26,14 +26,25 @@ namespace vorlans
 /** How the two oscillators combine, the "mode" choice indices. */
 namespace MixMode
 {
-enum : int { mix = 0, ring = 1 };
-}
+enum : int
+{
+    mix = 0,
+    ring = 1
+};
+} // namespace MixMode
 
 /** The slots of the oscillator array: each oscillator plays as a left and a right copy. */
 namespace OscSlot
 {
-enum : size_t { osc1Left = 0, osc1Right = 1, osc2Left = 2, osc2Right = 3, count = 4 };
-}
+enum : size_t
+{
+    osc1Left = 0,
+    osc1Right = 1,
+    osc2Left = 2,
+    osc2Right = 3,
+    count = 4
+};
+} // namespace OscSlot
 
 /** The monophonic phase-distortion voice. Reads its parameters from the tree's raw
     values into its ramps (ControlSmoothers) and its modulation matrix (ModulationMatrix),
@@ -92,14 +103,60 @@ private:
     /** The single parameters the engine binds; parameterTable below gives each one's ID. */
     enum Parameter
     {
-        pPhaseMode, pMode, pDetuneMode, pStereoWidth, pOsc1Wave, pOsc2Wave, pSubWave, pSubMode,
-        pSubOctave, pSubSemitone, pSubFine, pSyncOsc1, pSyncOsc2, pDriveMode, pDrivePosition,
-        pDriveAutoMakeup, pFilterModel, pNoiseColour, pSubRouting, pVelToFilterEnv, pVelToDrive,
-        pOsc2PhaseOffset, pLfo1Retrig, pGlideTime, pOctave, pOsc1Level, pOsc2Level, pSubLevel,
-        pDrive, pOsc2Detune, pOsc2DetuneHz, pOsc1DcwDepth, pOsc2DcwDepth, pOscDrift, pSubDcwDepth,
-        pFilterCutoff, pFilterReso, pFilterEnvAmount, pOutputGain, pLfo1Rate, pLfo1Depth,
-        pLfo1Phase, pNoiseLevel, pNoiseRouting, pOsc1PulseWidth, pOsc2PulseWidth, pOsc1Semitone,
-        pOsc1Fine, pOsc2Semitone, pOsc2Fine, pDriveGain, pDriveMix, pFilterEnabled, pLfo1Shape,
+        pPhaseMode,
+        pMode,
+        pDetuneMode,
+        pStereoWidth,
+        pOsc1Wave,
+        pOsc2Wave,
+        pSubWave,
+        pSubMode,
+        pSubOctave,
+        pSubSemitone,
+        pSubFine,
+        pSyncOsc1,
+        pSyncOsc2,
+        pDriveMode,
+        pDrivePosition,
+        pDriveAutoMakeup,
+        pFilterModel,
+        pNoiseColour,
+        pSubRouting,
+        pVelToFilterEnv,
+        pVelToDrive,
+        pOsc2PhaseOffset,
+        pLfo1Retrig,
+        pGlideTime,
+        pOctave,
+        pOsc1Level,
+        pOsc2Level,
+        pSubLevel,
+        pDrive,
+        pOsc2Detune,
+        pOsc2DetuneHz,
+        pOsc1DcwDepth,
+        pOsc2DcwDepth,
+        pOscDrift,
+        pSubDcwDepth,
+        pFilterCutoff,
+        pFilterReso,
+        pFilterEnvAmount,
+        pOutputGain,
+        pLfo1Rate,
+        pLfo1Depth,
+        pLfo1Phase,
+        pNoiseLevel,
+        pNoiseRouting,
+        pOsc1PulseWidth,
+        pOsc2PulseWidth,
+        pOsc1Semitone,
+        pOsc1Fine,
+        pOsc2Semitone,
+        pOsc2Fine,
+        pDriveGain,
+        pDriveMix,
+        pFilterEnabled,
+        pLfo1Shape,
         pLfo1Sync,
         numParameters
     };
@@ -176,7 +233,8 @@ private:
             return false;
 
         for (size_t i = 0; i < std::size (parameterTable); ++i)
-            if ((size_t) parameterTable[i].index != i || parameterTable[i].id == nullptr || parameterTable[i].id[0] == 0)
+            if ((size_t) parameterTable[i].index != i || parameterTable[i].id == nullptr
+                || parameterTable[i].id[0] == 0)
                 return false;
 
         return true;
@@ -315,8 +373,10 @@ private:
     void renderPath (float* left, float* right, int count, bool linked, bool shareOsc1) noexcept;
     void pairedPathStep (FilterModel::Pair& pair, const PathSettings& path, float inL, float inR, float& outL,
                          float& outR) noexcept;
-    void singlePathStep (const PathSettings& path, bool linked, float inL, float inR, float& outL, float& outR) noexcept;
-    void fadingPathStep (const PathSettings& path, bool linked, float inL, float inR, float& outL, float& outR) noexcept;
+    void singlePathStep (const PathSettings& path, bool linked, float inL, float inR, float& outL,
+                         float& outR) noexcept;
+    void fadingPathStep (const PathSettings& path, bool linked, float inL, float inR, float& outL,
+                         float& outR) noexcept;
     void copyLeftSideToRight() noexcept;
     void resetPhases (float osc2StartPhase);
     void finishPositionFade() noexcept;
@@ -334,7 +394,8 @@ private:
     std::array<NoiseGenerator, 2> noise;
     AdsrEnvelope ampEnvelope, filterEnvelope, dcw1Envelope, dcw2Envelope;
     LfoState lfo;
-    juce::dsp::Oversampling<float> oversampler { 2, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false };
+    juce::dsp::Oversampling<float> oversampler { 2, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true,
+                                                 false };
     std::array<DcBlocker, 2> outputDcBlockers;
 
     double hostSampleRate = 44100.0;

@@ -95,9 +95,7 @@ void SynthEngine::readLevelCeilings()
 {
     // The knobs' tops as their ranges declare them; an unbound level keeps unity.
     const auto top = [this] (Parameter p, float silence)
-    {
-        return bindings[(size_t) p].isBound() ? decibelsToGain (bindings[(size_t) p].high, silence) : 1.0f;
-    };
+    { return bindings[(size_t) p].isBound() ? decibelsToGain (bindings[(size_t) p].high, silence) : 1.0f; };
 
     levelCeilings = { top (pOsc1Level, -90.0f), top (pOsc2Level, -90.0f), top (pSubLevel, -110.0f),
                       top (pNoiseLevel, -90.0f), top (pOutputGain, -90.0f) };
@@ -142,9 +140,7 @@ void SynthEngine::updateSmoothedTargets()
 {
     const auto set = [this] (ControlSmoothers::Smoother s, float value) { smoothing.setTarget (s, value); };
     const auto clamped = [this] (Parameter p, float low, float high, float fallback = 0.0f)
-    {
-        return juce::jlimit (low, high, read (p, fallback));
-    };
+    { return juce::jlimit (low, high, read (p, fallback)); };
 
     set (ControlSmoothers::osc1Gain, decibelsToGain (read (pOsc1Level), -90.0f));
     set (ControlSmoothers::osc2Gain, decibelsToGain (read (pOsc2Level), -90.0f));
@@ -234,19 +230,21 @@ void SynthEngine::updateEnvelopeRates()
     update (filterEnvelopeSettings, smoothing.filterEnvelopeNow(),
             [this] (const auto& s) { filterEnvelope.setParameters (s); });
 
-    update (osc1DcwEnvelopeSettings, readEnvelope (osc1DcwEnvelopeSettings), [this] (const auto& s)
-    {
-        oscillators[OscSlot::osc1Left].dcwEnvelope.setParameters (s);
-        oscillators[OscSlot::osc1Right].dcwEnvelope.setParameters (s);
-        dcw1Envelope.setParameters (s);
-    });
+    update (osc1DcwEnvelopeSettings, readEnvelope (osc1DcwEnvelopeSettings),
+            [this] (const auto& s)
+            {
+                oscillators[OscSlot::osc1Left].dcwEnvelope.setParameters (s);
+                oscillators[OscSlot::osc1Right].dcwEnvelope.setParameters (s);
+                dcw1Envelope.setParameters (s);
+            });
 
-    update (osc2DcwEnvelopeSettings, readEnvelope (osc2DcwEnvelopeSettings), [this] (const auto& s)
-    {
-        oscillators[OscSlot::osc2Left].dcwEnvelope.setParameters (s);
-        oscillators[OscSlot::osc2Right].dcwEnvelope.setParameters (s);
-        dcw2Envelope.setParameters (s);
-    });
+    update (osc2DcwEnvelopeSettings, readEnvelope (osc2DcwEnvelopeSettings),
+            [this] (const auto& s)
+            {
+                oscillators[OscSlot::osc2Left].dcwEnvelope.setParameters (s);
+                oscillators[OscSlot::osc2Right].dcwEnvelope.setParameters (s);
+                dcw2Envelope.setParameters (s);
+            });
 }
 
 //==============================================================================

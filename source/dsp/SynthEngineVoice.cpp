@@ -77,8 +77,8 @@ inline StereoLanes driveStagePair (std::array<DriveShaper, 2>& drives, StereoLan
     return in + (DriveShaper::processPair (drives[0], drives[1], in) * post - in) * mix;
 }
 
-inline float driveAndFilter (DriveShaper& drive, FilterModel& filter, int position, float x,
-                             float post, float mix, float filterOn) noexcept
+inline float driveAndFilter (DriveShaper& drive, FilterModel& filter, int position, float x, float post, float mix,
+                             float filterOn) noexcept
 {
     const auto filterStage = [&] (float in) { return in + (filter.process (in) - in) * filterOn; };
 
@@ -209,8 +209,8 @@ int SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
         lfoDepthMod = mod[ModDestination::lfo1Depth];
 
         const float route = juce::jlimit (0.0f, 1.0f, smoothing.next (ControlSmoothers::noiseRouting));
-        const float noiseLevel = withOffset (smoothing.next (ControlSmoothers::noiseGain), mod[ModDestination::noiseLevel],
-                                             levelCeilings.noise);
+        const float noiseLevel = withOffset (smoothing.next (ControlSmoothers::noiseGain),
+                                             mod[ModDestination::noiseLevel], levelCeilings.noise);
         // The post-filter gain for now; the noise itself follows the control pass.
         noisePostLeft[(size_t) i] = route * noiseLevel;
         path.noisePre = (1.0f - route) * noiseLevel;
@@ -383,9 +383,9 @@ void SynthEngine::renderOscillator (size_t index, const float* frequency, int co
 {
     auto& b = chunkBuffers;
     const bool firstPair = index <= OscSlot::osc1Right;
-    oscillators[index].renderBlock (frequency, firstPair ? b.dcw1.data() : b.dcw2.data(),
-                                    firstPair ? b.width1.data() : b.width2.data(), count, b.oscOut[index].data(),
-                                    masterWrapped, masterFraction, b.wrapped[index].data(), b.wrapFraction[index].data());
+    oscillators[index].renderBlock (
+        frequency, firstPair ? b.dcw1.data() : b.dcw2.data(), firstPair ? b.width1.data() : b.width2.data(), count,
+        b.oscOut[index].data(), masterWrapped, masterFraction, b.wrapped[index].data(), b.wrapFraction[index].data());
 }
 
 void SynthEngine::renderSub (SubOscillator& sub, float* out, int count) noexcept
@@ -425,14 +425,14 @@ bool SynthEngine::controlHoldsStill() const noexcept
     // the amp and filter envelopes sustaining, no drift, and a matrix fed only by sources that
     // hold within a chunk. The LFO and the DCW envelopes still run every sample.
     return ! smoothing.anyMoving() && ! velocitySmoother.isSmoothing() && matrix.holdsStill()
-        && currentPitch == (double) targetPitch
-        && ampEnvelope.isSustaining() && filterEnvelope.isSustaining()
-        && smoothing[ControlSmoothers::drift].getTargetValue() == 0.0f;
+           && currentPitch == (double) targetPitch && ampEnvelope.isSustaining() && filterEnvelope.isSustaining()
+           && smoothing[ControlSmoothers::drift].getTargetValue() == 0.0f;
 }
 
 bool SynthEngine::sidesStaySymmetric() const noexcept
 {
-    return smoothing.settledAtZero (ControlSmoothers::stereoWidth) && smoothing.settledAtZero (ControlSmoothers::noiseGain);
+    return smoothing.settledAtZero (ControlSmoothers::stereoWidth)
+           && smoothing.settledAtZero (ControlSmoothers::noiseGain);
 }
 
 void SynthEngine::nextModulationSources (float (&sources)[sourceCount]) noexcept
@@ -508,7 +508,8 @@ void SynthEngine::setPitches (const Modulation& mod) noexcept
         base2Right = f0 + (1.0f - 2.0f * width) * h;
     }
 
-    const float driftRatio = nextDriftRatio (juce::jlimit (0.0f, 1.0f, smoothing.next (ControlSmoothers::drift) + mod[ModDestination::drift]));
+    const float driftRatio = nextDriftRatio (
+        juce::jlimit (0.0f, 1.0f, smoothing.next (ControlSmoothers::drift) + mod[ModDestination::drift]));
     const float p1 = semitonesToRatio (smoothing.next (ControlSmoothers::osc1Pitch));
     const float p2 = semitonesToRatio (smoothing.next (ControlSmoothers::osc2Pitch));
     auto& o = oscillatorSettings;
@@ -538,11 +539,16 @@ float SynthEngine::nextDriftRatio (float amount) noexcept
 
 void SynthEngine::setWaveShapes (const Modulation& mod) noexcept
 {
-    const float dcw1 = juce::jlimit (0.0f, 1.0f, smoothing.next (ControlSmoothers::osc1Dcw) + mod[ModDestination::osc1Dcw]);
-    const float dcw2 = juce::jlimit (0.0f, 1.0f, smoothing.next (ControlSmoothers::osc2Dcw) + mod[ModDestination::osc2Dcw]);
-    const float subDcw = juce::jlimit (0.0f, 1.0f, smoothing.next (ControlSmoothers::subDcw) + mod[ModDestination::subDcw]);
-    const float width1 = juce::jlimit (0.05f, 0.95f, smoothing.next (ControlSmoothers::osc1PulseWidth) + mod[ModDestination::osc1Pw]);
-    const float width2 = juce::jlimit (0.05f, 0.95f, smoothing.next (ControlSmoothers::osc2PulseWidth) + mod[ModDestination::osc2Pw]);
+    const float dcw1 =
+        juce::jlimit (0.0f, 1.0f, smoothing.next (ControlSmoothers::osc1Dcw) + mod[ModDestination::osc1Dcw]);
+    const float dcw2 =
+        juce::jlimit (0.0f, 1.0f, smoothing.next (ControlSmoothers::osc2Dcw) + mod[ModDestination::osc2Dcw]);
+    const float subDcw =
+        juce::jlimit (0.0f, 1.0f, smoothing.next (ControlSmoothers::subDcw) + mod[ModDestination::subDcw]);
+    const float width1 =
+        juce::jlimit (0.05f, 0.95f, smoothing.next (ControlSmoothers::osc1PulseWidth) + mod[ModDestination::osc1Pw]);
+    const float width2 =
+        juce::jlimit (0.05f, 0.95f, smoothing.next (ControlSmoothers::osc2PulseWidth) + mod[ModDestination::osc2Pw]);
 
     auto& o = oscillatorSettings;
     o.dcw1 = dcw1;
@@ -554,9 +560,12 @@ void SynthEngine::setWaveShapes (const Modulation& mod) noexcept
 
 void SynthEngine::nextPathSettings (const Modulation& mod, float makeupSlope, PathSettings& path) noexcept
 {
-    path.osc1Gain = withOffset (smoothing.next (ControlSmoothers::osc1Gain), mod[ModDestination::osc1Level], levelCeilings.osc1);
-    path.osc2Gain = withOffset (smoothing.next (ControlSmoothers::osc2Gain), mod[ModDestination::osc2Level], levelCeilings.osc2);
-    path.subGain = withOffset (smoothing.next (ControlSmoothers::subGain), mod[ModDestination::subLevel], levelCeilings.sub);
+    path.osc1Gain =
+        withOffset (smoothing.next (ControlSmoothers::osc1Gain), mod[ModDestination::osc1Level], levelCeilings.osc1);
+    path.osc2Gain =
+        withOffset (smoothing.next (ControlSmoothers::osc2Gain), mod[ModDestination::osc2Level], levelCeilings.osc2);
+    path.subGain =
+        withOffset (smoothing.next (ControlSmoothers::subGain), mod[ModDestination::subLevel], levelCeilings.sub);
 
     // Drive: the shaper's range ends at 24 dB, and so does the make-up that follows it.
     const float driveDb = smoothing.next (ControlSmoothers::drive) * velDriveFactor + mod[ModDestination::drive];
@@ -572,7 +581,8 @@ void SynthEngine::nextPathSettings (const Modulation& mod, float makeupSlope, Pa
 
     // Switched on or off, auto make-up ramps between no make-up and the full one.
     const float makeupShare = smoothing.autoMakeup.getNextValue();
-    const float fullMakeup = makeupShare == 1.0f ? controlCache.makeup : 1.0f + (controlCache.makeup - 1.0f) * makeupShare;
+    const float fullMakeup =
+        makeupShare == 1.0f ? controlCache.makeup : 1.0f + (controlCache.makeup - 1.0f) * makeupShare;
     const float makeup = makeupShare > 0.0f && driveDb > 0.01f ? fullMakeup : 1.0f;
     path.drivePost = makeup * smoothing.next (ControlSmoothers::driveMakeup);
     path.driveMix = juce::jlimit (0.0f, 1.0f, smoothing.next (ControlSmoothers::driveMix));
@@ -582,7 +592,8 @@ void SynthEngine::nextPathSettings (const Modulation& mod, float makeupSlope, Pa
     // Filter cutoff and resonance
     const float filterEnv = filterEnvelope.getNextSample();
     const float cutoffKnob = smoothing.cutoff.getNextValue();
-    const float envAmount = smoothing.next (ControlSmoothers::filterEnvAmount) * velFilterFactor + mod[ModDestination::filterEnv];
+    const float envAmount =
+        smoothing.next (ControlSmoothers::filterEnvAmount) * velFilterFactor + mod[ModDestination::filterEnv];
     const float cutoffOffset = envAmount * filterEnv + mod[ModDestination::cutoff];
 
     if (cutoffOffset != controlCache.cutoffOffset)
@@ -592,7 +603,8 @@ void SynthEngine::nextPathSettings (const Modulation& mod, float makeupSlope, Pa
     }
 
     path.cutoff = juce::jlimit (20.0f, 20000.0f, cutoffKnob * controlCache.cutoffRatio);
-    path.resonance = juce::jlimit (0.0f, 1.0f, smoothing.next (ControlSmoothers::resonance) + mod[ModDestination::resonance]);
+    path.resonance =
+        juce::jlimit (0.0f, 1.0f, smoothing.next (ControlSmoothers::resonance) + mod[ModDestination::resonance]);
 }
 
 void SynthEngine::applyPathSettings (const PathSettings& path, bool linked) noexcept
@@ -626,8 +638,8 @@ void SynthEngine::applyPathSettings (const PathSettings& path, bool linked) noex
 float SynthEngine::nextAmpGain (const Modulation& mod) noexcept
 {
     const float ampEnv = ampEnvelope.getNextSample();
-    const float outputGain = withOffset (smoothing.next (ControlSmoothers::outputGain), mod[ModDestination::output],
-                                         levelCeilings.output);
+    const float outputGain =
+        withOffset (smoothing.next (ControlSmoothers::outputGain), mod[ModDestination::output], levelCeilings.output);
     return outputGain * ampEnv * mod.ampFactor;
 }
 
@@ -654,21 +666,25 @@ forcedinline void SynthEngine::pairedPathStep (FilterModel::Pair& pair, const Pa
     outR = out[1];
 }
 
-forcedinline void SynthEngine::singlePathStep (const PathSettings& path, bool linked, float inL, float inR,
-                                               float& outL, float& outR) noexcept
+forcedinline void SynthEngine::singlePathStep (const PathSettings& path, bool linked, float inL, float inR, float& outL,
+                                               float& outR) noexcept
 {
     outL = driveAndFilter (drives[0], filters[0], drivePosition, inL, path.drivePost, path.driveMix, path.filterOn);
-    outR = linked ? outL : driveAndFilter (drives[1], filters[1], drivePosition, inR, path.drivePost, path.driveMix, path.filterOn);
+    outR = linked ? outL
+                  : driveAndFilter (drives[1], filters[1], drivePosition, inR, path.drivePost, path.driveMix,
+                                    path.filterOn);
 }
 
-forcedinline void SynthEngine::fadingPathStep (const PathSettings& path, bool linked, float inL, float inR,
-                                               float& outL, float& outR) noexcept
+forcedinline void SynthEngine::fadingPathStep (const PathSettings& path, bool linked, float inL, float inR, float& outL,
+                                               float& outR) noexcept
 {
     const auto gains = crossfadeGains (positionFadeCounter, positionFadeSteps);
     const auto fade = [&] (size_t c, float in)
     {
-        const float old = driveAndFilter (drives[c], filters[c], prevDrivePosition, in, path.drivePost, path.driveMix, path.filterOn);
-        const float fresh = driveAndFilter (altDrives[c], altFilters[c], drivePosition, in, path.drivePost, path.driveMix, path.filterOn);
+        const float old =
+            driveAndFilter (drives[c], filters[c], prevDrivePosition, in, path.drivePost, path.driveMix, path.filterOn);
+        const float fresh = driveAndFilter (altDrives[c], altFilters[c], drivePosition, in, path.drivePost,
+                                            path.driveMix, path.filterOn);
         return old * gains.fadeOut + fresh * gains.fadeIn;
     };
 

@@ -84,8 +84,8 @@ void parseSignature (const juce::XmlElement& signature, ManifestPreset& preset)
     const auto count = (int) preset.signature.size();
 
     if (count > 0 && count != expectedPairs)
-        logProblem ("'" + preset.displayName + "' has " + juce::String (count)
-                    + " signature pairs (expected 0 or " + juce::String (expectedPairs) + ")");
+        logProblem ("'" + preset.displayName + "' has " + juce::String (count) + " signature pairs (expected 0 or "
+                    + juce::String (expectedPairs) + ")");
 }
 
 //==============================================================================

@@ -16,13 +16,13 @@ struct SignaturePair
 /** A manifest entry: one factory preset with its description. */
 struct ManifestPreset
 {
-    juce::String xml;                  // file name of the embedded preset, e.g. "init_clean.xml"
+    juce::String xml; // file name of the embedded preset, e.g. "init_clean.xml"
     juce::String displayName;
     bool flagship = false;
-    juce::String description;          // trimmed
+    juce::String description; // trimmed
     std::vector<SignaturePair> signature;
-    juce::String previewSrc;           // preview image file name, looked up on disk
-    bool available = true;             // false when xml names no embedded resource: never load it
+    juce::String previewSrc; // preview image file name, looked up on disk
+    bool available = true;   // false when xml names no embedded resource: never load it
 };
 
 /** A manifest category with its presets in display order. */

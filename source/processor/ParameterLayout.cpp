@@ -22,14 +22,14 @@ void addFloat (ParameterVector& layout, const juce::String& id, const juce::Stri
     layout.push_back (std::make_unique<juce::AudioParameterFloat> (idFor (id), name, range, defaultValue));
 }
 
-void addLinear (ParameterVector& layout, const juce::String& id, const juce::String& name,
-                float start, float end, float defaultValue)
+void addLinear (ParameterVector& layout, const juce::String& id, const juce::String& name, float start, float end,
+                float defaultValue)
 {
     addFloat (layout, id, name, juce::NormalisableRange<float> (start, end), defaultValue);
 }
 
-void addStepped (ParameterVector& layout, const juce::String& id, const juce::String& name,
-                 float start, float end, float defaultValue)
+void addStepped (ParameterVector& layout, const juce::String& id, const juce::String& name, float start, float end,
+                 float defaultValue)
 {
     addFloat (layout, id, name, juce::NormalisableRange<float> (start, end, 1.0f), defaultValue);
 }

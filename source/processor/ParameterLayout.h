@@ -12,7 +12,6 @@ juce::NormalisableRange<float> makeSkewedRange (float start, float end);
 
 /** Appends the envelope's attack, decay, sustain and release (seconds, seconds, level, seconds). */
 void addEnvelopeParameters (std::vector<std::unique_ptr<juce::RangedAudioParameter>>& layout,
-                            const ParameterIds::Envelope& ids,
-                            const juce::String& namePrefix,
-                            float attack, float decay, float sustain, float release);
+                            const ParameterIds::Envelope& ids, const juce::String& namePrefix, float attack,
+                            float decay, float sustain, float release);
 } // namespace vorlans

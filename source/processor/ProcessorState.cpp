@@ -245,7 +245,8 @@ juce::ValueTree VorlansAudioProcessor::parameterTreeFor (const juce::XmlElement&
     std::vector<juce::var> values (parameterList.size());
 
     for (const auto& child : requested)
-        if (const int index = findParameterIndex (child.getProperty (idKey).toString()); index >= 0 && child.hasProperty (valueKey))
+        if (const int index = findParameterIndex (child.getProperty (idKey).toString());
+            index >= 0 && child.hasProperty (valueKey))
             values[(size_t) index] = child.getProperty (valueKey);
 
     juce::ValueTree tree (stateType);
@@ -286,7 +287,8 @@ juce::ValueTree VorlansAudioProcessor::currentParameterTree() const
         // saved as the default that the timer puts back.
         const auto& range = parameter->getNormalisableRange();
         const float raw = rawValues[i]->load();
-        const float value = std::isfinite (raw) ? juce::jlimit (range.start, range.end, raw) : defaultRealValue (*parameter);
+        const float value =
+            std::isfinite (raw) ? juce::jlimit (range.start, range.end, raw) : defaultRealValue (*parameter);
 
         juce::ValueTree param (paramType);
         param.setProperty (idKey, parameter->getParameterID(), nullptr);
@@ -300,7 +302,8 @@ juce::ValueTree VorlansAudioProcessor::currentParameterTree() const
 void VorlansAudioProcessor::repairNonFiniteParameters()
 {
     for (size_t i = 0; i < parameterList.size(); ++i)
-        if (auto* parameter = parameterList[i]; parameter != nullptr && rawValues[i] != nullptr && ! std::isfinite (rawValues[i]->load()))
+        if (auto* parameter = parameterList[i];
+            parameter != nullptr && rawValues[i] != nullptr && ! std::isfinite (rawValues[i]->load()))
             parameter->setValueNotifyingHost (parameter->getDefaultValue());
 }
 
@@ -350,7 +353,8 @@ void VorlansAudioProcessor::loadDefaultPreset()
     juce::String displayName ("init clean");
     const auto catalogue = vorlans::presets::Catalogue::loadEmbedded();
 
-    if (const auto* entry = catalogue.findByXml (defaultPresetFile); entry != nullptr && entry->displayName.isNotEmpty())
+    if (const auto* entry = catalogue.findByXml (defaultPresetFile);
+        entry != nullptr && entry->displayName.isNotEmpty())
         displayName = entry->displayName;
 
     setPresetInfo (displayName, factoryPresetSource (defaultPresetFile));
@@ -439,7 +443,8 @@ void VorlansAudioProcessor::beginAudition()
     if (beforeAudition)
         return;
 
-    beforeAudition = SoundBeforeAudition { currentParameterTree(), getPresetName(), getPresetSource(), presetDirty.load() };
+    beforeAudition =
+        SoundBeforeAudition { currentParameterTree(), getPresetName(), getPresetSource(), presetDirty.load() };
 }
 
 void VorlansAudioProcessor::endAudition (bool restore)

@@ -50,14 +50,35 @@ VorlansAudioProcessor::~VorlansAudioProcessor()
 }
 
 //==============================================================================
-const juce::String VorlansAudioProcessor::getName() const { return "Vorlans"; }
+const juce::String VorlansAudioProcessor::getName() const
+{
+    return "Vorlans";
+}
 void VorlansAudioProcessor::releaseResources() {}
-double VorlansAudioProcessor::getTailLengthSeconds() const { return 0.0; }
-bool VorlansAudioProcessor::acceptsMidi() const { return true; }
-bool VorlansAudioProcessor::producesMidi() const { return false; }
-bool VorlansAudioProcessor::hasEditor() const { return true; }
-int VorlansAudioProcessor::getNumPrograms() { return 1; }
-int VorlansAudioProcessor::getCurrentProgram() { return 0; }
+double VorlansAudioProcessor::getTailLengthSeconds() const
+{
+    return 0.0;
+}
+bool VorlansAudioProcessor::acceptsMidi() const
+{
+    return true;
+}
+bool VorlansAudioProcessor::producesMidi() const
+{
+    return false;
+}
+bool VorlansAudioProcessor::hasEditor() const
+{
+    return true;
+}
+int VorlansAudioProcessor::getNumPrograms()
+{
+    return 1;
+}
+int VorlansAudioProcessor::getCurrentProgram()
+{
+    return 0;
+}
 void VorlansAudioProcessor::setCurrentProgram (int) {}
 const juce::String VorlansAudioProcessor::getProgramName (int index)
 {
@@ -135,7 +156,8 @@ void VorlansAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
     if (sampleRate > 0.0 && numSamples > 0)
     {
-        const double elapsed = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - startTicks);
+        const double elapsed =
+            juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - startTicks);
         const double blockSeconds = numSamples / sampleRate;
         const double instant = elapsed / blockSeconds * 100.0;
         const double k = juce::jlimit (0.005, 0.5, blockSeconds);
@@ -237,7 +259,8 @@ void VorlansAudioProcessor::controllerEvent (int controller, int value)
 
     const int index = ccToParam[(size_t) controller].load();
 
-    if (index >= 0 && index < numParameters && parameterList[(size_t) index] != nullptr && rawValues[(size_t) index] != nullptr)
+    if (index >= 0 && index < numParameters && parameterList[(size_t) index] != nullptr
+        && rawValues[(size_t) index] != nullptr)
     {
         auto* parameter = parameterList[(size_t) index];
         const float normalised = juce::jlimit (0.0f, 1.0f, value / 127.0f);

@@ -14,8 +14,7 @@ namespace vorlans
 {
 /** The plug-in processor: parameters, MIDI handling with the held-note stack and
     MIDI learn, host state and preset identity. */
-class VorlansAudioProcessor : public juce::AudioProcessor,
-                              public juce::Timer
+class VorlansAudioProcessor : public juce::AudioProcessor, public juce::Timer
 {
 public:
     VorlansAudioProcessor();
@@ -110,7 +109,9 @@ public:
     class DirtyTracker : public juce::AudioProcessorValueTreeState::Listener
     {
     public:
-        explicit DirtyTracker (VorlansAudioProcessor& owner) : processor (owner) {}
+        explicit DirtyTracker (VorlansAudioProcessor& owner)
+            : processor (owner)
+        {}
         void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     private:

@@ -13,17 +13,35 @@ namespace
 {
 using Byte = unsigned char;
 
-bool isSpace (Byte c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool isAsciiLetter (Byte c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit (Byte c) { return c >= '0' && c <= '9'; }
-bool isNameStart (Byte c) { return isAsciiLetter (c) || c == '_' || c == ':'; }
-bool isNameChar (Byte c) { return isNameStart (c) || isDigit (c) || c == '-' || c == '.'; }
+bool isSpace (Byte c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+bool isAsciiLetter (Byte c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isDigit (Byte c)
+{
+    return c >= '0' && c <= '9';
+}
+bool isNameStart (Byte c)
+{
+    return isAsciiLetter (c) || c == '_' || c == ':';
+}
+bool isNameChar (Byte c)
+{
+    return isNameStart (c) || isDigit (c) || c == '-' || c == '.';
+}
 
 int hexValue (Byte c)
 {
-    if (isDigit (c)) return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (isDigit (c))
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -58,10 +76,23 @@ juce::String findEncodingHazard (const Byte* data, std::size_t size)
         std::size_t extra = 0;
         std::uint32_t code = 0;
 
-        if (lead >= 0xc2 && lead <= 0xdf)      { extra = 1; code = lead & 0x1fu; }
-        else if (lead >= 0xe0 && lead <= 0xef) { extra = 2; code = lead & 0x0fu; }
-        else if (lead >= 0xf0 && lead <= 0xf4) { extra = 3; code = lead & 0x07u; }
-        else return "invalid UTF-8 at byte " + juce::String ((juce::int64) i);
+        if (lead >= 0xc2 && lead <= 0xdf)
+        {
+            extra = 1;
+            code = lead & 0x1fu;
+        }
+        else if (lead >= 0xe0 && lead <= 0xef)
+        {
+            extra = 2;
+            code = lead & 0x0fu;
+        }
+        else if (lead >= 0xf0 && lead <= 0xf4)
+        {
+            extra = 3;
+            code = lead & 0x07u;
+        }
+        else
+            return "invalid UTF-8 at byte " + juce::String ((juce::int64) i);
 
         if (size - i <= extra)
             return "truncated UTF-8 at byte " + juce::String ((juce::int64) i);
@@ -91,7 +122,10 @@ class MarkupScanner
 {
 public:
     MarkupScanner (const Byte* begin, std::size_t size, const XmlLimits& limitsToUse)
-        : start (begin), p (begin), end (begin + size), limits (limitsToUse)
+        : start (begin),
+          p (begin),
+          end (begin + size),
+          limits (limitsToUse)
     {
         open.reserve ((std::size_t) std::max (0, limits.maxDepth));
     }
@@ -366,7 +400,8 @@ private:
         const auto name = readName();
         const auto expected = open.back();
 
-        if (name.second != expected.second || std::memcmp (start + name.first, start + expected.first, name.second) != 0)
+        if (name.second != expected.second
+            || std::memcmp (start + name.first, start + expected.first, name.second) != 0)
             return at ("close tag that does not match its element");
 
         skipSpace();
@@ -464,8 +499,8 @@ std::unique_ptr<juce::XmlElement> parseGuardedXml (const char* data, std::size_t
     return document;
 }
 
-std::unique_ptr<juce::XmlElement> readGuardedXml (const char* data, std::size_t size,
-                                                  const juce::String& origin, const XmlLimits& limits)
+std::unique_ptr<juce::XmlElement> readGuardedXml (const char* data, std::size_t size, const juce::String& origin,
+                                                  const XmlLimits& limits)
 {
     juce::String problem;
     auto document = parseGuardedXml (data, size, problem, limits);

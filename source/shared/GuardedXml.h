@@ -35,8 +35,8 @@ std::unique_ptr<juce::XmlElement> parseGuardedXml (const char* data, std::size_t
 
 /** The same, logging one line that names the origin and the reason when the document is
     refused or does not parse. */
-std::unique_ptr<juce::XmlElement> readGuardedXml (const char* data, std::size_t size,
-                                                  const juce::String& origin, const XmlLimits& limits = {});
+std::unique_ptr<juce::XmlElement> readGuardedXml (const char* data, std::size_t size, const juce::String& origin,
+                                                  const XmlLimits& limits = {});
 
 /** The same for a file, read as readOutsideFile reads it: only a regular file, and never more
     than the limit. No file at all gives null without a log line. */

@@ -17,8 +17,14 @@ juce::Result largerThan (std::size_t maxBytes)
 /** Closes the descriptor when it goes. */
 struct Descriptor
 {
-    explicit Descriptor (int fd) : value (fd) {}
-    ~Descriptor() { if (value >= 0) ::close (value); }
+    explicit Descriptor (int fd)
+        : value (fd)
+    {}
+    ~Descriptor()
+    {
+        if (value >= 0)
+            ::close (value);
+    }
 
     Descriptor (const Descriptor&) = delete;
     Descriptor& operator= (const Descriptor&) = delete;
@@ -31,7 +37,8 @@ juce::Result readOutsideFile (const juce::File& file, std::size_t maxBytes, juce
 {
     bytes.reset();
     const auto path = file.getFullPathName();
-    struct stat info {};
+    struct stat info
+    {};
 
     // Looked at before it is opened: opening a FIFO for reading waits for a writer, and
     // opening a device may do something of its own.

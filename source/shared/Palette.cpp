@@ -26,13 +26,8 @@ Palette::Text Palette::text {
 };
 
 Palette::Accent Palette::accent {
-    juce::Colour (200, 245, 0),
-    juce::Colour (237, 255, 119),
-    juce::Colour (215, 255, 55),
-    juce::Colour (26, 39, 0),
-    juce::Colour (85, 185, 255),
-    juce::Colour (255, 122, 26),
-    juce::Colour (255, 60, 119),
+    juce::Colour (200, 245, 0),  juce::Colour (237, 255, 119), juce::Colour (215, 255, 55), juce::Colour (26, 39, 0),
+    juce::Colour (85, 185, 255), juce::Colour (255, 122, 26),  juce::Colour (255, 60, 119),
 };
 
 const Palette::Overlay Palette::overlay {
@@ -55,22 +50,15 @@ const Palette::Grid Palette::grid {
 };
 
 Palette::Source Palette::source {
-    juce::Colour (242, 244, 232),
-    juce::Colour (168, 178, 190),
-    juce::Colour (57, 212, 255),
-    juce::Colour (255, 106, 193),
-    juce::Colour (200, 245, 0),
-    juce::Colour (122, 184, 255),
+    juce::Colour (242, 244, 232), juce::Colour (168, 178, 190), juce::Colour (57, 212, 255),
+    juce::Colour (255, 106, 193), juce::Colour (200, 245, 0),   juce::Colour (122, 184, 255),
     juce::Colour (185, 140, 255),
 };
 
 Palette::Control Palette::control {
-    Palette::bg.surface2,
-    Palette::bg.surface2.brighter (0.08f),
-    Palette::border.hair,
-    Palette::accent.primary,
-    Palette::text.primary,
-    Palette::accent.primary,
+    Palette::bg.surface2,  Palette::bg.surface2.brighter (0.08f),
+    Palette::border.hair,  Palette::accent.primary,
+    Palette::text.primary, Palette::accent.primary,
 };
 
 const std::array<Palette::ThemableEntry, Palette::numThemable> Palette::themable { {

@@ -15,15 +15,42 @@ namespace vorlans
     repaint. Message thread only. */
 struct Palette
 {
-    struct Bg { juce::Colour ground, surface, surface2, panel; };
-    struct Border { juce::Colour hair, focus; };
-    struct Text { juce::Colour primary, secondary, tertiary, disabled; };
-    struct Accent { juce::Colour primary, primaryText, hero, selection, modRing, ember, live; };
-    struct Overlay { juce::Colour hover, accentTint, pressed, disabled; };
-    struct Semantic { juce::Colour warn, error; };
-    struct Grid { juce::Colour cell, subCell, area, label; };
-    struct Source { juce::Colour velocity, key, modwheel, aftertouch, lfo1, dcw1, dcw2; };
-    struct Control { juce::Colour fill, fillActive, border, borderHover, text, value; };
+    struct Bg
+    {
+        juce::Colour ground, surface, surface2, panel;
+    };
+    struct Border
+    {
+        juce::Colour hair, focus;
+    };
+    struct Text
+    {
+        juce::Colour primary, secondary, tertiary, disabled;
+    };
+    struct Accent
+    {
+        juce::Colour primary, primaryText, hero, selection, modRing, ember, live;
+    };
+    struct Overlay
+    {
+        juce::Colour hover, accentTint, pressed, disabled;
+    };
+    struct Semantic
+    {
+        juce::Colour warn, error;
+    };
+    struct Grid
+    {
+        juce::Colour cell, subCell, area, label;
+    };
+    struct Source
+    {
+        juce::Colour velocity, key, modwheel, aftertouch, lfo1, dcw1, dcw2;
+    };
+    struct Control
+    {
+        juce::Colour fill, fillActive, border, borderHover, text, value;
+    };
 
     static Bg bg;
     static Border border;

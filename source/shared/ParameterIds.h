@@ -119,18 +119,19 @@ inline constexpr char matrix4Curve[] = "matrix4Curve";
 
 /** Every ID, in host order (the layout's order). */
 inline constexpr const char* all[] = {
-    osc1Wave, osc1DcwDepth, osc1DcwAttack, osc1DcwDecay, osc1DcwSustain, osc1DcwRelease, osc1Level,
-    osc1PulseWidth, osc1Semitone, osc1Fine, syncOsc1, osc2Wave, osc2DcwDepth, osc2DcwAttack,
-    osc2DcwDecay, osc2DcwSustain, osc2DcwRelease, osc2Level, osc2Detune, osc2DetuneHz, detuneMode,
-    osc2PhaseOffset, osc2PulseWidth, osc2Semitone, osc2Fine, syncOsc2, oscDrift, subMode, subWave,
-    subOctave, subSemitone, subFine, subDcwDepth, subLevel, subRouting, noiseLevel, noiseColour,
-    noiseRouting, mode, driveMix, drive, velToDrive, driveGain, driveAutoMakeup, driveMode,
-    drivePosition, filterEnabled, filterCutoff, filterReso, filterEnvAmount, velToFilterEnv,
-    filterModel, filterAttack, filterDecay, filterSustain, filterRelease, ampAttack, ampDecay,
-    ampSustain, ampRelease, glideTime, legato, phaseMode, stereoMode, stereoWidth, octave,
-    outputGain, lfo1Rate, lfo1Depth, lfo1Shape, lfo1Sync, lfoSyncBpm, lfo1Phase, lfo1Retrig,
-    mod1Source, mod1Dest, mod1Amount, matrix1Curve, mod2Source, mod2Dest, mod2Amount, matrix2Curve,
-    mod3Source, mod3Dest, mod3Amount, matrix3Curve, mod4Source, mod4Dest, mod4Amount, matrix4Curve
+    osc1Wave,        osc1DcwDepth,    osc1DcwAttack,  osc1DcwDecay,  osc1DcwSustain, osc1DcwRelease, osc1Level,
+    osc1PulseWidth,  osc1Semitone,    osc1Fine,       syncOsc1,      osc2Wave,       osc2DcwDepth,   osc2DcwAttack,
+    osc2DcwDecay,    osc2DcwSustain,  osc2DcwRelease, osc2Level,     osc2Detune,     osc2DetuneHz,   detuneMode,
+    osc2PhaseOffset, osc2PulseWidth,  osc2Semitone,   osc2Fine,      syncOsc2,       oscDrift,       subMode,
+    subWave,         subOctave,       subSemitone,    subFine,       subDcwDepth,    subLevel,       subRouting,
+    noiseLevel,      noiseColour,     noiseRouting,   mode,          driveMix,       drive,          velToDrive,
+    driveGain,       driveAutoMakeup, driveMode,      drivePosition, filterEnabled,  filterCutoff,   filterReso,
+    filterEnvAmount, velToFilterEnv,  filterModel,    filterAttack,  filterDecay,    filterSustain,  filterRelease,
+    ampAttack,       ampDecay,        ampSustain,     ampRelease,    glideTime,      legato,         phaseMode,
+    stereoMode,      stereoWidth,     octave,         outputGain,    lfo1Rate,       lfo1Depth,      lfo1Shape,
+    lfo1Sync,        lfoSyncBpm,      lfo1Phase,      lfo1Retrig,    mod1Source,     mod1Dest,       mod1Amount,
+    matrix1Curve,    mod2Source,      mod2Dest,       mod2Amount,    matrix2Curve,   mod3Source,     mod3Dest,
+    mod3Amount,      matrix3Curve,    mod4Source,     mod4Dest,      mod4Amount,     matrix4Curve
 };
 
 /** An envelope's four settings. */

@@ -25,7 +25,7 @@ std::vector<float> run (AdsrEnvelope& e, int samples)
 TEST (AdsrEnvelope, PlaysLikeJuceAdsrWhenNothingChangesDuringTheRelease)
 {
     const juce::ADSR::Parameters rows[] = {
-        { 0.005f, 0.1f, 1.0f, 0.18f }, { 0.01f, 0.3f, 0.0f, 0.5f }, { 0.0f, 0.0f, 0.6f, 0.1f },
+        { 0.005f, 0.1f, 1.0f, 0.18f }, { 0.01f, 0.3f, 0.0f, 0.5f },  { 0.0f, 0.0f, 0.6f, 0.1f },
         { 0.2f, 0.0f, 0.4f, 0.0f },    { 0.001f, 2.0f, 0.5f, 4.0f },
     };
 
@@ -76,10 +76,10 @@ TEST (AdsrEnvelope, AReleaseRunsOnFromItsLevelWhateverSettingsArrive)
 
     const juce::ADSR::Parameters start { 0.001f, 0.2f, 0.0f, 1.0f };
     const Row rows[] = {
-        { { 0.001f, 0.2f, 0.0f, 1.0f }, 0.5 },  // the same settings again (every note-on does this)
-        { { 0.001f, 0.9f, 0.0f, 1.0f }, 0.5 },  // another decay
-        { { 0.3f, 0.2f, 0.8f, 1.0f }, 0.5 },    // another attack and sustain
-        { { 0.001f, 0.2f, 0.0f, 2.0f }, 2.0 },  // a longer release: the rest of it from here
+        { { 0.001f, 0.2f, 0.0f, 1.0f }, 0.5 }, // the same settings again (every note-on does this)
+        { { 0.001f, 0.9f, 0.0f, 1.0f }, 0.5 }, // another decay
+        { { 0.3f, 0.2f, 0.8f, 1.0f }, 0.5 },   // another attack and sustain
+        { { 0.001f, 0.2f, 0.0f, 2.0f }, 2.0 }, // a longer release: the rest of it from here
         { { 0.001f, 0.2f, 0.0f, 0.25f }, 0.25 },
     };
 
@@ -89,9 +89,9 @@ TEST (AdsrEnvelope, AReleaseRunsOnFromItsLevelWhateverSettingsArrive)
         e.setSampleRate (rate);
         e.setParameters (start);
         e.noteOn();
-        run (e, 2400);   // into the decay, 50 ms
+        run (e, 2400); // into the decay, 50 ms
         e.noteOff();
-        run (e, 24000);  // half way through the one-second release
+        run (e, 24000); // half way through the one-second release
 
         const float before = e.getNextSample();
         e.setParameters (row.given);

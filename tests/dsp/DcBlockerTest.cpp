@@ -32,7 +32,8 @@ TEST (DcBlocker, CoefficientFollowsCutoffAndRate)
         blocker.rate = row.rate;
         blocker.onePoleCoefficient (row.cutoff);
         EXPECT_FLOAT_EQ (blocker.cutoff, row.expectedCutoff) << "rate " << row.rate << " cutoff " << row.cutoff;
-        EXPECT_NEAR (blocker.coefficient, row.expectedCoefficient, 1.0e-6) << "rate " << row.rate << " cutoff " << row.cutoff;
+        EXPECT_NEAR (blocker.coefficient, row.expectedCoefficient, 1.0e-6)
+            << "rate " << row.rate << " cutoff " << row.cutoff;
     }
 
     DcBlocker voice;
@@ -56,6 +57,7 @@ TEST (DcBlocker, RemovesDcAndPassesTheAudioBand)
     band.prepare (88200.0, 15.0f);
     const double gainAt1k = signal_analysis::toneGainDb ([&] (float x) { return band.process (x); }, 1000.0, 88200.0);
     EXPECT_NEAR (gainAt1k, 0.0, 0.01);
-    const double gainAt2 = signal_analysis::toneGainDb ([&] (float x) { return band.process (x); }, 2.0, 88200.0, 0.01, 88200, 88200 * 2);
+    const double gainAt2 =
+        signal_analysis::toneGainDb ([&] (float x) { return band.process (x); }, 2.0, 88200.0, 0.01, 88200, 88200 * 2);
     EXPECT_LT (gainAt2, -15.0);
 }

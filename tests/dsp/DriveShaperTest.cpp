@@ -16,7 +16,10 @@ using namespace vorlans;
 
 namespace
 {
-float amountForDb (float db) { return std::pow (10.0f, db / 20.0f); }
+float amountForDb (float db)
+{
+    return std::pow (10.0f, db / 20.0f);
+}
 
 DriveShaper makeShaper (int mode, float amount)
 {
@@ -53,10 +56,10 @@ TEST (DriveShaper, CurvesHitTheirReferencePoints)
     };
 
     const Row rows[] = {
-        { 0, 10.0f, 0.0f, 1.0f, 0.1f, 1.0e-5f },           // tanh(10) / 10
-        { 0, 10.0f, 0.0f, 0.01f, 0.0099668f, 1.0e-6f },     // small signals at unity gain
+        { 0, 10.0f, 0.0f, 1.0f, 0.1f, 1.0e-5f },             // tanh(10) / 10
+        { 0, 10.0f, 0.0f, 0.01f, 0.0099668f, 1.0e-6f },      // small signals at unity gain
         { 0, 15.85f, 0.0f, -2.0f, -1.0f / 15.85f, 1.0e-5f }, // saturates at -1/a
-        { 2, 2.0f, 0.5f, 0.5f, -0.2455f, 1.0e-4f },         // a2 = 7: 0.7 sin(3.5) for a constant input
+        { 2, 2.0f, 0.5f, 0.5f, -0.2455f, 1.0e-4f },          // a2 = 7: 0.7 sin(3.5) for a constant input
         { 2, 2.0f, 0.0f, 0.5f, 0.7f * (1.0f - std::cos (3.5f)) / 3.5f, 1.0e-5f }, // the mean of sin over the step
     };
 
@@ -94,7 +97,8 @@ TEST (DriveShaper, DiodeSolvesItsDiodePairAtEveryLevel)
     {
         const auto shaper = makeShaper (1, amountForDb (db));
 
-        for (const float x : { -10.0f, -2.0f, -1.0f, -0.3f, -0.05f, -0.01f, 0.0f, 0.01f, 0.05f, 0.3f, 1.0f, 2.0f, 10.0f })
+        for (const float x :
+             { -10.0f, -2.0f, -1.0f, -0.3f, -0.05f, -0.01f, 0.0f, 0.01f, 0.05f, 0.3f, 1.0f, 2.0f, 10.0f })
         {
             const double v = 0.5 * shaper.amount * x;
             const double y = shaper.shape (1, x) * shaper.amount / (1.8 * DriveShaper::diodeRestSlope);
@@ -139,7 +143,8 @@ TEST (DriveShaper, CrossingZeroDecibelsFadesWithoutAStep)
     for (const int mode : { 0, 1, 2 })
         for (const bool leaving : { true, false })
         {
-            SCOPED_TRACE (testing::Message() << "mode " << mode << (leaving ? " leaving" : " entering") << " the bypass");
+            SCOPED_TRACE (testing::Message()
+                          << "mode " << mode << (leaving ? " leaving" : " entering") << " the bypass");
             auto shaper = makeShaper (mode, leaving ? 1.0f : amountForDb (0.5f));
             auto sine = [] (int n) { return 0.9f * (float) std::sin (2.0 * M_PI * 55.0 * n / internalRate); };
             float previous = 0.0f, naturalStep = 0.0f;
@@ -170,8 +175,8 @@ TEST (DriveShaper, CrossingZeroDecibelsFadesWithoutAStep)
             auto settled = makeShaper (mode, shaper.amount);
             settled.prevInput = sine (n - 1);
             const float expected = mode == 2 && shaper.amount > DriveShaper::bypassAmount
-                                     ? DriveShaper::foldSample (sine (n), sine (n - 1), sine (n - 2), shaper.amount)
-                                     : settled.shape (mode, sine (n));
+                                       ? DriveShaper::foldSample (sine (n), sine (n - 1), sine (n - 2), shaper.amount)
+                                       : settled.shape (mode, sine (n));
             EXPECT_FLOAT_EQ (shaper.process (sine (n)), expected);
         }
 }
@@ -218,7 +223,9 @@ TEST (DriveShaper, FoldAntiAliasingLowersAliasing)
     };
 
     // Settings whose folds reach past the internal rate's Nyquist frequency.
-    const Row rows[] = { { 6.0f, 0.3f, 7001.3 }, { 3.0f, 0.8f, 7001.3 }, { 12.0f, 0.8f, 7001.3 }, { 12.0f, 0.8f, 3321.7 } };
+    const Row rows[] = {
+        { 6.0f, 0.3f, 7001.3 }, { 3.0f, 0.8f, 7001.3 }, { 12.0f, 0.8f, 7001.3 }, { 12.0f, 0.8f, 3321.7 }
+    };
 
     for (const auto& row : rows)
     {
@@ -235,7 +242,8 @@ TEST (DriveShaper, FoldAntiAliasingLowersAliasing)
 
         const double withAntiAliasing = signal_analysis::aliasedPowerDb (smoothed, row.frequency, internalRate);
         const double without = signal_analysis::aliasedPowerDb (naive, row.frequency, internalRate);
-        EXPECT_LT (withAntiAliasing, without - 5.0) << row.db << " dB, level " << row.level << ", " << row.frequency << " Hz";
+        EXPECT_LT (withAntiAliasing, without - 5.0)
+            << row.db << " dB, level " << row.level << ", " << row.frequency << " Hz";
     }
 }
 
@@ -332,8 +340,8 @@ TEST (DriveShaper, ProcessGivesExactlyTheCurveAsTheAmountAndInputMove)
     struct Row
     {
         const char* name;
-        int amountHold;   // samples per amount value
-        int inputRepeat;  // samples per input value
+        int amountHold;  // samples per amount value
+        int inputRepeat; // samples per input value
     };
 
     const Row rows[] = {
@@ -363,8 +371,9 @@ TEST (DriveShaper, ProcessGivesExactlyTheCurveAsTheAmountAndInputMove)
                 if (n == 1500)
                     shaper.clear();
 
-                const float expected = mode == 2 ? DriveShaper::foldSample (x, shaper.prevInput, shaper.prevInput2, shaper.amount)
-                                                 : shaper.shape (mode, x);
+                const float expected =
+                    mode == 2 ? DriveShaper::foldSample (x, shaper.prevInput, shaper.prevInput2, shaper.amount)
+                              : shaper.shape (mode, x);
                 ASSERT_TRUE (sameBits (shaper.process (x), expected)) << "sample " << n;
             }
         }

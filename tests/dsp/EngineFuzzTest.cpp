@@ -12,7 +12,8 @@ namespace
 /** One randomly drawn session: rate, prepared size, patch, automation, MIDI and block sizes. */
 struct FuzzSession
 {
-    explicit FuzzSession (juce::int64 seed) : random (seed * 0x9E3779B97F4A7Cll)
+    explicit FuzzSession (juce::int64 seed)
+        : random (seed * 0x9E3779B97F4A7Cll)
     {
         // Small seeds start juce::Random with small values; let it run in first.
         for (int i = 0; i < 8; ++i)
@@ -54,13 +55,15 @@ struct FuzzSession
             const int channel = 1 + random.nextInt (16);
 
             if (kind < 4)
-                midi.addEvent (juce::MidiMessage::noteOn (channel, random.nextInt (128), (juce::uint8) random.nextInt (128)), at);
+                midi.addEvent (
+                    juce::MidiMessage::noteOn (channel, random.nextInt (128), (juce::uint8) random.nextInt (128)), at);
             else if (kind < 7)
                 midi.addEvent (juce::MidiMessage::noteOff (channel, random.nextInt (128)), at);
             else if (kind == 7)
                 midi.addEvent (juce::MidiMessage::pitchWheel (channel, random.nextInt (16384)), at);
             else if (kind == 8)
-                midi.addEvent (juce::MidiMessage::controllerEvent (channel, random.nextInt (128), random.nextInt (128)), at);
+                midi.addEvent (juce::MidiMessage::controllerEvent (channel, random.nextInt (128), random.nextInt (128)),
+                               at);
             else
                 midi.addEvent (juce::MidiMessage::channelPressureChange (channel, random.nextInt (128)), at);
         }
@@ -115,7 +118,9 @@ TEST (EngineFuzz, RandomPatchesAutomationAndMidiAlwaysGiveFiniteOutput)
 
             // Keep a note sounding most of the time so the random patch is actually heard.
             if (processor.heldCount == 0 && random.nextFloat() < 0.5f)
-                midi.addEvent (juce::MidiMessage::noteOn (1, 24 + random.nextInt (90), (juce::uint8) (1 + random.nextInt (127))), 0);
+                midi.addEvent (
+                    juce::MidiMessage::noteOn (1, 24 + random.nextInt (90), (juce::uint8) (1 + random.nextInt (127))),
+                    0);
 
             processor.processBlock (buffer, midi);
 
@@ -123,8 +128,8 @@ TEST (EngineFuzz, RandomPatchesAutomationAndMidiAlwaysGiveFiniteOutput)
                 for (int i = 0; i < n; ++i)
                 {
                     const float v = buffer.getSample (c, i);
-                    ASSERT_TRUE (std::isfinite (v)) << "seed " << seed << " rate " << sampleRate << " prepared " << prepared
-                                                    << " block " << n << " at " << done + i;
+                    ASSERT_TRUE (std::isfinite (v)) << "seed " << seed << " rate " << sampleRate << " prepared "
+                                                    << prepared << " block " << n << " at " << done + i;
                     sounded = sounded || v != 0.0f;
                 }
 

@@ -51,7 +51,8 @@ TEST (FilterModel, LadderWithoutResonanceIsAPlainFourPoleLowpass)
     {
         auto filter = makeFilter (0, (float) cutoff);
         const double frequency = cutoff * ratio;
-        EXPECT_NEAR (gainDb (filter, frequency), 4.0 * onePoleDb (frequency, cutoff, internalRate), 0.05) << frequency << " Hz";
+        EXPECT_NEAR (gainDb (filter, frequency), 4.0 * onePoleDb (frequency, cutoff, internalRate), 0.05)
+            << frequency << " Hz";
     }
 
     auto filter = makeFilter (0, (float) cutoff);
@@ -113,7 +114,8 @@ TEST (FilterModel, StateAndDiodeModelsKeepTheirOwnLevels)
         y = diode.process (1.0f);
 
     EXPECT_NEAR (y, 0.38f, 1.0e-3f);
-    EXPECT_NEAR (gainDb (diode, 1000.0), 20.0 * std::log10 (0.95) + 4.0 * onePoleDb (1000.0, 5000.0, internalRate), 0.05);
+    EXPECT_NEAR (gainDb (diode, 1000.0), 20.0 * std::log10 (0.95) + 4.0 * onePoleDb (1000.0, 5000.0, internalRate),
+                 0.05);
 }
 
 TEST (FilterModel, PhaseModelPassesDcAndNotchesAroundTheCutoff)
@@ -155,7 +157,7 @@ TEST (FilterModel, CutoffIsClampedPerModelRate)
         float cutoff, expected;
     };
 
-    const Row rows[] = { { 44100.0, 30000.0f, 19845.0f }, { 44100.0, 5.0f, 20.0f }, { 88200.0, 5.0f, 20.0f },
+    const Row rows[] = { { 44100.0, 30000.0f, 19845.0f }, { 44100.0, 5.0f, 20.0f },        { 88200.0, 5.0f, 20.0f },
                          { 88200.0, 30000.0f, 30000.0f }, { 88200.0, 50000.0f, 39690.0f }, { 30.0, 1000.0f, 13.5f } };
 
     for (const auto& row : rows)
@@ -472,7 +474,10 @@ struct SerialCascade
     double rate = internalRate;
     float g = 0.0f, k = 0.0f, s[4] {}, low = 0.0f;
 
-    void setCutoff (float fc) { g = std::tan (3.1415927f / (float) rate * std::min (std::max (fc, 20.0f), 0.45f * (float) rate)); }
+    void setCutoff (float fc)
+    {
+        g = std::tan (3.1415927f / (float) rate * std::min (std::max (fc, 20.0f), 0.45f * (float) rate));
+    }
 
     float stages (float in)
     {
@@ -496,8 +501,7 @@ struct SerialCascade
 
         switch (model)
         {
-            case 0:
-                return stages ((1.0f + 0.5f * k) * x - k * tanhRounded (S));
+            case 0: return stages ((1.0f + 0.5f * k) * x - k * tanhRounded (S));
             case 1:
             {
                 const float f = S >= 0.0f ? tanhRounded (S) : 0.85f * tanhRounded (S / 0.85f);
@@ -531,13 +535,8 @@ TEST (FilterModel, CascadeModelsMatchTheStageByStageForm)
     // Near the top cutoff with resonance the ladder rings at almost half the rate and any
     // rounding grows, in either form, so it is checked with less resonance there.
     const Row rows[] = {
-        { 20.0f, 0.0f, false },
-        { 300.0f, 0.5f, false },
-        { 1500.0f, 0.85f, false },
-        { 6000.0f, 0.95f, false },
-        { 40000.0f, 0.3f, false },
-        { 200.0f, 0.85f, true },
-        { 2000.0f, 1.0f, true },
+        { 20.0f, 0.0f, false },    { 300.0f, 0.5f, false }, { 1500.0f, 0.85f, false }, { 6000.0f, 0.95f, false },
+        { 40000.0f, 0.3f, false }, { 200.0f, 0.85f, true }, { 2000.0f, 1.0f, true },
     };
 
     std::mt19937 random (9);
@@ -550,8 +549,8 @@ TEST (FilterModel, CascadeModelsMatchTheStageByStageForm)
     for (const int model : { 0, 1, 2 })
         for (const auto& row : rows)
         {
-            SCOPED_TRACE (testing::Message() << "model " << model << ", " << row.cutoff << " Hz, resonance " << row.resonance
-                                             << (row.moving ? ", moving" : ""));
+            SCOPED_TRACE (testing::Message() << "model " << model << ", " << row.cutoff << " Hz, resonance "
+                                             << row.resonance << (row.moving ? ", moving" : ""));
             auto filter = makeFilter (model, row.cutoff, row.resonance);
             SerialCascade reference;
             reference.model = model;
@@ -579,9 +578,14 @@ TEST (FilterModel, SidesRunSideBySideExactlyAsEachAlone)
 {
     // Two sides with different inputs and states; the pair must give each side's bits, hand
     // the states back exactly, and refuse what it cannot run side by side.
-    const struct { int model; float cutoff, resonance; } rows[] = {
-        { FilterKind::ladder, 900.0f, 0.0f }, { FilterKind::ladder, 2500.0f, 0.9f }, { FilterKind::diode, 300.0f, 0.85f },
-        { FilterKind::diode, 40.0f, 1.0f },   { FilterKind::state, 1200.0f, 0.6f },  { FilterKind::state, 39000.0f, 0.3f },
+    const struct
+    {
+        int model;
+        float cutoff, resonance;
+    } rows[] = {
+        { FilterKind::ladder, 900.0f, 0.0f }, { FilterKind::ladder, 2500.0f, 0.9f },
+        { FilterKind::diode, 300.0f, 0.85f }, { FilterKind::diode, 40.0f, 1.0f },
+        { FilterKind::state, 1200.0f, 0.6f }, { FilterKind::state, 39000.0f, 0.3f },
     };
 
     std::mt19937 random (7);
@@ -610,8 +614,10 @@ TEST (FilterModel, SidesRunSideBySideExactlyAsEachAlone)
                 const StereoLanes y = pair.process (stereoLanes (xl, xr));
                 const float pairLeft = y[0], pairRight = y[1];
                 const float yl = aloneLeft.process (xl), yr = aloneRight.process (xr);
-                ASSERT_EQ (std::memcmp (&yl, &pairLeft, sizeof yl), 0) << "model " << row.model << " run " << run << " sample " << n;
-                ASSERT_EQ (std::memcmp (&yr, &pairRight, sizeof yr), 0) << "model " << row.model << " run " << run << " sample " << n;
+                ASSERT_EQ (std::memcmp (&yl, &pairLeft, sizeof yl), 0)
+                    << "model " << row.model << " run " << run << " sample " << n;
+                ASSERT_EQ (std::memcmp (&yr, &pairRight, sizeof yr), 0)
+                    << "model " << row.model << " run " << run << " sample " << n;
             }
 
             pair.store (left, right);

@@ -56,8 +56,8 @@ TEST (FoldCosine, LanesGiveTheFloatFormsBitsAndTheLibraryTakesTheRest)
 
     EXPECT_TRUE (std::isnan (foldCosine (nan)));
 
-    const float table[] = { 0.0f, -0.0f, 1.0e-40f, 0.5f, 1.5707964f, -1.5707964f, 3.1415927f, 4.712389f,
-                            100.0f, -2.0e4f, 1.0e5f, -1.0e5f, 1.0e5f + 8.0f, inf, -inf, nan };
+    const float table[] = { 0.0f,   -0.0f,   1.0e-40f, 0.5f,    1.5707964f,    -1.5707964f, 3.1415927f, 4.712389f,
+                            100.0f, -2.0e4f, 1.0e5f,   -1.0e5f, 1.0e5f + 8.0f, inf,         -inf,       nan };
     std::mt19937 random (5);
     std::uniform_real_distribution<float> wide (-2000.0f, 2000.0f);
 

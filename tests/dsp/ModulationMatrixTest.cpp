@@ -53,12 +53,30 @@ Take play (int destination, float amount, const PatchSetup& setup, int note)
     return take;
 }
 
-double level (const Take& t) { return analysis::rms (t.audio); }
-double pitch (const Take& t) { return analysis::zeroCrossingFrequency (t.audio, rate); }
-double brightness (const Take& t) { return analysis::brightness (t.audio); }
-double secondHarmonic (const Take& t) { return analysis::goertzel (t.audio, 880.0, rate) / analysis::goertzel (t.audio, 440.0, rate); }
-double lfoRate (const Take& t) { return analysis::zeroCrossingFrequency (t.slot3, t.slotRate); }
-double lfoSwing (const Take& t) { return analysis::peak (t.slot3) + 1.0e-4; }
+double level (const Take& t)
+{
+    return analysis::rms (t.audio);
+}
+double pitch (const Take& t)
+{
+    return analysis::zeroCrossingFrequency (t.audio, rate);
+}
+double brightness (const Take& t)
+{
+    return analysis::brightness (t.audio);
+}
+double secondHarmonic (const Take& t)
+{
+    return analysis::goertzel (t.audio, 880.0, rate) / analysis::goertzel (t.audio, 440.0, rate);
+}
+double lfoRate (const Take& t)
+{
+    return analysis::zeroCrossingFrequency (t.slot3, t.slotRate);
+}
+double lfoSwing (const Take& t)
+{
+    return analysis::peak (t.slot3) + 1.0e-4;
+}
 
 /** Largest pitch deviation from A4 over 50 ms windows, in cents, plus one cent. */
 double pitchWander (const Take& t)
@@ -75,7 +93,10 @@ double pitchWander (const Take& t)
     return worst + 1.0;
 }
 
-void quietOscillatorOne (VoiceRenderer& r) { r.set ("osc1Level", -60.0f); }
+void quietOscillatorOne (VoiceRenderer& r)
+{
+    r.set ("osc1Level", -60.0f);
+}
 
 void oscillatorTwoAlone (VoiceRenderer& r)
 {
@@ -106,28 +127,85 @@ TEST (ModulationMatrix, EveryDestinationMovesWhatItNames)
     using D = ModDestination;
     const double semitone = std::pow (2.0, 1.0 / 12.0);
     const std::vector<Row> rows = {
-        { D::cutoff, 1.0f, [] (VoiceRenderer& r) { r.set ("osc1DcwDepth", 1.0f); r.set ("filterCutoff", 150.0f); }, brightness, 1.5, 100.0, 45 },
+        { D::cutoff, 1.0f,
+          [] (VoiceRenderer& r)
+          {
+              r.set ("osc1DcwDepth", 1.0f);
+              r.set ("filterCutoff", 150.0f);
+          },
+          brightness, 1.5, 100.0, 45 },
         { D::drive, 1.0f, [] (VoiceRenderer&) {}, level, 0.0, 0.5 },
         { D::amp, -1.0f, [] (VoiceRenderer&) {}, level, 0.0, 0.01 },
         { D::osc1Dcw, 1.0f, [] (VoiceRenderer&) {}, brightness, 1.5, 100.0, 45 },
         { D::osc2Dcw, 1.0f, oscillatorTwoAlone, brightness, 1.5, 100.0, 45 },
-        { D::subLevel, 1.0f, [] (VoiceRenderer& r) { quietOscillatorOne (r); r.set ("subLevel", -60.0f); }, level, 10.0, 1.0e4 },
+        { D::subLevel, 1.0f,
+          [] (VoiceRenderer& r)
+          {
+              quietOscillatorOne (r);
+              r.set ("subLevel", -60.0f);
+          },
+          level, 10.0, 1.0e4 },
         { D::pitch, 0.25f, [] (VoiceRenderer&) {}, pitch, 1.999, 2.001 },
         { D::osc1Level, -1.0f, [] (VoiceRenderer&) {}, level, 0.0, 0.01 },
         { D::osc2Level, 1.0f, quietOscillatorOne, level, 10.0, 1.0e4 },
         { D::osc2Detune, 1.0f, oscillatorTwoAlone, pitch, semitone - 0.001, semitone + 0.001 },
-        { D::osc2DetuneHz, 1.0f, [] (VoiceRenderer& r) { oscillatorTwoAlone (r); r.set ("detuneMode", 1.0f); }, pitch, 459.9 / 440.0, 460.1 / 440.0 },
+        { D::osc2DetuneHz, 1.0f,
+          [] (VoiceRenderer& r)
+          {
+              oscillatorTwoAlone (r);
+              r.set ("detuneMode", 1.0f);
+          },
+          pitch, 459.9 / 440.0, 460.1 / 440.0 },
         { D::osc2Phase, 1.0f, [] (VoiceRenderer& r) { r.set ("osc2Level", 0.0f); }, level, 0.0, 0.01 },
-        { D::subDcw, 1.0f, [] (VoiceRenderer& r) { quietOscillatorOne (r); r.set ("subLevel", 0.0f); r.set ("subMode", 1.0f); }, brightness, 1.5, 100.0, 45 },
-        { D::resonance, 1.0f, [] (VoiceRenderer& r) { r.set ("osc1DcwDepth", 1.0f); r.set ("filterCutoff", 880.0f); }, secondHarmonic, 1.5, 1.0e3 },
-        { D::filterEnv, 1.0f, [] (VoiceRenderer& r) { r.set ("osc1DcwDepth", 1.0f); r.set ("filterCutoff", 150.0f); r.set ("filterSustain", 1.0f); }, brightness, 1.5, 100.0, 45 },
+        { D::subDcw, 1.0f,
+          [] (VoiceRenderer& r)
+          {
+              quietOscillatorOne (r);
+              r.set ("subLevel", 0.0f);
+              r.set ("subMode", 1.0f);
+          },
+          brightness, 1.5, 100.0, 45 },
+        { D::resonance, 1.0f,
+          [] (VoiceRenderer& r)
+          {
+              r.set ("osc1DcwDepth", 1.0f);
+              r.set ("filterCutoff", 880.0f);
+          },
+          secondHarmonic, 1.5, 1.0e3 },
+        { D::filterEnv, 1.0f,
+          [] (VoiceRenderer& r)
+          {
+              r.set ("osc1DcwDepth", 1.0f);
+              r.set ("filterCutoff", 150.0f);
+              r.set ("filterSustain", 1.0f);
+          },
+          brightness, 1.5, 100.0, 45 },
         { D::drift, 1.0f, [] (VoiceRenderer&) {}, pitchWander, 3.0, 100.0 },
-        { D::lfo1Rate, 0.5f, [] (VoiceRenderer& r) { lfoInSlotThree (r); r.set ("lfo1Depth", 1.0f); r.set ("lfo1Rate", 2.0f); }, lfoRate, 6.0 * 0.97, 6.0 * 1.03 },
+        { D::lfo1Rate, 0.5f,
+          [] (VoiceRenderer& r)
+          {
+              lfoInSlotThree (r);
+              r.set ("lfo1Depth", 1.0f);
+              r.set ("lfo1Rate", 2.0f);
+          },
+          lfoRate, 6.0 * 0.97, 6.0 * 1.03 },
         { D::lfo1Depth, 1.0f, lfoInSlotThree, lfoSwing, 50.0, 1.0e3 },
         { D::output, -0.5f, [] (VoiceRenderer&) {}, level, 0.2512 - 0.003, 0.2512 + 0.003 },
-        { D::noiseLevel, 1.0f, [] (VoiceRenderer& r) { quietOscillatorOne (r); r.set ("noiseLevel", -60.0f); }, level, 10.0, 1.0e4 },
+        { D::noiseLevel, 1.0f,
+          [] (VoiceRenderer& r)
+          {
+              quietOscillatorOne (r);
+              r.set ("noiseLevel", -60.0f);
+          },
+          level, 10.0, 1.0e4 },
         { D::osc1Pw, 1.0f, [] (VoiceRenderer& r) { r.set ("osc1Wave", 8.0f); }, level, 0.0, 0.7 },
-        { D::osc2Pw, 1.0f, [] (VoiceRenderer& r) { oscillatorTwoAlone (r); r.set ("osc2Wave", 8.0f); }, level, 0.0, 0.7 },
+        { D::osc2Pw, 1.0f,
+          [] (VoiceRenderer& r)
+          {
+              oscillatorTwoAlone (r);
+              r.set ("osc2Wave", 8.0f);
+          },
+          level, 0.0, 0.7 },
     };
 
     ASSERT_EQ (rows.size(), (size_t) ModDestination::count - 1);
@@ -160,9 +238,9 @@ TEST (ModulationMatrix, SlotOutputsPublishAmountTimesTheCurvedSource)
         { ModSource::modWheel, -1.0f, 1, ModDestination::cutoff, -wheel * wheel },
         { ModSource::velocity, 0.8f, 0, ModDestination::amp, 0.8 * 100.0 / 127.0 },
         { ModSource::key, 1.0f, 0, ModDestination::pitch, 69.0 / 127.0 },
-        { ModSource::velocity, 0.0f, 0, ModDestination::cutoff, 0.0 },  // no amount: skipped
-        { ModSource::off, 1.0f, 0, ModDestination::cutoff, 0.0 },       // no source: skipped
-        { ModSource::velocity, 1.0f, 0, ModDestination::off, 0.0 },     // no destination: skipped
+        { ModSource::velocity, 0.0f, 0, ModDestination::cutoff, 0.0 }, // no amount: skipped
+        { ModSource::off, 1.0f, 0, ModDestination::cutoff, 0.0 },      // no source: skipped
+        { ModSource::velocity, 1.0f, 0, ModDestination::off, 0.0 },    // no destination: skipped
     };
 
     for (const auto& row : rows)
@@ -200,7 +278,9 @@ TEST (ModulationMatrix, VelocityToAmpFollowsTheAmountsSign)
 
     const auto levelFor = [] (float amount, int velocity)
     {
-        return heldNoteLevel ([amount] (VoiceRenderer& r) { r.route (1, ModSource::velocity, ModDestination::amp, amount); }, 69, velocity);
+        return heldNoteLevel ([amount] (VoiceRenderer& r)
+                              { r.route (1, ModSource::velocity, ModDestination::amp, amount); },
+                              69, velocity);
     };
 
     const double unmodulated = levelFor (0.0f, 127);
@@ -261,23 +341,24 @@ TEST (ModulationMatrix, LevelOffsetsScaleInDecibelsAndMuteAtMinusNinety)
     // full travel; slot 1 pushes oscillator 2 another 60 dB down, to 1e-6, and the sub is off, so
     // oscillator 1 is heard alone. The ratio is to the level without offsets.
     const Row rows[] = {
-        { -1.0f, 0.0f, 1.0e-3, 2.0e-5 },                       // -60 dB
+        { -1.0f, 0.0f, 1.0e-3, 2.0e-5 },                         // -60 dB
         { -1.0f, -0.4f, std::pow (10.0, -84.0 / 20.0), 3.0e-6 }, // -84 dB
-        { -1.0f, -0.5f, 0.0, 2.0e-6 },                         // -90 dB mutes (1e-6 of oscillator 2 is left)
-        { 0.5f, -0.5f, 1.0, 1.0e-9 },                          // offsets summing to exactly 0
+        { -1.0f, -0.5f, 0.0, 2.0e-6 },                           // -90 dB mutes (1e-6 of oscillator 2 is left)
+        { 0.5f, -0.5f, 1.0, 1.0e-9 },                            // offsets summing to exactly 0
         { 0.1f, 0.0f, std::pow (10.0, 6.0 / 20.0), 2.0e-3 },     // +6 dB
     };
 
     const auto levelWith = [] (float wheelAmount, float velocityAmount)
     {
-        return heldNoteLevel ([=] (VoiceRenderer& r)
-        {
-            r.set ("subLevel", -120.0f);
-            r.route (1, ModSource::modWheel, ModDestination::osc2Level, -1.0f);
-            r.route (2, ModSource::modWheel, ModDestination::osc1Level, wheelAmount);
-            r.route (3, ModSource::velocity, ModDestination::osc1Level, velocityAmount);
-            r.at (0, juce::MidiMessage::controllerEvent (1, 1, 127));
-        });
+        return heldNoteLevel (
+            [=] (VoiceRenderer& r)
+            {
+                r.set ("subLevel", -120.0f);
+                r.route (1, ModSource::modWheel, ModDestination::osc2Level, -1.0f);
+                r.route (2, ModSource::modWheel, ModDestination::osc1Level, wheelAmount);
+                r.route (3, ModSource::velocity, ModDestination::osc1Level, velocityAmount);
+                r.at (0, juce::MidiMessage::controllerEvent (1, 1, 127));
+            });
     };
 
     const double reference = levelWith (0.0f, 0.0f);
@@ -303,13 +384,28 @@ TEST (ModulationMatrix, AModulatedLevelStopsAtTheTopOfItsOwnKnob)
     };
 
     using D = ModDestination;
-    const auto subAlone = [] (VoiceRenderer& r) { r.set ("osc1Level", -60.0f); r.set ("subLevel", -10.0f); };
-    const auto noiseAlone = [] (VoiceRenderer& r) { r.set ("osc1Level", -60.0f); r.set ("noiseLevel", -20.0f); };
+    const auto subAlone = [] (VoiceRenderer& r)
+    {
+        r.set ("osc1Level", -60.0f);
+        r.set ("subLevel", -10.0f);
+    };
+    const auto noiseAlone = [] (VoiceRenderer& r)
+    {
+        r.set ("osc1Level", -60.0f);
+        r.set ("noiseLevel", -20.0f);
+    };
 
     const Row rows[] = {
         { "osc1 level from 0 dB to its +6 dB top", D::osc1Level, 1.0f, [] (VoiceRenderer&) {}, 6.0 },
-        { "osc1 level from -20 dB, 12 dB under its top", D::osc1Level, 0.2f, [] (VoiceRenderer& r) { r.set ("osc1Level", -20.0f); }, 12.0 },
-        { "osc2 level from -30 dB to its +6 dB top", D::osc2Level, 1.0f, [] (VoiceRenderer& r) { r.set ("osc1Level", -60.0f); r.set ("osc2Level", -30.0f); }, 36.0 },
+        { "osc1 level from -20 dB, 12 dB under its top", D::osc1Level, 0.2f,
+          [] (VoiceRenderer& r) { r.set ("osc1Level", -20.0f); }, 12.0 },
+        { "osc2 level from -30 dB to its +6 dB top", D::osc2Level, 1.0f,
+          [] (VoiceRenderer& r)
+          {
+              r.set ("osc1Level", -60.0f);
+              r.set ("osc2Level", -30.0f);
+          },
+          36.0 },
         { "sub level from -10 dB to its 0 dB top", D::subLevel, 1.0f, subAlone, 10.0 },
         { "noise level from -20 dB to its 0 dB top", D::noiseLevel, 1.0f, noiseAlone, 20.0 },
         { "output from -6 dB to its +6 dB top", D::output, 1.0f, [] (VoiceRenderer&) {}, 12.0 },
@@ -322,13 +418,14 @@ TEST (ModulationMatrix, AModulatedLevelStopsAtTheTopOfItsOwnKnob)
     {
         const auto levelWith = [&row] (float amount)
         {
-            return heldNoteLevel ([&] (VoiceRenderer& r)
-            {
-                r.set ("mod1Source", 0.0f);
-                row.setup (r);
-                r.route (2, ModSource::modWheel, row.destination, amount);
-                r.at (0, juce::MidiMessage::controllerEvent (1, 1, 127));
-            });
+            return heldNoteLevel (
+                [&] (VoiceRenderer& r)
+                {
+                    r.set ("mod1Source", 0.0f);
+                    row.setup (r);
+                    r.route (2, ModSource::modWheel, row.destination, amount);
+                    r.at (0, juce::MidiMessage::controllerEvent (1, 1, 127));
+                });
         };
 
         const double without = levelWith (0.0f);
@@ -369,11 +466,36 @@ TEST (ModulationMatrix, ABlockSumsEachSoundingSlotInItsDestinationsUnit)
 
     // The mod wheel reads 0.4, velocity 0.8; cutoff moves 48 semitones at full scale.
     const Row rows[] = {
-        { "linear", { ModSource::modWheel, ModDestination::cutoff, 0.5f, 0 }, ModDestination::cutoff, 9.6f, 0.2f, 1.0f },
-        { "exp curve", { ModSource::modWheel, ModDestination::cutoff, 0.5f, 1 }, ModDestination::cutoff, 3.84f, 0.08f, 1.0f },
-        { "negative amount", { ModSource::modWheel, ModDestination::drive, -1.0f, 0 }, ModDestination::drive, -9.6f, -0.4f, 1.0f },
-        { "amp, positive", { ModSource::velocity, ModDestination::amp, 0.5f, 0 }, ModDestination::amp, 0.0f, 0.4f, 0.9f },
-        { "amp, negative", { ModSource::velocity, ModDestination::amp, -0.5f, 0 }, ModDestination::amp, 0.0f, -0.4f, 0.6f },
+        { "linear",
+          { ModSource::modWheel, ModDestination::cutoff, 0.5f, 0 },
+          ModDestination::cutoff,
+          9.6f,
+          0.2f,
+          1.0f },
+        { "exp curve",
+          { ModSource::modWheel, ModDestination::cutoff, 0.5f, 1 },
+          ModDestination::cutoff,
+          3.84f,
+          0.08f,
+          1.0f },
+        { "negative amount",
+          { ModSource::modWheel, ModDestination::drive, -1.0f, 0 },
+          ModDestination::drive,
+          -9.6f,
+          -0.4f,
+          1.0f },
+        { "amp, positive",
+          { ModSource::velocity, ModDestination::amp, 0.5f, 0 },
+          ModDestination::amp,
+          0.0f,
+          0.4f,
+          0.9f },
+        { "amp, negative",
+          { ModSource::velocity, ModDestination::amp, -0.5f, 0 },
+          ModDestination::amp,
+          0.0f,
+          -0.4f,
+          0.6f },
         { "unknown source", { 99, ModDestination::cutoff, 1.0f, 0 }, ModDestination::cutoff, 0.0f, 0.0f, 1.0f },
         { "unknown destination", { ModSource::modWheel, 99, 1.0f, 0 }, ModDestination::cutoff, 0.0f, 0.4f, 1.0f },
     };

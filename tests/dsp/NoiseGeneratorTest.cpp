@@ -234,7 +234,10 @@ TEST (NoiseGenerator, SingleAndPairedRunsMatchTheSampleBySampleFormBitForBit)
 {
     // Colour pairs: alike (side by side in one vector) and different (each on its own), with an
     // unknown colour that must stay silent while its sequence moves on.
-    const struct { int left, right; } rows[] = { { 0, 0 }, { 1, 1 }, { 2, 2 }, { 1, 2 }, { 5, 5 }, { 0, 5 } };
+    const struct
+    {
+        int left, right;
+    } rows[] = { { 0, 0 }, { 1, 1 }, { 2, 2 }, { 1, 2 }, { 5, 5 }, { 0, 5 } };
 
     for (const auto& row : rows)
     {
@@ -260,8 +263,10 @@ TEST (NoiseGenerator, SingleAndPairedRunsMatchTheSampleBySampleFormBitForBit)
         for (size_t n = 0; n < outLeft.size(); ++n)
         {
             const float l = refLeft.next(), r = refRight.next();
-            ASSERT_EQ (std::memcmp (&outLeft[n], &l, sizeof l), 0) << "colours " << row.left << "/" << row.right << ", left sample " << n;
-            ASSERT_EQ (std::memcmp (&outRight[n], &r, sizeof r), 0) << "colours " << row.left << "/" << row.right << ", right sample " << n;
+            ASSERT_EQ (std::memcmp (&outLeft[n], &l, sizeof l), 0)
+                << "colours " << row.left << "/" << row.right << ", left sample " << n;
+            ASSERT_EQ (std::memcmp (&outRight[n], &r, sizeof r), 0)
+                << "colours " << row.left << "/" << row.right << ", right sample " << n;
         }
 
         EXPECT_EQ (left.state, refLeft.state);

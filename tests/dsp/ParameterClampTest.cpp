@@ -49,21 +49,16 @@ TEST (EngineParameterReading, ARawValueOutsideItsRangePlaysAsTheNearestEndOfTheR
     const float nan = std::numeric_limits<float>::quiet_NaN();
 
     const Row rows[] = {
-        { "osc1Level", 1000.0f, 6.0f },      { "osc2Level", 400.0f, 6.0f },
-        { "subLevel", 300.0f, 0.0f },        { "noiseLevel", 120.0f, 0.0f },
-        { "outputGain", 90.0f, 6.0f },       { "driveGain", 500.0f, 24.0f },
-        { "drive", 1.0e6f, 24.0f },          { "subSemitone", 1.0e6f, 12.0f },
-        { "subSemitone", -1.0e6f, -12.0f },  { "subFine", 1.0e9f, 50.0f },
-        { "subOctave", 4000.0f, 4.0f },      { "osc1Semitone", 900.0f, 12.0f },
-        { "osc2Fine", -1.0e7f, -50.0f },     { "osc2Detune", 1.0e8f, 100.0f },
-        { "osc2DetuneHz", 3.0e4f, 20.0f },   { "filterEnvAmount", 1.0e5f, 48.0f },
-        { "ampSustain", 50.0f, 1.0f },       { "ampSustain", -4.0f, 0.0f },
-        { "ampAttack", -3.0f, 0.001f },      { "ampRelease", 1.0e9f, 4.0f },
-        { "filterSustain", 9.0f, 1.0f },     { "filterDecay", -2.0f, 0.001f },
-        { "osc1DcwSustain", 40.0f, 1.0f },   { "osc2DcwAttack", 1.0e4f, 4.0f },
-        { "mod2Amount", 60.0f, 1.0f },       { "lfo1Rate", 1.0e6f, 20.0f },
-        { "glideTime", -5.0f, 0.0f },        { "osc1Level", nan, 0.0f },
-        { "subSemitone", nan, 0.0f },
+        { "osc1Level", 1000.0f, 6.0f },       { "osc2Level", 400.0f, 6.0f },     { "subLevel", 300.0f, 0.0f },
+        { "noiseLevel", 120.0f, 0.0f },       { "outputGain", 90.0f, 6.0f },     { "driveGain", 500.0f, 24.0f },
+        { "drive", 1.0e6f, 24.0f },           { "subSemitone", 1.0e6f, 12.0f },  { "subSemitone", -1.0e6f, -12.0f },
+        { "subFine", 1.0e9f, 50.0f },         { "subOctave", 4000.0f, 4.0f },    { "osc1Semitone", 900.0f, 12.0f },
+        { "osc2Fine", -1.0e7f, -50.0f },      { "osc2Detune", 1.0e8f, 100.0f },  { "osc2DetuneHz", 3.0e4f, 20.0f },
+        { "filterEnvAmount", 1.0e5f, 48.0f }, { "ampSustain", 50.0f, 1.0f },     { "ampSustain", -4.0f, 0.0f },
+        { "ampAttack", -3.0f, 0.001f },       { "ampRelease", 1.0e9f, 4.0f },    { "filterSustain", 9.0f, 1.0f },
+        { "filterDecay", -2.0f, 0.001f },     { "osc1DcwSustain", 40.0f, 1.0f }, { "osc2DcwAttack", 1.0e4f, 4.0f },
+        { "mod2Amount", 60.0f, 1.0f },        { "lfo1Rate", 1.0e6f, 20.0f },     { "glideTime", -5.0f, 0.0f },
+        { "osc1Level", nan, 0.0f },           { "subSemitone", nan, 0.0f },
     };
 
     for (const auto& row : rows)

@@ -52,8 +52,12 @@ TEST (PdOscillator, PrepareSetsRateAndFadeLength)
         float inverseRate;
     };
 
-    const Row rows[] = { { 88200.0, 441, 1.0f / 88200.0f }, { 96000.0, 480, 1.0f / 96000.0f }, { 44100.0, 221, 1.0f / 44100.0f },
-                         { 100.0, 1, 0.01f }, { 0.0, 1, 0.0f }, { -48000.0, 1, 0.0f } };
+    const Row rows[] = { { 88200.0, 441, 1.0f / 88200.0f },
+                         { 96000.0, 480, 1.0f / 96000.0f },
+                         { 44100.0, 221, 1.0f / 44100.0f },
+                         { 100.0, 1, 0.01f },
+                         { 0.0, 1, 0.0f },
+                         { -48000.0, 1, 0.0f } };
 
     for (const auto& row : rows)
     {
@@ -88,8 +92,9 @@ TEST (PdOscillator, PrepareBuildsTheGainTableBeforeAudioRuns)
 {
     const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
     juce::ChildProcess child;
-    ASSERT_TRUE (child.start (juce::StringArray { self.getFullPathName(), "--gtest_also_run_disabled_tests",
-                                                  "--gtest_filter=PdOscillatorFreshProcess.DISABLED_PrepareBuildsTheGainTable" }));
+    ASSERT_TRUE (child.start (
+        juce::StringArray { self.getFullPathName(), "--gtest_also_run_disabled_tests",
+                            "--gtest_filter=PdOscillatorFreshProcess.DISABLED_PrepareBuildsTheGainTable" }));
     const auto output = child.readAllProcessOutput();
     EXPECT_EQ (child.getExitCode(), 0u) << output;
     EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test")) << output;
@@ -104,9 +109,11 @@ TEST (PdOscillator, DcwLimitFallsWithFrequencyAlikeAtEveryRate)
 
     // 1 - |frequency| / 1600 Hz, capped by envelope x depth, whatever the tick rate.
     const Row rows[] = {
-        { 0.0f, 1.0f, 1.0f },    { 100.0f, 1.0f, 1.0f - 100.0f / 1600.0f }, { 800.0f, 1.0f, 0.5f },
-        { 1600.0f, 1.0f, 0.0f }, { 5000.0f, 1.0f, 0.0f },                    { 100.0f, 0.3f, 0.3f },
-        { 800.0f, 0.7f, 0.5f },  { -800.0f, 1.0f, 0.5f },                    { 2000.0f, 0.2f, 0.0f },
+        { 0.0f, 1.0f, 1.0f },    { 100.0f, 1.0f, 1.0f - 100.0f / 1600.0f },
+        { 800.0f, 1.0f, 0.5f },  { 1600.0f, 1.0f, 0.0f },
+        { 5000.0f, 1.0f, 0.0f }, { 100.0f, 0.3f, 0.3f },
+        { 800.0f, 0.7f, 0.5f },  { -800.0f, 1.0f, 0.5f },
+        { 2000.0f, 0.2f, 0.0f },
     };
 
     for (const double rate : { 88200.0, 96000.0, 192000.0, 384000.0 })
@@ -115,7 +122,8 @@ TEST (PdOscillator, DcwLimitFallsWithFrequencyAlikeAtEveryRate)
         {
             auto osc = makeOscillator (0, row.frequency, row.depth, rate);
             osc.tick();
-            EXPECT_NEAR (osc.effectiveDcw, row.expectedDcw, 1.0e-5f) << row.frequency << " Hz, depth " << row.depth << " at " << rate;
+            EXPECT_NEAR (osc.effectiveDcw, row.expectedDcw, 1.0e-5f)
+                << row.frequency << " Hz, depth " << row.depth << " at " << rate;
         }
     }
 
@@ -235,8 +243,8 @@ TEST (PdOscillator, HardSyncKeepsTheSlaveOnTheMastersCycle)
         for (int i = 0; i < 20000; ++i)
         {
             // Ticks since the master's cycle began, at the instant both are about to output.
-            const double since = masterIncrement > 0.0f ? master.phase / masterIncrement
-                                                        : (1.0 - master.phase) / -masterIncrement;
+            const double since =
+                masterIncrement > 0.0f ? master.phase / masterIncrement : (1.0 - master.phase) / -masterIncrement;
 
             if (master.wrapped)
             {
@@ -305,7 +313,8 @@ TEST (PdOscillator, HardSyncBlepLowersAliasing)
                 master.tick();
                 corrected[i] = slave.tick();
                 // The same tick without any correction: the bare wave at the phase it used.
-                naive[i] = slave.rawWave (PdOscillator::wrap (slave.phase - slave.increment), slave.effectiveDcw) * slave.waveGain;
+                naive[i] = slave.rawWave (PdOscillator::wrap (slave.phase - slave.increment), slave.effectiveDcw)
+                           * slave.waveGain;
             }
 
             const double withBlep = signal_analysis::aliasedEnergyDb (corrected, masterFrequency, internalRate);
@@ -338,7 +347,8 @@ TEST (PdOscillator, PulseWidthSquareSitsAtItsOffsetLevels)
             const bool nearEdge = phase < 0.01f || phase > 0.99f || std::abs (phase - row.width) < 0.01f;
 
             if (! nearEdge)
-                ASSERT_FLOAT_EQ (y, phase < row.width ? row.high : row.low) << "width " << row.width << " phase " << phase;
+                ASSERT_FLOAT_EQ (y, phase < row.width ? row.high : row.low)
+                    << "width " << row.width << " phase " << phase;
         }
     }
 }
@@ -445,7 +455,8 @@ TEST (PdOscillator, StaysFiniteForAnyFiniteSettings)
         osc.pulseWidth = unit (random) * 3.0f - 1.0f;
         osc.syncMaster = &master;
         osc.syncEnabled = unit (random) < 0.7f;
-        osc.dcwEnvelope.setParameters ({ unit (random) * 0.01f, unit (random) * 0.01f, unit (random), unit (random) * 0.01f });
+        osc.dcwEnvelope.setParameters (
+            { unit (random) * 0.01f, unit (random) * 0.01f, unit (random), unit (random) * 0.01f });
         osc.dcwEnvelope.noteOn();
 
         for (int i = 0; i < 4000; ++i)
@@ -503,7 +514,6 @@ TEST (PdOscillator, WaveFollowsEveryChangeOfTypeAndDcw)
     }
 }
 
-
 namespace
 {
 // Every member that a block must leave as the ticks would; the envelope shows in later ticks.
@@ -545,34 +555,76 @@ struct BlockCase
     float (*depth) (int n);
     float (*width) (int n);
     AdsrEnvelope::Parameters envelope;
-    int warmUp; // ticks before the block, for the envelope's stage and a carried blep
+    int warmUp;        // ticks before the block, for the envelope's stage and a carried blep
     bool releaseFirst; // the envelope's release starts before the block
-    float restartTo; // restartPhase before the block; negative for none
+    float restartTo;   // restartPhase before the block; negative for none
     Sync sync = Sync::none;
     float masterHz = 0.0f;
     bool dcwMoves = false; // the dcw changes on (nearly) every sample of the block
 };
 
 const AdsrEnvelope::Parameters sustained { 0.0f, 0.0f, 1.0f, 0.1f };
-const AdsrEnvelope::Parameters swelling { 0.004f, 0.006f, 0.35f, 0.003f }; // 353 samples of attack, 529 of decay
+const AdsrEnvelope::Parameters swelling { 0.004f, 0.006f, 0.35f, 0.003f };     // 353 samples of attack, 529 of decay
 const AdsrEnvelope::Parameters swellingHigh { 0.004f, 0.006f, 0.95f, 0.003f }; // sustains above the drift's dcw limit
 
-float steady110 (int) { return 110.0f; }
-float steadyDepth (int) { return 0.8f; }
-float steadyWidth (int) { return 0.3f; }
-float fullDepth (int) { return 1.0f; }
-float movingDepth (int n) { return 0.5f + 0.45f * std::sin (0.013f * (float) n); }
-float vibrato (int n) { return 220.0f * (1.0f + 0.02f * std::sin (0.002f * (float) n)); }
-float throughZero (int n) { return 300.0f - 0.4f * (float) n; } // +300 Hz to below -300 Hz
-float veryHigh (int n) { return 900.0f + 40.0f * (float) n; } // past the dcw limit and past the rate
-float sweepingWidth (int n) { return 0.1f + 0.8f * (float) (n % 700) / 700.0f; }
-float wildWidth (int n) { return -0.5f + 2.0f * (float) ((n * 37) % 101) / 100.0f; }
-float fastSlave (int) { return 597.1f; }
+float steady110 (int)
+{
+    return 110.0f;
+}
+float steadyDepth (int)
+{
+    return 0.8f;
+}
+float steadyWidth (int)
+{
+    return 0.3f;
+}
+float fullDepth (int)
+{
+    return 1.0f;
+}
+float movingDepth (int n)
+{
+    return 0.5f + 0.45f * std::sin (0.013f * (float) n);
+}
+float vibrato (int n)
+{
+    return 220.0f * (1.0f + 0.02f * std::sin (0.002f * (float) n));
+}
+float throughZero (int n)
+{
+    return 300.0f - 0.4f * (float) n;
+} // +300 Hz to below -300 Hz
+float veryHigh (int n)
+{
+    return 900.0f + 40.0f * (float) n;
+} // past the dcw limit and past the rate
+float sweepingWidth (int n)
+{
+    return 0.1f + 0.8f * (float) (n % 700) / 700.0f;
+}
+float wildWidth (int n)
+{
+    return -0.5f + 2.0f * (float) ((n * 37) % 101) / 100.0f;
+}
+float fastSlave (int)
+{
+    return 597.1f;
+}
 // A slow wander like the voice's drift, on notes whose dcw limit sits below a full envelope,
 // so the dcw moves every sample.
-float drift (int n) { return 110.0f * (1.0f + 0.004f * std::sin (0.0007f * (float) n) + 0.001f * std::sin (0.0131f * (float) n)); }
-float driftingSlave (int n) { return 597.1f * (1.0f + 0.003f * std::sin (0.0011f * (float) n)); }
-float sweptSlave (int n) { return 500.0f + 0.5f * (float) n; }
+float drift (int n)
+{
+    return 110.0f * (1.0f + 0.004f * std::sin (0.0007f * (float) n) + 0.001f * std::sin (0.0131f * (float) n));
+}
+float driftingSlave (int n)
+{
+    return 597.1f * (1.0f + 0.003f * std::sin (0.0011f * (float) n));
+}
+float sweptSlave (int n)
+{
+    return 500.0f + 0.5f * (float) n;
+}
 
 std::vector<BlockCase> blockCases()
 {
@@ -588,19 +640,24 @@ std::vector<BlockCase> blockCases()
     for (int type = 0; type < pdWaveCount; ++type)
     {
         const BlockCase moving[] = {
-            { "drift under the dcw limit", type, 1000, drift, fullDepth, sweepingWidth, sustained, 10, false, -1.0f, Sync::none, 0.0f, true },
-            { "vibrato under the dcw limit", type, 1000, vibrato, fullDepth, steadyWidth, sustained, 0, false, -1.0f, Sync::none, 0.0f, true },
-            { "dcw envelope attack and decay", type, 900, steady110, steadyDepth, steadyWidth, swelling, 0, false, -1.0f, Sync::none, 0.0f, true },
-            { "drift during the dcw envelope", type, 1200, drift, movingDepth, sweepingWidth, swellingHigh, 0, false, -1.0f, Sync::none, 0.0f, true },
-            { "drift during the release", type, 280, drift, fullDepth, steadyWidth, swelling, 1000, true, -1.0f, Sync::none, 0.0f, true },
-            { "drift during the dcw envelope with a restart fade", type, 1200, drift, fullDepth, steadyWidth, swellingHigh, 200, false, 0.3f,
+            { "drift under the dcw limit", type, 1000, drift, fullDepth, sweepingWidth, sustained, 10, false, -1.0f,
               Sync::none, 0.0f, true },
-            { "drift during the dcw envelope with hard sync", type, 1500, driftingSlave, fullDepth, sweepingWidth, swellingHigh, 0, false,
-              -1.0f, Sync::masterFirst, 220.3f, true },
-            { "drift during the dcw envelope with hard sync to a later master", type, 1500, driftingSlave, fullDepth, steadyWidth,
-              swellingHigh, 0, false, -1.0f, Sync::masterAfter, 441.7f, true },
-            { "drift during the dcw envelope with hard sync and a restart fade", type, 1500, driftingSlave, movingDepth, steadyWidth,
-              swellingHigh, 300, false, 0.8f, Sync::masterFirst, 1900.0f, true },
+            { "vibrato under the dcw limit", type, 1000, vibrato, fullDepth, steadyWidth, sustained, 0, false, -1.0f,
+              Sync::none, 0.0f, true },
+            { "dcw envelope attack and decay", type, 900, steady110, steadyDepth, steadyWidth, swelling, 0, false,
+              -1.0f, Sync::none, 0.0f, true },
+            { "drift during the dcw envelope", type, 1200, drift, movingDepth, sweepingWidth, swellingHigh, 0, false,
+              -1.0f, Sync::none, 0.0f, true },
+            { "drift during the release", type, 280, drift, fullDepth, steadyWidth, swelling, 1000, true, -1.0f,
+              Sync::none, 0.0f, true },
+            { "drift during the dcw envelope with a restart fade", type, 1200, drift, fullDepth, steadyWidth,
+              swellingHigh, 200, false, 0.3f, Sync::none, 0.0f, true },
+            { "drift during the dcw envelope with hard sync", type, 1500, driftingSlave, fullDepth, sweepingWidth,
+              swellingHigh, 0, false, -1.0f, Sync::masterFirst, 220.3f, true },
+            { "drift during the dcw envelope with hard sync to a later master", type, 1500, driftingSlave, fullDepth,
+              steadyWidth, swellingHigh, 0, false, -1.0f, Sync::masterAfter, 441.7f, true },
+            { "drift during the dcw envelope with hard sync and a restart fade", type, 1500, driftingSlave, movingDepth,
+              steadyWidth, swellingHigh, 300, false, 0.8f, Sync::masterFirst, 1900.0f, true },
         };
 
         cases.insert (cases.end(), std::begin (moving), std::end (moving));
@@ -609,42 +666,63 @@ std::vector<BlockCase> blockCases()
     const BlockCase more[] = {
         { "attack and decay under way", 0, 1200, steady110, steadyDepth, steadyWidth, swelling, 100, false, -1.0f },
         { "attack and decay under way", 5, 1200, steady110, steadyDepth, steadyWidth, swelling, 100, false, -1.0f },
-        { "attack and decay under way", WaveKind::pwm, 1200, steady110, steadyDepth, sweepingWidth, swelling, 100, false, -1.0f },
+        { "attack and decay under way", WaveKind::pwm, 1200, steady110, steadyDepth, sweepingWidth, swelling, 100,
+          false, -1.0f },
         { "release under way", 9, 800, steady110, fullDepth, steadyWidth, swelling, 1000, true, -1.0f },
         { "depth moving every sample", 3, 900, steady110, movingDepth, steadyWidth, sustained, 0, false, -1.0f },
         { "depth moving every sample", 6, 900, vibrato, movingDepth, steadyWidth, swelling, 0, false, -1.0f },
         { "vibrato under the dcw limit", 0, 2000, vibrato, fullDepth, steadyWidth, sustained, 0, false, -1.0f },
         { "vibrato under the dcw limit", 7, 2000, vibrato, fullDepth, steadyWidth, sustained, 0, false, -1.0f },
         { "frequency through zero", 0, 2000, throughZero, steadyDepth, steadyWidth, sustained, 0, false, -1.0f },
-        { "frequency through zero", WaveKind::pwm, 2000, throughZero, steadyDepth, sweepingWidth, sustained, 0, false, -1.0f },
+        { "frequency through zero", WaveKind::pwm, 2000, throughZero, steadyDepth, sweepingWidth, sustained, 0, false,
+          -1.0f },
         { "frequency through zero", 1, 2000, throughZero, steadyDepth, steadyWidth, sustained, 0, false, -1.0f },
         { "very high frequency", 9, 3000, veryHigh, fullDepth, steadyWidth, sustained, 0, false, -1.0f },
         { "very high frequency", 4, 3000, veryHigh, fullDepth, steadyWidth, sustained, 0, false, -1.0f },
         { "very high frequency", WaveKind::pwm, 3000, veryHigh, fullDepth, wildWidth, sustained, 0, false, -1.0f },
-        { "pulse width moving", WaveKind::pwm, 1500, steady110, steadyDepth, sweepingWidth, sustained, 0, false, -1.0f },
-        { "pulse width outside 0..1", WaveKind::pwm, 1500, vibrato, steadyDepth, wildWidth, sustained, 0, false, -1.0f },
-        { "restart fade over part of the block", 0, 1000, steady110, steadyDepth, steadyWidth, sustained, 300, false, 0.0f },
-        { "restart fade over part of the block", 5, 1000, vibrato, movingDepth, steadyWidth, swelling, 300, false, 0.7f },
-        { "restart fade over part of the block", WaveKind::pwm, 1000, steady110, steadyDepth, sweepingWidth, sustained, 300, false, 0.2f },
-        { "restart fade longer than the block", 2, 100, steady110, steadyDepth, steadyWidth, sustained, 300, false, 0.4f },
-        { "restart fade after the note ended", 6, 500, throughZero, steadyDepth, steadyWidth, swelling, 900, true, 0.9f },
+        { "pulse width moving", WaveKind::pwm, 1500, steady110, steadyDepth, sweepingWidth, sustained, 0, false,
+          -1.0f },
+        { "pulse width outside 0..1", WaveKind::pwm, 1500, vibrato, steadyDepth, wildWidth, sustained, 0, false,
+          -1.0f },
+        { "restart fade over part of the block", 0, 1000, steady110, steadyDepth, steadyWidth, sustained, 300, false,
+          0.0f },
+        { "restart fade over part of the block", 5, 1000, vibrato, movingDepth, steadyWidth, swelling, 300, false,
+          0.7f },
+        { "restart fade over part of the block", WaveKind::pwm, 1000, steady110, steadyDepth, sweepingWidth, sustained,
+          300, false, 0.2f },
+        { "restart fade longer than the block", 2, 100, steady110, steadyDepth, steadyWidth, sustained, 300, false,
+          0.4f },
+        { "restart fade after the note ended", 6, 500, throughZero, steadyDepth, steadyWidth, swelling, 900, true,
+          0.9f },
         { "no samples", 0, 0, steady110, steadyDepth, steadyWidth, swelling, 50, false, 0.3f },
         { "one sample", 3, 1, steady110, movingDepth, steadyWidth, swelling, 50, false, 0.3f },
         { "one sample", WaveKind::pwm, 1, steady110, steadyDepth, sweepingWidth, swelling, 50, false, -1.0f },
         { "one scratch piece", 5, 256, vibrato, steadyDepth, steadyWidth, sustained, 0, false, -1.0f },
         { "one more than a piece", 7, 257, vibrato, steadyDepth, steadyWidth, sustained, 0, false, 0.5f },
-        { "hard sync", 0, 3000, fastSlave, steadyDepth, steadyWidth, sustained, 0, false, -1.0f, Sync::masterFirst, 220.3f },
-        { "hard sync", 5, 3000, sweptSlave, steadyDepth, steadyWidth, swelling, 0, false, -1.0f, Sync::masterFirst, 220.3f },
-        { "hard sync", WaveKind::pwm, 3000, fastSlave, steadyDepth, sweepingWidth, sustained, 0, false, -1.0f, Sync::masterFirst, 220.3f },
-        { "hard sync", 6, 3000, sweptSlave, movingDepth, steadyWidth, sustained, 0, false, -1.0f, Sync::masterFirst, 1900.0f },
-        { "hard sync to a master running backwards", 9, 3000, fastSlave, steadyDepth, steadyWidth, sustained, 0, false, -1.0f, Sync::masterFirst, -317.0f },
-        { "hard sync to a later master", 0, 3000, fastSlave, steadyDepth, steadyWidth, sustained, 0, false, -1.0f, Sync::masterAfter, 220.3f },
-        { "hard sync to a later master", WaveKind::pwm, 3000, sweptSlave, steadyDepth, sweepingWidth, swelling, 0, false, -1.0f, Sync::masterAfter, 441.7f },
-        { "hard sync with a slave running backwards", 3, 3000, throughZero, steadyDepth, steadyWidth, sustained, 0, false, -1.0f, Sync::masterFirst, 220.3f },
-        { "hard sync every sample", 1, 600, fastSlave, steadyDepth, steadyWidth, sustained, 0, false, -1.0f, Sync::masterFirst, 90000.0f },
-        { "hard sync during a restart fade", 0, 1200, fastSlave, steadyDepth, steadyWidth, sustained, 400, false, 0.6f, Sync::masterFirst, 441.7f },
-        { "hard sync during a restart fade", WaveKind::pwm, 1200, sweptSlave, steadyDepth, sweepingWidth, sustained, 400, false, 0.6f, Sync::masterAfter, 441.7f },
-        { "hard sync during a restart fade", 7, 1200, fastSlave, movingDepth, steadyWidth, swelling, 400, false, 0.1f, Sync::masterFirst, 1900.0f },
+        { "hard sync", 0, 3000, fastSlave, steadyDepth, steadyWidth, sustained, 0, false, -1.0f, Sync::masterFirst,
+          220.3f },
+        { "hard sync", 5, 3000, sweptSlave, steadyDepth, steadyWidth, swelling, 0, false, -1.0f, Sync::masterFirst,
+          220.3f },
+        { "hard sync", WaveKind::pwm, 3000, fastSlave, steadyDepth, sweepingWidth, sustained, 0, false, -1.0f,
+          Sync::masterFirst, 220.3f },
+        { "hard sync", 6, 3000, sweptSlave, movingDepth, steadyWidth, sustained, 0, false, -1.0f, Sync::masterFirst,
+          1900.0f },
+        { "hard sync to a master running backwards", 9, 3000, fastSlave, steadyDepth, steadyWidth, sustained, 0, false,
+          -1.0f, Sync::masterFirst, -317.0f },
+        { "hard sync to a later master", 0, 3000, fastSlave, steadyDepth, steadyWidth, sustained, 0, false, -1.0f,
+          Sync::masterAfter, 220.3f },
+        { "hard sync to a later master", WaveKind::pwm, 3000, sweptSlave, steadyDepth, sweepingWidth, swelling, 0,
+          false, -1.0f, Sync::masterAfter, 441.7f },
+        { "hard sync with a slave running backwards", 3, 3000, throughZero, steadyDepth, steadyWidth, sustained, 0,
+          false, -1.0f, Sync::masterFirst, 220.3f },
+        { "hard sync every sample", 1, 600, fastSlave, steadyDepth, steadyWidth, sustained, 0, false, -1.0f,
+          Sync::masterFirst, 90000.0f },
+        { "hard sync during a restart fade", 0, 1200, fastSlave, steadyDepth, steadyWidth, sustained, 400, false, 0.6f,
+          Sync::masterFirst, 441.7f },
+        { "hard sync during a restart fade", WaveKind::pwm, 1200, sweptSlave, steadyDepth, sweepingWidth, sustained,
+          400, false, 0.6f, Sync::masterAfter, 441.7f },
+        { "hard sync during a restart fade", 7, 1200, fastSlave, movingDepth, steadyWidth, swelling, 400, false, 0.1f,
+          Sync::masterFirst, 1900.0f },
     };
 
     cases.insert (cases.end(), std::begin (more), std::end (more));
@@ -666,7 +744,9 @@ struct SyncedPair
 {
     PdOscillator master, slave;
 
-    explicit SyncedPair (const BlockCase& c) : master (makeOscillator (0, c.masterHz, 0.7f)), slave (makeBlockOscillator (c))
+    explicit SyncedPair (const BlockCase& c)
+        : master (makeOscillator (0, c.masterHz, 0.7f)),
+          slave (makeBlockOscillator (c))
     {
         slave.syncEnabled = c.sync != Sync::none;
         slave.syncMaster = &master;
@@ -693,7 +773,10 @@ struct BlockInputs
 {
     std::vector<float> frequencies, depths, widths;
 
-    BlockInputs (const BlockCase& c) : frequencies ((size_t) c.count), depths ((size_t) c.count), widths ((size_t) c.count)
+    BlockInputs (const BlockCase& c)
+        : frequencies ((size_t) c.count),
+          depths ((size_t) c.count),
+          widths ((size_t) c.count)
     {
         for (size_t n = 0; n < frequencies.size(); ++n)
         {
@@ -726,7 +809,8 @@ TEST (PdOscillatorBlock, RendersExactlyWhatItsTicksWould)
 
         const size_t count = (size_t) c.count;
         const BlockInputs in (c);
-        const std::vector<float> masterFrequencies (count, c.masterHz), masterDepths (count, 0.7f), masterWidths (count, 0.5f);
+        const std::vector<float> masterFrequencies (count, c.masterHz), masterDepths (count, 0.7f),
+            masterWidths (count, 0.5f);
 
         // The master first, recording its wraps as the slave reads them: one sample late when
         // it ticks after the slave, the first one then being what it held before the block.
@@ -735,13 +819,15 @@ TEST (PdOscillatorBlock, RendersExactlyWhatItsTicksWould)
         std::vector<float> masterWrapFractions (count + 1, -1.0f), masterOut (count + 1, 99.0f);
         masterWrapped[0] = block.master.wrapped ? 1 : 0;
         masterWrapFractions[0] = block.master.wrapFraction;
-        block.master.renderBlock (masterFrequencies.data(), masterDepths.data(), masterWidths.data(), c.count, masterOut.data(),
-                                  nullptr, nullptr, masterWrapped.data() + late, masterWrapFractions.data() + late);
+        block.master.renderBlock (masterFrequencies.data(), masterDepths.data(), masterWidths.data(), c.count,
+                                  masterOut.data(), nullptr, nullptr, masterWrapped.data() + late,
+                                  masterWrapFractions.data() + late);
 
         const bool synced = c.sync != Sync::none;
         std::vector<float> out (count + 1, 99.0f);
         block.slave.renderBlock (in.frequencies.data(), in.depths.data(), in.widths.data(), c.count, out.data(),
-                                 synced ? masterWrapped.data() : nullptr, synced ? masterWrapFractions.data() : nullptr);
+                                 synced ? masterWrapped.data() : nullptr,
+                                 synced ? masterWrapFractions.data() : nullptr);
 
         int dcwChanges = 0;
 
@@ -755,7 +841,8 @@ TEST (PdOscillatorBlock, RendersExactlyWhatItsTicksWould)
             ASSERT_TRUE (sameBits (out[n], ticked.tick (c.sync, &master))) << "sample " << n;
             ASSERT_TRUE (sameBits (masterOut[n], master)) << "master, sample " << n;
             ASSERT_EQ ((int) masterWrapped[n + late], ticked.master.wrapped ? 1 : 0) << "master, sample " << n;
-            ASSERT_TRUE (sameBits (masterWrapFractions[n + late], ticked.master.wrapFraction)) << "master, sample " << n;
+            ASSERT_TRUE (sameBits (masterWrapFractions[n + late], ticked.master.wrapFraction))
+                << "master, sample " << n;
             dcwChanges += sameBits (ticked.slave.effectiveDcw, dcwBefore) ? 0 : 1;
         }
 
@@ -772,7 +859,8 @@ TEST (PdOscillatorBlock, RendersExactlyWhatItsTicksWould)
         for (int n = 0; n < 600; ++n)
         {
             float masterTicked = 0.0f, masterBlock = 0.0f;
-            ASSERT_TRUE (sameBits (block.tick (c.sync, &masterBlock), ticked.tick (c.sync, &masterTicked))) << "tick " << n << " after";
+            ASSERT_TRUE (sameBits (block.tick (c.sync, &masterBlock), ticked.tick (c.sync, &masterTicked)))
+                << "tick " << n << " after";
             ASSERT_TRUE (sameBits (masterBlock, masterTicked)) << "master, tick " << n << " after";
         }
     }
@@ -789,7 +877,9 @@ TEST (PdOscillatorBlock, BlocksMayEndAnywhere)
         float slaveHz, masterHz;
     };
 
-    const Row rows[] = { { 0, 597.1f, 3011.0f }, { 8, 1234.5f, 2205.0f }, { 5, 800.0f, 3000.0f }, { 3, 6597.1f, -2317.0f } };
+    const Row rows[] = {
+        { 0, 597.1f, 3011.0f }, { 8, 1234.5f, 2205.0f }, { 5, 800.0f, 3000.0f }, { 3, 6597.1f, -2317.0f }
+    };
 
     for (const auto& row : rows)
     {
@@ -813,7 +903,8 @@ TEST (PdOscillatorBlock, BlocksMayEndAnywhere)
         tickedSlave.syncMaster = &tickedMaster;
         tickedSlave.syncEnabled = blockSlave.syncEnabled = true;
 
-        std::vector<float> frequencies (700), depths (700), widths (700), masterFrequencies (700, row.masterHz), masterDepths (700, 0.6f);
+        std::vector<float> frequencies (700), depths (700), widths (700), masterFrequencies (700, row.masterHz),
+            masterDepths (700, 0.6f);
         std::vector<float> out (700), masterOut (700), wrapFractions (700);
         std::vector<std::uint8_t> wrapped (700);
         int carriedInto = 0, fadesAcross = 0, blocks = 0;
@@ -830,7 +921,9 @@ TEST (PdOscillatorBlock, BlocksMayEndAnywhere)
             }
 
             carriedInto += blockSlave.blepCarry != 0.0f || blockSlave.pulseCarry != 0.0f ? 1 : 0;
-            fadesAcross += blockSlave.restartFadeCounter > 0 && blockSlave.restartFadeCounter < blockSlave.restartFadeSteps ? 1 : 0;
+            fadesAcross +=
+                blockSlave.restartFadeCounter > 0 && blockSlave.restartFadeCounter < blockSlave.restartFadeSteps ? 1
+                                                                                                                 : 0;
 
             for (int n = 0; n < count; ++n)
             {
@@ -842,10 +935,10 @@ TEST (PdOscillatorBlock, BlocksMayEndAnywhere)
 
             {
                 ScopedAllocationCounter counter;
-                blockMaster.renderBlock (masterFrequencies.data(), masterDepths.data(), widths.data(), count, masterOut.data(),
-                                         nullptr, nullptr, wrapped.data(), wrapFractions.data());
-                blockSlave.renderBlock (frequencies.data(), depths.data(), widths.data(), count, out.data(), wrapped.data(),
-                                        wrapFractions.data());
+                blockMaster.renderBlock (masterFrequencies.data(), masterDepths.data(), widths.data(), count,
+                                         masterOut.data(), nullptr, nullptr, wrapped.data(), wrapFractions.data());
+                blockSlave.renderBlock (frequencies.data(), depths.data(), widths.data(), count, out.data(),
+                                        wrapped.data(), wrapFractions.data());
                 allocations += counter.count();
             }
 
@@ -854,7 +947,8 @@ TEST (PdOscillatorBlock, BlocksMayEndAnywhere)
                 tickedMaster.pulseWidth = tickedSlave.pulseWidth = widths[(size_t) n];
                 tickedSlave.frequency = frequencies[(size_t) n];
                 tickedSlave.dcwDepth = depths[(size_t) n];
-                ASSERT_TRUE (sameBits (masterOut[(size_t) n], tickedMaster.tick())) << "block " << blocks << " sample " << n;
+                ASSERT_TRUE (sameBits (masterOut[(size_t) n], tickedMaster.tick()))
+                    << "block " << blocks << " sample " << n;
                 ASSERT_TRUE (sameBits (out[(size_t) n], tickedSlave.tick())) << "block " << blocks << " sample " << n;
             }
 
@@ -885,12 +979,14 @@ TEST (PdOscillatorBlock, MatchesItsTicksForAnySettings)
         slave.waveType = trial % pdWaveCount;
         slave.waveGain = waveNormalisationGains()[slave.waveType];
         slave.syncEnabled = unit (random) < 0.7f;
-        slave.dcwEnvelope.setParameters ({ unit (random) * 0.01f, unit (random) * 0.01f, unit (random), unit (random) * 0.01f });
+        slave.dcwEnvelope.setParameters (
+            { unit (random) * 0.01f, unit (random) * 0.01f, unit (random), unit (random) * 0.01f });
         slave.dcwEnvelope.noteOn();
 
         const int count = 1 + (int) (unit (random) * 1500.0f);
         std::vector<float> frequencies ((size_t) count), depths ((size_t) count), widths ((size_t) count);
-        std::vector<float> masterFrequencies ((size_t) count), masterOut ((size_t) count), wrapFractions ((size_t) count);
+        std::vector<float> masterFrequencies ((size_t) count), masterOut ((size_t) count),
+            wrapFractions ((size_t) count);
         std::vector<std::uint8_t> wrapped ((size_t) count);
 
         for (size_t n = 0; n < frequencies.size(); ++n)
@@ -908,10 +1004,11 @@ TEST (PdOscillatorBlock, MatchesItsTicksForAnySettings)
         tickedSlave.syncMaster = &tickedMaster;
 
         const std::vector<float> masterDepths ((size_t) count, 0.5f);
-        master.renderBlock (masterFrequencies.data(), masterDepths.data(), widths.data(), count, masterOut.data(), nullptr, nullptr,
-                            wrapped.data(), wrapFractions.data());
+        master.renderBlock (masterFrequencies.data(), masterDepths.data(), widths.data(), count, masterOut.data(),
+                            nullptr, nullptr, wrapped.data(), wrapFractions.data());
         std::vector<float> out ((size_t) count);
-        slave.renderBlock (frequencies.data(), depths.data(), widths.data(), count, out.data(), wrapped.data(), wrapFractions.data());
+        slave.renderBlock (frequencies.data(), depths.data(), widths.data(), count, out.data(), wrapped.data(),
+                           wrapFractions.data());
 
         for (size_t n = 0; n < out.size(); ++n)
         {

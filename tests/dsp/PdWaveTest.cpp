@@ -25,18 +25,18 @@ struct WavePoint
 
 // Sample points: the pure cosine at dcw 0, the characteristic shapes at full dcw, silence outside 0..9.
 const WavePoint wavePoints[] = {
-    { 0, 0.0f, 0.0f, 16.0f, 1.0f },   { 0, 0.25f, 0.0f, 16.0f, 0.0f },  { 0, 0.5f, 0.0f, 16.0f, -1.0f },
-    { 1, 0.0f, 0.0f, 16.0f, 1.0f },   { 1, 0.25f, 0.0f, 4.0f, 0.0f },   { 1, 0.5f, 0.0f, 1.0f, -1.0f },
-    { 2, 0.0f, 0.0f, 4.0f, 1.0f },    { 2, 0.25f, 0.0f, 16.0f, 0.0f },  { 2, 0.5f, 0.0f, 16.0f, -1.0f },
-    { 4, 0.0f, 0.0f, 16.0f, 1.0f },   { 4, 0.25f, 0.0f, 16.0f, 0.0f },  { 4, 0.5f, 0.0f, 4.0f, -1.0f },
-    { 3, 0.0f, 0.0f, 16.0f, 1.0f },   { 3, 0.25f, 0.0f, 16.0f, -1.0f }, { 3, 0.125f, 0.0f, 16.0f, 0.0f },
-    { 0, 0.1f, 1.0f, 16.0f, -0.9595f }, { 0, 0.01f, 1.0f, 16.0f, -1.0f },
-    { 2, 0.0f, 1.0f, 16.0f, 1.0f },   { 2, 0.5f, 1.0f, 4.0f, 1.0f },    { 2, 0.98f, 1.0f, 16.0f, 1.0f },
-    { 1, 0.25f, 1.0f, 16.0f, 1.0f },  { 1, 0.75f, 1.0f, 16.0f, -1.0f }, { 1, 0.25f, 1.0f, 4.0f, 1.0f },
-    { 7, 0.25f, 0.0f, 16.0f, 1.0f },  { 5, 0.5f, 0.0f, 16.0f, 0.0f },
-    { 9, 0.5f, 0.0f, 16.0f, 0.0f },   { 9, 0.5f, 0.37f, 4.0f, 0.0f },   { 9, 0.5f, 1.0f, 16.0f, 0.0f },
-    { 8, 0.2f, 0.0f, 16.0f, 1.0f },   { 8, 0.7f, 1.0f, 4.0f, -1.0f },   { 8, 0.49f, 0.5f, 1.0f, 1.0f },
-    { 10, 0.3f, 0.5f, 16.0f, 0.0f },  { -1, 0.3f, 0.5f, 16.0f, 0.0f },  { 100, 0.0f, 1.0f, 16.0f, 0.0f },
+    { 0, 0.0f, 0.0f, 16.0f, 1.0f },     { 0, 0.25f, 0.0f, 16.0f, 0.0f },  { 0, 0.5f, 0.0f, 16.0f, -1.0f },
+    { 1, 0.0f, 0.0f, 16.0f, 1.0f },     { 1, 0.25f, 0.0f, 4.0f, 0.0f },   { 1, 0.5f, 0.0f, 1.0f, -1.0f },
+    { 2, 0.0f, 0.0f, 4.0f, 1.0f },      { 2, 0.25f, 0.0f, 16.0f, 0.0f },  { 2, 0.5f, 0.0f, 16.0f, -1.0f },
+    { 4, 0.0f, 0.0f, 16.0f, 1.0f },     { 4, 0.25f, 0.0f, 16.0f, 0.0f },  { 4, 0.5f, 0.0f, 4.0f, -1.0f },
+    { 3, 0.0f, 0.0f, 16.0f, 1.0f },     { 3, 0.25f, 0.0f, 16.0f, -1.0f }, { 3, 0.125f, 0.0f, 16.0f, 0.0f },
+    { 0, 0.1f, 1.0f, 16.0f, -0.9595f }, { 0, 0.01f, 1.0f, 16.0f, -1.0f }, { 2, 0.0f, 1.0f, 16.0f, 1.0f },
+    { 2, 0.5f, 1.0f, 4.0f, 1.0f },      { 2, 0.98f, 1.0f, 16.0f, 1.0f },  { 1, 0.25f, 1.0f, 16.0f, 1.0f },
+    { 1, 0.75f, 1.0f, 16.0f, -1.0f },   { 1, 0.25f, 1.0f, 4.0f, 1.0f },   { 7, 0.25f, 0.0f, 16.0f, 1.0f },
+    { 5, 0.5f, 0.0f, 16.0f, 0.0f },     { 9, 0.5f, 0.0f, 16.0f, 0.0f },   { 9, 0.5f, 0.37f, 4.0f, 0.0f },
+    { 9, 0.5f, 1.0f, 16.0f, 0.0f },     { 8, 0.2f, 0.0f, 16.0f, 1.0f },   { 8, 0.7f, 1.0f, 4.0f, -1.0f },
+    { 8, 0.49f, 0.5f, 1.0f, 1.0f },     { 10, 0.3f, 0.5f, 16.0f, 0.0f },  { -1, 0.3f, 0.5f, 16.0f, 0.0f },
+    { 100, 0.0f, 1.0f, 16.0f, 0.0f },
 };
 
 // The gains that level-match every waveform at full dcw to the full-dcw "saw".
@@ -71,7 +71,8 @@ TEST (PdWave, AtZeroDcwIsACosineWhateverTheRatio)
             const float p = (float) k / 1000.0f;
 
             for (const int type : { 0, 1, 2, 4 })
-                ASSERT_NEAR (pdWave (type, p, 0.0f, ratio), std::cos (twoPi * p), 2.0e-5) << "type " << type << " phase " << p;
+                ASSERT_NEAR (pdWave (type, p, 0.0f, ratio), std::cos (twoPi * p), 2.0e-5)
+                    << "type " << type << " phase " << p;
 
             ASSERT_NEAR (pdWave (3, p, 0.0f, ratio), std::cos (2.0 * twoPi * p), 2.0e-5) << "phase " << p;
         }
@@ -88,7 +89,8 @@ TEST (PdWave, SawFollowsItsTwoSegmentPhase)
         {
             const double p = k / 200.0;
             const double phi = p <= m ? 0.5 * p / m : 0.5 + 0.5 * (p - m) / (1.0 - m);
-            ASSERT_NEAR (pdWave (0, (float) p, d, 16.0f), std::cos (twoPi * phi), 5.0e-5) << "dcw " << d << " phase " << p;
+            ASSERT_NEAR (pdWave (0, (float) p, d, 16.0f), std::cos (twoPi * phi), 5.0e-5)
+                << "dcw " << d << " phase " << p;
         }
     }
 }
@@ -113,7 +115,8 @@ TEST (PdWave, StaysWithinPlusMinusOneForEveryInput)
                     // k = 1000 is phase 1, which the wave-cell icons pass as their last point.
                     const float v = pdWave (type, (float) k / 1000.0f, (float) di / 20.0f, ratio);
                     ASSERT_TRUE (std::isfinite (v));
-                    ASSERT_LE (std::abs (v), 1.0f + 1.0e-6f) << "type " << type << " ratio " << ratio << " dcw " << di / 20.0f;
+                    ASSERT_LE (std::abs (v), 1.0f + 1.0e-6f)
+                        << "type " << type << " ratio " << ratio << " dcw " << di / 20.0f;
                 }
 }
 
@@ -146,10 +149,10 @@ TEST (PdWaveShape, ReadsTheSameValuesAsTheWaveFunctionAtEveryPhase)
 
     // Every waveform at its corners and in between, clamped dcw, and types outside 0..9.
     const Row rows[] = {
-        { 0, 0.0f, 16.0f },  { 0, 0.37f, 16.0f }, { 0, 1.0f, 16.0f },  { 1, 0.0f, 16.0f },   { 1, 0.2f, 16.0f },
-        { 1, 1.0f, 16.0f },  { 2, 0.5f, 16.0f },  { 2, 1.0f, 4.0f },   { 3, 0.0f, 16.0f },   { 3, 0.81f, 16.0f },
-        { 4, 0.3f, 16.0f },  { 4, 1.0f, 16.0f },  { 5, 0.6f, 16.0f },  { 5, 1.0f, 2.5f },    { 6, 0.45f, 16.0f },
-        { 7, 0.9f, 16.0f },  { 8, 0.5f, 16.0f },  { 9, 0.37f, 4.0f },  { 9, 1.0f, 123.4f },  { 0, 2.5f, 16.0f },
+        { 0, 0.0f, 16.0f },  { 0, 0.37f, 16.0f }, { 0, 1.0f, 16.0f },  { 1, 0.0f, 16.0f },  { 1, 0.2f, 16.0f },
+        { 1, 1.0f, 16.0f },  { 2, 0.5f, 16.0f },  { 2, 1.0f, 4.0f },   { 3, 0.0f, 16.0f },  { 3, 0.81f, 16.0f },
+        { 4, 0.3f, 16.0f },  { 4, 1.0f, 16.0f },  { 5, 0.6f, 16.0f },  { 5, 1.0f, 2.5f },   { 6, 0.45f, 16.0f },
+        { 7, 0.9f, 16.0f },  { 8, 0.5f, 16.0f },  { 9, 0.37f, 4.0f },  { 9, 1.0f, 123.4f }, { 0, 2.5f, 16.0f },
         { 5, -0.5f, 16.0f }, { 2, -0.0f, 16.0f }, { 10, 0.5f, 16.0f }, { -1, 0.5f, 16.0f },
     };
 
@@ -202,7 +205,8 @@ float referenceCosCycles (float x)
     const int n = (int) (t + (t >= 0.0f ? 0.5f : -0.5f));
     const float f = (t - (float) n) * 1.5707963f;
     const float z = f * f;
-    const float c = 1.0f - 0.5f * z + z * z * (4.166664568298827e-2f + z * (-1.388731625493765e-3f + z * 2.443315711809948e-5f));
+    const float c =
+        1.0f - 0.5f * z + z * z * (4.166664568298827e-2f + z * (-1.388731625493765e-3f + z * 2.443315711809948e-5f));
     const float s = f + f * z * (-1.6666654611e-1f + z * (8.3321608736e-3f + z * -1.9515295891e-4f));
     const float r = (n & 1) != 0 ? s : c;
     return ((n + 1) & 2) != 0 ? -r : r;
@@ -275,11 +279,11 @@ struct ShapeRow
 
 // Every waveform at no, some and full dcw, and types outside 0..9.
 const ShapeRow shapeRows[] = {
-    { 0, 0.0f, 16.0f }, { 0, 0.37f, 16.0f }, { 0, 1.0f, 16.0f },  { 1, 0.0f, 16.0f },  { 1, 0.2f, 16.0f },
-    { 1, 1.0f, 16.0f }, { 2, 0.5f, 16.0f },  { 2, 1.0f, 4.0f },   { 3, 0.0f, 16.0f },  { 3, 0.81f, 16.0f },
-    { 3, 1.0f, 16.0f }, { 4, 0.3f, 16.0f },  { 4, 1.0f, 16.0f },  { 5, 0.6f, 16.0f },  { 5, 1.0f, 2.5f },
-    { 5, 1.0f, 16.0f }, { 6, 0.45f, 16.0f }, { 6, 1.0f, 16.0f },  { 7, 0.9f, 16.0f },  { 7, 0.0f, 16.0f },
-    { 8, 0.5f, 16.0f }, { 9, 0.37f, 4.0f },  { 9, 1.0f, 123.4f }, { 9, 0.8f, 16.0f },  { 10, 0.5f, 16.0f },
+    { 0, 0.0f, 16.0f },  { 0, 0.37f, 16.0f }, { 0, 1.0f, 16.0f },  { 1, 0.0f, 16.0f }, { 1, 0.2f, 16.0f },
+    { 1, 1.0f, 16.0f },  { 2, 0.5f, 16.0f },  { 2, 1.0f, 4.0f },   { 3, 0.0f, 16.0f }, { 3, 0.81f, 16.0f },
+    { 3, 1.0f, 16.0f },  { 4, 0.3f, 16.0f },  { 4, 1.0f, 16.0f },  { 5, 0.6f, 16.0f }, { 5, 1.0f, 2.5f },
+    { 5, 1.0f, 16.0f },  { 6, 0.45f, 16.0f }, { 6, 1.0f, 16.0f },  { 7, 0.9f, 16.0f }, { 7, 0.0f, 16.0f },
+    { 8, 0.5f, 16.0f },  { 9, 0.37f, 4.0f },  { 9, 1.0f, 123.4f }, { 9, 0.8f, 16.0f }, { 10, 0.5f, 16.0f },
     { -1, 0.5f, 16.0f },
 };
 } // namespace
@@ -361,7 +365,8 @@ TEST (PdWave, SineBlockMatchesItsSamples)
         pdwave_detail::renderSinCycles (phases.data(), out.data(), count);
 
         for (int n = 0; n < count; ++n)
-            ASSERT_TRUE (sameBits (out[(size_t) n], pdwave_detail::sinCycles (phases[(size_t) n]))) << "phase " << phases[(size_t) n];
+            ASSERT_TRUE (sameBits (out[(size_t) n], pdwave_detail::sinCycles (phases[(size_t) n])))
+                << "phase " << phases[(size_t) n];
 
         EXPECT_EQ (out[(size_t) count], 123.0f);
     }
@@ -373,9 +378,22 @@ namespace
 // edges, where the clamps of the build bind or only just do not.
 std::vector<float> varyingDcws (size_t count, unsigned seed)
 {
-    const float edges[] = { 0.0f, -0.0f, 1.0f, 1.0e-30f, 1.0e-40f, -1.0e-30f, std::nextafter (0.0f, 1.0f),
-                            std::nextafter (1.0f, 0.0f), std::nextafter (1.0f, 2.0f), 0.98f, 0.99f, 0.996f, 0.9999f,
-                            -3.0f, 7.5f, 0.5f };
+    const float edges[] = { 0.0f,
+                            -0.0f,
+                            1.0f,
+                            1.0e-30f,
+                            1.0e-40f,
+                            -1.0e-30f,
+                            std::nextafter (0.0f, 1.0f),
+                            std::nextafter (1.0f, 0.0f),
+                            std::nextafter (1.0f, 2.0f),
+                            0.98f,
+                            0.99f,
+                            0.996f,
+                            0.9999f,
+                            -3.0f,
+                            7.5f,
+                            0.5f };
     std::mt19937 random (seed);
     std::uniform_real_distribution<float> dcw (-0.5f, 1.5f);
     std::uniform_int_distribution<int> pick (0, 3);
@@ -404,13 +422,15 @@ TEST (PdWaveShape, RendersAMovingDcwBitForBitAsShapesBuiltPerSample)
                 for (const int count : { 0, 1, 2, 3, 5, 8, 13, 63, 64, 65, 130, (int) phases.size() - 3 })
                 {
                     std::vector<float> out ((size_t) count + 1, 123.0f);
-                    PdWaveShape::renderVarying (type, dcws.data() + offset, ratio, phases.data() + 2 * offset, out.data(), count);
+                    PdWaveShape::renderVarying (type, dcws.data() + offset, ratio, phases.data() + 2 * offset,
+                                                out.data(), count);
 
                     for (int n = 0; n < count; ++n)
                     {
                         const float dcw = dcws[(size_t) (n + offset)], phase = phases[(size_t) (n + 2 * offset)];
                         ASSERT_TRUE (sameBits (out[(size_t) n], pdWaveShape (type, dcw, ratio).at (phase)))
-                            << "type " << type << " ratio " << ratio << " count " << count << " dcw " << dcw << " phase " << phase;
+                            << "type " << type << " ratio " << ratio << " count " << count << " dcw " << dcw
+                            << " phase " << phase;
                     }
 
                     EXPECT_EQ (out[(size_t) count], 123.0f) << "type " << type << " wrote past " << count;
@@ -419,14 +439,18 @@ TEST (PdWaveShape, RendersAMovingDcwBitForBitAsShapesBuiltPerSample)
             // In place, over the phases and over the dcws.
             auto overPhases = phases;
             auto overDcws = dcws;
-            PdWaveShape::renderVarying (type, dcws.data(), ratio, overPhases.data(), overPhases.data(), (int) phases.size());
-            PdWaveShape::renderVarying (type, overDcws.data(), ratio, phases.data(), overDcws.data(), (int) phases.size());
+            PdWaveShape::renderVarying (type, dcws.data(), ratio, overPhases.data(), overPhases.data(),
+                                        (int) phases.size());
+            PdWaveShape::renderVarying (type, overDcws.data(), ratio, phases.data(), overDcws.data(),
+                                        (int) phases.size());
 
             for (size_t n = 0; n < phases.size(); ++n)
             {
                 const float expected = pdWaveShape (type, dcws[n], ratio).at (phases[n]);
-                ASSERT_TRUE (sameBits (overPhases[n], expected)) << "type " << type << " in place over the phases, sample " << n;
-                ASSERT_TRUE (sameBits (overDcws[n], expected)) << "type " << type << " in place over the dcws, sample " << n;
+                ASSERT_TRUE (sameBits (overPhases[n], expected))
+                    << "type " << type << " in place over the phases, sample " << n;
+                ASSERT_TRUE (sameBits (overDcws[n], expected))
+                    << "type " << type << " in place over the dcws, sample " << n;
             }
         }
 }
@@ -478,6 +502,7 @@ TEST (PdWaveShape, BuildsTheBitsOfItsFormulas)
                 ASSERT_EQ (shape.type, type);
                 ASSERT_TRUE (sameBits (shape.a, expected.a)) << "type " << type << " dcw " << dcw;
                 ASSERT_TRUE (sameBits (shape.b, expected.b)) << "type " << type << " dcw " << dcw;
-                ASSERT_TRUE (sameBits (shape.rr, expected.rr)) << "type " << type << " dcw " << dcw << " ratio " << ratio;
+                ASSERT_TRUE (sameBits (shape.rr, expected.rr))
+                    << "type " << type << " dcw " << dcw << " ratio " << ratio;
             }
 }

@@ -47,8 +47,8 @@ TEST (SubOscillator, ReadsTheWaveOfItsCurrentSettings)
 
         sub.mode = i < 3000 ? 1 : 0;
         const float phase = sub.phase;
-        const float expected = sub.mode == 0 ? pdwave_detail::sinCycles (phase)
-                                             : pdWave (sub.wave, phase, sub.dcw, 16.0f) * sub.waveGain;
+        const float expected =
+            sub.mode == 0 ? pdwave_detail::sinCycles (phase) : pdWave (sub.wave, phase, sub.dcw, 16.0f) * sub.waveGain;
         ASSERT_EQ (sub.tick(), expected) << "tick " << i << " wave " << sub.wave << " dcw " << sub.dcw;
     }
 }
@@ -192,12 +192,30 @@ void expectSameState (const SubOscillator& block, const SubOscillator& ticked)
     EXPECT_TRUE (sameBits (block.restartFadePhase, ticked.restartFadePhase)) << "restartFadePhase";
 }
 
-float subSteady (int) { return 55.3f / 88200.0f; }
-float subGlide (int n) { return (55.3f + 0.05f * (float) n) / 88200.0f; }
-float subHigh (int n) { return 0.3f + 0.001f * (float) n; } // wraps by more than a cycle at times
-float dcwSteady (int) { return 0.6f; }
-float dcwMoving (int n) { return 0.5f + 0.5f * std::sin (0.01f * (float) n); }
-float dcwStepping (int n) { return (float) ((n / 50) % 4) * 0.3f; }
+float subSteady (int)
+{
+    return 55.3f / 88200.0f;
+}
+float subGlide (int n)
+{
+    return (55.3f + 0.05f * (float) n) / 88200.0f;
+}
+float subHigh (int n)
+{
+    return 0.3f + 0.001f * (float) n;
+} // wraps by more than a cycle at times
+float dcwSteady (int)
+{
+    return 0.6f;
+}
+float dcwMoving (int n)
+{
+    return 0.5f + 0.5f * std::sin (0.01f * (float) n);
+}
+float dcwStepping (int n)
+{
+    return (float) ((n / 50) % 4) * 0.3f;
+}
 } // namespace
 
 TEST (SubOscillatorBlock, RendersExactlyWhatItsTicksWould)
@@ -219,7 +237,8 @@ TEST (SubOscillatorBlock, RendersExactlyWhatItsTicksWould)
     {
         rows.push_back ({ "steady", 1, wave, 1000, subSteady, dcwSteady, 10, false });
         rows.push_back ({ "dcw moving every sample", 1, wave, 1000, subGlide, dcwMoving, 10, false });
-        rows.push_back ({ "dcw moving every sample with a restart fade", 1, wave, 700, subSteady, dcwMoving, 300, true });
+        rows.push_back (
+            { "dcw moving every sample with a restart fade", 1, wave, 700, subSteady, dcwMoving, 300, true });
     }
 
     const Row more[] = {
@@ -248,7 +267,8 @@ TEST (SubOscillatorBlock, RendersExactlyWhatItsTicksWould)
 
     for (const auto& row : rows)
     {
-        SCOPED_TRACE (testing::Message() << row.name << ", mode " << row.mode << " wave " << row.wave << ", " << row.count << " samples");
+        SCOPED_TRACE (testing::Message() << row.name << ", mode " << row.mode << " wave " << row.wave << ", "
+                                         << row.count << " samples");
         auto ticked = makeSub (row.mode, row.wave, row.dcw (0));
         ticked.increment = row.increment (0);
 
@@ -262,7 +282,8 @@ TEST (SubOscillatorBlock, RendersExactlyWhatItsTicksWould)
             ticked.changeMode (row.switchTo);
 
         auto block = ticked;
-        std::vector<float> increments ((size_t) row.count), dcws ((size_t) row.count), out ((size_t) row.count + 1, 99.0f);
+        std::vector<float> increments ((size_t) row.count), dcws ((size_t) row.count),
+            out ((size_t) row.count + 1, 99.0f);
 
         for (int n = 0; n < row.count; ++n)
         {

@@ -165,7 +165,8 @@ TEST (SynthVoice, PitchFollowsTheNoteOctaveTuningAndPitchWheel)
         { "octave +2 clamps at note 127", 120, [] (VoiceRenderer& r) { r.set ("octave", 4.0f); }, midiToHz (127.0) },
         { "oscillator 1 up a fifth", 69, [] (VoiceRenderer& r) { r.set ("osc1Semitone", 7.0f); }, midiToHz (76.0) },
         { "oscillator 1 fine +50 cents", 69, [] (VoiceRenderer& r) { r.set ("osc1Fine", 50.0f); }, midiToHz (69.5) },
-        { "pitch wheel down", 69, [] (VoiceRenderer& r) { r.at (0, juce::MidiMessage::pitchWheel (1, 0)); }, midiToHz (67.0) },
+        { "pitch wheel down", 69, [] (VoiceRenderer& r) { r.at (0, juce::MidiMessage::pitchWheel (1, 0)); },
+          midiToHz (67.0) },
         { "pitch wheel up", 69, [] (VoiceRenderer& r) { r.at (0, juce::MidiMessage::pitchWheel (1, 16383)); },
           midiToHz (69.0 + 8191.0 / 4096.0) },
     };
@@ -269,21 +270,24 @@ TEST (SynthVoice, AGlideCoversOneMinusExpOfItsIntervalAfterItsTimeConstant)
     };
 
     const Row rows[] = { { 48000.0, 2.0f, false, 2.0 }, { 44100.0, 2.0f, false, 2.0 }, { 96000.0, 2.0f, false, 2.0 },
-                         { 48000.0, 2.0f, true, 2.0 },  { 48000.0, 7.5f, true, 2.0 },   { 44100.0, 1.0e6f, true, 2.0 },
+                         { 48000.0, 2.0f, true, 2.0 },  { 48000.0, 7.5f, true, 2.0 },  { 44100.0, 1.0e6f, true, 2.0 },
                          { 48000.0, 1.0f, false, 1.0 }, { 96000.0, 0.5f, false, 0.5 } };
 
     for (const auto& row : rows)
     {
-        SCOPED_TRACE (testing::Message() << "glide " << row.glide << (row.rawWrite ? " raw" : "") << " at " << row.sampleRate << " Hz");
+        SCOPED_TRACE (testing::Message() << "glide " << row.glide << (row.rawWrite ? " raw" : "") << " at "
+                                         << row.sampleRate << " Hz");
         const auto r = playGlide (row.sampleRate, row.glide, row.rawWrite, 2.1 * row.timeConstant);
         const long long step = r->milliseconds (300) + r->processor.getLatencySamples();
 
         for (const double constants : { 0.25, 1.0, 2.0 })
         {
-            const auto reading = pitchNear (r->left, step + (long long) (constants * row.timeConstant * row.sampleRate), row.sampleRate);
+            const auto reading =
+                pitchNear (r->left, step + (long long) (constants * row.timeConstant * row.sampleRate), row.sampleRate);
             const double elapsed = reading.seconds - (double) step / row.sampleRate;
             const double covered = (reading.note - 45.0) / 12.0;
-            EXPECT_NEAR (covered, 1.0 - std::exp (-elapsed / row.timeConstant), 0.002) << "after " << constants << " time constants";
+            EXPECT_NEAR (covered, 1.0 - std::exp (-elapsed / row.timeConstant), 0.002)
+                << "after " << constants << " time constants";
         }
     }
 }
@@ -351,9 +355,7 @@ TEST (SynthVoice, LegatoNotesLeaveTheEnvelopesRunning)
 TEST (SynthVoice, VelocityScalesTheAmpThroughTheFirstMatrixSlot)
 {
     const auto levelAt = [] (int velocity)
-    {
-        return heldNoteLevel ([] (VoiceRenderer& r) { r.route (1, 1, 3, 0.5f); }, 69, velocity);
-    };
+    { return heldNoteLevel ([] (VoiceRenderer& r) { r.route (1, 1, 3, 0.5f); }, 69, velocity); };
 
     const double full = levelAt (127);
 
@@ -417,8 +419,8 @@ TEST (SynthVoice, AOneChannelBufferGetsBothSidesFoldedDown)
     const auto stereo = play (2);
     const auto mono = play (1);
     ASSERT_EQ (stereo->left.size(), mono->left.size());
-    EXPECT_GT (analysis::rms (analysis::slice (stereo->left, 0, stereo->left.size())) , 0.1);
-    EXPECT_GT (analysis::rms (stereo->mono()) , 0.0);
+    EXPECT_GT (analysis::rms (analysis::slice (stereo->left, 0, stereo->left.size())), 0.1);
+    EXPECT_GT (analysis::rms (stereo->mono()), 0.0);
 
     for (size_t i = 0; i < mono->left.size(); ++i)
         ASSERT_FLOAT_EQ (mono->left[i], (stereo->left[i] + stereo->right[i]) * 0.7071068f) << "sample " << i;
@@ -428,7 +430,8 @@ TEST (SynthVoice, ReportsTheLatencyOfTheOversamplerToTheHost)
 {
     for (const double sampleRate : { 44100.0, 48000.0, 96000.0 })
     {
-        juce::dsp::Oversampling<float> reference (2, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false);
+        juce::dsp::Oversampling<float> reference (2, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR,
+                                                  true, false);
         reference.initProcessing (512);
 
         VoiceRenderer r (sampleRate, 512);
@@ -465,15 +468,9 @@ TEST (SynthVoice, SwitchedSettingsCrossfadeWithoutAStep)
     };
 
     const Row rows[] = {
-        { "drivePosition", 0.0f, 1.0f },
-        { "driveMode", 0.0f, 2.0f },
-        { "filterModel", 0.0f, 3.0f },
-        { "filterModel", 0.0f, 1.0f },
-        { "subRouting", 0.0f, 1.0f },
-        { "filterEnabled", 1.0f, 0.0f },
-        { "osc1Level", 0.0f, -30.0f },
-        { "filterCutoff", 6000.0f, 150.0f },
-        { "drive", 6.0f, 18.0f },
+        { "drivePosition", 0.0f, 1.0f }, { "driveMode", 0.0f, 2.0f },         { "filterModel", 0.0f, 3.0f },
+        { "filterModel", 0.0f, 1.0f },   { "subRouting", 0.0f, 1.0f },        { "filterEnabled", 1.0f, 0.0f },
+        { "osc1Level", 0.0f, -30.0f },   { "filterCutoff", 6000.0f, 150.0f }, { "drive", 6.0f, 18.0f },
     };
 
     for (const auto& row : rows)
@@ -505,13 +502,15 @@ TEST (SynthVoice, AutoMakeupFollowsTheDriveOnlyAsFarAsTheShaperGoes)
     // ignores, so the level must not change.
     const auto play = [] (float modulation)
     {
-        return heldNoteLevel ([modulation] (VoiceRenderer& r)
-        {
-            r.set ("drive", 24.0f);
-            r.set ("driveAutoMakeup", 1.0f);
-            r.route (2, 3, 2, modulation);
-            r.at (0, juce::MidiMessage::controllerEvent (1, 1, 127));
-        }, 45);
+        return heldNoteLevel (
+            [modulation] (VoiceRenderer& r)
+            {
+                r.set ("drive", 24.0f);
+                r.set ("driveAutoMakeup", 1.0f);
+                r.route (2, 3, 2, modulation);
+                r.at (0, juce::MidiMessage::controllerEvent (1, 1, 127));
+            },
+            45);
     };
 
     const double unmodulated = play (0.0f);
@@ -564,7 +563,8 @@ TEST (SynthVoice, PhaseModeDecidesWhichNoteOnsRestartTheOscillators)
     // Oscillator 2 at oscillator 1's level, 1 Hz above it and started half a cycle away: right
     // after a restart the two cancel; without one they sound where they have drifted to (in
     // phase from prepare for the first note, a quarter cycle apart 250 ms later).
-    const auto levelAfter = [] (const VoiceRenderer& r, double noteMs) { return analysis::rms (window (r.left, r, noteMs + 8.0, 10.0)); };
+    const auto levelAfter = [] (const VoiceRenderer& r, double noteMs)
+    { return analysis::rms (window (r.left, r, noteMs + 8.0, 10.0)); };
     const double single = 0.5 / std::sqrt (2.0); // one cosine at the default -6 dB output
 
     for (const auto& row : rows)
@@ -604,20 +604,23 @@ TEST (SynthVoice, AutoMakeupRaisesTheDrivenLevelAlongEachCurvesSlope)
         { "diode at 12 dB", 1, 12.0f, 0.0f, 127, std::pow (10.0, 0.55 * 12.0 / 20.0) },
         { "fold at 12 dB", 2, 12.0f, 0.0f, 127, std::pow (10.0, 0.4 * 12.0 / 20.0) },
         { "soft at 0.005 dB, below the make-up's threshold", 0, 0.005f, 0.0f, 127, 1.0 },
-        { "velocity 64 with full velocity to drive", 0, 12.0f, 1.0f, 64, std::pow (10.0, 0.5 * 12.0 * 64.0 / 127.0 / 20.0) },
+        { "velocity 64 with full velocity to drive", 0, 12.0f, 1.0f, 64,
+          std::pow (10.0, 0.5 * 12.0 * 64.0 / 127.0 / 20.0) },
     };
 
     for (const auto& row : rows)
     {
         const auto levelWith = [&row] (bool autoMakeup)
         {
-            return heldNoteLevel ([&row, autoMakeup] (VoiceRenderer& r)
-            {
-                r.set ("drive", row.drive);
-                r.set ("driveMode", (float) row.mode);
-                r.set ("velToDrive", row.velToDrive);
-                r.set ("driveAutoMakeup", autoMakeup ? 1.0f : 0.0f);
-            }, 45, row.velocity);
+            return heldNoteLevel (
+                [&row, autoMakeup] (VoiceRenderer& r)
+                {
+                    r.set ("drive", row.drive);
+                    r.set ("driveMode", (float) row.mode);
+                    r.set ("velToDrive", row.velToDrive);
+                    r.set ("driveAutoMakeup", autoMakeup ? 1.0f : 0.0f);
+                },
+                45, row.velocity);
         };
 
         EXPECT_NEAR (levelWith (true) / levelWith (false), row.expected, 1.0e-3 * row.expected) << row.name;
@@ -683,13 +686,14 @@ TEST (SynthVoice, SubAndNoiseRoutedAfterTheFilterBypassIt)
     {
         const auto levelRouted = [&row] (float routing)
         {
-            return heldNoteLevel ([&row, routing] (VoiceRenderer& r)
-            {
-                r.set ("osc1Level", -60.0f);
-                r.set ("filterCutoff", 20.0f);
-                r.set (row.level, 0.0f);
-                r.set (row.routing, routing);
-            });
+            return heldNoteLevel (
+                [&row, routing] (VoiceRenderer& r)
+                {
+                    r.set ("osc1Level", -60.0f);
+                    r.set ("filterCutoff", 20.0f);
+                    r.set (row.level, 0.0f);
+                    r.set (row.routing, routing);
+                });
         };
 
         const double filtered = levelRouted (row.before);

@@ -71,10 +71,18 @@ TEST (TanhFast, IsOddAndSaturatesAndPassesNaN)
     for (const float x : { 1.0e-30f, 3.0e-4f, 0.015625f, 0.3f, 1.0f, 2.4539f, 9.1f })
         EXPECT_EQ (tanhFast (-x), -tanhFast (x)) << x;
 
-    struct Row { float x, expected; };
+    struct Row
+    {
+        float x, expected;
+    };
     const Row rows[] = {
-        { 0.0f, 0.0f }, { 9.1000004f, 1.0f }, { -9.1000004f, -1.0f }, { 1.0e30f, 1.0f }, { -1.0e30f, -1.0f },
-        { std::numeric_limits<float>::infinity(), 1.0f }, { -std::numeric_limits<float>::infinity(), -1.0f },
+        { 0.0f, 0.0f },
+        { 9.1000004f, 1.0f },
+        { -9.1000004f, -1.0f },
+        { 1.0e30f, 1.0f },
+        { -1.0e30f, -1.0f },
+        { std::numeric_limits<float>::infinity(), 1.0f },
+        { -std::numeric_limits<float>::infinity(), -1.0f },
     };
 
     for (const auto& row : rows)

@@ -93,7 +93,8 @@ TEST (VoiceConsistency, ThePhrasePlaysTheSameSamplesInBlocksOfAnySize)
 
     for (const auto* preset : presets)
     {
-        const auto reference = phraseInBlocks (preset, 512, [] (long long) { return 512; }, length);
+        const auto reference = phraseInBlocks (
+            preset, 512, [] (long long) { return 512; }, length);
         ASSERT_GT (analysis::peak (reference.left), 0.05f) << preset;
 
         for (const auto& blocks : blockRows)
@@ -125,9 +126,15 @@ TEST (VoiceConsistency, ANoteFromSilencePlaysTheSameWhateverTheNoteBefore)
         { "long filter and dcw releases",
           [] (VoiceRenderer& r)
           {
-              r.set ("osc1DcwDepth", 1.0f); r.set ("osc1DcwRelease", 2.0f); r.set ("filterCutoff", 300.0f);
-              r.set ("filterEnvAmount", 36.0f); r.set ("filterRelease", 2.0f); r.set ("filterReso", 0.6f);
-              r.set ("ampRelease", 0.05f); r.set ("drive", 9.0f); r.set ("drivePosition", 1.0f);
+              r.set ("osc1DcwDepth", 1.0f);
+              r.set ("osc1DcwRelease", 2.0f);
+              r.set ("filterCutoff", 300.0f);
+              r.set ("filterEnvAmount", 36.0f);
+              r.set ("filterRelease", 2.0f);
+              r.set ("filterReso", 0.6f);
+              r.set ("ampRelease", 0.05f);
+              r.set ("drive", 9.0f);
+              r.set ("drivePosition", 1.0f);
           } },
     };
 
@@ -164,7 +171,8 @@ TEST (VoiceConsistency, ANoteFromSilencePlaysTheSameWhateverTheNoteBefore)
             for (size_t i = 0; i < attack; ++i)
                 difference = std::max (difference, std::abs (attacks[n][i] - attacks[0][i]));
 
-            EXPECT_LT (difference, 1.0e-6f) << "attack " << n << " differs by " << phrase::decibels (difference) << " dBFS";
+            EXPECT_LT (difference, 1.0e-6f)
+                << "attack " << n << " differs by " << phrase::decibels (difference) << " dBFS";
         }
     }
 }

@@ -17,7 +17,7 @@ TEST (VoiceRouting, TheSubFollowsItsOctaveSemitoneAndFine)
     };
 
     // Octave index 2 is the note's own octave.
-    const Row rows[] = { { 2, 0.0f, 0.0f }, { 1, 0.0f, 0.0f }, { 3, 0.0f, 0.0f }, { 0, 0.0f, 0.0f },
+    const Row rows[] = { { 2, 0.0f, 0.0f }, { 1, 0.0f, 0.0f },   { 3, 0.0f, 0.0f },  { 0, 0.0f, 0.0f },
                          { 1, 7.0f, 0.0f }, { 2, -12.0f, 0.0f }, { 2, 0.0f, 50.0f }, { 1, 3.0f, -25.0f } };
 
     for (const auto& row : rows)
@@ -108,7 +108,8 @@ TEST (VoiceRouting, VelocityScalesTheFilterEnvelopeByItsAmount)
         r.set ("velToFilterEnv", velToFilter);
         r.noteOn (0, 40, velocity);
         r.render (r.milliseconds (300));
-        return analysis::brightness (analysis::slice (r.left, (size_t) r.milliseconds (100), (size_t) r.milliseconds (200)));
+        return analysis::brightness (
+            analysis::slice (r.left, (size_t) r.milliseconds (100), (size_t) r.milliseconds (200)));
     };
 
     EXPECT_NEAR (brightness (0.0f, 20), brightness (0.0f, 127), 1.0e-6);
@@ -130,26 +131,28 @@ TEST (VoiceRouting, HardSyncFollowsTheMasterOnItsOwnSide)
         float detune; // cents or Hz, as the mode says
     };
 
-    const Row rows[] = { { true, true, false, 0, 80.0f },    { true, false, false, 0, 80.0f },
-                         { true, true, false, 1, -14.0f },   { true, false, false, 1, -14.0f },
-                         { true, true, false, 0, -100.0f },  { false, false, true, 0, 80.0f },
-                         { false, false, false, 0, 80.0f },  { false, false, true, 1, 14.0f } };
+    const Row rows[] = { { true, true, false, 0, 80.0f },   { true, false, false, 0, 80.0f },
+                         { true, true, false, 1, -14.0f },  { true, false, false, 1, -14.0f },
+                         { true, true, false, 0, -100.0f }, { false, false, true, 0, 80.0f },
+                         { false, false, false, 0, 80.0f }, { false, false, true, 1, 14.0f } };
 
     constexpr double rate = 48000.0;
     const double f0 = 440.0 * std::exp2 ((52 - 69) / 12.0);
 
     for (const auto& row : rows)
     {
-        SCOPED_TRACE (testing::Message() << (row.osc1Sounds ? "osc 1" : "osc 2") << " sounding, sync " << row.sync1 << row.sync2
-                                         << ", detune mode " << row.detuneMode << " by " << row.detune);
+        SCOPED_TRACE (testing::Message() << (row.osc1Sounds ? "osc 1" : "osc 2") << " sounding, sync " << row.sync1
+                                         << row.sync2 << ", detune mode " << row.detuneMode << " by " << row.detune);
 
         // The synced oscillator sits a fifth above its master, as a sync patch usually does.
         const float semitone1 = row.osc1Sounds ? 7.0f : 0.0f;
         const float semitone2 = row.osc1Sounds ? 0.0f : 7.0f;
         const double f1 = f0 * std::exp2 (semitone1 / 12.0);
         const double base2 = f0 * std::exp2 (semitone2 / 12.0);
-        const double f2Left = row.detuneMode == 0 ? base2 * std::exp2 (row.detune / 1200.0) : base2 + row.detune * std::exp2 (semitone2 / 12.0);
-        const double f2Right = row.detuneMode == 0 ? base2 * std::exp2 (-row.detune / 1200.0) : base2 - row.detune * std::exp2 (semitone2 / 12.0);
+        const double f2Left = row.detuneMode == 0 ? base2 * std::exp2 (row.detune / 1200.0)
+                                                  : base2 + row.detune * std::exp2 (semitone2 / 12.0);
+        const double f2Right = row.detuneMode == 0 ? base2 * std::exp2 (-row.detune / 1200.0)
+                                                   : base2 - row.detune * std::exp2 (semitone2 / 12.0);
 
         VoiceRenderer r (rate, 512);
         r.set ("stereoWidth", 1.0f);
@@ -180,7 +183,8 @@ TEST (VoiceRouting, HardSyncFollowsTheMasterOnItsOwnSide)
 
             // Energy off the harmonics of a fundamental, in dB of the whole: low only for the
             // pitch the signal really repeats at.
-            const auto offHarmonics = [&] (double fundamental) { return signal_analysis::aliasedEnergyDb (steady, fundamental, rate); };
+            const auto offHarmonics = [&] (double fundamental)
+            { return signal_analysis::aliasedEnergyDb (steady, fundamental, rate); };
 
             SCOPED_TRACE (side.name);
             EXPECT_LT (offHarmonics (expected), -40.0) << expected << " Hz";

@@ -20,8 +20,8 @@ using Steps = std::function<void (VoiceRenderer&)>;
 struct Case
 {
     const char* name;
-    Steps alike;   // settings and notes while work is skipped
-    Steps apart;   // what then makes it heard
+    Steps alike; // settings and notes while work is skipped
+    Steps apart; // what then makes it heard
     bool splitsSides = true;
 };
 
@@ -53,55 +53,94 @@ void notes (VoiceRenderer& r, long long from)
 
 const Case cases[] = {
     { "stereo width and detune",
-      [] (VoiceRenderer& r) { r.set ("osc2Level", 0.0f); r.set ("osc2Detune", 12.0f); notes (r, 0); },
-      [] (VoiceRenderer& r) { r.set ("stereoWidth", 1.0f); notes (r, alikeLength); } },
+      [] (VoiceRenderer& r)
+      {
+          r.set ("osc2Level", 0.0f);
+          r.set ("osc2Detune", 12.0f);
+          notes (r, 0);
+      },
+      [] (VoiceRenderer& r)
+      {
+          r.set ("stereoWidth", 1.0f);
+          notes (r, alikeLength);
+      } },
     { "hard sync and hertz detune",
       [] (VoiceRenderer& r)
       {
-          r.set ("osc2Level", -6.0f); r.set ("syncOsc1", 1.0f); r.set ("detuneMode", 1.0f);
-          r.set ("osc2DetuneHz", 3.0f); r.set ("osc1Wave", 5.0f); notes (r, 0);
+          r.set ("osc2Level", -6.0f);
+          r.set ("syncOsc1", 1.0f);
+          r.set ("detuneMode", 1.0f);
+          r.set ("osc2DetuneHz", 3.0f);
+          r.set ("osc1Wave", 5.0f);
+          notes (r, 0);
       },
-      [] (VoiceRenderer& r) { r.set ("stereoWidth", 0.4f); notes (r, alikeLength); } },
+      [] (VoiceRenderer& r)
+      {
+          r.set ("stereoWidth", 0.4f);
+          notes (r, alikeLength);
+      } },
     { "drive position, drive curve and filter model fades",
       [] (VoiceRenderer& r)
       {
-          r.set ("drive", 18.0f); r.set ("filterCutoff", 900.0f); r.set ("filterReso", 0.7f); notes (r, 0);
+          r.set ("drive", 18.0f);
+          r.set ("filterCutoff", 900.0f);
+          r.set ("filterReso", 0.7f);
+          notes (r, 0);
       },
       [] (VoiceRenderer& r)
       {
-          r.set ("drivePosition", 1.0f); r.set ("driveMode", 2.0f); r.set ("filterModel", 3.0f);
-          r.set ("noiseLevel", -24.0f); notes (r, alikeLength);
+          r.set ("drivePosition", 1.0f);
+          r.set ("driveMode", 2.0f);
+          r.set ("filterModel", 3.0f);
+          r.set ("noiseLevel", -24.0f);
+          notes (r, alikeLength);
       } },
     { "phase restarts, ring mode and sub routing",
       [] (VoiceRenderer& r)
       {
-          r.set ("phaseMode", 2.0f); r.set ("mode", 1.0f); r.set ("osc2Level", 0.0f);
-          r.set ("subLevel", -6.0f); r.set ("subMode", 1.0f); r.set ("subWave", 3.0f); notes (r, 0);
+          r.set ("phaseMode", 2.0f);
+          r.set ("mode", 1.0f);
+          r.set ("osc2Level", 0.0f);
+          r.set ("subLevel", -6.0f);
+          r.set ("subMode", 1.0f);
+          r.set ("subWave", 3.0f);
+          notes (r, 0);
       },
       [] (VoiceRenderer& r)
       {
-          r.set ("subRouting", 1.0f); r.set ("osc2Detune", -30.0f); r.set ("stereoWidth", 0.8f);
+          r.set ("subRouting", 1.0f);
+          r.set ("osc2Detune", -30.0f);
+          r.set ("stereoWidth", 0.8f);
           notes (r, alikeLength);
       } },
     { "matrix, drift and LFO on every side",
       [] (VoiceRenderer& r)
       {
-          r.set ("oscDrift", 0.7f); r.set ("osc2Level", -3.0f); r.set ("lfo1Depth", 1.0f);
+          r.set ("oscDrift", 0.7f);
+          r.set ("osc2Level", -3.0f);
+          r.set ("lfo1Depth", 1.0f);
           r.route (1, ModSource::lfo1, ModDestination::cutoff, 0.4f);
           r.route (2, ModSource::dcwEnv1, ModDestination::osc2Dcw, 0.6f);
-          r.set ("filterCutoff", 2000.0f); notes (r, 0);
+          r.set ("filterCutoff", 2000.0f);
+          notes (r, 0);
       },
       [] (VoiceRenderer& r)
       {
           r.route (3, ModSource::velocity, ModDestination::osc2Detune, 0.5f);
-          r.set ("stereoWidth", 0.25f); notes (r, alikeLength);
+          r.set ("stereoWidth", 0.25f);
+          notes (r, alikeLength);
       } },
     { "a held note whose controls hold still between a wheel move, a bend, a knob and a legato note",
       [] (VoiceRenderer& r)
       {
-          r.set ("filterCutoff", 800.0f); r.set ("filterReso", 0.5f); r.set ("filterEnvAmount", 24.0f);
-          r.set ("ampDecay", 0.05f); r.set ("ampSustain", 0.7f); r.set ("filterAttack", 0.02f);
-          r.set ("filterDecay", 0.08f); r.set ("legato", 1.0f);
+          r.set ("filterCutoff", 800.0f);
+          r.set ("filterReso", 0.5f);
+          r.set ("filterEnvAmount", 24.0f);
+          r.set ("ampDecay", 0.05f);
+          r.set ("ampSustain", 0.7f);
+          r.set ("filterAttack", 0.02f);
+          r.set ("filterDecay", 0.08f);
+          r.set ("legato", 1.0f);
           r.route (1, ModSource::velocity, ModDestination::cutoff, 0.3f);
           r.route (2, ModSource::modWheel, ModDestination::osc1Dcw, 0.5f);
           r.noteOn (100, 40, 90);
@@ -117,24 +156,42 @@ const Case cases[] = {
       },
       [] (VoiceRenderer& r)
       {
-          r.set ("stereoWidth", 1.0f); r.set ("osc2Level", 0.0f); r.set ("osc2Detune", 10.0f);
+          r.set ("stereoWidth", 1.0f);
+          r.set ("osc2Level", 0.0f);
+          r.set ("osc2Detune", 10.0f);
           r.set ("glideTime", 0.05f);
           r.noteOn (alikeLength + 3000, 47, 60);
       } },
     { "spread sides with oscillator 2 synced to oscillator 1, then oscillator 1 synced too",
       [] (VoiceRenderer& r)
       {
-          r.set ("stereoWidth", 0.7f); r.set ("osc2Level", 0.0f); r.set ("osc2Detune", 35.0f);
-          r.set ("syncOsc2", 1.0f); r.set ("subLevel", -6.0f); r.set ("subMode", 1.0f); notes (r, 0);
+          r.set ("stereoWidth", 0.7f);
+          r.set ("osc2Level", 0.0f);
+          r.set ("osc2Detune", 35.0f);
+          r.set ("syncOsc2", 1.0f);
+          r.set ("subLevel", -6.0f);
+          r.set ("subMode", 1.0f);
+          notes (r, 0);
       },
-      [] (VoiceRenderer& r) { r.set ("syncOsc1", 1.0f); r.set ("osc2Wave", 3.0f); notes (r, alikeLength); },
+      [] (VoiceRenderer& r)
+      {
+          r.set ("syncOsc1", 1.0f);
+          r.set ("osc2Wave", 3.0f);
+          notes (r, alikeLength);
+      },
       false },
     { "an LFO and a DCW envelope nobody reads, then read by the matrix",
       [] (VoiceRenderer& r)
       {
-          r.set ("lfo1Shape", 3.0f); r.set ("lfo1Rate", 7.0f); r.set ("lfo1Depth", 1.0f);
-          r.set ("filterCutoff", 700.0f); r.set ("osc2DcwDecay", 2.0f); r.set ("ampDecay", 0.05f);
-          r.set ("filterDecay", 0.05f); r.set ("ampAttack", 0.002f); r.set ("filterAttack", 0.002f);
+          r.set ("lfo1Shape", 3.0f);
+          r.set ("lfo1Rate", 7.0f);
+          r.set ("lfo1Depth", 1.0f);
+          r.set ("filterCutoff", 700.0f);
+          r.set ("osc2DcwDecay", 2.0f);
+          r.set ("ampDecay", 0.05f);
+          r.set ("filterDecay", 0.05f);
+          r.set ("ampAttack", 0.002f);
+          r.set ("filterAttack", 0.002f);
           notes (r, 0); // the amp and filter envelopes soon sustain
       },
       [] (VoiceRenderer& r)
@@ -147,14 +204,22 @@ const Case cases[] = {
     { "a silent sub with restart fades, heard later",
       [] (VoiceRenderer& r)
       {
-          r.set ("subLevel", -120.0f); r.set ("subMode", 1.0f); r.set ("subWave", 2.0f);
-          r.set ("phaseMode", 2.0f); notes (r, 0);
+          r.set ("subLevel", -120.0f);
+          r.set ("subMode", 1.0f);
+          r.set ("subWave", 2.0f);
+          r.set ("phaseMode", 2.0f);
+          notes (r, 0);
       },
-      [] (VoiceRenderer& r) { r.set ("subLevel", -3.0f); notes (r, alikeLength); },
+      [] (VoiceRenderer& r)
+      {
+          r.set ("subLevel", -3.0f);
+          notes (r, alikeLength);
+      },
       false },
 };
 
-class VoiceShortcuts : public ::testing::TestWithParam<Case> {};
+class VoiceShortcuts : public ::testing::TestWithParam<Case>
+{};
 } // namespace
 
 TEST_P (VoiceShortcuts, SkippingUnheardWorkPlaysExactlyWhatDoingItAllPlays)

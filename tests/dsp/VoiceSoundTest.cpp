@@ -30,7 +30,10 @@ double rmsOf (const std::vector<float>& x, long long from, long long length)
     return analysis::rms (analysis::slice (x, (size_t) from, (size_t) length));
 }
 
-double decibels (double gain) { return 20.0 * std::log10 (std::max (gain, 1.0e-12)); }
+double decibels (double gain)
+{
+    return 20.0 * std::log10 (std::max (gain, 1.0e-12));
+}
 
 } // namespace
 
@@ -63,7 +66,8 @@ TEST (VoiceSound, AReleaseGoesOnAfterAKnobMoveOrANoteOn)
         { "amp decay", ampOnly, "ampDecay", 1.2f },
         { "amp attack", ampOnly, "ampAttack", 0.5f },
         { "amp sustain", ampOnly, "ampSustain", 0.6f },
-        { "filter decay", [&] (VoiceRenderer& r)
+        { "filter decay",
+          [&] (VoiceRenderer& r)
           {
               longAmp (r);
               r.set ("filterCutoff", 150.0f);
@@ -71,15 +75,18 @@ TEST (VoiceSound, AReleaseGoesOnAfterAKnobMoveOrANoteOn)
               r.set ("filterSustain", 0.0f);
               r.set ("filterDecay", 0.6f);
               r.set ("filterRelease", 1.5f);
-          }, "filterDecay", 2.0f },
-        { "dcw decay", [&] (VoiceRenderer& r)
+          },
+          "filterDecay", 2.0f },
+        { "dcw decay",
+          [&] (VoiceRenderer& r)
           {
               longAmp (r);
               r.set ("osc1DcwDepth", 1.0f);
               r.set ("osc1DcwSustain", 0.0f);
               r.set ("osc1DcwDecay", 0.6f);
               r.set ("osc1DcwRelease", 1.5f);
-          }, "osc1DcwDecay", 2.0f },
+          },
+          "osc1DcwDecay", 2.0f },
     };
 
     for (const auto& row : rows)
@@ -137,7 +144,8 @@ TEST (VoiceSound, AVelocityChangeOverASoundingVoiceRampsWithoutAStep)
 
     for (const auto& row : rows)
     {
-        SCOPED_TRACE (testing::Message() << row.firstVelocity << " -> " << row.secondVelocity << (row.legato ? " legato" : " in the tail"));
+        SCOPED_TRACE (testing::Message() << row.firstVelocity << " -> " << row.secondVelocity
+                                         << (row.legato ? " legato" : " in the tail"));
         VoiceRenderer r (48000.0, 512);
         r.set ("phaseMode", 0.0f);
         r.set ("legato", row.legato ? 1.0f : 0.0f);
@@ -247,7 +255,6 @@ TEST (VoiceSound, ThePulseWaveHasNoDcAtAnyWidth)
                 lowest = std::max (lowest, std::abs (sum / (double) period));
         }
 
-
         EXPECT_LT (lowest, 0.02 * analysis::peak (r.left)) << "width " << width;
     }
 }
@@ -264,7 +271,8 @@ TEST (VoiceSound, AReleaseEndsInSilenceAndTheNextNoteStartsClean)
     const Row rows[] = {
         { "warm hollow", [] (VoiceRenderer& r) { ASSERT_TRUE (r.loadFactoryPreset ("warm_hollow.xml")); } },
         { "knock root", [] (VoiceRenderer& r) { ASSERT_TRUE (r.loadFactoryPreset ("knock_root.xml")); } },
-        { "diode drive", [] (VoiceRenderer& r)
+        { "diode drive",
+          [] (VoiceRenderer& r)
           {
               r.set ("driveMode", 1.0f);
               r.set ("drive", 12.0f);
@@ -349,7 +357,10 @@ TEST (VoiceSound, TheStateFilterPeaksAtItsCutoffBelowTheLadder)
 
         EXPECT_TRUE (analysis::allFinite (r.left)) << cutoff;
         EXPECT_LT (analysis::peak (r.left), 2.0f) << cutoff;
-        EXPECT_EQ (analysis::peak (analysis::slice (r.left, (size_t) r.milliseconds (1500), (size_t) r.milliseconds (500))), 0.0f) << cutoff;
+        EXPECT_EQ (
+            analysis::peak (analysis::slice (r.left, (size_t) r.milliseconds (1500), (size_t) r.milliseconds (500))),
+            0.0f)
+            << cutoff;
     }
 }
 

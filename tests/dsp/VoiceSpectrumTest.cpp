@@ -15,7 +15,10 @@ namespace
 {
 using Patch = std::function<void (VoiceRenderer&)>;
 
-double noteHz (int note) { return 440.0 * std::pow (2.0, (note - 69) / 12.0); }
+double noteHz (int note)
+{
+    return 440.0 * std::pow (2.0, (note - 69) / 12.0);
+}
 
 /** One oscillator alone, its DCW held at `dcw`, through no filter, at full sustain. */
 void bareOscillator (VoiceRenderer& r, int wave, float dcw)
@@ -51,15 +54,17 @@ TEST (VoiceSpectrum, TheWavesAliasSixtyDecibelsBelowTheNote)
         float dcw;
     };
 
-    const Row rows[] = { { "saw", 0, 1.0f }, { "square", 1, 1.0f }, { "respulse", 9, 1.0f }, { "respulse half way", 9, 0.55f },
-                         { "ressaw", 5, 1.0f }, { "pwm", 8, 1.0f } };
+    const Row rows[] = { { "saw", 0, 1.0f },      { "square", 1, 1.0f },
+                         { "respulse", 9, 1.0f }, { "respulse half way", 9, 0.55f },
+                         { "ressaw", 5, 1.0f },   { "pwm", 8, 1.0f } };
 
     for (const auto& row : rows)
     {
         for (const int note : { 36, 48, 60, 72, 84 })
         {
             const auto x = heldNote ([&] (VoiceRenderer& r) { bareOscillator (r, row.wave, row.dcw); }, note);
-            EXPECT_LT (signal_analysis::inharmonicEnergyDb (x, noteHz (note), 48000.0), -60.0) << row.name << " on note " << note;
+            EXPECT_LT (signal_analysis::inharmonicEnergyDb (x, noteHz (note), 48000.0), -60.0)
+                << row.name << " on note " << note;
         }
     }
 }
@@ -87,20 +92,23 @@ TEST (VoiceSpectrum, HardSyncWithAPulseSlaveAliasesSixtyDecibelsBelowTheNote)
     {
         for (const int note : { 45, 57, 69 })
         {
-            const auto x = heldNote ([&] (VoiceRenderer& r)
-            {
-                bareOscillator (r, 0, 0.0f);
-                r.set ("osc1Level", -60.0f);
-                r.set ("osc1Semitone", row.masterSemitones);
-                r.set ("osc2Level", 0.0f);
-                r.set ("osc2Wave", 8.0f);
-                r.set ("osc2PulseWidth", row.width);
-                r.set ("osc2Semitone", row.slaveSemitones);
-                r.set ("syncOsc2", 1.0f);
-            }, note);
+            const auto x = heldNote (
+                [&] (VoiceRenderer& r)
+                {
+                    bareOscillator (r, 0, 0.0f);
+                    r.set ("osc1Level", -60.0f);
+                    r.set ("osc1Semitone", row.masterSemitones);
+                    r.set ("osc2Level", 0.0f);
+                    r.set ("osc2Wave", 8.0f);
+                    r.set ("osc2PulseWidth", row.width);
+                    r.set ("osc2Semitone", row.slaveSemitones);
+                    r.set ("syncOsc2", 1.0f);
+                },
+                note);
 
             const double master = noteHz (note) * std::pow (2.0, row.masterSemitones / 12.0);
-            EXPECT_LT (signal_analysis::inharmonicEnergyDb (x, master, 48000.0), -60.0) << row.name << " on note " << note;
+            EXPECT_LT (signal_analysis::inharmonicEnergyDb (x, master, 48000.0), -60.0)
+                << row.name << " on note " << note;
         }
     }
 }
@@ -111,15 +119,17 @@ TEST (VoiceSpectrum, TheFoldAtTwentyFourDecibelsKeepsItsAliasesDown)
 {
     for (const int note : { 33, 45, 57 })
     {
-        const auto x = heldNote ([] (VoiceRenderer& r)
-        {
-            bareOscillator (r, 0, 0.5f);
-            r.set ("osc1Level", 6.0f);
-            r.set ("osc2Level", 6.0f);
-            r.set ("osc2Wave", 4.0f);
-            r.set ("driveMode", 2.0f);
-            r.set ("drive", 24.0f);
-        }, note);
+        const auto x = heldNote (
+            [] (VoiceRenderer& r)
+            {
+                bareOscillator (r, 0, 0.5f);
+                r.set ("osc1Level", 6.0f);
+                r.set ("osc2Level", 6.0f);
+                r.set ("osc2Wave", 4.0f);
+                r.set ("driveMode", 2.0f);
+                r.set ("drive", 24.0f);
+            },
+            note);
 
         EXPECT_LT (signal_analysis::inharmonicEnergyDb (x, noteHz (note), 48000.0), -40.0) << "note " << note;
     }
@@ -133,8 +143,9 @@ TEST (VoiceSpectrum, ASawHasTheSameTopEndAtEveryRate)
     {
         const auto x = heldNote ([] (VoiceRenderer& r) { bareOscillator (r, 0, 1.0f); }, note, rate);
         const auto spectrum = signal_analysis::powerSpectrum (x);
-        return 10.0 * std::log10 (signal_analysis::bandPower (spectrum, rate, 2000.0, 15000.0)
-                                  / signal_analysis::bandPower (spectrum, rate, 20.0, 15000.0));
+        return 10.0
+               * std::log10 (signal_analysis::bandPower (spectrum, rate, 2000.0, 15000.0)
+                             / signal_analysis::bandPower (spectrum, rate, 20.0, 15000.0));
     };
 
     for (const int note : { 36, 60 })
@@ -159,8 +170,10 @@ TEST (VoiceSpectrum, BrownNoiseHasOneLevelAtEveryRate)
         r.noteOn (0, 45, 127);
         r.render ((long long) (4.2 * rate));
         const auto from = (size_t) (0.2 * rate);
-        return 10.0 * std::log10 (0.5 * (std::pow (analysis::rms (analysis::slice (r.left, from, r.left.size())), 2.0)
-                                         + std::pow (analysis::rms (analysis::slice (r.right, from, r.right.size())), 2.0)));
+        return 10.0
+               * std::log10 (0.5
+                             * (std::pow (analysis::rms (analysis::slice (r.left, from, r.left.size())), 2.0)
+                                + std::pow (analysis::rms (analysis::slice (r.right, from, r.right.size())), 2.0)));
     };
 
     const double reference = levelDb (48000.0);

@@ -40,10 +40,7 @@ protected:
     }
 
     /** The plug-in's own parameters come first; the wrapper appends bypass and MIDI controllers. */
-    juce::AudioProcessorParameter* ownParameter (int index) const
-    {
-        return instance->getParameters()[index];
-    }
+    juce::AudioProcessorParameter* ownParameter (int index) const { return instance->getParameters()[index]; }
 
     juce::AudioProcessorParameter* findParameter (const juce::String& name) const
     {
@@ -96,8 +93,16 @@ TEST_F (HostedPlugin, ExposesItsNinetyParametersFirstAndInOrder)
     ASSERT_GE (parameters.size(), 90);
 
     const std::pair<int, const char*> samples[] = {
-        { 0, "osc 1 wave" }, { 10, "osc 1 sync" }, { 33, "sub" }, { 41, "vel\xe2\x86\x92" "drive" },
-        { 47, "cutoff" }, { 60, "glide" }, { 71, "sync bpm" }, { 74, "mod 1 src" }, { 89, "mod 4 curve" },
+        { 0, "osc 1 wave" },
+        { 10, "osc 1 sync" },
+        { 33, "sub" },
+        { 41, "vel\xe2\x86\x92"
+              "drive" },
+        { 47, "cutoff" },
+        { 60, "glide" },
+        { 71, "sync bpm" },
+        { 74, "mod 1 src" },
+        { 89, "mod 4 curve" },
     };
 
     for (const auto& [index, name] : samples)
@@ -216,7 +221,11 @@ TEST_F (HostedPlugin, AComponentStateWhosePrivateSectionDoesNotFitChangesNothing
 
     const auto ownSize = (juce::int64) (component.getSize() - (size_t) magic.length() - 16);
 
-    struct Row { const char* name; juce::MemoryBlock bytes; };
+    struct Row
+    {
+        const char* name;
+        juce::MemoryBlock bytes;
+    };
     const Row rows[] = {
         { "67 bytes that say 1 GB", short67 },
         { "1 GB", withSize (component, gigabyte) },
@@ -249,7 +258,8 @@ TEST_F (HostedPlugin, ListsOneProgramNamedAfterTheDefaultPreset)
     ASSERT_NE (component, nullptr);
 
     Steinberg::Vst::IUnitInfo* units = nullptr;
-    ASSERT_EQ (component->queryInterface (Steinberg::Vst::IUnitInfo::iid, reinterpret_cast<void**> (&units)), Steinberg::kResultOk);
+    ASSERT_EQ (component->queryInterface (Steinberg::Vst::IUnitInfo::iid, reinterpret_cast<void**> (&units)),
+               Steinberg::kResultOk);
     ASSERT_NE (units, nullptr);
 
     EXPECT_EQ (units->getProgramListCount(), 1);
@@ -259,7 +269,8 @@ TEST_F (HostedPlugin, ListsOneProgramNamedAfterTheDefaultPreset)
 
     Steinberg::Vst::String128 name {};
     ASSERT_EQ (units->getProgramName (list.id, 0, name), Steinberg::kResultOk);
-    EXPECT_EQ (juce::String (juce::CharPointer_UTF16 (reinterpret_cast<juce::CharPointer_UTF16::CharType*> (name))), "init clean");
+    EXPECT_EQ (juce::String (juce::CharPointer_UTF16 (reinterpret_cast<juce::CharPointer_UTF16::CharType*> (name))),
+               "init clean");
     units->release();
 }
 

@@ -16,7 +16,8 @@ using namespace vorlans::presets;
 
 namespace
 {
-const std::set<juce::String> excludedIds { "osc1Semitone", "osc1Fine", "osc2Semitone", "osc2Fine", "driveMix", "stereoWidth" };
+const std::set<juce::String> excludedIds { "osc1Semitone", "osc1Fine", "osc2Semitone",
+                                           "osc2Fine",     "driveMix", "stereoWidth" };
 
 juce::String embeddedText (const juce::String& xmlFileName)
 {
@@ -36,7 +37,8 @@ std::map<juce::String, float> appliedValues (VorlansAudioProcessor& processor, c
     std::map<juce::String, float> values;
 
     for (auto* parameter : processor.parameterList)
-        values[parameter->getParameterID()] = processor.apvts.getRawParameterValue (parameter->getParameterID())->load();
+        values[parameter->getParameterID()] =
+            processor.apvts.getRawParameterValue (parameter->getParameterID())->load();
 
     return values;
 }
@@ -138,23 +140,82 @@ TEST (FactoryPresets, DocumentsFollowTheFileFormat)
 TEST (FactoryPresets, InitCleanSetsExactlyItsSeventySixValues)
 {
     const std::pair<const char*, float> expected[] = {
-        { "osc1Wave", 0 }, { "osc1DcwDepth", 0.0f }, { "osc1DcwAttack", 0.005f }, { "osc1DcwDecay", 0.5f },
-        { "osc1DcwSustain", 0.8f }, { "osc1DcwRelease", 0.3f }, { "osc1Level", 0.0f }, { "osc1PulseWidth", 0.5f },
-        { "syncOsc1", 0 }, { "osc2Wave", 0 }, { "osc2DcwDepth", 0.0f }, { "osc2DcwAttack", 0.005f },
-        { "osc2DcwDecay", 0.5f }, { "osc2DcwSustain", 0.8f }, { "osc2DcwRelease", 0.3f }, { "osc2Level", -90.0f },
-        { "osc2Detune", 0.0f }, { "osc2DetuneHz", 0.0f }, { "detuneMode", 0 }, { "osc2PhaseOffset", 0.0f },
-        { "osc2PulseWidth", 0.5f }, { "syncOsc2", 0 }, { "oscDrift", 0.0f }, { "subMode", 0 }, { "subWave", 0 },
-        { "subDcwDepth", 0.0f }, { "subLevel", -90.0f }, { "noiseLevel", -90.0f }, { "noiseColour", 0 },
-        { "noiseRouting", 0.0f }, { "mode", 0 }, { "drive", 0.0f }, { "velToDrive", 0.0f }, { "driveGain", 0.0f },
-        { "driveAutoMakeup", 0 }, { "driveMode", 0 }, { "filterCutoff", 20000.0f }, { "filterReso", 0.0f },
-        { "filterEnvAmount", 0.0f }, { "velToFilterEnv", 0.0f }, { "filterModel", 0 }, { "filterAttack", 0.005f },
-        { "filterDecay", 0.5f }, { "filterSustain", 0.6f }, { "filterRelease", 0.3f }, { "ampAttack", 0.005f },
-        { "ampDecay", 0.1f }, { "ampSustain", 1.0f }, { "ampRelease", 0.18f }, { "glideTime", 0.0f }, { "legato", 0 },
-        { "phaseMode", 2 }, { "stereoMode", 1 }, { "octave", 2 }, { "outputGain", -6.0f }, { "lfo1Rate", 1.0f },
-        { "lfo1Depth", 0.0f }, { "lfo1Shape", 0 }, { "lfo1Sync", 0 }, { "lfo1Phase", 0.0f }, { "mod1Source", 1 },
-        { "mod1Dest", 3 }, { "mod1Amount", 0.4f }, { "matrix1Curve", 0 }, { "mod2Source", 0 }, { "mod2Dest", 0 },
-        { "mod2Amount", 0.0f }, { "matrix2Curve", 0 }, { "mod3Source", 0 }, { "mod3Dest", 0 }, { "mod3Amount", 0.0f },
-        { "matrix3Curve", 0 }, { "mod4Source", 0 }, { "mod4Dest", 0 }, { "mod4Amount", 0.0f }, { "matrix4Curve", 0 },
+        { "osc1Wave", 0 },
+        { "osc1DcwDepth", 0.0f },
+        { "osc1DcwAttack", 0.005f },
+        { "osc1DcwDecay", 0.5f },
+        { "osc1DcwSustain", 0.8f },
+        { "osc1DcwRelease", 0.3f },
+        { "osc1Level", 0.0f },
+        { "osc1PulseWidth", 0.5f },
+        { "syncOsc1", 0 },
+        { "osc2Wave", 0 },
+        { "osc2DcwDepth", 0.0f },
+        { "osc2DcwAttack", 0.005f },
+        { "osc2DcwDecay", 0.5f },
+        { "osc2DcwSustain", 0.8f },
+        { "osc2DcwRelease", 0.3f },
+        { "osc2Level", -90.0f },
+        { "osc2Detune", 0.0f },
+        { "osc2DetuneHz", 0.0f },
+        { "detuneMode", 0 },
+        { "osc2PhaseOffset", 0.0f },
+        { "osc2PulseWidth", 0.5f },
+        { "syncOsc2", 0 },
+        { "oscDrift", 0.0f },
+        { "subMode", 0 },
+        { "subWave", 0 },
+        { "subDcwDepth", 0.0f },
+        { "subLevel", -90.0f },
+        { "noiseLevel", -90.0f },
+        { "noiseColour", 0 },
+        { "noiseRouting", 0.0f },
+        { "mode", 0 },
+        { "drive", 0.0f },
+        { "velToDrive", 0.0f },
+        { "driveGain", 0.0f },
+        { "driveAutoMakeup", 0 },
+        { "driveMode", 0 },
+        { "filterCutoff", 20000.0f },
+        { "filterReso", 0.0f },
+        { "filterEnvAmount", 0.0f },
+        { "velToFilterEnv", 0.0f },
+        { "filterModel", 0 },
+        { "filterAttack", 0.005f },
+        { "filterDecay", 0.5f },
+        { "filterSustain", 0.6f },
+        { "filterRelease", 0.3f },
+        { "ampAttack", 0.005f },
+        { "ampDecay", 0.1f },
+        { "ampSustain", 1.0f },
+        { "ampRelease", 0.18f },
+        { "glideTime", 0.0f },
+        { "legato", 0 },
+        { "phaseMode", 2 },
+        { "stereoMode", 1 },
+        { "octave", 2 },
+        { "outputGain", -6.0f },
+        { "lfo1Rate", 1.0f },
+        { "lfo1Depth", 0.0f },
+        { "lfo1Shape", 0 },
+        { "lfo1Sync", 0 },
+        { "lfo1Phase", 0.0f },
+        { "mod1Source", 1 },
+        { "mod1Dest", 3 },
+        { "mod1Amount", 0.4f },
+        { "matrix1Curve", 0 },
+        { "mod2Source", 0 },
+        { "mod2Dest", 0 },
+        { "mod2Amount", 0.0f },
+        { "matrix2Curve", 0 },
+        { "mod3Source", 0 },
+        { "mod3Dest", 0 },
+        { "mod3Amount", 0.0f },
+        { "matrix3Curve", 0 },
+        { "mod4Source", 0 },
+        { "mod4Dest", 0 },
+        { "mod4Amount", 0.0f },
+        { "matrix4Curve", 0 },
     };
 
     const auto document = loadEmbeddedPresetXml ("init_clean.xml");
@@ -189,7 +250,8 @@ TEST (FactoryPresets, EveryPresetAppliesCleanlyAndDiffersFromEveryOther)
 
         const auto document = loadEmbeddedPresetXml (preset->xml);
         const auto* driveEnabled = document->getChildByAttribute ("id", "driveEnabled");
-        EXPECT_EQ (values.at ("driveMix"), driveEnabled == nullptr ? 1.0f : (float) driveEnabled->getIntAttribute ("value"));
+        EXPECT_EQ (values.at ("driveMix"),
+                   driveEnabled == nullptr ? 1.0f : (float) driveEnabled->getIntAttribute ("value"));
         EXPECT_EQ (values.at ("stereoWidth"), values.at ("stereoMode") < 0.5f ? 1.0f : 0.0f);
 
         for (const auto& [otherName, otherValues] : applied)
@@ -218,7 +280,8 @@ TEST (FactoryPresets, EveryPresetHasAnAudibleVoice)
         const bool ring = v.at ("mode") >= 0.5f;
 
         // At least one source well above the floor; ring modulation needs both oscillators.
-        const float loudest = std::max ({ v.at ("osc1Level"), ring ? -60.0f : v.at ("osc2Level"), v.at ("subLevel"), v.at ("noiseLevel") });
+        const float loudest = std::max (
+            { v.at ("osc1Level"), ring ? -60.0f : v.at ("osc2Level"), v.at ("subLevel"), v.at ("noiseLevel") });
         EXPECT_GT (loudest, -30.0f);
 
         if (ring)
@@ -237,7 +300,8 @@ TEST (FactoryPresets, EveryPresetHasAnAudibleVoice)
         {
             if ((int) v.at ("mod" + juce::String (slot) + "Source") == ModSource::lfo1)
             {
-                EXPECT_TRUE (v.at ("lfo1Depth") > 0.0f || hasSlot (v, ModSource::modWheel, ModDestination::lfo1Depth)) << "slot " << slot;
+                EXPECT_TRUE (v.at ("lfo1Depth") > 0.0f || hasSlot (v, ModSource::modWheel, ModDestination::lfo1Depth))
+                    << "slot " << slot;
             }
         }
 
@@ -256,21 +320,67 @@ TEST (FactoryPresets, FlagshipsSoundAsTheirSignaturesSay)
     };
 
     const Row rows[] = {
-        { "murk_line.xml", { { "osc2Detune", 60 }, { "detuneMode", 0 }, { "filterCutoff", 700 }, { "drive", 4 }, { "subLevel", -6 }, { "filterModel", 0 } },
+        { "murk_line.xml",
+          { { "osc2Detune", 60 },
+            { "detuneMode", 0 },
+            { "filterCutoff", 700 },
+            { "drive", 4 },
+            { "subLevel", -6 },
+            { "filterModel", 0 } },
           { { ModSource::modWheel, ModDestination::cutoff } } },
-        { "constant_beat.xml", { { "osc2DetuneHz", 4.5f }, { "detuneMode", 1 }, { "filterCutoff", 950 }, { "drive", 3 }, { "subLevel", -9 } },
+        { "constant_beat.xml",
+          { { "osc2DetuneHz", 4.5f },
+            { "detuneMode", 1 },
+            { "filterCutoff", 950 },
+            { "drive", 3 },
+            { "subLevel", -9 } },
           { { ModSource::modWheel, ModDestination::osc2DetuneHz } } },
-        { "foundation_sine.xml", { { "subMode", 0 }, { "subLevel", 0 }, { "osc1Level", -60 }, { "osc2Level", -60 }, { "driveMix", 0 }, { "filterCutoff", 20000 }, { "glideTime", 0.04f }, { "noiseLevel", -90 } },
+        { "foundation_sine.xml",
+          { { "subMode", 0 },
+            { "subLevel", 0 },
+            { "osc1Level", -60 },
+            { "osc2Level", -60 },
+            { "driveMix", 0 },
+            { "filterCutoff", 20000 },
+            { "glideTime", 0.04f },
+            { "noiseLevel", -90 } },
           {} },
-        { "concrete_edge.xml", { { "drive", 12 }, { "driveMode", 0 }, { "osc1Wave", 1 }, { "osc2Wave", 1 }, { "filterCutoff", 760 }, { "subLevel", -120 }, { "driveMix", 1 }, { "velToDrive", 0.6f } },
+        { "concrete_edge.xml",
+          { { "drive", 12 },
+            { "driveMode", 0 },
+            { "osc1Wave", 1 },
+            { "osc2Wave", 1 },
+            { "filterCutoff", 760 },
+            { "subLevel", -120 },
+            { "driveMix", 1 },
+            { "velToDrive", 0.6f } },
           {} },
-        { "pulse_well.xml", { { "lfo1Rate", 4 }, { "lfo1Shape", 2 }, { "lfo1Sync", 0 }, { "drive", 3 }, { "filterReso", 0.42f }, { "subLevel", -9 } },
+        { "pulse_well.xml",
+          { { "lfo1Rate", 4 },
+            { "lfo1Shape", 2 },
+            { "lfo1Sync", 0 },
+            { "drive", 3 },
+            { "filterReso", 0.42f },
+            { "subLevel", -9 } },
           { { ModSource::lfo1, ModDestination::cutoff } } },
-        { "acid_runner.xml", { { "filterModel", 1 }, { "filterReso", 0.85f }, { "filterEnvAmount", 36 }, { "glideTime", 0.04f }, { "velToFilterEnv", 0.6f } },
+        { "acid_runner.xml",
+          { { "filterModel", 1 },
+            { "filterReso", 0.85f },
+            { "filterEnvAmount", 36 },
+            { "glideTime", 0.04f },
+            { "velToFilterEnv", 0.6f } },
           { { ModSource::velocity, ModDestination::amp }, { ModSource::modWheel, ModDestination::cutoff } } },
-        { "glass_cry.xml", { { "glideTime", 0.06f }, { "osc2Detune", 3 }, { "detuneMode", 0 }, { "filterCutoff", 3200 }, { "drive", 2 }, { "driveMix", 1 }, { "octave", 3 } },
+        { "glass_cry.xml",
+          { { "glideTime", 0.06f },
+            { "osc2Detune", 3 },
+            { "detuneMode", 0 },
+            { "filterCutoff", 3200 },
+            { "drive", 2 },
+            { "driveMix", 1 },
+            { "octave", 3 } },
           { { ModSource::aftertouch, ModDestination::osc1Dcw }, { ModSource::aftertouch, ModDestination::osc2Dcw } } },
-        { "tide_bed.xml", { { "lfo1Rate", 0.1f }, { "ampAttack", 0.5f }, { "ampRelease", 1.0f }, { "subLevel", -9 } },
+        { "tide_bed.xml",
+          { { "lfo1Rate", 0.1f }, { "ampAttack", 0.5f }, { "ampRelease", 1.0f }, { "subLevel", -9 } },
           { { ModSource::lfo1, ModDestination::cutoff }, { ModSource::lfo1, ModDestination::osc1Dcw } } },
     };
 

@@ -17,16 +17,17 @@ using namespace vorlans::presets;
 namespace
 {
 const char* const presetStems[] = {
-    "init_clean", "init_shape", "init_reese", "init_sub", "murk_line", "glass_reese", "hollow_drift",
-    "pressure_fold", "constant_beat", "diode_weight", "wide_crawl", "rubber_void", "iron_split",
-    "steady_roller", "foundation_sine", "warm_hollow", "glide_floor", "knock_root", "low_air", "low_grit",
-    "octave_shadow", "square_bite", "wood_grain", "concrete_edge", "nasal_block", "folded_plank",
-    "rubber_stab", "hollow_cut", "dry_punch", "pulse_well", "vowel_bend", "sweep_range", "pressure_bloom",
-    "rising_growl", "sweep_shove", "drift_engine", "acid_runner", "squelch_knot", "ladder_throat",
-    "liquid_notch", "clipped_chirp", "clean_ribbon", "glass_cry", "folded_horn", "reed_line", "sweep_flare",
-    "resonant_scream", "thin_whistle", "glass_tine", "wood_key", "clipped_clav", "hollow_bell",
-    "soft_mallet", "tide_bed", "pink_vorlan", "pressure_dust", "frozen_wire", "distant_choir", "root_kick",
-    "noise_body", "metal_tick", "lift_shaft", "drop_stone", "sonar_ping",
+    "init_clean",   "init_shape",    "init_reese",      "init_sub",      "murk_line",       "glass_reese",
+    "hollow_drift", "pressure_fold", "constant_beat",   "diode_weight",  "wide_crawl",      "rubber_void",
+    "iron_split",   "steady_roller", "foundation_sine", "warm_hollow",   "glide_floor",     "knock_root",
+    "low_air",      "low_grit",      "octave_shadow",   "square_bite",   "wood_grain",      "concrete_edge",
+    "nasal_block",  "folded_plank",  "rubber_stab",     "hollow_cut",    "dry_punch",       "pulse_well",
+    "vowel_bend",   "sweep_range",   "pressure_bloom",  "rising_growl",  "sweep_shove",     "drift_engine",
+    "acid_runner",  "squelch_knot",  "ladder_throat",   "liquid_notch",  "clipped_chirp",   "clean_ribbon",
+    "glass_cry",    "folded_horn",   "reed_line",       "sweep_flare",   "resonant_scream", "thin_whistle",
+    "glass_tine",   "wood_key",      "clipped_clav",    "hollow_bell",   "soft_mallet",     "tide_bed",
+    "pink_vorlan",  "pressure_dust", "frozen_wire",     "distant_choir", "root_kick",       "noise_body",
+    "metal_tick",   "lift_shaft",    "drop_stone",      "sonar_ping",
 };
 
 struct NamedResource
@@ -120,7 +121,8 @@ TEST (EmbeddedResources, DirectArraysMatchTheLookupAndHoldRealFacesAndIcon)
     for (const auto& face : embeddedFaces)
         EXPECT_NE (juce::Typeface::createSystemTypefaceFor (face.data, (size_t) face.size), nullptr);
 
-    const auto icon = juce::ImageFileFormat::loadFrom (BinaryData::icon_1024_png, (size_t) BinaryData::icon_1024_pngSize);
+    const auto icon =
+        juce::ImageFileFormat::loadFrom (BinaryData::icon_1024_png, (size_t) BinaryData::icon_1024_pngSize);
     EXPECT_EQ (icon.getWidth(), 1024);
     EXPECT_EQ (icon.getHeight(), 1024);
 }
@@ -159,12 +161,24 @@ TEST (EmbeddedCatalogue, HoldsElevenCategoriesAndSixtyFourPresetsInOrder)
     const auto catalogue = Catalogue::loadEmbedded();
     EXPECT_TRUE (log.messages.isEmpty()) << log.messages.joinIntoString ("\n");
 
-    struct CategoryRow { const char* id; const char* name; int count; };
+    struct CategoryRow
+    {
+        const char* id;
+        const char* name;
+        int count;
+    };
     const CategoryRow expected[] = {
-        { "init", "INIT", 4 }, { "bass-reese", "BASS \xc2\xb7 REESE", 10 }, { "bass-sub", "BASS \xc2\xb7 SUB", 7 },
-        { "bass-mid", "BASS \xc2\xb7 MID", 8 }, { "bass-motion", "BASS \xc2\xb7 MOTION", 7 },
-        { "bass-resonant", "BASS \xc2\xb7 RESONANT", 5 }, { "leads", "LEADS", 7 }, { "plucks", "PLUCKS", 5 },
-        { "textures", "TEXTURES", 5 }, { "percussion", "PERCUSSION", 3 }, { "fx", "FX", 3 },
+        { "init", "INIT", 4 },
+        { "bass-reese", "BASS \xc2\xb7 REESE", 10 },
+        { "bass-sub", "BASS \xc2\xb7 SUB", 7 },
+        { "bass-mid", "BASS \xc2\xb7 MID", 8 },
+        { "bass-motion", "BASS \xc2\xb7 MOTION", 7 },
+        { "bass-resonant", "BASS \xc2\xb7 RESONANT", 5 },
+        { "leads", "LEADS", 7 },
+        { "plucks", "PLUCKS", 5 },
+        { "textures", "TEXTURES", 5 },
+        { "percussion", "PERCUSSION", 3 },
+        { "fx", "FX", 3 },
     };
 
     ASSERT_EQ (catalogue.categories.size(), std::size (expected));
@@ -206,16 +220,68 @@ TEST (EmbeddedCatalogue, FlagshipsCarryTheirSignatures)
 {
     const auto catalogue = Catalogue::loadEmbedded();
 
-    struct FlagshipRow { const char* xml; std::vector<std::pair<const char*, const char*>> pairs; };
+    struct FlagshipRow
+    {
+        const char* xml;
+        std::vector<std::pair<const char*, const char*>> pairs;
+    };
     const FlagshipRow expected[] = {
-        { "murk_line.xml", { { "DETUNE", "+60\xc2\xa2" }, { "CUTOFF", "700 hz" }, { "DRIVE", "4 db" }, { "SUB", "-6 db" }, { "FILTER", "ladder" }, { "MOD", "wheel top" } } },
-        { "constant_beat.xml", { { "DETUNE", "+4.5 hz" }, { "CUTOFF", "950 hz" }, { "DRIVE", "3 db" }, { "SUB", "-9 db" }, { "MODE", "hz" }, { "MOD", "wheel beat" } } },
-        { "foundation_sine.xml", { { "SOURCE", "sub sine" }, { "DRIVE", "off" }, { "FILTER", "open" }, { "GLIDE", "40 ms" }, { "NOISE", "off" }, { "ROLE", "layer" } } },
-        { "concrete_edge.xml", { { "DRIVE", "12 db soft" }, { "OSC", "square pair" }, { "CUTOFF", "760 hz" }, { "SUB", "off" }, { "VEL", "drive" }, { "ROLE", "mid bass" } } },
-        { "pulse_well.xml", { { "LFO", "4 hz square" }, { "DEST", "cutoff" }, { "DRIVE", "3 db" }, { "RESO", "0.42" }, { "SUB", "-9 db" }, { "ROLE", "pulse" } } },
-        { "acid_runner.xml", { { "FILTER", "acid" }, { "RESO", "0.85" }, { "ENV", "+36 semi" }, { "GLIDE", "40 ms" }, { "VEL", "accent" }, { "MOD", "wheel cutoff" } } },
-        { "glass_cry.xml", { { "GLIDE", "60 ms" }, { "PRESSURE", "DCW" }, { "DETUNE", "+3\xc2\xa2" }, { "CUTOFF", "3.2 khz" }, { "DRIVE", "2 db" }, { "ROLE", "lead" } } },
-        { "tide_bed.xml", { { "LFO", "0.1 hz" }, { "MOD", "cutoff + DCW" }, { "ATTACK", "500 ms" }, { "RELEASE", "1 s" }, { "SUB", "-9 db" }, { "ROLE", "bed" } } },
+        { "murk_line.xml",
+          { { "DETUNE", "+60\xc2\xa2" },
+            { "CUTOFF", "700 hz" },
+            { "DRIVE", "4 db" },
+            { "SUB", "-6 db" },
+            { "FILTER", "ladder" },
+            { "MOD", "wheel top" } } },
+        { "constant_beat.xml",
+          { { "DETUNE", "+4.5 hz" },
+            { "CUTOFF", "950 hz" },
+            { "DRIVE", "3 db" },
+            { "SUB", "-9 db" },
+            { "MODE", "hz" },
+            { "MOD", "wheel beat" } } },
+        { "foundation_sine.xml",
+          { { "SOURCE", "sub sine" },
+            { "DRIVE", "off" },
+            { "FILTER", "open" },
+            { "GLIDE", "40 ms" },
+            { "NOISE", "off" },
+            { "ROLE", "layer" } } },
+        { "concrete_edge.xml",
+          { { "DRIVE", "12 db soft" },
+            { "OSC", "square pair" },
+            { "CUTOFF", "760 hz" },
+            { "SUB", "off" },
+            { "VEL", "drive" },
+            { "ROLE", "mid bass" } } },
+        { "pulse_well.xml",
+          { { "LFO", "4 hz square" },
+            { "DEST", "cutoff" },
+            { "DRIVE", "3 db" },
+            { "RESO", "0.42" },
+            { "SUB", "-9 db" },
+            { "ROLE", "pulse" } } },
+        { "acid_runner.xml",
+          { { "FILTER", "acid" },
+            { "RESO", "0.85" },
+            { "ENV", "+36 semi" },
+            { "GLIDE", "40 ms" },
+            { "VEL", "accent" },
+            { "MOD", "wheel cutoff" } } },
+        { "glass_cry.xml",
+          { { "GLIDE", "60 ms" },
+            { "PRESSURE", "DCW" },
+            { "DETUNE", "+3\xc2\xa2" },
+            { "CUTOFF", "3.2 khz" },
+            { "DRIVE", "2 db" },
+            { "ROLE", "lead" } } },
+        { "tide_bed.xml",
+          { { "LFO", "0.1 hz" },
+            { "MOD", "cutoff + DCW" },
+            { "ATTACK", "500 ms" },
+            { "RELEASE", "1 s" },
+            { "SUB", "-9 db" },
+            { "ROLE", "bed" } } },
     };
 
     int flagships = 0;
@@ -266,24 +332,51 @@ TEST (ManifestParsing, BrokenManifestsAndEntriesAreLoggedWithTheirFallback)
     };
 
     const Row rows[] = {
-        { "wrong root", R"(<presets><category id="a" name="A"/></presets>)", 0, 0,
+        { "wrong root",
+          R"(<presets><category id="a" name="A"/></presets>)",
+          0,
+          0,
           { "preset manifest: root element is 'presets', expected 'presetManifest'" } },
-        { "preset document as manifest", R"(<PARAMS><PARAM id="drive" value="1.0"/></PARAMS>)", 0, 0,
+        { "preset document as manifest",
+          R"(<PARAMS><PARAM id="drive" value="1.0"/></PARAMS>)",
+          0,
+          0,
           { "preset manifest: root element is 'PARAMS', expected 'presetManifest'" } },
-        { "category without id", R"(<presetManifest><category name="A"/></presetManifest>)", 1, 0,
+        { "category without id",
+          R"(<presetManifest><category name="A"/></presetManifest>)",
+          1,
+          0,
           { "preset manifest: category missing id" } },
-        { "category without name", R"(<presetManifest><category id="a"/></presetManifest>)", 1, 0,
+        { "category without name",
+          R"(<presetManifest><category id="a"/></presetManifest>)",
+          1,
+          0,
           { "preset manifest: category 'a' missing name" } },
-        { "entry without xml", R"(<presetManifest><category id="a" name="A"><preset displayName="x"/></category></presetManifest>)", 1, 1,
+        { "entry without xml",
+          R"(<presetManifest><category id="a" name="A"><preset displayName="x"/></category></presetManifest>)",
+          1,
+          1,
           { "preset manifest: entry 'x' missing xml attribute",
             "preset manifest: referenced xml '' not available " + dash + " entry 'x' marked unavailable" } },
-        { "entry without display name", R"(<presetManifest><category id="a" name="A"><preset xml="init_clean.xml"/></category></presetManifest>)", 1, 1,
+        { "entry without display name",
+          R"(<presetManifest><category id="a" name="A"><preset xml="init_clean.xml"/></category></presetManifest>)",
+          1,
+          1,
           { "preset manifest: entry with xml='init_clean.xml' missing displayName attribute" } },
-        { "entry naming no resource", R"(<presetManifest><category id="a" name="A"><preset xml="gone.xml" displayName="gone"/></category></presetManifest>)", 1, 1,
+        { "entry naming no resource",
+          R"(<presetManifest><category id="a" name="A"><preset xml="gone.xml" displayName="gone"/></category></presetManifest>)",
+          1,
+          1,
           { "preset manifest: referenced xml 'gone.xml' not available " + dash + " entry 'gone' marked unavailable" } },
-        { "five signature pairs", R"(<presetManifest><category id="a" name="A"><preset xml="init_clean.xml" displayName="five"><signature><pair label="1" value="a"/><pair label="2" value="b"/><pair label="3" value="c"/><pair label="4" value="d"/><pair label="5" value="e"/></signature></preset></category></presetManifest>)", 1, 1,
+        { "five signature pairs",
+          R"(<presetManifest><category id="a" name="A"><preset xml="init_clean.xml" displayName="five"><signature><pair label="1" value="a"/><pair label="2" value="b"/><pair label="3" value="c"/><pair label="4" value="d"/><pair label="5" value="e"/></signature></preset></category></presetManifest>)",
+          1,
+          1,
           { "preset manifest: 'five' has 5 signature pairs (expected 0 or 6)" } },
-        { "empty signature and foreign children", R"(<presetManifest><note/><category id="a" name="A"><note/><preset xml="init_clean.xml" displayName="ok"><signature><other/></signature></preset></category></presetManifest>)", 1, 1,
+        { "empty signature and foreign children",
+          R"(<presetManifest><note/><category id="a" name="A"><note/><preset xml="init_clean.xml" displayName="ok"><signature><other/></signature></preset></category></presetManifest>)",
+          1,
+          1,
           {} },
     };
 
@@ -343,7 +436,13 @@ TEST (ManifestParsing, EntriesKeepWhatTheyHaveAndDefaultTheRest)
 
 TEST (ManifestParsing, MissingOrUnparsableManifestDataGivesAnEmptyCatalogue)
 {
-    struct Row { const char* name; const char* data; int size; const char* message; };
+    struct Row
+    {
+        const char* name;
+        const char* data;
+        int size;
+        const char* message;
+    };
     const char garbage[] = "\x01\x02 not xml <<<";
     const char truncated[] = "<?xml version='1.0'?><presetManifest><category id=\"a\"";
     const char badUtf8[] = "<presetManifest version=\"1\"><category id=\"\xff\xfe\"/></presetManifest>";
@@ -356,10 +455,14 @@ TEST (ManifestParsing, MissingOrUnparsableManifestDataGivesAnEmptyCatalogue)
         { "no data", nullptr, 0, "preset manifest: manifest_xml not embedded in BinaryData" },
         { "zero size", truncated, 0, "preset manifest: manifest_xml not embedded in BinaryData" },
         { "garbage", garbage, (int) sizeof (garbage) - 1, "preset manifest: failed to parse embedded manifest_xml" },
-        { "truncated", truncated, (int) sizeof (truncated) - 1, "preset manifest: failed to parse embedded manifest_xml" },
-        { "invalid UTF-8", badUtf8, (int) sizeof (badUtf8) - 1, "preset manifest: failed to parse embedded manifest_xml" },
-        { "processing instruction", looping, (int) sizeof (looping) - 1, "preset manifest: failed to parse embedded manifest_xml" },
-        { "3000 nested elements", deep.c_str(), (int) deep.size(), "preset manifest: failed to parse embedded manifest_xml" },
+        { "truncated", truncated, (int) sizeof (truncated) - 1,
+          "preset manifest: failed to parse embedded manifest_xml" },
+        { "invalid UTF-8", badUtf8, (int) sizeof (badUtf8) - 1,
+          "preset manifest: failed to parse embedded manifest_xml" },
+        { "processing instruction", looping, (int) sizeof (looping) - 1,
+          "preset manifest: failed to parse embedded manifest_xml" },
+        { "3000 nested elements", deep.c_str(), (int) deep.size(),
+          "preset manifest: failed to parse embedded manifest_xml" },
     };
 
     for (const auto& row : rows)

@@ -73,9 +73,9 @@ TEST (HostState, ANewInstanceStartsFromTheDefaultFactoryPreset)
 
     // Values of the preset, the out-of-range level clamped, migrated and default-filled ones.
     const std::pair<const char*, float> expected[] = {
-        { "osc2Level", -60.0f }, { "mod1Amount", 0.4f }, { "ampRelease", 0.18f }, { "filterCutoff", 20000.0f },
-        { "stereoWidth", 0.0f }, { "driveMix", 1.0f }, { "subOctave", 1.0f }, { "osc1Semitone", 0.0f },
-        { "subLevel", -90.0f }, { "filterEnabled", 1.0f }, { "lfoSyncBpm", 120.0f },
+        { "osc2Level", -60.0f }, { "mod1Amount", 0.4f },    { "ampRelease", 0.18f },  { "filterCutoff", 20000.0f },
+        { "stereoWidth", 0.0f }, { "driveMix", 1.0f },      { "subOctave", 1.0f },    { "osc1Semitone", 0.0f },
+        { "subLevel", -90.0f },  { "filterEnabled", 1.0f }, { "lfoSyncBpm", 120.0f },
     };
 
     for (const auto& [id, value] : expected)
@@ -165,7 +165,8 @@ TEST (HostState, SaveRestoreSaveRoundTripsEverythingByteForByte)
             << parameter->getParameterID();
 
     for (int controller = 0; controller < 128; ++controller)
-        EXPECT_EQ (target.ccToParam[(size_t) controller].load(), source.ccToParam[(size_t) controller].load()) << controller;
+        EXPECT_EQ (target.ccToParam[(size_t) controller].load(), source.ccToParam[(size_t) controller].load())
+            << controller;
 
     EXPECT_EQ (target.getPresetName(), "my bass");
     EXPECT_EQ (target.getPresetSource(), "user:/tmp/my bass.xml");
@@ -210,7 +211,11 @@ TEST (HostState, BlobsThatAreNotOurStateChangeNothing)
 
     const auto text = [] (const char* s) { return juce::MemoryBlock (s, strlen (s)); };
 
-    struct Row { const char* name; juce::MemoryBlock blob; };
+    struct Row
+    {
+        const char* name;
+        juce::MemoryBlock blob;
+    };
     const Row rows[] = {
         { "empty", {} },
         { "garbage", garbage },
@@ -274,7 +279,9 @@ TEST (HostState, RestoredLearnTableSkipsBrokenMapsAndLetsTheLastMapWin)
         <MAP cc="127" param="matrix4Curve"/>
       </MIDILEARN></PARAMS>)"));
 
-    std::map<int, juce::String> expected { { 10, "drive" }, { 14, "filterCutoff" }, { 15, "filterCutoff" }, { 0, "osc1Wave" }, { 127, "matrix4Curve" } };
+    std::map<int, juce::String> expected {
+        { 10, "drive" }, { 14, "filterCutoff" }, { 15, "filterCutoff" }, { 0, "osc1Wave" }, { 127, "matrix4Curve" }
+    };
 
     for (int controller = 0; controller < 128; ++controller)
     {
@@ -284,7 +291,10 @@ TEST (HostState, RestoredLearnTableSkipsBrokenMapsAndLetsTheLastMapWin)
     }
 
     // A second MIDILEARN element is ignored: only the first one counts.
-    restore (processor, blobOf (R"(<PARAMS><MIDILEARN><MAP cc="3" param="drive"/></MIDILEARN><MIDILEARN><MAP cc="4" param="drive"/></MIDILEARN></PARAMS>)"));
+    restore (
+        processor,
+        blobOf (
+            R"(<PARAMS><MIDILEARN><MAP cc="3" param="drive"/></MIDILEARN><MIDILEARN><MAP cc="4" param="drive"/></MIDILEARN></PARAMS>)"));
     EXPECT_EQ (processor.ccToParam[3].load(), processor.findParameterIndex ("drive"));
     EXPECT_EQ (processor.ccToParam[4].load(), -1);
     EXPECT_EQ (processor.ccToParam[10].load(), -1);
@@ -292,12 +302,25 @@ TEST (HostState, RestoredLearnTableSkipsBrokenMapsAndLetsTheLastMapWin)
 
 TEST (HostState, MissingViewStateEmptiesTheIdentity)
 {
-    struct Row { const char* name; const char* xml; const char* presetName; const char* source; bool dirty; int view; };
+    struct Row
+    {
+        const char* name;
+        const char* xml;
+        const char* presetName;
+        const char* source;
+        bool dirty;
+        int view;
+    };
     const Row rows[] = {
         { "no UISTATE", "<PARAMS/>", "", "", false, 0 },
-        { "no name", R"(<PARAMS><UISTATE presetSource="factory:x.xml" presetDirty="1" activeView="2"/></PARAMS>)", "", "factory:x.xml", true, 2 },
-        { "everything", R"(<PARAMS><UISTATE presetName="a b" presetSource="user:/a b.xml" presetDirty="0" activeView="7"/></PARAMS>)", "a b", "user:/a b.xml", false, 7 },
-        { "only the first UISTATE counts", R"(<PARAMS><UISTATE presetName="first"/><UISTATE presetName="second" activeView="4"/></PARAMS>)", "first", "", false, 0 },
+        { "no name", R"(<PARAMS><UISTATE presetSource="factory:x.xml" presetDirty="1" activeView="2"/></PARAMS>)", "",
+          "factory:x.xml", true, 2 },
+        { "everything",
+          R"(<PARAMS><UISTATE presetName="a b" presetSource="user:/a b.xml" presetDirty="0" activeView="7"/></PARAMS>)",
+          "a b", "user:/a b.xml", false, 7 },
+        { "only the first UISTATE counts",
+          R"(<PARAMS><UISTATE presetName="first"/><UISTATE presetName="second" activeView="4"/></PARAMS>)", "first", "",
+          false, 0 },
     };
 
     for (const auto& row : rows)
@@ -327,7 +350,13 @@ TEST (HostState, JuceReadsNonFiniteTextsAsNonFiniteFloats)
 
 TEST (HostState, AppliedValuesAreMigratedClampedOrDefaulted)
 {
-    struct Row { const char* name; const char* id; const char* value; float expected; };
+    struct Row
+    {
+        const char* name;
+        const char* id;
+        const char* value;
+        float expected;
+    };
     const Row rows[] = {
         { "nan", "filterCutoff", "nan", 20000.0f },
         { "NaN in capitals", "drive", "NaN", 0.0f },
@@ -357,7 +386,8 @@ TEST (HostState, AppliedValuesAreMigratedClampedOrDefaulted)
 
     // The same for a restored blob.
     VorlansAudioProcessor processor;
-    restore (processor, blobOf (R"(<PARAMS><PARAM id="filterCutoff" value="nan"/><PARAM id="drive" value="inf"/></PARAMS>)"));
+    restore (processor,
+             blobOf (R"(<PARAMS><PARAM id="filterCutoff" value="nan"/><PARAM id="drive" value="inf"/></PARAMS>)"));
     EXPECT_FLOAT_EQ (real (processor, "filterCutoff"), 20000.0f);
     EXPECT_FLOAT_EQ (real (processor, "drive"), 0.0f);
 }
@@ -560,7 +590,11 @@ TEST (PresetApplication, ADocumentCarryingStateKeepsTheSavedStateSingleAndCurren
 TEST (PendingControllerValues, ARestoreBeforeTheTimerKeepsTheRestoredValue)
 {
     // The learned controller moves the cutoff to 20 Hz; the blob then restores its own value.
-    struct Row { const char* name; float saved; };
+    struct Row
+    {
+        const char* name;
+        float saved;
+    };
     const Row rows[] = {
         { "restored value differs from the pending one", 500.0f },
         { "restored value equals the pending one", 20.0f },
@@ -584,7 +618,8 @@ TEST (PendingControllerValues, ARestoreBeforeTheTimerKeepsTheRestoredValue)
         ProcessorHarness::pumpMessages (150);
         EXPECT_FLOAT_EQ (real (p, "filterCutoff"), row.saved);
         EXPECT_NEAR (cutoff->getValue(), cutoff->convertTo0to1 (row.saved), 1.0e-6f);
-        EXPECT_NEAR (xmlOf (save (p))->getChildByAttribute ("id", "filterCutoff")->getDoubleAttribute ("value"), row.saved, 1.0e-3);
+        EXPECT_NEAR (xmlOf (save (p))->getChildByAttribute ("id", "filterCutoff")->getDoubleAttribute ("value"),
+                     row.saved, 1.0e-3);
     }
 }
 

@@ -46,8 +46,8 @@ std::string heavyButWithinLimits()
     for (int i = 0; i < 60; ++i)
         attributes += " x" + std::to_string (i) + "=\"" + std::string (20, 'v') + "\"";
 
-    return "<PARAMS><PARAM id=\"drive\" value=\"4.0\"" + attributes + "/>"
-           + repeated ("<JUNK" + attributes + "/>", 120) + "</PARAMS>";
+    return "<PARAMS><PARAM id=\"drive\" value=\"4.0\"" + attributes + "/>" + repeated ("<JUNK" + attributes + "/>", 120)
+           + "</PARAMS>";
 }
 
 struct Row
@@ -65,44 +65,67 @@ std::vector<Row> hostileDocuments()
     return {
         { "processing instruction inside the root (JUCE loops forever)", "<PARAMS><?x?>z</PARAMS>", true, {} },
         { "self-referencing DTD entity (JUCE recurses until the stack overflows)",
-          "<!DOCTYPE PARAMS [<!ENTITY a \"&a;&a;\">]><PARAMS><PARAM id=\"drive\" value=\"&a;\"/></PARAMS>", true, {} },
+          "<!DOCTYPE PARAMS [<!ENTITY a \"&a;&a;\">]><PARAMS><PARAM id=\"drive\" value=\"&a;\"/></PARAMS>",
+          true,
+          {} },
         { "2000 nested elements (overflow a 512 KB host thread)",
-          "<PARAMS>" + repeated ("<UISTATE>", 2000) + repeated ("</UISTATE>", 2000) + "</PARAMS>", true, {} },
+          "<PARAMS>" + repeated ("<UISTATE>", 2000) + repeated ("</UISTATE>", 2000) + "</PARAMS>",
+          true,
+          {} },
         { "invalid UTF-8 in a closing tag (JUCE reads past the buffer)",
-          "<PARAMS><PARAM id=\"drive\" value=\"3.0\"></PARAM\xc3></PARAMS>", true, {} },
+          "<PARAMS><PARAM id=\"drive\" value=\"3.0\"></PARAM\xc3></PARAMS>",
+          true,
+          {} },
         { "a megabyte of attributes", manyAttributes (100000), true, {} },
         { "a parameter's id on the view state",
-          "<PARAMS><PARAM id=\"outputGain\" value=\"-6.0\"/><UISTATE id=\"outputGain\" presetName=\"x\"/></PARAMS>", false,
+          "<PARAMS><PARAM id=\"outputGain\" value=\"-6.0\"/><UISTATE id=\"outputGain\" presetName=\"x\"/></PARAMS>",
+          false,
           { { "outputGain", -6.0f } } },
         { "a parameter's id on the learn table",
           "<PARAMS><PARAM id=\"filterCutoff\" value=\"800.0\"/><MIDILEARN id=\"filterCutoff\"><MAP cc=\"3\" param=\"drive\"/></MIDILEARN></PARAMS>",
-          false, { { "filterCutoff", 800.0f } } },
+          false,
+          { { "filterCutoff", 800.0f } } },
         { "a parameter's id on an unknown element only",
-          "<PARAMS><OTHER id=\"drive\" value=\"9.0\"/></PARAMS>", false, { { "drive", 0.0f } } },
+          "<PARAMS><OTHER id=\"drive\" value=\"9.0\"/></PARAMS>",
+          false,
+          { { "drive", 0.0f } } },
         { "PARAM nested inside another element",
-          "<PARAMS><OTHER><PARAM id=\"drive\" value=\"9.0\"/></OTHER></PARAMS>", false, { { "drive", 0.0f } } },
+          "<PARAMS><OTHER><PARAM id=\"drive\" value=\"9.0\"/></OTHER></PARAMS>",
+          false,
+          { { "drive", 0.0f } } },
         { "duplicate PARAM elements: the first counts",
-          "<PARAMS><PARAM id=\"drive\" value=\"3.0\"/><PARAM id=\"drive\" value=\"5.0\"/></PARAMS>", false, { { "drive", 3.0f } } },
+          "<PARAMS><PARAM id=\"drive\" value=\"3.0\"/><PARAM id=\"drive\" value=\"5.0\"/></PARAMS>",
+          false,
+          { { "drive", 3.0f } } },
         { "duplicate value attributes: the first counts",
-          "<PARAMS><PARAM id=\"drive\" value=\"3.0\" value=\"5.0\"/></PARAMS>", false, { { "drive", 3.0f } } },
+          "<PARAMS><PARAM id=\"drive\" value=\"3.0\" value=\"5.0\"/></PARAMS>",
+          false,
+          { { "drive", 3.0f } } },
         { "duplicate id attributes: the first counts",
-          "<PARAMS><PARAM id=\"drive\" id=\"filterReso\" value=\"0.5\"/></PARAMS>", false,
+          "<PARAMS><PARAM id=\"drive\" id=\"filterReso\" value=\"0.5\"/></PARAMS>",
+          false,
           { { "drive", 0.5f }, { "filterReso", 0.0f } } },
         { "a value the range clamps is applied and saved clamped",
-          "<PARAMS><PARAM id=\"osc2Level\" value=\"-90.0\"/><PARAM id=\"filterCutoff\" value=\"1e30\"/></PARAMS>", false,
+          "<PARAMS><PARAM id=\"osc2Level\" value=\"-90.0\"/><PARAM id=\"filterCutoff\" value=\"1e30\"/></PARAMS>",
+          false,
           { { "osc2Level", -60.0f }, { "filterCutoff", 20000.0f } } },
         { "values that are not finite take the default",
           "<PARAMS><PARAM id=\"drive\" value=\"nan\"/><PARAM id=\"outputGain\" value=\"-inf\"/><PARAM id=\"filterReso\" value=\"1e999\"/></PARAMS>",
-          false, { { "drive", 0.0f }, { "outputGain", -6.0f }, { "filterReso", 0.0f } } },
+          false,
+          { { "drive", 0.0f }, { "outputGain", -6.0f }, { "filterReso", 0.0f } } },
         { "unknown attributes, children, texts and IDs",
           "<PARAMS junk=\"1\"><PARAM id=\"drive\" value=\"2.0\" junk=\"2\"/>text<FOO bar=\"1\"><BAR/></FOO>"
           "<PARAM id=\"noSuchParameter\" value=\"1\"/><PARAM id=\"driveEnabled\" value=\"0\"/><!-- c --></PARAMS>",
-          false, { { "drive", 2.0f }, { "driveMix", 0.0f } } },
+          false,
+          { { "drive", 2.0f }, { "driveMix", 0.0f } } },
         { "heavy documents within the limits", heavyButWithinLimits(), false, { { "drive", 4.0f } } },
         { "a PARAM without a value or without an id",
-          "<PARAMS><PARAM id=\"drive\"/><PARAM value=\"7.0\"/></PARAMS>", false, { { "drive", 0.0f } } },
+          "<PARAMS><PARAM id=\"drive\"/><PARAM value=\"7.0\"/></PARAMS>",
+          false,
+          { { "drive", 0.0f } } },
         { "a byte-order mark and a declaration",
-          "\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PARAMS><PARAM id=\"drive\" value=\"6.5\"/></PARAMS>\n", false,
+          "\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PARAMS><PARAM id=\"drive\" value=\"6.5\"/></PARAMS>\n",
+          false,
           { { "drive", 6.5f } } },
     };
 }
@@ -257,10 +280,18 @@ TEST (HostileState, AnIdOnAnotherElementDoesNotCaptureTheParameter)
 {
     // The tree used to bind the parameter to the last element with its id, then delete that
     // element on restore, so later edits never reached the saved state.
-    struct Row { const char* name; const char* document; const char* id; float edited; };
+    struct Row
+    {
+        const char* name;
+        const char* document;
+        const char* id;
+        float edited;
+    };
     const Row rows[] = {
-        { "view state", R"(<PARAMS><PARAM id="outputGain" value="-6.0"/><UISTATE id="outputGain"/></PARAMS>)", "outputGain", 3.0f },
-        { "learn table", R"(<PARAMS><PARAM id="filterCutoff" value="900.0"/><MIDILEARN id="filterCutoff"/></PARAMS>)", "filterCutoff", 2500.0f },
+        { "view state", R"(<PARAMS><PARAM id="outputGain" value="-6.0"/><UISTATE id="outputGain"/></PARAMS>)",
+          "outputGain", 3.0f },
+        { "learn table", R"(<PARAMS><PARAM id="filterCutoff" value="900.0"/><MIDILEARN id="filterCutoff"/></PARAMS>)",
+          "filterCutoff", 2500.0f },
         { "view state without a PARAM", R"(<PARAMS><UISTATE id="drive" value="9.0"/></PARAMS>)", "drive", 5.0f },
     };
 
@@ -278,7 +309,9 @@ TEST (HostileState, AnIdOnAnotherElementDoesNotCaptureTheParameter)
         VorlansAudioProcessor other;
         restore (other, save (processor));
         EXPECT_FLOAT_EQ (real (other, row.id), row.edited);
-        EXPECT_FLOAT_EQ ((float) xmlOf (save (processor))->getChildByAttribute ("id", row.id)->getDoubleAttribute ("value"), row.edited);
+        EXPECT_FLOAT_EQ (
+            (float) xmlOf (save (processor))->getChildByAttribute ("id", row.id)->getDoubleAttribute ("value"),
+            row.edited);
     }
 }
 

@@ -65,7 +65,10 @@ const ParameterRow expectedParameters[] = {
     { 38, "mode", "mode", 0, 1, 0 },
     { 39, "driveMix", "drive mix", 0, 1, 1 },
     { 40, "drive", "drive", 0, 24, 0 },
-    { 41, "velToDrive", "vel\xe2\x86\x92" "drive", 0, 1, 0 },
+    { 41, "velToDrive",
+      "vel\xe2\x86\x92"
+      "drive",
+      0, 1, 0 },
     { 42, "driveGain", "drive makeup", -12, 24, 0 },
     { 43, "driveAutoMakeup", "auto makeup", 0, 1, 0 },
     { 44, "driveMode", "drive mode", 0, 2, 0 },
@@ -74,7 +77,10 @@ const ParameterRow expectedParameters[] = {
     { 47, "filterCutoff", "cutoff", 20, 20000, 20000 },
     { 48, "filterReso", "resonance", 0, 1, 0 },
     { 49, "filterEnvAmount", "env amount", -48, 48, 0 },
-    { 50, "velToFilterEnv", "vel\xe2\x86\x92" "filter", 0, 1, 0 },
+    { 50, "velToFilterEnv",
+      "vel\xe2\x86\x92"
+      "filter",
+      0, 1, 0 },
     { 51, "filterModel", "filter model", 0, 3, 0 },
     { 52, "filterAttack", "filter attack", 0.001f, 4, 0.005f },
     { 53, "filterDecay", "filter decay", 0.001f, 4, 0.5f },
@@ -128,10 +134,7 @@ protected:
         return *dynamic_cast<juce::RangedAudioParameter*> (parameters[index]);
     }
 
-    juce::RangedAudioParameter& byId (const char* id)
-    {
-        return *processor.apvts.getParameter (id);
-    }
+    juce::RangedAudioParameter& byId (const char* id) { return *processor.apvts.getParameter (id); }
 };
 } // namespace
 
@@ -185,14 +188,23 @@ TEST_F (ParameterLayoutTest, KindsFollowTheTable)
 {
     const std::set<juce::String> bools { "syncOsc1", "syncOsc2", "driveAutoMakeup", "filterEnabled", "legato" };
     std::map<juce::String, const juce::StringArray*> choices {
-        { "osc1Wave", &ChoiceLists::waves }, { "osc2Wave", &ChoiceLists::waves }, { "subWave", &ChoiceLists::waves },
-        { "mode", &ChoiceLists::oscMixModes }, { "phaseMode", &ChoiceLists::phaseModes },
-        { "subMode", &ChoiceLists::subModes }, { "subOctave", &ChoiceLists::subOctaves },
-        { "detuneMode", &ChoiceLists::detuneModes }, { "stereoMode", &ChoiceLists::stereoModes },
-        { "octave", &ChoiceLists::octaves }, { "driveMode", &ChoiceLists::driveModes },
-        { "drivePosition", &ChoiceLists::drivePositions }, { "filterModel", &ChoiceLists::filterModels },
-        { "noiseColour", &ChoiceLists::noiseColours }, { "subRouting", &ChoiceLists::subRoutings },
-        { "lfo1Shape", &ChoiceLists::lfoShapes }, { "lfo1Sync", &ChoiceLists::lfoSyncModes },
+        { "osc1Wave", &ChoiceLists::waves },
+        { "osc2Wave", &ChoiceLists::waves },
+        { "subWave", &ChoiceLists::waves },
+        { "mode", &ChoiceLists::oscMixModes },
+        { "phaseMode", &ChoiceLists::phaseModes },
+        { "subMode", &ChoiceLists::subModes },
+        { "subOctave", &ChoiceLists::subOctaves },
+        { "detuneMode", &ChoiceLists::detuneModes },
+        { "stereoMode", &ChoiceLists::stereoModes },
+        { "octave", &ChoiceLists::octaves },
+        { "driveMode", &ChoiceLists::driveModes },
+        { "drivePosition", &ChoiceLists::drivePositions },
+        { "filterModel", &ChoiceLists::filterModels },
+        { "noiseColour", &ChoiceLists::noiseColours },
+        { "subRouting", &ChoiceLists::subRoutings },
+        { "lfo1Shape", &ChoiceLists::lfoShapes },
+        { "lfo1Sync", &ChoiceLists::lfoSyncModes },
         { "lfo1Retrig", &ChoiceLists::lfoRetrigModes },
     };
 
@@ -229,10 +241,12 @@ TEST_F (ParameterLayoutTest, KindsFollowTheTable)
 
 TEST_F (ParameterLayoutTest, EveryFloatRangeHasItsStepAndSkew)
 {
-    const std::set<juce::String> stepped { "osc1Semitone", "osc1Fine", "osc2Semitone", "osc2Fine", "subSemitone", "subFine" };
+    const std::set<juce::String> stepped { "osc1Semitone", "osc1Fine",    "osc2Semitone",
+                                           "osc2Fine",     "subSemitone", "subFine" };
     const std::set<juce::String> logarithmic {
-        "osc1DcwAttack", "osc1DcwDecay", "osc1DcwRelease", "osc2DcwAttack", "osc2DcwDecay", "osc2DcwRelease",
-        "filterCutoff", "filterAttack", "filterDecay", "filterRelease", "ampAttack", "ampDecay", "ampRelease", "lfo1Rate",
+        "osc1DcwAttack",  "osc1DcwDecay", "osc1DcwRelease", "osc2DcwAttack", "osc2DcwDecay",
+        "osc2DcwRelease", "filterCutoff", "filterAttack",   "filterDecay",   "filterRelease",
+        "ampAttack",      "ampDecay",     "ampRelease",     "lfo1Rate",
     };
 
     int floats = 0;
@@ -264,7 +278,10 @@ TEST_F (ParameterLayoutTest, EveryFloatRangeHasItsStepAndSkew)
 
 TEST (MakeSkewedRange, SkewPutsTheGeometricMeanAtTheMiddle)
 {
-    struct Row { float start, end, skew, centre; };
+    struct Row
+    {
+        float start, end, skew, centre;
+    };
     const Row rows[] = {
         { 0.001f, 4.0f, 0.1665133f, 0.0632456f },
         { 20.0f, 20000.0f, 0.1988938f, 632.4555f },
@@ -310,9 +327,17 @@ TEST_F (ParameterLayoutTest, SteppedParametersSnapAndContinuousOnesDoNot)
 
 TEST (ChoiceListsTest, EveryListHoldsItsItemsInOrder)
 {
-    struct Row { const char* name; const juce::StringArray& list; juce::StringArray items; };
+    struct Row
+    {
+        const char* name;
+        const juce::StringArray& list;
+        juce::StringArray items;
+    };
     const Row rows[] = {
-        { "waves", ChoiceLists::waves, { "saw", "square", "pulse", "sinepulse", "halfsine", "ressaw", "restriangle", "restrapezoid", "pwm", "respulse" } },
+        { "waves",
+          ChoiceLists::waves,
+          { "saw", "square", "pulse", "sinepulse", "halfsine", "ressaw", "restriangle", "restrapezoid", "pwm",
+            "respulse" } },
         { "oscMixModes", ChoiceLists::oscMixModes, { "mix", "ring" } },
         { "phaseModes", ChoiceLists::phaseModes, { "free", "first", "per" } },
         { "subModes", ChoiceLists::subModes, { "sine", "pd" } },
@@ -338,21 +363,38 @@ TEST (ChoiceListsTest, EveryListHoldsItsItemsInOrder)
 TEST (ChoiceListsTest, MatrixItemsSitAtTheirEnumeratorIndex)
 {
     const std::pair<int, const char*> sources[] = {
-        { ModSource::off, "off" }, { ModSource::velocity, "velocity" }, { ModSource::key, "key" },
-        { ModSource::modWheel, "mod wheel" }, { ModSource::aftertouch, "aftertouch" }, { ModSource::lfo1, "lfo 1" },
-        { ModSource::dcwEnv1, "dcw env osc 1" }, { ModSource::dcwEnv2, "dcw env osc 2" },
+        { ModSource::off, "off" },
+        { ModSource::velocity, "velocity" },
+        { ModSource::key, "key" },
+        { ModSource::modWheel, "mod wheel" },
+        { ModSource::aftertouch, "aftertouch" },
+        { ModSource::lfo1, "lfo 1" },
+        { ModSource::dcwEnv1, "dcw env osc 1" },
+        { ModSource::dcwEnv2, "dcw env osc 2" },
     };
     const std::pair<int, const char*> destinations[] = {
-        { ModDestination::off, "off" }, { ModDestination::cutoff, "cutoff" }, { ModDestination::drive, "drive" },
-        { ModDestination::amp, "amp" }, { ModDestination::osc1Dcw, "osc1 dcw" }, { ModDestination::osc2Dcw, "osc2 dcw" },
-        { ModDestination::subLevel, "sub level" }, { ModDestination::pitch, "pitch" },
-        { ModDestination::osc1Level, "osc1 level" }, { ModDestination::osc2Level, "osc2 level" },
-        { ModDestination::osc2Detune, "osc2 detune" }, { ModDestination::osc2DetuneHz, "osc2 detune hz" },
-        { ModDestination::osc2Phase, "osc2 phase" }, { ModDestination::subDcw, "sub dcw" },
-        { ModDestination::resonance, "resonance" }, { ModDestination::filterEnv, "filter env" },
-        { ModDestination::drift, "drift" }, { ModDestination::lfo1Rate, "lfo1 rate" },
-        { ModDestination::lfo1Depth, "lfo1 depth" }, { ModDestination::output, "output" },
-        { ModDestination::noiseLevel, "noise level" }, { ModDestination::osc1Pw, "osc1 pw" },
+        { ModDestination::off, "off" },
+        { ModDestination::cutoff, "cutoff" },
+        { ModDestination::drive, "drive" },
+        { ModDestination::amp, "amp" },
+        { ModDestination::osc1Dcw, "osc1 dcw" },
+        { ModDestination::osc2Dcw, "osc2 dcw" },
+        { ModDestination::subLevel, "sub level" },
+        { ModDestination::pitch, "pitch" },
+        { ModDestination::osc1Level, "osc1 level" },
+        { ModDestination::osc2Level, "osc2 level" },
+        { ModDestination::osc2Detune, "osc2 detune" },
+        { ModDestination::osc2DetuneHz, "osc2 detune hz" },
+        { ModDestination::osc2Phase, "osc2 phase" },
+        { ModDestination::subDcw, "sub dcw" },
+        { ModDestination::resonance, "resonance" },
+        { ModDestination::filterEnv, "filter env" },
+        { ModDestination::drift, "drift" },
+        { ModDestination::lfo1Rate, "lfo1 rate" },
+        { ModDestination::lfo1Depth, "lfo1 depth" },
+        { ModDestination::output, "output" },
+        { ModDestination::noiseLevel, "noise level" },
+        { ModDestination::osc1Pw, "osc1 pw" },
         { ModDestination::osc2Pw, "osc2 pw" },
     };
 

@@ -138,7 +138,11 @@ TEST (HeldNoteStack, PrepareAndResetRequestEmptyIt)
 
 TEST (PerformanceControllers, PitchWheelModWheelAndAftertouch)
 {
-    struct Row { int wheel; float semitones; };
+    struct Row
+    {
+        int wheel;
+        float semitones;
+    };
     for (const auto& row : { Row { 0, -2.0f }, Row { 8192, 0.0f }, Row { 16383, 1.99976f }, Row { 4096, -1.0f } })
     {
         ProcessorHarness h;
@@ -208,7 +212,12 @@ TEST (Tempo, HostTempoWinsUnclampedWhileTheParameterIsClamped)
     TestPlayHead playHead;
     h.processor.setPlayHead (&playHead);
 
-    struct Row { juce::Optional<double> host; float parameter; float expected; };
+    struct Row
+    {
+        juce::Optional<double> host;
+        float parameter;
+        float expected;
+    };
     const Row rows[] = {
         { 300.0, 120.0f, 300.0f },
         { {}, 90.0f, 90.0f },
@@ -245,11 +254,15 @@ TEST (CpuLoad, ConvergesWithTheBlockLengthAsFactor)
 {
     // Starting far above any real load, one block moves the average by the factor k of the
     // way to the (comparatively tiny) instant load: the result sits just above start * (1 - k).
-    struct Row { int blockSize; double k; };
+    struct Row
+    {
+        int blockSize;
+        double k;
+    };
     const Row rows[] = {
-        { 480, 0.01 },     // 10 ms
-        { 48, 0.005 },     // 1 ms, clamped up to 0.005
-        { 48000, 0.5 },    // 1 s, clamped down to 0.5
+        { 480, 0.01 },  // 10 ms
+        { 48, 0.005 },  // 1 ms, clamped up to 0.005
+        { 48000, 0.5 }, // 1 s, clamped down to 0.5
     };
 
     for (const auto& row : rows)

@@ -50,16 +50,16 @@ TEST (RealtimeSafety, TheFullVoiceAllocatesNothing)
     auto& p = h.processor;
 
     const std::pair<const char*, float> patch[] = {
-        { "osc1Wave", 5.0f }, { "osc1DcwDepth", 1.0f }, { "osc2Wave", 9.0f }, { "osc2DcwDepth", 1.0f },
-        { "osc2Level", 0.0f }, { "syncOsc2", 1.0f }, { "oscDrift", 1.0f }, { "stereoWidth", 1.0f },
-        { "subLevel", 0.0f }, { "subMode", 1.0f }, { "noiseLevel", -12.0f }, { "noiseColour", 1.0f },
-        { "noiseRouting", 0.5f }, { "drive", 24.0f }, { "driveMode", 2.0f }, { "driveAutoMakeup", 1.0f },
-        { "filterModel", 1.0f }, { "filterReso", 0.85f }, { "filterCutoff", 900.0f }, { "filterEnvAmount", 24.0f },
-        { "lfo1Sync", 1.0f }, { "lfo1Shape", 3.0f }, { "lfo1Depth", 1.0f }, { "glideTime", 0.1f },
-        { "mod1Source", 5.0f }, { "mod1Dest", 1.0f }, { "mod1Amount", 0.3f },
-        { "mod2Source", 3.0f }, { "mod2Dest", 2.0f }, { "mod2Amount", 0.5f },
-        { "mod3Source", 6.0f }, { "mod3Dest", 17.0f }, { "mod3Amount", 0.4f }, { "matrix3Curve", 1.0f },
-        { "mod4Source", 4.0f }, { "mod4Dest", 7.0f }, { "mod4Amount", -0.1f },
+        { "osc1Wave", 5.0f },     { "osc1DcwDepth", 1.0f }, { "osc2Wave", 9.0f },       { "osc2DcwDepth", 1.0f },
+        { "osc2Level", 0.0f },    { "syncOsc2", 1.0f },     { "oscDrift", 1.0f },       { "stereoWidth", 1.0f },
+        { "subLevel", 0.0f },     { "subMode", 1.0f },      { "noiseLevel", -12.0f },   { "noiseColour", 1.0f },
+        { "noiseRouting", 0.5f }, { "drive", 24.0f },       { "driveMode", 2.0f },      { "driveAutoMakeup", 1.0f },
+        { "filterModel", 1.0f },  { "filterReso", 0.85f },  { "filterCutoff", 900.0f }, { "filterEnvAmount", 24.0f },
+        { "lfo1Sync", 1.0f },     { "lfo1Shape", 3.0f },    { "lfo1Depth", 1.0f },      { "glideTime", 0.1f },
+        { "mod1Source", 5.0f },   { "mod1Dest", 1.0f },     { "mod1Amount", 0.3f },     { "mod2Source", 3.0f },
+        { "mod2Dest", 2.0f },     { "mod2Amount", 0.5f },   { "mod3Source", 6.0f },     { "mod3Dest", 17.0f },
+        { "mod3Amount", 0.4f },   { "matrix3Curve", 1.0f }, { "mod4Source", 4.0f },     { "mod4Dest", 7.0f },
+        { "mod4Amount", -0.1f },
     };
 
     for (const auto& [id, value] : patch)

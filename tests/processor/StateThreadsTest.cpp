@@ -37,7 +37,8 @@ std::vector<juce::MemoryBlock> hostStates()
         states.push_back (save (source));
     }
 
-    states.push_back (blobOfText (R"(<PARAMS><PARAM id="outputGain" value="-3.0"/><UISTATE id="outputGain" presetName="capture"/></PARAMS>)"));
+    states.push_back (blobOfText (
+        R"(<PARAMS><PARAM id="outputGain" value="-3.0"/><UISTATE id="outputGain" presetName="capture"/></PARAMS>)"));
     states.push_back (blobOfText ("<PARAMS><?x?>z</PARAMS>"));
     return states;
 }
@@ -54,67 +55,73 @@ TEST (StateThreads, HostThreadRestoresAndSavesWhileTheEditorAndAudioRun)
     editor->setVisible (true);
 
     const auto states = hostStates();
-    const auto preset = juce::XmlDocument::parse (R"(<PARAMS><PARAM id="drive" value="7.0"/><PARAM id="filterCutoff" value="600.0"/></PARAMS>)");
+    const auto preset = juce::XmlDocument::parse (
+        R"(<PARAMS><PARAM id="drive" value="7.0"/><PARAM id="filterCutoff" value="600.0"/></PARAMS>)");
 
     constexpr int totalRounds = 400;
     std::atomic<bool> stop { false }, hostDone { false };
     std::atomic<int> nonFiniteBlocks { 0 }, badSaves { 0 }, rounds { 0 };
 
-    std::thread audio ([&]
-    {
-        juce::AudioBuffer<float> buffer (2, 256);
-        juce::MidiBuffer midi;
-        juce::Random random (5);
-
-        while (! stop.load())
+    std::thread audio (
+        [&]
         {
-            midi.clear();
+            juce::AudioBuffer<float> buffer (2, 256);
+            juce::MidiBuffer midi;
+            juce::Random random (5);
 
-            if (random.nextInt (3) == 0)
-                midi.addEvent (juce::MidiMessage::noteOn (1, 30 + random.nextInt (40), (juce::uint8) 100), random.nextInt (256));
+            while (! stop.load())
+            {
+                midi.clear();
 
-            if (random.nextInt (5) == 0)
-                midi.addEvent (juce::MidiMessage::noteOff (1, 30 + random.nextInt (40)), random.nextInt (256));
+                if (random.nextInt (3) == 0)
+                    midi.addEvent (juce::MidiMessage::noteOn (1, 30 + random.nextInt (40), (juce::uint8) 100),
+                                   random.nextInt (256));
 
-            if (random.nextInt (4) == 0)
-                midi.addEvent (juce::MidiMessage::controllerEvent (1, 10 + random.nextInt (3), random.nextInt (128)), random.nextInt (256));
+                if (random.nextInt (5) == 0)
+                    midi.addEvent (juce::MidiMessage::noteOff (1, 30 + random.nextInt (40)), random.nextInt (256));
 
-            processor.processBlock (buffer, midi);
+                if (random.nextInt (4) == 0)
+                    midi.addEvent (
+                        juce::MidiMessage::controllerEvent (1, 10 + random.nextInt (3), random.nextInt (128)),
+                        random.nextInt (256));
 
-            for (int channel = 0; channel < 2; ++channel)
-                for (int i = 0; i < buffer.getNumSamples(); ++i)
-                    if (! std::isfinite (buffer.getSample (channel, i)))
-                    {
-                        ++nonFiniteBlocks;
-                        channel = 2;
-                        break;
-                    }
-        }
-    });
+                processor.processBlock (buffer, midi);
 
-    std::thread host ([&]
-    {
-        for (int i = 0; i < totalRounds; ++i)
+                for (int channel = 0; channel < 2; ++channel)
+                    for (int i = 0; i < buffer.getNumSamples(); ++i)
+                        if (! std::isfinite (buffer.getSample (channel, i)))
+                        {
+                            ++nonFiniteBlocks;
+                            channel = 2;
+                            break;
+                        }
+            }
+        });
+
+    std::thread host (
+        [&]
         {
-            const auto& state = states[(size_t) i % states.size()];
-            processor.setStateInformation (state.getData(), (int) state.getSize());
+            for (int i = 0; i < totalRounds; ++i)
+            {
+                const auto& state = states[(size_t) i % states.size()];
+                processor.setStateInformation (state.getData(), (int) state.getSize());
 
-            const auto saved = save (processor);
-            const auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
-            int params = 0;
+                const auto saved = save (processor);
+                const auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+                int params = 0;
 
-            if (xml != nullptr)
-                for (auto* child : xml->getChildWithTagNameIterator ("PARAM"))
-                    params += child != nullptr ? 1 : 0;
+                if (xml != nullptr)
+                    for (auto* child : xml->getChildWithTagNameIterator ("PARAM"))
+                        params += child != nullptr ? 1 : 0;
 
-            if (params != (int) processor.parameterList.size())
-                ++badSaves;
+                if (params != (int) processor.parameterList.size())
+                    ++badSaves;
 
-            ++rounds;
-        }
+                ++rounds;
+            }
 
-        hostDone = true;
-    });
+            hostDone = true;
+        });
 
     // The message thread meanwhile: user edits that leave undo steps for the tree's timer to
     // flush (the undo manager is the tree's, used under its lock only), preset loads, and

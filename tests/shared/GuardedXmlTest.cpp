@@ -47,12 +47,19 @@ std::string withAttributes (int count)
 
 TEST (GuardedXml, RefusesWhatJuceParsesUnsafelyAndSaysWhy)
 {
-    struct Row { const char* name; std::string bytes; const char* reason; };
+    struct Row
+    {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
     const Row rows[] = {
-        { "processing instruction inside an element (JUCE loops)", "<PARAMS><?x?>z</PARAMS>", "processing instruction" },
+        { "processing instruction inside an element (JUCE loops)", "<PARAMS><?x?>z</PARAMS>",
+          "processing instruction" },
         { "processing instruction before the root", "<?x y?><PARAMS/>", "processing instruction" },
         { "processing instruction after the root", "<PARAMS/><?x?>", "processing instruction" },
-        { "second XML declaration", "<?xml version=\"1.0\"?><?xml version=\"1.0\"?><PARAMS/>", "processing instruction" },
+        { "second XML declaration", "<?xml version=\"1.0\"?><?xml version=\"1.0\"?><PARAMS/>",
+          "processing instruction" },
         { "self-referencing entity (JUCE recurses)",
           "<!DOCTYPE PARAMS [<!ENTITY a \"&a;\">]><PARAMS><PARAM id=\"drive\" value=\"&a;\"/></PARAMS>", "DTD" },
         { "doctype without entities", "<!DOCTYPE PARAMS><PARAMS/>", "DTD" },
@@ -69,7 +76,8 @@ TEST (GuardedXml, RefusesWhatJuceParsesUnsafelyAndSaysWhy)
         { "unterminated character reference", "<PARAMS>&#65", "character reference" },
         { "2000 nested elements (JUCE overflows a host thread's stack)", nested (2000), "nested deeper than 32" },
         { "30000 nested elements", nested (30000), "nested deeper than 32" },
-        { "invalid UTF-8 in a closing tag (JUCE over-reads)", "<PARAMS><PARAM id=\"drive\"></PARAM\xff></PARAMS>", "invalid UTF-8" },
+        { "invalid UTF-8 in a closing tag (JUCE over-reads)", "<PARAMS><PARAM id=\"drive\"></PARAM\xff></PARAMS>",
+          "invalid UTF-8" },
         { "lone continuation byte", "<PARAMS a=\"\x80\"/>", "invalid UTF-8" },
         { "overlong slash", "<PARAMS a=\"\xc0\xaf\"/>", "invalid UTF-8" },
         { "overlong three-byte form", "<PARAMS a=\"\xe0\x80\xaf\"/>", "invalid UTF-8" },
@@ -102,7 +110,8 @@ TEST (GuardedXml, RefusesWhatJuceParsesUnsafelyAndSaysWhy)
         { "65 attributes on one element", withAttributes (65), "more than 64 attributes on one element" },
         { "100,000 attributes", withAttributes (100000), "larger than 262144 bytes" },
         { "a megabyte of text", "<PARAMS>" + std::string (1 << 20, 'x') + "</PARAMS>", "larger than 262144 bytes" },
-        { "more elements than the limit", "<PARAMS>" + repeated ("<PARAM/>", 4096) + "</PARAMS>", "more than 4096 elements" },
+        { "more elements than the limit", "<PARAMS>" + repeated ("<PARAM/>", 4096) + "</PARAMS>",
+          "more than 4096 elements" },
         { "more attributes than the limit in all",
           "<PARAMS>" + repeated ("<P" + withAttributes (60).substr (7), 280) + "</PARAMS>",
           "more than 16384 attributes" },
@@ -123,14 +132,20 @@ TEST (GuardedXml, RefusesWhatJuceParsesUnsafelyAndSaysWhy)
 
 TEST (GuardedXml, PassesWellFormedDocumentsAndParsesThemAsJuceDoes)
 {
-    struct Row { const char* name; std::string bytes; };
+    struct Row
+    {
+        const char* name;
+        std::string bytes;
+    };
     const Row rows[] = {
-        { "a preset document", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PARAMS>\n  <PARAM id=\"drive\" value=\"3.0\"/>\n</PARAMS>\n" },
+        { "a preset document",
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PARAMS>\n  <PARAM id=\"drive\" value=\"3.0\"/>\n</PARAMS>\n" },
         { "single-quoted declaration", "<?xml version='1.0' encoding='UTF-8'?><presetManifest version='1'/>" },
         { "byte-order mark", "\xef\xbb\xbf<PARAMS/>" },
         { "comments everywhere", "<!-- a --><PARAMS><!-- b --><PARAM/><!----></PARAMS><!-- c -->" },
         { "CDATA and text", "<d>one <![CDATA[<two> & three]]> four</d>" },
-        { "predefined entities and character references", "<d a=\"&amp;&lt;&gt;&quot;&apos;&#65;&#x42;&#x1F600;\">&amp;x&#10;</d>" },
+        { "predefined entities and character references",
+          "<d a=\"&amp;&lt;&gt;&quot;&apos;&#65;&#x42;&#x1F600;\">&amp;x&#10;</d>" },
         { "non-ASCII text", "<d a=\"\xc3\xa9\xe2\x80\x94\xf0\x9f\x98\x80\">\xc3\xa4</d>" },
         { "white space in tags", "<d\n  a = \"1\"\tb='2' ></d >" },
         { "depth 32", nested (32) },
@@ -198,7 +213,13 @@ TEST (GuardedXml, FilesAreCheckedBeforeAndAfterReading)
     const auto folder = juce::File::createTempFile ("guarded-xml");
     ASSERT_TRUE (folder.createDirectory());
 
-    struct Row { const char* name; std::string bytes; bool parses; int logLines; };
+    struct Row
+    {
+        const char* name;
+        std::string bytes;
+        bool parses;
+        int logLines;
+    };
     const Row rows[] = {
         { "preset", "<PARAMS><PARAM id=\"drive\" value=\"1.0\"/></PARAMS>", true, 0 },
         { "looping", "<PARAMS><?x?>z</PARAMS>", false, 1 },
@@ -216,7 +237,8 @@ TEST (GuardedXml, FilesAreCheckedBeforeAndAfterReading)
         ASSERT_EQ (log.messages.size(), row.logLines);
 
         if (row.logLines > 0)
-            EXPECT_TRUE (log.messages[0].startsWith (file.getFullPathName() + ": document refused: ")) << log.messages[0];
+            EXPECT_TRUE (log.messages[0].startsWith (file.getFullPathName() + ": document refused: "))
+                << log.messages[0];
     }
 
     LogCapture log;

@@ -20,9 +20,7 @@ TEST (OutsideFile, OnlyARegularFileIsReadAndNeverPastTheCap)
     };
 
     auto bytes = [] (std::string text)
-    {
-        return [text] (const juce::File& f) { return f.replaceWithData (text.data(), text.size()); };
-    };
+    { return [text] (const juce::File& f) { return f.replaceWithData (text.data(), text.size()); }; };
 
     const Row rows[] = {
         { "empty", [] (const juce::File& f) { return f.create().wasOk(); }, "" },
@@ -33,7 +31,8 @@ TEST (OutsideFile, OnlyARegularFileIsReadAndNeverPastTheCap)
         { "link to an endless device", specialFiles::linkToEndlessDevice, "it is not a regular file" },
         { "folder", [] (const juce::File& f) { return f.createDirectory().wasOk(); }, "it is not a regular file" },
         { "missing", [] (const juce::File&) { return true; }, "it does not exist" },
-        { "link to a regular file", [&] (const juce::File& f) { return folder.getChildFile ("at the cap").createSymbolicLink (f, true); }, "" },
+        { "link to a regular file",
+          [&] (const juce::File& f) { return folder.getChildFile ("at the cap").createSymbolicLink (f, true); }, "" },
     };
 
     for (const auto& row : rows)

@@ -96,14 +96,13 @@ TEST (Palette, BuiltInDefaultsAndDerivations)
 TEST (Palette, ThemableTableNamesTheThirtyTwoEntriesInThemeOrder)
 {
     const char* expected[] = {
-        "bg.ground", "bg.surface", "bg.surface2", "bg.panel", "border.hair", "border.focus",
-        "text.primary", "text.secondary", "text.tertiary", "text.disabled",
-        "accent.primary", "accent.primaryText", "accent.hero", "accent.selection", "accent.modRing",
-        "accent.ember", "accent.live", "semantic.warn", "semantic.error",
-        "source.velocity", "source.key", "source.modwheel", "source.aftertouch", "source.lfo1",
-        "source.dcw1", "source.dcw2",
-        "control.fill", "control.fillActive", "control.border", "control.borderHover", "control.text",
-        "control.value",
+        "bg.ground",      "bg.surface",         "bg.surface2",        "bg.panel",         "border.hair",
+        "border.focus",   "text.primary",       "text.secondary",     "text.tertiary",    "text.disabled",
+        "accent.primary", "accent.primaryText", "accent.hero",        "accent.selection", "accent.modRing",
+        "accent.ember",   "accent.live",        "semantic.warn",      "semantic.error",   "source.velocity",
+        "source.key",     "source.modwheel",    "source.aftertouch",  "source.lfo1",      "source.dcw1",
+        "source.dcw2",    "control.fill",       "control.fillActive", "control.border",   "control.borderHover",
+        "control.text",   "control.value",
     };
 
     ASSERT_EQ (Palette::themable.size(), std::size (expected));

@@ -9,8 +9,7 @@ using namespace vorlans;
 
 namespace
 {
-class BrowserKeysApp : public juce::JUCEApplication,
-                       private juce::Timer
+class BrowserKeysApp : public juce::JUCEApplication, private juce::Timer
 {
 public:
     const juce::String getApplicationName() override { return "VorlansBrowserKeys"; }
@@ -69,7 +68,10 @@ private:
 
 // The plug-in's shared code forbids START_JUCE_APPLICATION; this is what it expands to.
 juce::JUCEApplicationBase* juce_CreateApplication();
-juce::JUCEApplicationBase* juce_CreateApplication() { return new BrowserKeysApp(); }
+juce::JUCEApplicationBase* juce_CreateApplication()
+{
+    return new BrowserKeysApp();
+}
 
 int main (int argc, char* argv[])
 {

@@ -8,14 +8,13 @@ struct BareParameterTree : juce::AudioProcessor
 {
     BareParameterTree()
         : apvts (*this, nullptr, "BARE",
-                 { std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "unrelated", 1 }, "unrelated", 0.0f, 1.0f, 0.5f) })
-    {
-    }
+                 { std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "unrelated", 1 }, "unrelated", 0.0f,
+                                                                1.0f, 0.5f) })
+    {}
 
     explicit BareParameterTree (juce::AudioProcessorValueTreeState::ParameterLayout layout)
         : apvts (*this, nullptr, "BARE", std::move (layout))
-    {
-    }
+    {}
 
     const juce::String getName() const override { return "bare"; }
     void prepareToPlay (double, int) override {}

@@ -20,9 +20,7 @@ namespace control_moves
 inline double clickRatio (const VoiceRenderer& r, long long at)
 {
     const auto step = [] (const std::vector<float>& x, long long from, long long to)
-    {
-        return analysis::largestStep (x, (size_t) std::max<long long> (from, 0), (size_t) std::max<long long> (to, 0));
-    };
+    { return analysis::largestStep (x, (size_t) std::max<long long> (from, 0), (size_t) std::max<long long> (to, 0)); };
 
     double worst = 0.0;
 
@@ -30,7 +28,8 @@ inline double clickRatio (const VoiceRenderer& r, long long at)
     {
         const auto near0 = at - r.milliseconds (1), near1 = at + r.milliseconds (6);
         const float jump = step (*x, near0, near1);
-        const float others = std::max (step (*x, near0 - r.milliseconds (50), near0), step (*x, near1, near1 + r.milliseconds (50)));
+        const float others =
+            std::max (step (*x, near0 - r.milliseconds (50), near0), step (*x, near1, near1 + r.milliseconds (50)));
         worst = std::max (worst, others > 0.0f ? (double) jump / others : (jump > 0.0f ? 1.0e9 : 0.0));
     }
 
@@ -53,7 +52,12 @@ inline const std::vector<Move>& heldNoteMoves()
     static const std::vector<Move> moves = {
         { "amp sustain down", [] (VoiceRenderer& r) { r.set ("ampDecay", 0.02f); },
           [] (VoiceRenderer& r) { r.set ("ampSustain", 0.0f); } },
-        { "amp sustain up", [] (VoiceRenderer& r) { r.set ("ampDecay", 0.02f); r.set ("ampSustain", 0.1f); },
+        { "amp sustain up",
+          [] (VoiceRenderer& r)
+          {
+              r.set ("ampDecay", 0.02f);
+              r.set ("ampSustain", 0.1f);
+          },
           [] (VoiceRenderer& r) { r.set ("ampSustain", 1.0f); } },
         { "velocity to amp amount", [] (VoiceRenderer& r) { r.route (1, 1, 3, -1.0f); },
           [] (VoiceRenderer& r) { r.set ("mod1Amount", 1.0f); } },
@@ -64,11 +68,28 @@ inline const std::vector<Move>& heldNoteMoves()
               r.at (0, juce::MidiMessage::controllerEvent (1, 1, 127));
           },
           [] (VoiceRenderer& r) { r.set ("mod2Amount", -0.5f); } },
-        { "mix to ring", [] (VoiceRenderer& r) { r.set ("osc2Level", 0.0f); r.set ("osc2Detune", 7.0f); r.set ("filterEnabled", 0.0f); },
+        { "mix to ring",
+          [] (VoiceRenderer& r)
+          {
+              r.set ("osc2Level", 0.0f);
+              r.set ("osc2Detune", 7.0f);
+              r.set ("filterEnabled", 0.0f);
+          },
           [] (VoiceRenderer& r) { r.set ("mode", 1.0f); } },
-        { "auto make-up on", [] (VoiceRenderer& r) { r.set ("drive", 12.0f); r.set ("filterEnabled", 0.0f); },
+        { "auto make-up on",
+          [] (VoiceRenderer& r)
+          {
+              r.set ("drive", 12.0f);
+              r.set ("filterEnabled", 0.0f);
+          },
           [] (VoiceRenderer& r) { r.set ("driveAutoMakeup", 1.0f); } },
-        { "sub mode sine to pd", [] (VoiceRenderer& r) { r.set ("osc1Level", -60.0f); r.set ("subLevel", 0.0f); r.set ("filterEnabled", 0.0f); },
+        { "sub mode sine to pd",
+          [] (VoiceRenderer& r)
+          {
+              r.set ("osc1Level", -60.0f);
+              r.set ("subLevel", 0.0f);
+              r.set ("filterEnabled", 0.0f);
+          },
           [] (VoiceRenderer& r) { r.set ("subMode", 1.0f); } },
     };
 
@@ -156,11 +177,22 @@ inline const std::vector<Move>& pathSwitches()
 {
     static const std::vector<Move> moves = {
         { "ladder to phase filter", [] (VoiceRenderer&) {}, [] (VoiceRenderer& r) { r.set ("filterModel", 3.0f); } },
-        { "soft to fold at 1 dB", [] (VoiceRenderer& r) { r.set ("drive", 1.0f); }, [] (VoiceRenderer& r) { r.set ("driveMode", 2.0f); } },
-        { "drive before to after the filter", [] (VoiceRenderer& r) { r.set ("drive", 3.0f); r.set ("filterCutoff", 5000.0f); },
+        { "soft to fold at 1 dB", [] (VoiceRenderer& r) { r.set ("drive", 1.0f); },
+          [] (VoiceRenderer& r) { r.set ("driveMode", 2.0f); } },
+        { "drive before to after the filter",
+          [] (VoiceRenderer& r)
+          {
+              r.set ("drive", 3.0f);
+              r.set ("filterCutoff", 5000.0f);
+          },
           [] (VoiceRenderer& r) { r.set ("drivePosition", 1.0f); } },
         { "sub before the drive to after the filter",
-          [] (VoiceRenderer& r) { r.set ("osc1Level", -60.0f); r.set ("subLevel", 0.0f); r.set ("subOctave", 3.0f); },
+          [] (VoiceRenderer& r)
+          {
+              r.set ("osc1Level", -60.0f);
+              r.set ("subLevel", 0.0f);
+              r.set ("subOctave", 3.0f);
+          },
           [] (VoiceRenderer& r) { r.set ("subRouting", 1.0f); } },
         { "drive bypass to 0.5 dB", [] (VoiceRenderer&) {}, [] (VoiceRenderer& r) { r.set ("drive", 0.5f); } },
     };

@@ -14,15 +14,9 @@
     variable cleared. Tests that need stored settings write them before open(). */
 struct EditorFixture : ::testing::Test
 {
-    EditorFixture()
-    {
-        unsetenv ("VORLANS_DEBUG_GRID");
-    }
+    EditorFixture() { unsetenv ("VORLANS_DEBUG_GRID"); }
 
-    ~EditorFixture() override
-    {
-        editor.reset();
-    }
+    ~EditorFixture() override { editor.reset(); }
 
     vorlans::ui::Editor& open()
     {

@@ -6,7 +6,11 @@
     rendered card looks as it does on the page. */
 struct EditorLook
 {
-    explicit EditorLook (juce::Component& c) : component (c) { component.setLookAndFeel (&lookAndFeel); }
+    explicit EditorLook (juce::Component& c)
+        : component (c)
+    {
+        component.setLookAndFeel (&lookAndFeel);
+    }
     ~EditorLook() { component.setLookAndFeel (nullptr); }
 
     juce::Component& component;

@@ -9,7 +9,8 @@
     (1 - w) oldOutput + w newOutput with the smoothstep w = (3 - 2t) t², t = n / steps (gains that
     sum to one keep the level of the same signal on both sides), and newOutput alone once the
     fade has run. */
-inline void expectLevelKeepingFade (const std::function<float (float)>& process, int steps, float oldOutput, float newOutput)
+inline void expectLevelKeepingFade (const std::function<float (float)>& process, int steps, float oldOutput,
+                                    float newOutput)
 {
     for (int n = 0; n < steps; ++n)
     {

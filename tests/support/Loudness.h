@@ -35,8 +35,9 @@ inline std::vector<Biquad> kWeighting (double rate)
     const double vh = std::pow (10.0, 3.999843853973347 / 20.0);
     const double vb = std::pow (vh, 0.4996667741545416);
     const double a01 = 1.0 + k1 / q1 + k1 * k1;
-    const Biquad shelf { (vh + vb * k1 / q1 + k1 * k1) / a01, 2.0 * (k1 * k1 - vh) / a01, (vh - vb * k1 / q1 + k1 * k1) / a01,
-                         2.0 * (k1 * k1 - 1.0) / a01, (1.0 - k1 / q1 + k1 * k1) / a01 };
+    const Biquad shelf { (vh + vb * k1 / q1 + k1 * k1) / a01, 2.0 * (k1 * k1 - vh) / a01,
+                         (vh - vb * k1 / q1 + k1 * k1) / a01, 2.0 * (k1 * k1 - 1.0) / a01,
+                         (1.0 - k1 / q1 + k1 * k1) / a01 };
 
     // Stage 2: a high-pass near 38 Hz.
     const double k2 = std::tan (pi * 38.13547087602444 / rate);

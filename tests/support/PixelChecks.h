@@ -21,8 +21,8 @@ inline ::testing::AssertionResult pixelNear (juce::Colour actual, juce::Colour e
         && close (actual.getBlue(), expected.getBlue()) && close (actual.getAlpha(), expected.getAlpha()))
         return ::testing::AssertionSuccess();
 
-    return ::testing::AssertionFailure() << "pixel " << actual.toDisplayString (true)
-                                         << ", expected " << expected.toDisplayString (true);
+    return ::testing::AssertionFailure() << "pixel " << actual.toDisplayString (true) << ", expected "
+                                         << expected.toDisplayString (true);
 }
 
 /** How many pixels of the area lie within the tolerance of the colour: text or lines drawn in it. */
@@ -55,8 +55,9 @@ inline ::testing::AssertionResult samePixels (const juce::Image& actual, const j
         return ::testing::AssertionSuccess();
 
     return ::testing::AssertionFailure() << differing << " pixels differ in " << area.toString() << ", first at "
-                                         << first.toString() << ": " << actual.getPixelAt (first.x, first.y).toDisplayString (true)
-                                         << ", expected " << expected.getPixelAt (first.x, first.y).toDisplayString (true);
+                                         << first.toString() << ": "
+                                         << actual.getPixelAt (first.x, first.y).toDisplayString (true) << ", expected "
+                                         << expected.getPixelAt (first.x, first.y).toDisplayString (true);
 }
 
 /** The component and its children painted over an opaque background, as they would show

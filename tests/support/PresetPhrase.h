@@ -114,5 +114,8 @@ inline Click worstClick (const std::vector<float>& x, size_t window, float floor
     return worst;
 }
 
-inline double decibels (double gain) { return 20.0 * std::log10 (std::max (gain, 1.0e-12)); }
+inline double decibels (double gain)
+{
+    return 20.0 * std::log10 (std::max (gain, 1.0e-12));
+}
 } // namespace phrase

@@ -6,7 +6,7 @@ namespace juce
 {
 // JUCE's Linux message queue; plug-in builds leave modal loops (runDispatchLoopUntil) out.
 bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
+} // namespace juce
 
 /** Drives a real processor through its juce::AudioProcessor interface. */
 struct ProcessorHarness
@@ -66,7 +66,8 @@ struct ProcessorHarness
         deletions), then returns. */
     static void drainMessages()
     {
-        while (juce::dispatchNextMessageOnSystemQueue (true)) {}
+        while (juce::dispatchNextMessageOnSystemQueue (true))
+        {}
     }
 
     vorlans::VorlansAudioProcessor processor;

@@ -10,6 +10,7 @@ inline testing::AssertionResult sameBits (float actual, float expected)
     if (vorlans::pdwave_detail::bitsOf (actual) == vorlans::pdwave_detail::bitsOf (expected))
         return testing::AssertionSuccess();
 
-    return testing::AssertionFailure() << actual << " (bits " << std::hex << vorlans::pdwave_detail::bitsOf (actual) << ") instead of "
-                                       << expected << " (bits " << vorlans::pdwave_detail::bitsOf (expected) << ")";
+    return testing::AssertionFailure() << actual << " (bits " << std::hex << vorlans::pdwave_detail::bitsOf (actual)
+                                       << ") instead of " << expected << " (bits "
+                                       << vorlans::pdwave_detail::bitsOf (expected) << ")";
 }

@@ -66,8 +66,8 @@ std::vector<double> powerSpectrum (const std::vector<float>& x)
     for (size_t i = 0; i < n; ++i)
     {
         const double phase = 2.0 * pi * (double) i / (double) n;
-        const double window = 0.35875 - 0.48829 * std::cos (phase) + 0.14128 * std::cos (2.0 * phase)
-                              - 0.01168 * std::cos (3.0 * phase);
+        const double window =
+            0.35875 - 0.48829 * std::cos (phase) + 0.14128 * std::cos (2.0 * phase) - 0.01168 * std::cos (3.0 * phase);
         a[i] = x[i] * window;
     }
 
@@ -177,8 +177,8 @@ double upperHarmonicEnergyDb (const std::vector<float>& x, double fundamental, d
     return 10.0 * std::log10 (upper / total);
 }
 
-double toneGainDb (const std::function<float (float)>& process, double frequency, double rate,
-                   double amplitude, int settleSamples, int measureSamples)
+double toneGainDb (const std::function<float (float)>& process, double frequency, double rate, double amplitude,
+                   int settleSamples, int measureSamples)
 {
     const double w = 2.0 * pi * frequency / rate;
     std::complex<double> sum (0.0);

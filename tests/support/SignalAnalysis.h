@@ -24,14 +24,14 @@ double aliasedPowerDb (const std::vector<float>& x, double fundamental, double r
 /** Energy between fromHz and toHz farther than maskBins from every harmonic of fundamental,
     relative to all the energy between them, in dB: a held note's aliases and noise against the
     note itself, as the ear hears them in its band. */
-double inharmonicEnergyDb (const std::vector<float>& x, double fundamental, double rate,
-                           double fromHz = 20.0, double toHz = 15000.0, double maskBins = 6.0);
+double inharmonicEnergyDb (const std::vector<float>& x, double fundamental, double rate, double fromHz = 20.0,
+                           double toHz = 15000.0, double maskBins = 6.0);
 
 /** Energy in harmonics 3 and up relative to the whole signal, in dB: how bright a periodic signal is. */
 double upperHarmonicEnergyDb (const std::vector<float>& x, double fundamental, double rate);
 
 /** Gain in dB of process at frequency, fed a sine of the given amplitude: settles first, then
     measures the output's component at that frequency. */
-double toneGainDb (const std::function<float (float)>& process, double frequency, double rate,
-                   double amplitude = 0.01, int settleSamples = 16384, int measureSamples = 32768);
+double toneGainDb (const std::function<float (float)>& process, double frequency, double rate, double amplitude = 0.01,
+                   int settleSamples = 16384, int measureSamples = 32768);
 } // namespace signal_analysis

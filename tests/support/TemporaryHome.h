@@ -27,7 +27,9 @@ struct TemporaryHome
     /** One environment variable, pointed somewhere for a while and then put back. */
     struct Variable
     {
-        explicit Variable (const char* variableName) : name (variableName) {}
+        explicit Variable (const char* variableName)
+            : name (variableName)
+        {}
 
         void point (const juce::File& target)
         {

@@ -8,11 +8,11 @@
 class TestKnob : public vorlans::ui::widgets::KnobWidget
 {
 public:
-    using KnobWidget::KnobWidget;
-    using KnobWidget::createContextMenu;
     using KnobWidget::contextMenuResultHandler;
-    using KnobWidget::handleMenuResult;
+    using KnobWidget::createContextMenu;
     using KnobWidget::enterEditMode;
+    using KnobWidget::handleMenuResult;
+    using KnobWidget::KnobWidget;
 
     void paint (juce::Graphics& g) override { paintKnob (g, showFocus || hasKeyboardFocus (false)); }
     juce::String readClipboard() const override { return clipboard; }

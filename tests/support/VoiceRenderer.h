@@ -14,7 +14,9 @@
 struct VoiceRenderer
 {
     explicit VoiceRenderer (double rate = 48000.0, int preparedBlock = 512, int outputChannels = 2)
-        : sampleRate (rate), blockSize (preparedBlock), channels (outputChannels)
+        : sampleRate (rate),
+          blockSize (preparedBlock),
+          channels (outputChannels)
     {
         processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
         processor.prepareToPlay (sampleRate, blockSize);
@@ -56,20 +58,14 @@ struct VoiceRenderer
     }
 
     /** Queues a MIDI message at an absolute sample time from the start of rendering. */
-    void at (long long sampleTime, const juce::MidiMessage& message)
-    {
-        events.emplace (sampleTime, message);
-    }
+    void at (long long sampleTime, const juce::MidiMessage& message) { events.emplace (sampleTime, message); }
 
     void noteOn (long long sampleTime, int note, int velocity = 127)
     {
         at (sampleTime, juce::MidiMessage::noteOn (1, note, (juce::uint8) velocity));
     }
 
-    void noteOff (long long sampleTime, int note)
-    {
-        at (sampleTime, juce::MidiMessage::noteOff (1, note));
-    }
+    void noteOff (long long sampleTime, int note) { at (sampleTime, juce::MidiMessage::noteOff (1, note)); }
 
     /** Renders the next samples in blocks of `block` (the prepared size by default). */
     void render (long long numSamples, int block = 0)

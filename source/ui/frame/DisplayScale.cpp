@@ -40,7 +40,8 @@ float largestScaleFitting (juce::Rectangle<int> screenArea, juce::BorderSize<int
     {
         const auto size = scaledDesignSize (scale);
 
-        if (size.x + frame.getLeftAndRight() <= screenArea.getWidth() && size.y + frame.getTopAndBottom() <= screenArea.getHeight())
+        if (size.x + frame.getLeftAndRight() <= screenArea.getWidth()
+            && size.y + frame.getTopAndBottom() <= screenArea.getHeight())
             largest = scale;
     }
 

@@ -227,10 +227,10 @@ void Editor::setViewMode (View view)
         destinationMarks.clear();
 
     // Focus can only move to a component that is on screen.
-    juce::Component* focusTarget = view == View::browse ? static_cast<juce::Component*> (browser.get())
-                                 : view == View::settings ? static_cast<juce::Component*> (&settingsPanel)
-                                 : view == View::matrix ? static_cast<juce::Component*> (&matrixSlideOut)
-                                 : nullptr;
+    juce::Component* focusTarget = view == View::browse     ? static_cast<juce::Component*> (browser.get())
+                                   : view == View::settings ? static_cast<juce::Component*> (&settingsPanel)
+                                   : view == View::matrix   ? static_cast<juce::Component*> (&matrixSlideOut)
+                                                            : nullptr;
 
     if (focusTarget != nullptr && focusTarget->isShowing())
         focusTarget->grabKeyboardFocus();
@@ -283,7 +283,8 @@ void Editor::followScreen()
     const auto editorArea = getScreenBounds();
     const auto windowArea = window->getScreenBounds();
     juce::BorderSize<int> frame (editorArea.getY() - windowArea.getY(), editorArea.getX() - windowArea.getX(),
-                                 windowArea.getBottom() - editorArea.getBottom(), windowArea.getRight() - editorArea.getRight());
+                                 windowArea.getBottom() - editorArea.getBottom(),
+                                 windowArea.getRight() - editorArea.getRight());
 
     if (auto* peer = window->getPeer())
         if (const auto native = peer->getFrameSizeIfPresent())
@@ -446,11 +447,12 @@ void Editor::resized()
         sizeCorrectedFrom = current;
         juce::Component::SafePointer<Editor> safeThis (this);
 
-        juce::MessageManager::callAsync ([safeThis]
-        {
-            if (safeThis != nullptr)
-                safeThis->setDisplayScale (safeThis->displayScale);
-        });
+        juce::MessageManager::callAsync (
+            [safeThis]
+            {
+                if (safeThis != nullptr)
+                    safeThis->setDisplayScale (safeThis->displayScale);
+            });
     }
 
     placeContent();

@@ -24,7 +24,7 @@ juce::Array<Editor*>& openEditors()
 juce::String rejectedColoursText (int count)
 {
     return "Imported; " + juce::String (count) + (count == 1 ? " invalid colour keeps" : " invalid colours keep")
-         + " the Dark value";
+           + " the Dark value";
 }
 } // namespace
 
@@ -86,7 +86,8 @@ void Editor::chooseThemeJson()
 {
     prepareThemesFolder();
 
-    auto chooser = std::make_shared<juce::FileChooser> ("Import Vorlans theme", themesFolder(), "*.json", true, false, nullptr);
+    auto chooser =
+        std::make_shared<juce::FileChooser> ("Import Vorlans theme", themesFolder(), "*.json", true, false, nullptr);
     auto handler = themeFileAnswerHandler();
 
     chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,

@@ -55,9 +55,10 @@ juce::Colour symbolColour (const juce::Button& button, bool hover)
 /** The bounds moved by half a pixel and made one pixel narrower and lower. */
 juce::Rectangle<float> borderBounds (juce::Rectangle<int> bounds)
 {
-    return bounds.toFloat().translated (0.5f, 0.5f)
-                 .withSize (juce::jmax (0.0f, (float) bounds.getWidth() - 1.0f),
-                            juce::jmax (0.0f, (float) bounds.getHeight() - 1.0f));
+    return bounds.toFloat()
+        .translated (0.5f, 0.5f)
+        .withSize (juce::jmax (0.0f, (float) bounds.getWidth() - 1.0f),
+                   juce::jmax (0.0f, (float) bounds.getHeight() - 1.0f));
 }
 
 void setAsOneGesture (juce::RangedAudioParameter& parameter, float normalisedValue)
@@ -111,8 +112,8 @@ void Header::SettingsButton::paintButton (juce::Graphics& g, bool hover, bool do
     for (int k = 0; k < 8; ++k)
     {
         const auto a = (float) k * juce::MathConstants<float>::twoPi / 8.0f;
-        g.drawLine (cx + 8.0f * std::cos (a), cy + 8.0f * std::sin (a),
-                    cx + 10.4f * std::cos (a), cy + 10.4f * std::sin (a), 1.3f);
+        g.drawLine (cx + 8.0f * std::cos (a), cy + 8.0f * std::sin (a), cx + 10.4f * std::cos (a),
+                    cy + 10.4f * std::sin (a), 1.3f);
     }
 }
 
@@ -244,7 +245,8 @@ void Header::TransportBpmDisplay::resized()
     if (inlineEditor != nullptr)
     {
         const auto b = getLocalBounds();
-        inlineEditor->setBounds (b.getX() + 8, b.getY() + 4, juce::jmax (0, b.getWidth() - 16), juce::jmax (0, b.getHeight() - 8));
+        inlineEditor->setBounds (b.getX() + 8, b.getY() + 4, juce::jmax (0, b.getWidth() - 16),
+                                 juce::jmax (0, b.getHeight() - 8));
     }
 }
 
@@ -257,9 +259,21 @@ Header::Header (VorlansAudioProcessor& p)
       tempoDisplay (p.apvts)
 {
     addAndMakeVisible (presetNav);
-    presetNav.onPreviousPreset = [this] { if (onPreviousPreset) onPreviousPreset(); };
-    presetNav.onNextPreset = [this] { if (onNextPreset) onNextPreset(); };
-    presetNav.onBrowse = [this] { if (onBrowse) onBrowse(); };
+    presetNav.onPreviousPreset = [this]
+    {
+        if (onPreviousPreset)
+            onPreviousPreset();
+    };
+    presetNav.onNextPreset = [this]
+    {
+        if (onNextPreset)
+            onNextPreset();
+    };
+    presetNav.onBrowse = [this]
+    {
+        if (onBrowse)
+            onBrowse();
+    };
 
     octaveDown.onClick = [this] { stepOctave (-1); };
     octaveUp.onClick = [this] { stepOctave (1); };
@@ -285,15 +299,20 @@ Header::Header (VorlansAudioProcessor& p)
     addAndMakeVisible (masterChip);
 
     addAndMakeVisible (settingsButton);
-    settingsButton.onClick = [this] { if (onSettings) onSettings(); };
+    settingsButton.onClick = [this]
+    {
+        if (onSettings)
+            onSettings();
+    };
 
     octaveListener = std::make_unique<ParameterRefresh> ([this] { repaint(); });
     octaveListener->listenTo (tree, ParameterIds::octave);
-    syncListener = std::make_unique<ParameterRefresh> ([this]
-    {
-        refreshTransport();
-        repaint();
-    });
+    syncListener = std::make_unique<ParameterRefresh> (
+        [this]
+        {
+            refreshTransport();
+            repaint();
+        });
     syncListener->listenTo (tree, ParameterIds::lfo1Sync);
     syncListener->listenTo (tree, ParameterIds::lfoSyncBpm);
 
@@ -341,8 +360,7 @@ juce::String Header::octaveCaption (int index)
     if (index == 2)
         return "OCT 0";
 
-    return index < 2 ? "OCT " + minusSign + juce::String (2 - index)
-                     : "OCT +" + juce::String (index - 2);
+    return index < 2 ? "OCT " + minusSign + juce::String (2 - index) : "OCT +" + juce::String (index - 2);
 }
 
 juce::String Header::masterLevelText (double decibels)
@@ -407,9 +425,7 @@ void Header::paint (juce::Graphics& g)
     g.setColour (Palette::text.tertiary);
 
     const auto caption = [&g] (int x, const juce::String& text)
-    {
-        g.drawText (text.toUpperCase(), x, 0, columnWidth, captionHeight, juce::Justification::centredLeft, true);
-    };
+    { g.drawText (text.toUpperCase(), x, 0, columnWidth, captionHeight, juce::Justification::centredLeft, true); };
 
     caption (octaveX, octaveCaption (octaveIndex()));
     caption (glideX, "GLIDE");
@@ -423,9 +439,7 @@ void Header::resized()
 {
     const auto origin = getLocalBounds().getPosition();
     const auto place = [origin] (juce::Component& c, int x, int y, int w, int h)
-    {
-        c.setBounds (origin.x + x, origin.y + y, w, h);
-    };
+    { c.setBounds (origin.x + x, origin.y + y, w, h); };
 
     place (presetNav, 216, 0, 312, 96);
     place (octaveDown, octaveX, rowTop, 44, rowHeight);

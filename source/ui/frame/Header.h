@@ -35,8 +35,7 @@ public:
     };
 
     /** The tempo used for LFO sync; a double-click types a new sync tempo in place. */
-    class TransportBpmDisplay : public juce::Component,
-                                public juce::SettableTooltipClient
+    class TransportBpmDisplay : public juce::Component, public juce::SettableTooltipClient
     {
     public:
         explicit TransportBpmDisplay (juce::AudioProcessorValueTreeState& tree);

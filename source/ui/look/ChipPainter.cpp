@@ -15,8 +15,8 @@ juce::Colour accentVeil()
     return Palette::accent.primary.withAlpha (Palette::overlay.accentTint.getFloatAlpha());
 }
 
-void drawChip (juce::Graphics& g, juce::Rectangle<float> bounds,
-               bool hover, bool down, bool active, bool focused, bool enabled)
+void drawChip (juce::Graphics& g, juce::Rectangle<float> bounds, bool hover, bool down, bool active, bool focused,
+               bool enabled)
 {
     constexpr float corner = 2.0f;
 

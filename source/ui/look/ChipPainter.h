@@ -11,8 +11,8 @@ namespace vorlans::ui
     button or the widget's own flags, active for a selected or toggled-on control (false
     for plain push buttons), focused for keyboard focus of the component itself. Colours
     are read from the Palette at each call. */
-void drawChip (juce::Graphics& g, juce::Rectangle<float> bounds,
-               bool hover, bool down, bool active, bool focused, bool enabled);
+void drawChip (juce::Graphics& g, juce::Rectangle<float> bounds, bool hover, bool down, bool active, bool focused,
+               bool enabled);
 
 /** The veil laid over a control under the pointer: the theme's primary text colour at the
     hover overlay's alpha, so it lightens a dark ground and darkens a light one. */

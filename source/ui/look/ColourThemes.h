@@ -46,9 +46,9 @@ bool applyThemeJson (const juce::var& json, juce::String* error, int* rejectedCo
 /** How one colour of a theme document was read. */
 enum class ThemeColourRead
 {
-    applied,  // the entry took the colour
-    missing,  // no such group or key: the entry is unchanged
-    rejected  // present but not 6 or 8 hexadecimal digits: the entry is unchanged
+    applied, // the entry took the colour
+    missing, // no such group or key: the entry is unchanged
+    rejected // present but not 6 or 8 hexadecimal digits: the entry is unchanged
 };
 
 /** Reads one colour: optional '#', then RRGGBB (opaque) or AARRGGBB, white space around

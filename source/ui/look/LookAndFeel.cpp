@@ -95,8 +95,7 @@ juce::Font LookAndFeel::getTextButtonFont (juce::TextButton& button, int buttonH
     return font;
 }
 
-void LookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button,
-                                  bool shouldDrawButtonAsHighlighted, bool)
+void LookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool shouldDrawButtonAsHighlighted, bool)
 {
     auto colour = Palette::text.secondary;
 
@@ -151,32 +150,48 @@ void LookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, con
         juce::Path shape;
 
         if (warning)
-            shape.addTriangle (icon.getCentreX(), icon.getY(), icon.getRight(), icon.getBottom(), icon.getX(), icon.getBottom());
+            shape.addTriangle (icon.getCentreX(), icon.getY(), icon.getRight(), icon.getBottom(), icon.getX(),
+                               icon.getBottom());
         else
             shape.addEllipse (icon.reduced (0.75f));
 
         g.setColour (colour);
         g.strokePath (shape, juce::PathStrokeType (1.5f, juce::PathStrokeType::curved));
         g.setFont (fontForRole (TypeRole::heading));
-        g.drawText (warning ? "!" : type == juce::MessageBoxIconType::InfoIcon ? "i" : "?",
+        g.drawText (warning                                      ? "!"
+                    : type == juce::MessageBoxIconType::InfoIcon ? "i"
+                                                                 : "?",
                     icon.toNearestInt().withTrimmedTop (warning ? 10 : 0), juce::Justification::centred, false);
     }
 
     g.setColour (alert.findColour (juce::AlertWindow::textColourId));
     textLayout.draw (g, juce::Rectangle<int> (iconSpace + 1, 30, alert.getWidth() - 2,
-                                              alert.getHeight() - getAlertWindowButtonHeight() - 20).toFloat());
+                                              alert.getHeight() - getAlertWindowButtonHeight() - 20)
+                            .toFloat());
 }
 
-juce::Font LookAndFeel::getAlertWindowTitleFont()   { return fontForRole (TypeRole::heading); }
-juce::Font LookAndFeel::getAlertWindowMessageFont() { return fontForRole (TypeRole::body); }
-juce::Font LookAndFeel::getAlertWindowFont()        { return fontForRole (TypeRole::body); }
-juce::Font LookAndFeel::getPopupMenuFont()          { return fontForRole (TypeRole::body); }
-
-void LookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool isButtonDown,
-                                int, int, int, int, juce::ComboBox& box)
+juce::Font LookAndFeel::getAlertWindowTitleFont()
 {
-    drawChip (g, { 0.0f, 0.0f, (float) width, (float) height }, box.isMouseOver (false), isButtonDown,
-              false, showsFocusRing (box), box.isEnabled());
+    return fontForRole (TypeRole::heading);
+}
+juce::Font LookAndFeel::getAlertWindowMessageFont()
+{
+    return fontForRole (TypeRole::body);
+}
+juce::Font LookAndFeel::getAlertWindowFont()
+{
+    return fontForRole (TypeRole::body);
+}
+juce::Font LookAndFeel::getPopupMenuFont()
+{
+    return fontForRole (TypeRole::body);
+}
+
+void LookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool isButtonDown, int, int, int, int,
+                                juce::ComboBox& box)
+{
+    drawChip (g, { 0.0f, 0.0f, (float) width, (float) height }, box.isMouseOver (false), isButtonDown, false,
+              showsFocusRing (box), box.isEnabled());
 
     const auto x = (float) width - (isCompact (box) ? 8.0f : 14.0f);
     const auto y = (float) height * 0.5f;

@@ -20,7 +20,7 @@ void colourTextField (juce::TextEditor& field, juce::Colour background, juce::Co
 void styleValueEntry (juce::TextEditor& field)
 {
     field.setFont (fontForRole (TypeRole::value));
-    colourTextField (field, Palette::control.fill, Palette::control.text, Palette::control.borderHover, Palette::border.focus,
-                     Palette::border.focus);
+    colourTextField (field, Palette::control.fill, Palette::control.text, Palette::control.borderHover,
+                     Palette::border.focus, Palette::border.focus);
 }
 } // namespace vorlans::ui

@@ -32,10 +32,26 @@ bool isCleanUtf8 (const juce::uint8* data, size_t size)
         int extra = 0;
         juce::uint32 value = 0, minimum = 0;
 
-        if ((lead & 0xe0) == 0xc0)      { extra = 1; value = lead & 0x1fu; minimum = 0x80; }
-        else if ((lead & 0xf0) == 0xe0) { extra = 2; value = lead & 0x0fu; minimum = 0x800; }
-        else if ((lead & 0xf8) == 0xf0) { extra = 3; value = lead & 0x07u; minimum = 0x10000; }
-        else return false;
+        if ((lead & 0xe0) == 0xc0)
+        {
+            extra = 1;
+            value = lead & 0x1fu;
+            minimum = 0x80;
+        }
+        else if ((lead & 0xf0) == 0xe0)
+        {
+            extra = 2;
+            value = lead & 0x0fu;
+            minimum = 0x800;
+        }
+        else if ((lead & 0xf8) == 0xf0)
+        {
+            extra = 3;
+            value = lead & 0x07u;
+            minimum = 0x10000;
+        }
+        else
+            return false;
 
         if (i + (size_t) extra >= size)
             return false;
@@ -71,9 +87,9 @@ class JsonScanner
 {
 public:
     JsonScanner (juce::String::CharPointerType text, int maxDepthToUse)
-        : p (text), maxDepth (maxDepthToUse)
-    {
-    }
+        : p (text),
+          maxDepth (maxDepthToUse)
+    {}
 
     /** Empty when the parser may read the text. */
     juce::String scan()
@@ -105,7 +121,10 @@ private:
     static constexpr int maxIntegerDigits = 18;
     static constexpr int maxExponentDigits = 4;
 
-    static bool isSpace (juce::juce_wchar c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+    static bool isSpace (juce::juce_wchar c)
+    {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    }
     static bool isDigit (juce::juce_wchar c) { return c >= '0' && c <= '9'; }
     static juce::String notJson() { return "the text is not valid JSON"; }
 
@@ -201,8 +220,7 @@ private:
         switch (c)
         {
             case '{':
-            case '[':
-                return open (c);
+            case '[': return open (c);
 
             case '"':
             case '\'':
@@ -213,16 +231,13 @@ private:
                 return problem;
             }
 
-            case '-':
-                skipSpace();
-                return isDigit (*p) ? number() : notJson();
+            case '-': skipSpace(); return isDigit (*p) ? number() : notJson();
 
             case 't': return literal ("rue");
             case 'f': return literal ("alse");
             case 'n': return literal ("ull");
 
-            default:
-                return notJson();
+            default: return notJson();
         }
     }
 
@@ -298,7 +313,8 @@ private:
             return isSpace (c) || c == ',' || c == '}' || c == ']' || c == 0 ? juce::String() : notJson();
 
         if (c == '.')
-            for (++p; isDigit (*p); ++p) {}
+            for (++p; isDigit (*p); ++p)
+            {}
 
         if (*p == 'e' || *p == 'E')
         {
@@ -329,8 +345,9 @@ private:
 juce::String colourText (juce::Colour colour)
 {
     const auto argb = colour.getARGB();
-    return "#" + (colour.isOpaque() ? juce::String::toHexString ((int) (argb & 0xffffffu)).paddedLeft ('0', 6)
-                                    : juce::String::toHexString ((int) argb).paddedLeft ('0', 8));
+    return "#"
+           + (colour.isOpaque() ? juce::String::toHexString ((int) (argb & 0xffffffu)).paddedLeft ('0', 6)
+                                : juce::String::toHexString ((int) argb).paddedLeft ('0', 8));
 }
 } // namespace
 

@@ -22,16 +22,16 @@ juce::Typeface::Ptr loadFace (const char* data, int size)
 
 // The caption face also carries the display role; a family is only the system fallback.
 const TypeSpec roleSpecs[TypeRole::count] = {
-    { 2, "Inter", "Semi Bold", 20.0f, 0.0f, false },       // title
-    { 3, "Inter", "Bold", 18.0f, 0.0f, false },            // heading
-    { 2, "Inter", "Medium", 13.0f, 0.5f, true },           // section
-    { 0, "Inter", "Regular", 14.0f, 0.0f, false },         // body
-    { 0, "Inter", "Regular", 11.0f, 0.0f, false },         // small
-    { 4, "Noto Mono", "Regular", 11.0f, 0.0f, false },     // value
-    { 5, "Inter", "Medium", 10.0f, 1.2f, true },           // label
-    { 5, "Inter", "Medium", 10.0f, 0.5f, true },           // micro: tighter, not smaller
-    { 5, "Inter", "Medium", 10.0f, 1.2f, true },           // tag
-    { 5, "Inter", "Bold", 28.0f, 0.0f, false },            // display
+    { 2, "Inter", "Semi Bold", 20.0f, 0.0f, false },   // title
+    { 3, "Inter", "Bold", 18.0f, 0.0f, false },        // heading
+    { 2, "Inter", "Medium", 13.0f, 0.5f, true },       // section
+    { 0, "Inter", "Regular", 14.0f, 0.0f, false },     // body
+    { 0, "Inter", "Regular", 11.0f, 0.0f, false },     // small
+    { 4, "Noto Mono", "Regular", 11.0f, 0.0f, false }, // value
+    { 5, "Inter", "Medium", 10.0f, 1.2f, true },       // label
+    { 5, "Inter", "Medium", 10.0f, 0.5f, true },       // micro: tighter, not smaller
+    { 5, "Inter", "Medium", 10.0f, 1.2f, true },       // tag
+    { 5, "Inter", "Bold", 28.0f, 0.0f, false },        // display
 };
 } // namespace
 
@@ -40,12 +40,40 @@ juce::Typeface::Ptr typefaceFor (int face)
     // One static per face: thread-safe one-time parsing, released at process exit.
     switch (face)
     {
-        case 0: { static const juce::Typeface::Ptr t = loadFace (BinaryData::SohneBuch_otf, BinaryData::SohneBuch_otfSize); return t; }
-        case 1: { static const juce::Typeface::Ptr t = loadFace (BinaryData::SohneBuchKursiv_otf, BinaryData::SohneBuchKursiv_otfSize); return t; }
-        case 2: { static const juce::Typeface::Ptr t = loadFace (BinaryData::SohneHalbfett_otf, BinaryData::SohneHalbfett_otfSize); return t; }
-        case 3: { static const juce::Typeface::Ptr t = loadFace (BinaryData::SohneFett_otf, BinaryData::SohneFett_otfSize); return t; }
-        case 4: { static const juce::Typeface::Ptr t = loadFace (BinaryData::SohneBreitBuch_otf, BinaryData::SohneBreitBuch_otfSize); return t; }
-        case 5: { static const juce::Typeface::Ptr t = loadFace (BinaryData::SohneBreitFett_otf, BinaryData::SohneBreitFett_otfSize); return t; }
+        case 0:
+        {
+            static const juce::Typeface::Ptr t = loadFace (BinaryData::SohneBuch_otf, BinaryData::SohneBuch_otfSize);
+            return t;
+        }
+        case 1:
+        {
+            static const juce::Typeface::Ptr t =
+                loadFace (BinaryData::SohneBuchKursiv_otf, BinaryData::SohneBuchKursiv_otfSize);
+            return t;
+        }
+        case 2:
+        {
+            static const juce::Typeface::Ptr t =
+                loadFace (BinaryData::SohneHalbfett_otf, BinaryData::SohneHalbfett_otfSize);
+            return t;
+        }
+        case 3:
+        {
+            static const juce::Typeface::Ptr t = loadFace (BinaryData::SohneFett_otf, BinaryData::SohneFett_otfSize);
+            return t;
+        }
+        case 4:
+        {
+            static const juce::Typeface::Ptr t =
+                loadFace (BinaryData::SohneBreitBuch_otf, BinaryData::SohneBreitBuch_otfSize);
+            return t;
+        }
+        case 5:
+        {
+            static const juce::Typeface::Ptr t =
+                loadFace (BinaryData::SohneBreitFett_otf, BinaryData::SohneBreitFett_otfSize);
+            return t;
+        }
         default: return {};
     }
 }

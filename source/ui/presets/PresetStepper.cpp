@@ -3,9 +3,9 @@
 namespace vorlans::ui
 {
 PresetStepper::PresetStepper (VorlansAudioProcessor& p, const vorlans::presets::Catalogue& c)
-    : processor (p), catalogue (c)
-{
-}
+    : processor (p),
+      catalogue (c)
+{}
 
 bool PresetStepper::loadPresetAt (int number)
 {

@@ -4,8 +4,7 @@ namespace vorlans::ui
 {
 UserPresetActions::UserPresetActions (VorlansAudioProcessor& p)
     : processor (p)
-{
-}
+{}
 
 void UserPresetActions::loadPresetFromFile()
 {
@@ -13,9 +12,7 @@ void UserPresetActions::loadPresetFromFile()
     folder.createDirectory();
 
     dialogs->chooseFileToLoad (folder, whileAlive<juce::File> ([] (UserPresetActions& actions, juce::File file)
-    {
-        actions.loadUserPresetFile (file);
-    }));
+                                                               { actions.loadUserPresetFile (file); }));
 }
 
 bool UserPresetActions::loadUserPresetFile (const juce::File& file)
@@ -50,11 +47,12 @@ void UserPresetActions::saveCurrentPreset (bool saveAs)
         return;
     }
 
-    dialogs->askForName (name, whileAlive<juce::String> ([] (UserPresetActions& actions, juce::String typed)
-    {
-        if (typed.trim().isNotEmpty())
-            actions.saveUnderName (typed.trim());
-    }));
+    dialogs->askForName (name, whileAlive<juce::String> (
+                                   [] (UserPresetActions& actions, juce::String typed)
+                                   {
+                                       if (typed.trim().isNotEmpty())
+                                           actions.saveUnderName (typed.trim());
+                                   }));
 }
 
 void UserPresetActions::saveUnderName (const juce::String& displayName)
@@ -65,11 +63,12 @@ void UserPresetActions::saveUnderName (const juce::String& displayName)
     // replaced without asking.
     if (file.exists() && userPresetSource (file) != processor.getPresetSource())
     {
-        dialogs->confirmReplace (file, whileAlive<bool> ([displayName] (UserPresetActions& actions, bool replace)
-        {
-            if (replace)
-                actions.writeUserPresetFile (displayName);
-        }));
+        dialogs->confirmReplace (file, whileAlive<bool> (
+                                           [displayName] (UserPresetActions& actions, bool replace)
+                                           {
+                                               if (replace)
+                                                   actions.writeUserPresetFile (displayName);
+                                           }));
         return;
     }
 

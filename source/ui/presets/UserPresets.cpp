@@ -164,9 +164,7 @@ void PresetDialogs::chooseFileToLoad (const juce::File& folder, std::function<vo
 
     chooser->launchAsync (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
                           [chooser, answer = std::move (answer)] (const juce::FileChooser& finished)
-                          {
-                              answer (finished.getResult());
-                          });
+                          { answer (finished.getResult()); });
 }
 
 void PresetDialogs::askForName (const juce::String& initialName, std::function<void (juce::String)> answer)
@@ -177,11 +175,15 @@ void PresetDialogs::askForName (const juce::String& initialName, std::function<v
     window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
 
     // The callback owns the window and deletes it with whatever answer comes.
-    window->enterModalState (true, juce::ModalCallbackFunction::create ([window, answer = std::move (answer)] (int result)
-    {
-        const std::unique_ptr<juce::AlertWindow> owned (window);
-        answer (result == 1 ? owned->getTextEditorContents ("name").trim() : juce::String());
-    }), false);
+    window->enterModalState (true,
+                             juce::ModalCallbackFunction::create (
+                                 [window, answer = std::move (answer)] (int result)
+                                 {
+                                     const std::unique_ptr<juce::AlertWindow> owned (window);
+                                     answer (result == 1 ? owned->getTextEditorContents ("name").trim()
+                                                         : juce::String());
+                                 }),
+                             false);
 
     if (auto* field = window->getTextEditor ("name"); field != nullptr && field->isShowing())
         field->grabKeyboardFocus();
@@ -195,11 +197,14 @@ void PresetDialogs::confirmReplace (const juce::File& file, std::function<void (
     window->addButton ("Replace", 1, juce::KeyPress (juce::KeyPress::returnKey));
     window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
 
-    window->enterModalState (true, juce::ModalCallbackFunction::create ([window, answer = std::move (answer)] (int result)
-    {
-        const std::unique_ptr<juce::AlertWindow> owned (window);
-        answer (result == 1);
-    }), false);
+    window->enterModalState (true,
+                             juce::ModalCallbackFunction::create (
+                                 [window, answer = std::move (answer)] (int result)
+                                 {
+                                     const std::unique_ptr<juce::AlertWindow> owned (window);
+                                     answer (result == 1);
+                                 }),
+                             false);
 }
 
 void PresetDialogs::tellWriteFailed (const juce::File& file, const juce::String& reason)

@@ -6,8 +6,7 @@ namespace vorlans::ui
 {
 EditorSettings::EditorSettings()
     : file (openSettingsFile())
-{
-}
+{}
 
 float EditorSettings::storedDisplayScale() const
 {

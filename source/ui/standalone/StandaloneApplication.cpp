@@ -10,11 +10,11 @@
 
 #if JucePlugin_Build_Standalone && JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP
 
-#include "ui/wiring/SettingsFile.h"
+    #include "ui/wiring/SettingsFile.h"
 
-#include <juce_audio_plugin_client/juce_audio_plugin_client.h>
-#include <juce_audio_utils/juce_audio_utils.h>
-#include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
+    #include <juce_audio_plugin_client/juce_audio_plugin_client.h>
+    #include <juce_audio_utils/juce_audio_utils.h>
+    #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 
 namespace vorlans::ui
 {
@@ -50,8 +50,7 @@ public:
         mainWindow = std::make_unique<StandaloneWindow> (
             getApplicationName(),
             juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
-            settings.get(),
-            false);
+            settings.get(), false);
         mainWindow->setVisible (true);
     }
 
@@ -74,11 +73,12 @@ public:
 
         if (juce::ModalComponentManager::getInstance()->cancelAllModalComponents())
         {
-            juce::Timer::callAfterDelay (100, []
-            {
-                if (auto* app = juce::JUCEApplicationBase::getInstance())
-                    app->systemRequestedQuit();
-            });
+            juce::Timer::callAfterDelay (100,
+                                         []
+                                         {
+                                             if (auto* app = juce::JUCEApplicationBase::getInstance())
+                                                 app->systemRequestedQuit();
+                                         });
         }
         else
         {

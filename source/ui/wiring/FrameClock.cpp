@@ -70,7 +70,8 @@ void FrameClock::followWindow()
         stopTimer();
 
         if (vblank == nullptr)
-            vblank = std::make_unique<juce::VBlankAttachment> (&owner, [this] { tick (juce::Time::getMillisecondCounterHiRes()); });
+            vblank = std::make_unique<juce::VBlankAttachment> (&owner, [this]
+                                                               { tick (juce::Time::getMillisecondCounterHiRes()); });
 
         return;
     }

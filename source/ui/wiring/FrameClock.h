@@ -16,8 +16,7 @@ namespace vorlans::ui
     after them; so the clock adds no wake of its own. While the owner has no window (not
     yet shown, or rendered off screen), a timer of its own at baseHz drives it. Message
     thread only. */
-class FrameClock : private juce::ComponentListener,
-                   private juce::Timer
+class FrameClock : private juce::ComponentListener, private juce::Timer
 {
 public:
     static constexpr int baseHz = 60;

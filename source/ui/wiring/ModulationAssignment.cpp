@@ -139,14 +139,16 @@ juce::String modulationTooltip (VorlansAudioProcessor& processor, int destinatio
         const auto slotDestination = getChoiceIndex (tree, ParameterIds::matrixSlot (slot).destination);
         const auto source = getChoiceIndex (tree, ParameterIds::matrixSlot (slot).source);
 
-        if (slotDestination < 0 || source < 0 || slotDestination != destination || source < 1 || source >= ModSource::count)
+        if (slotDestination < 0 || source < 0 || slotDestination != destination || source < 1
+            || source >= ModSource::count)
             continue;
 
         const auto* raw = tree.getRawParameterValue (ParameterIds::matrixSlot (slot).amount);
         const auto percent = juce::roundToInt ((raw != nullptr ? raw->load() : 0.0f) * 100.0f);
 
-        return "Modulating: " + modSourceDisplayNames()[source - 1] + juce::String (juce::CharPointer_UTF8 (" \xc2\xb7 "))
-             + (percent >= 0 ? "+" : "") + juce::String (percent) + " %";
+        return "Modulating: " + modSourceDisplayNames()[source - 1]
+               + juce::String (juce::CharPointer_UTF8 (" \xc2\xb7 ")) + (percent >= 0 ? "+" : "")
+               + juce::String (percent) + " %";
     }
 
     return {};

@@ -12,7 +12,7 @@ struct SourceRow
 {
     const char* identifier;
     const char* displayName;
-    juce::Colour Palette::Source::* colour;
+    juce::Colour Palette::Source::*colour;
 };
 
 // Sources 1 to 7 in index order.
@@ -30,9 +30,29 @@ static_assert (sourceRows.size() == ModSource::count - 1);
 
 // Destinations 0 to 22 in index order.
 const std::array<const char*, ModDestination::count> destinationNames { {
-    "Off", "Filter cutoff", "Drive", "Amp", "OSC 1 DCW", "OSC 2 DCW", "Sub level", "Pitch", "OSC 1 level",
-    "OSC 2 level", "OSC 2 detune", "OSC 2 detune Hz", "OSC 2 phase", "Sub DCW", "Filter resonance",
-    "Filter envelope", "Drift", "LFO 1 rate", "LFO 1 depth", "Output", "Noise level", "OSC 1 PW", "OSC 2 PW",
+    "Off",
+    "Filter cutoff",
+    "Drive",
+    "Amp",
+    "OSC 1 DCW",
+    "OSC 2 DCW",
+    "Sub level",
+    "Pitch",
+    "OSC 1 level",
+    "OSC 2 level",
+    "OSC 2 detune",
+    "OSC 2 detune Hz",
+    "OSC 2 phase",
+    "Sub DCW",
+    "Filter resonance",
+    "Filter envelope",
+    "Drift",
+    "LFO 1 rate",
+    "LFO 1 depth",
+    "Output",
+    "Noise level",
+    "OSC 1 PW",
+    "OSC 2 PW",
 } };
 } // namespace
 

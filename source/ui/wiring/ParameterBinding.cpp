@@ -26,9 +26,12 @@ juce::NormalisableRange<double> sliderRangeOf (const juce::RangedAudioParameter&
 
     juce::NormalisableRange<double> result {
         (double) range.start, (double) range.end,
-        [withEnds] (double start, double end, double normalised) mutable { return (double) withEnds (start, end).convertFrom0to1 ((float) normalised); },
-        [withEnds] (double start, double end, double value) mutable { return (double) withEnds (start, end).convertTo0to1 ((float) value); },
-        [withEnds] (double start, double end, double value) mutable { return (double) withEnds (start, end).snapToLegalValue ((float) value); }
+        [withEnds] (double start, double end, double normalised) mutable
+        { return (double) withEnds (start, end).convertFrom0to1 ((float) normalised); },
+        [withEnds] (double start, double end, double value) mutable
+        { return (double) withEnds (start, end).convertTo0to1 ((float) value); },
+        [withEnds] (double start, double end, double value) mutable
+        { return (double) withEnds (start, end).snapToLegalValue ((float) value); }
     };
 
     result.interval = range.interval;
@@ -41,8 +44,7 @@ juce::NormalisableRange<double> sliderRangeOf (const juce::RangedAudioParameter&
 ParameterBinding::ParameterBinding (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId)
     : parameter (parameterOf (state, parameterId)),
       undoManager (state.undoManager)
-{
-}
+{}
 
 void ParameterBinding::follow()
 {
@@ -59,12 +61,14 @@ void ParameterBinding::beginGesture()
 }
 
 //==============================================================================
-SliderBinding::SliderBinding (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, juce::Slider& s)
+SliderBinding::SliderBinding (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId,
+                              juce::Slider& s)
     : ParameterBinding (state, parameterId),
       slider (s)
 {
     auto& p = parameter;
-    slider.valueFromTextFunction = [&p] (const juce::String& text) { return (double) p.convertFrom0to1 (p.getValueForText (text)); };
+    slider.valueFromTextFunction = [&p] (const juce::String& text)
+    { return (double) p.convertFrom0to1 (p.getValueForText (text)); };
     slider.textFromValueFunction = [&p] (double value) { return p.getText (p.convertTo0to1 ((float) value), 0); };
     slider.setDoubleClickReturnValue (true, parameter.convertFrom0to1 (parameter.getDefaultValue()));
     slider.setNormalisableRange (sliderRangeOf (parameter));
@@ -107,7 +111,8 @@ void SliderBinding::sliderDragEnded (juce::Slider*)
 }
 
 //==============================================================================
-ButtonBinding::ButtonBinding (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, juce::Button& b)
+ButtonBinding::ButtonBinding (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId,
+                              juce::Button& b)
     : ParameterBinding (state, parameterId),
       button (b)
 {

@@ -40,8 +40,7 @@ private:
 /** Binds a slider to a parameter as JUCE's SliderAttachment does: the slider takes the
     parameter's range, value texts and default (its double-click value), a drag is one
     change gesture, and the slider follows the parameter. */
-class SliderBinding : public ParameterBinding,
-                      private juce::Slider::Listener
+class SliderBinding : public ParameterBinding, private juce::Slider::Listener
 {
 public:
     SliderBinding (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, juce::Slider& slider);
@@ -58,8 +57,7 @@ private:
 
 /** Binds a toggle button to a bool parameter as JUCE's ButtonAttachment does: a click is one
     change gesture, and the toggle follows the parameter. */
-class ButtonBinding : public ParameterBinding,
-                      private juce::Button::Listener
+class ButtonBinding : public ParameterBinding, private juce::Button::Listener
 {
 public:
     ButtonBinding (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, juce::Button& button);

@@ -118,9 +118,9 @@ void ParameterRefresh::PollDriver::poll()
 
 //==============================================================================
 ParameterRefresh::ParameterRefresh (std::function<void()> refreshFunction, OnMessageThread whenOnMessageThread)
-    : refresh (std::move (refreshFunction)), onMessageThread (whenOnMessageThread)
-{
-}
+    : refresh (std::move (refreshFunction)),
+      onMessageThread (whenOnMessageThread)
+{}
 
 ParameterRefresh::~ParameterRefresh()
 {

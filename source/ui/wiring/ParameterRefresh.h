@@ -13,8 +13,9 @@ namespace vorlans::ui
     the refresh at once. Hosts set parameters inside their audio callback, where posting a
     message can allocate (JUCE's queue frees its storage whenever it runs empty), so a
     change on any other thread only sets a flag, which a shared message-thread poll (an
-    editor's frame clock, or a timer of its own) picks up within a frame; telling the threads apart takes no lock there either. A refresh still waiting when the object goes is dropped with it, so
-    an owner that holds it as a member is never called once gone. */
+    editor's frame clock, or a timer of its own) picks up within a frame; telling the threads apart takes no lock there
+   either. A refresh still waiting when the object goes is dropped with it, so an owner that holds it as a member is
+   never called once gone. */
 class ParameterRefresh : private juce::AudioProcessorValueTreeState::Listener,
                          private juce::AudioProcessorParameter::Listener,
                          private juce::AsyncUpdater

@@ -95,9 +95,9 @@ juce::Result parseSettingsDocument (const char* data, std::size_t size, juce::St
             continue;
 
         // As JUCE's reader takes it: a child element as one line of text, else "val".
-        const auto value = element->getFirstChildElement() != nullptr
-                               ? element->getFirstChildElement()->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader())
-                               : element->getStringAttribute ("val");
+        const auto value = element->getFirstChildElement() != nullptr ? element->getFirstChildElement()->toString (
+                               juce::XmlElement::TextFormat().singleLine().withoutHeader())
+                                                                      : element->getStringAttribute ("val");
 
         // A value that JUCE would parse again, unguarded, is left out on its own.
         if (readAsXmlByJuce (value))
@@ -133,7 +133,8 @@ SettingsFile::~SettingsFile()
     stopTimer();
 
     if (unwritten && ! writeMerged (closingLockTimeoutMs))
-        juce::Logger::writeToLog (file.getFullPathName() + ": settings not written: the file stayed locked or could not be written");
+        juce::Logger::writeToLog (file.getFullPathName()
+                                  + ": settings not written: the file stayed locked or could not be written");
 }
 
 SettingsFile::Read SettingsFile::readFile (juce::StringPairArray& values)
@@ -160,8 +161,9 @@ SettingsFile::Read SettingsFile::readFile (juce::StringPairArray& values)
     const auto aside = file.getSiblingFile (file.getFileName() + ".refused").getNonexistentSibling();
     const auto moved = file.moveFileTo (aside);
     blocked = ! moved;
-    juce::Logger::writeToLog (file.getFullPathName() + ": document refused: " + result.getErrorMessage()
-                              + (moved ? "; kept as " + aside.getFileName() : juce::String ("; it could not be moved aside")));
+    juce::Logger::writeToLog (
+        file.getFullPathName() + ": document refused: " + result.getErrorMessage()
+        + (moved ? "; kept as " + aside.getFileName() : juce::String ("; it could not be moved aside")));
     return Read::refused;
 }
 
@@ -231,8 +233,9 @@ bool SettingsFile::writeMerged (int timeoutMs)
             // JUCE's format: a value that is XML is stored as a child element.
             juce::String problem;
             const auto valueBytes = value.toRawUTF8();
-            auto child = readAsXmlByJuce (value) ? parseGuardedXml (valueBytes, std::strlen (valueBytes), problem, settingsLimits())
-                                                 : nullptr;
+            auto child = readAsXmlByJuce (value)
+                             ? parseGuardedXml (valueBytes, std::strlen (valueBytes), problem, settingsLimits())
+                             : nullptr;
 
             if (child != nullptr)
                 element->addChildElement (child.release());

@@ -45,8 +45,7 @@ juce::Result parseSettingsDocument (const char* data, std::size_t size, juce::St
     file that is refused (not a regular file, over 1 MB, or not a document that reads safely)
     is moved aside as "Vorlans.settings.refused", with one log line, and the object starts
     with no keys; the next write makes a new file. */
-class SettingsFile : public juce::PropertySet,
-                     private juce::Timer
+class SettingsFile : public juce::PropertySet, private juce::Timer
 {
 public:
     explicit SettingsFile (const juce::File& file);

@@ -24,13 +24,14 @@ struct EditorAutomation : EditorFixture
     {
         BlockCost cost;
 
-        std::thread audio ([&]
-        {
-            ScopedAllocationCounter counter;
-            parameter.setValueNotifyingHost (normalisedValue);
-            harness.process (notes);
-            cost = { counter.count(), counter.lockCount(), counter.writeCount() };
-        });
+        std::thread audio (
+            [&]
+            {
+                ScopedAllocationCounter counter;
+                parameter.setValueNotifyingHost (normalisedValue);
+                harness.process (notes);
+                cost = { counter.count(), counter.lockCount(), counter.writeCount() };
+            });
 
         audio.join();
         return cost;

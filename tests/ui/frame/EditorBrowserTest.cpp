@@ -37,7 +37,8 @@ std::vector<float> parameterValues (VorlansAudioProcessor& processor)
 }
 } // namespace
 
-struct EditorBrowser : EditorFixture {};
+struct EditorBrowser : EditorFixture
+{};
 
 TEST_F (EditorBrowser, ReturnInTheBrowserLoadsThePresetSetsItsIdentityAndGoesBackToThePage)
 {

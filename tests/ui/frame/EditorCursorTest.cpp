@@ -20,15 +20,14 @@ void collectGifCursors (juce::Component& component, juce::StringArray& found)
 } // namespace
 
 struct DragCursorInTheEditor : EditorFixture
-{
-};
+{};
 
 TEST_F (DragCursorInTheEditor, NoComponentShowsACursorThatJuceDecodesFromAGif)
 {
     auto& e = open();
 
-    for (const auto view : { vorlans::ui::Editor::View::synth, vorlans::ui::Editor::View::browse, vorlans::ui::Editor::View::settings,
-                             vorlans::ui::Editor::View::matrix })
+    for (const auto view : { vorlans::ui::Editor::View::synth, vorlans::ui::Editor::View::browse,
+                             vorlans::ui::Editor::View::settings, vorlans::ui::Editor::View::matrix })
     {
         e.setViewMode (view);
         juce::StringArray found;
@@ -43,7 +42,8 @@ TEST_F (DragCursorInTheEditor, NoComponentShowsACursorThatJuceDecodesFromAGif)
         if (dynamic_cast<vorlans::ui::widgets::SourceChip*> (&component) != nullptr)
         {
             ++chips;
-            EXPECT_NE (component.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::NormalCursor)) << component.getTitle();
+            EXPECT_NE (component.getMouseCursor(), juce::MouseCursor (juce::MouseCursor::NormalCursor))
+                << component.getTitle();
         }
 
         for (auto* child : component.getChildren())

@@ -81,7 +81,8 @@ TEST_F (KnobRegistry, TwoEditorsEachMarkOnlyTheirOwnKnobsAndClosingOneKeepsTheOt
         older->editor.refresh();
         EXPECT_TRUE (newer->cutoff.isModulated()) << "tick " << tick;
         EXPECT_NEAR (newer->cutoff.getLiveModulation(), 0.75, 1e-6) << "tick " << tick;
-        EXPECT_FALSE (older->cutoff.isModulated()) << "tick " << tick << ": another instance's matrix is not this knob's";
+        EXPECT_FALSE (older->cutoff.isModulated())
+            << "tick " << tick << ": another instance's matrix is not this knob's";
         EXPECT_EQ (older->cutoff.getLiveModulation(), 0.5) << "tick " << tick;
     }
 
@@ -91,7 +92,8 @@ TEST_F (KnobRegistry, TwoEditorsEachMarkOnlyTheirOwnKnobsAndClosingOneKeepsTheOt
     newer.reset();
     older->editor.refresh();
 
-    EXPECT_EQ (liveEntriesAmong ({ olderCutoff, olderResonance }), (std::vector<juce::Component*> { olderCutoff, olderResonance }));
+    EXPECT_EQ (liveEntriesAmong ({ olderCutoff, olderResonance }),
+               (std::vector<juce::Component*> { olderCutoff, olderResonance }));
     EXPECT_EQ (matrix::knobRegistry().size(), liveEntries().size()) << "the timer pruned the closed editor's knobs";
 
     for (const auto& entry : matrix::knobRegistry())
@@ -102,7 +104,8 @@ TEST_F (KnobRegistry, TwoEditorsEachMarkOnlyTheirOwnKnobsAndClosingOneKeepsTheOt
     EXPECT_TRUE (older->resonance.isModulated()) << "the remaining editor still refreshes its knobs";
 
     older->resonance.handleMenuResult (7);
-    EXPECT_EQ (older->editor.viewMode, Editor::View::matrix) << "the newer editor handed the reveal hook back when it closed";
+    EXPECT_EQ (older->editor.viewMode, Editor::View::matrix)
+        << "the newer editor handed the reveal hook back when it closed";
 }
 
 TEST_F (KnobRegistry, RevealInMatrixOpensTheNewestEditorsMatrix)

@@ -92,7 +92,8 @@ TEST_F (EditorLegibility, RendersEveryOfferedScaleInADarkALightAndAColouredTheme
         {
             e.setDisplayScale (scale);
             const auto image = snapshot (e);
-            const auto file = juce::String ("editor-") + theme + "-" + juce::String (juce::roundToInt (scale * 100)) + ".png";
+            const auto file =
+                juce::String ("editor-") + theme + "-" + juce::String (juce::roundToInt (scale * 100)) + ".png";
             writeArtefactPng (image, file);
 
             ASSERT_EQ (image.getWidth(), juce::roundToInt (1332 * scale)) << file;
@@ -167,7 +168,8 @@ TEST_F (EditorLegibility, EverySurfaceTheEditorOpensTakesTheThemesColours)
         EXPECT_EQ (look.findColour (id), colour) << juce::String::toHexString (id);
 
     e.selectTheme ("bunkerBloom");
-    EXPECT_EQ (look.findColour (juce::PopupMenu::backgroundColourId), Palette::bg.panel) << "a live switch reaches them too";
+    EXPECT_EQ (look.findColour (juce::PopupMenu::backgroundColourId), Palette::bg.panel)
+        << "a live switch reaches them too";
 
     // The browser's search field was built before the stored theme was applied.
     e.setViewMode (Editor::View::browse);
@@ -253,8 +255,10 @@ TEST_F (EditorLegibility, ZeroAndEightDifferInTheValueAndCaptionFacesAtTheSmalle
             for (int x = 0; x < eight.getWidth(); ++x)
                 if (eight.getPixelAt (x, y).getBrightness() > 0.3f)
                 {
-                    left = juce::jmin (left, x); right = juce::jmax (right, x);
-                    top = juce::jmin (top, y); bottom = juce::jmax (bottom, y);
+                    left = juce::jmin (left, x);
+                    right = juce::jmax (right, x);
+                    top = juce::jmin (top, y);
+                    bottom = juce::jmax (bottom, y);
                 }
 
         ASSERT_LT (left, right) << role;
@@ -271,7 +275,8 @@ TEST_F (EditorLegibility, ZeroAndEightDifferInTheValueAndCaptionFacesAtTheSmalle
         };
 
         EXPECT_LT (brightness (zero), 0.25f) << "role " << role << ": the middle of the zero is open";
-        EXPECT_GT (brightness (eight), brightness (zero) + 0.3f) << "role " << role << ": the eight has its waist there";
+        EXPECT_GT (brightness (eight), brightness (zero) + 0.3f)
+            << "role " << role << ": the eight has its waist there";
     }
 }
 
@@ -288,8 +293,10 @@ TEST (FocusRing, AKnobsRingIsWholeInsideItsBoundsLikeAChips)
         knob.showFocus = focused;
         const auto image = renderComponent (knob, Palette::bg.surface);
         const auto bounds = image.getBounds();
-        const juce::Rectangle<int> edges[] = { bounds.withHeight (2).reduced (6, 0), bounds.withTrimmedTop (bounds.getHeight() - 2).reduced (6, 0),
-                                               bounds.withWidth (2).reduced (0, 6), bounds.withTrimmedLeft (bounds.getWidth() - 2).reduced (0, 6) };
+        const juce::Rectangle<int> edges[] = { bounds.withHeight (2).reduced (6, 0),
+                                               bounds.withTrimmedTop (bounds.getHeight() - 2).reduced (6, 0),
+                                               bounds.withWidth (2).reduced (0, 6),
+                                               bounds.withTrimmedLeft (bounds.getWidth() - 2).reduced (0, 6) };
 
         for (const auto& edge : edges)
         {
@@ -337,11 +344,11 @@ TEST (DisplayScaleFit, TheLargestScaleWhoseWindowFitsTheScreen)
 
     const Row rows[] = {
         { { 0, 0, 2560, 1440 }, { 30, 4, 4, 4 }, 1.5f },
-        { { 0, 0, 1920, 1200 }, { 30, 4, 4, 4 }, 1.25f },  // 1998 x 1350 does not fit
-        { { 0, 0, 1920, 1080 }, { 30, 4, 4, 4 }, 1.0f },   // nor does 1665 x 1125
-        { { 0, 0, 1920, 1125 }, {}, 1.25f },               // exactly fits without a frame
+        { { 0, 0, 1920, 1200 }, { 30, 4, 4, 4 }, 1.25f }, // 1998 x 1350 does not fit
+        { { 0, 0, 1920, 1080 }, { 30, 4, 4, 4 }, 1.0f },  // nor does 1665 x 1125
+        { { 0, 0, 1920, 1125 }, {}, 1.25f },              // exactly fits without a frame
         { { 0, 0, 1366, 768 }, { 30, 4, 4, 4 }, 0.75f },
-        { { 0, 0, 800, 600 }, {}, 0.75f },                 // nothing fits: the smallest
+        { { 0, 0, 800, 600 }, {}, 0.75f }, // nothing fits: the smallest
     };
 
     for (const auto& row : rows)
@@ -379,7 +386,8 @@ TEST_F (EditorLegibility, TheBrowserHasAVisibleWayBackAndNoBrightLoadWithoutASel
     e.setViewMode (Editor::View::browse);
 
     auto buttons = findAll<juce::TextButton> (findChild<BrowseView> (e, "browser"));
-    auto back = std::find_if (buttons.begin(), buttons.end(), [] (auto* b) { return b->getButtonText() == LookAndFeel::closeSymbol(); });
+    auto back = std::find_if (buttons.begin(), buttons.end(),
+                              [] (auto* b) { return b->getButtonText() == LookAndFeel::closeSymbol(); });
     ASSERT_NE (back, buttons.end());
     EXPECT_TRUE ((*back)->isShowing() || ! e.isShowing());
     EXPECT_FALSE ((*back)->getTooltip().isEmpty());

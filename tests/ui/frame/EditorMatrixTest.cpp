@@ -26,10 +26,7 @@ constexpr int revealItem = 7;
 
 struct EditorMatrix : EditorFixture
 {
-    EditorMatrix()
-    {
-        matrix::pruneKnobRegistry();
-    }
+    EditorMatrix() { matrix::pruneKnobRegistry(); }
 
     void setAmount (int slot, float amount)
     {
@@ -181,9 +178,7 @@ TEST_F (EditorMatrix, RevealMarksTheRowsOfItsDestinationUntilTheMatrixCloses)
 
     // The left edge of row N, where a marked row has its outline.
     const auto edgeOfRow = [] (const juce::Image& image, int slot)
-    {
-        return image.getPixelAt (24 + 16 + 1, 308 + 68 + 96 * (slot - 1) + 44);
-    };
+    { return image.getPixelAt (24 + 16 + 1, 308 + 68 + 96 * (slot - 1) + 44); };
 
     cutoff.handleMenuResult (revealItem);
     ASSERT_EQ (e.viewMode, Editor::View::matrix);
@@ -219,9 +214,7 @@ TEST_F (EditorMatrix, HoveringARowMarksItsKnobsWhereThePanelCoversThem)
 
     // The top of the mark's ring over the dial.
     const auto markPixel = [&e, dial]
-    {
-        return e.createComponentSnapshot (e.getLocalBounds()).getPixelAt (dial.getCentreX(), dial.getY() + 2);
-    };
+    { return e.createComponentSnapshot (e.getLocalBounds()).getPixelAt (dial.getCentreX(), dial.getY() + 2); };
 
     EXPECT_FALSE (pixelNear (markPixel(), Palette::accent.modRing, 40)) << "nothing marked before the hover";
 
@@ -277,11 +270,12 @@ TEST_F (EditorMatrix, AnAutomationChangeArrivingWhileTheEditorClosesDoesNothing)
     e.setViewMode (Editor::View::matrix);
     auto* amount = processor().apvts.getParameter ("mod3Amount");
 
-    std::thread automation ([amount]
-    {
-        for (int i = 0; i < 50; ++i)
-            amount->setValueNotifyingHost ((float) i / 50.0f);
-    });
+    std::thread automation (
+        [amount]
+        {
+            for (int i = 0; i < 50; ++i)
+                amount->setValueNotifyingHost ((float) i / 50.0f);
+        });
 
     automation.join();
     editor.reset();
@@ -296,8 +290,8 @@ TEST_F (EditorMatrix, AnAutomationChangeArrivingWhileTheEditorClosesDoesNothing)
 TEST_F (EditorMatrix, RendersTheMatrixViewWithFourBusySlotsAndWithOneEmpty)
 {
     auto& e = open();
-    const std::array<juce::Colour, 4> colours { Palette::source.velocity, Palette::source.lfo1, Palette::source.modwheel,
-                                                Palette::source.dcw2 };
+    const std::array<juce::Colour, 4> colours { Palette::source.velocity, Palette::source.lfo1,
+                                                Palette::source.modwheel, Palette::source.dcw2 };
     setSlot (1, 1, 3, 0.5f);
     setSlot (2, 5, 1, -0.35f);
     setSlot (3, 3, 14, 1.0f);
@@ -337,8 +331,10 @@ TEST_F (EditorMatrix, HoveringARowPulsesThePagesKnobsOfItsDestinationOnly)
     e.setViewMode (Editor::View::matrix);
 
     const auto onDestination = std::count_if (matrix::knobRegistry().begin(), matrix::knobRegistry().end(),
-                                              [this] (const auto& entry)
-                                              { return entry.processor == &processor() && entry.destinationIndex == 4 && entry.knob != nullptr; });
+                                              [this] (const auto& entry) {
+                                                  return entry.processor == &processor() && entry.destinationIndex == 4
+                                                         && entry.knob != nullptr;
+                                              });
     ASSERT_GT (onDestination, 0) << "the oscillator card wires its DCW depth knob";
 
     findChild<RoutingRow> (e, "matrixSlideOut/slot1").reportDestination();

@@ -73,8 +73,8 @@ private:
     static juce::String describe (juce::Component& component)
     {
         int status = 0;
-        std::unique_ptr<char, decltype (&std::free)> type (abi::__cxa_demangle (typeid (component).name(), nullptr, nullptr, &status),
-                                                           &std::free);
+        std::unique_ptr<char, decltype (&std::free)> type (
+            abi::__cxa_demangle (typeid (component).name(), nullptr, nullptr, &status), &std::free);
         const auto title = component.getTitle().isNotEmpty() ? component.getTitle() : component.getName();
         return juce::String (status == 0 ? type.get() : typeid (component).name()) + " \"" + title + "\"";
     }
@@ -88,7 +88,8 @@ struct EditorRepaints : EditorFixture
     widgets::KnobWidget& knobOn (int destination)
     {
         for (const auto& entry : matrix::knobRegistry())
-            if (entry.processor == &processor() && entry.destinationIndex == destination && editor->isParentOf (entry.knob.get()))
+            if (entry.processor == &processor() && entry.destinationIndex == destination
+                && editor->isParentOf (entry.knob.get()))
                 return *dynamic_cast<widgets::KnobWidget*> (entry.knob.get());
 
         ADD_FAILURE() << "no knob on destination " << destination;
@@ -114,15 +115,16 @@ struct EditorRepaints : EditorFixture
     void run (int ticks, int frames, bool playing)
     {
         int ticked = 0;
-        const auto done = ProcessorHarness::pumpUntil ([&]
-        {
-            if (playing)
-                harness.process();
+        const auto done = ProcessorHarness::pumpUntil (
+            [&]
+            {
+                if (playing)
+                    harness.process();
 
-            editor->refresh();
-            ++ticked;
-            return ticked >= ticks && counts->of (lfoPreview()) >= frames;
-        });
+                editor->refresh();
+                ++ticked;
+                return ticked >= ticks && counts->of (lfoPreview()) >= frames;
+            });
 
         ASSERT_TRUE (done) << "the editor's clock did not run";
     }

@@ -15,10 +15,20 @@ TEST (DisplayScale, SnapsToTheNearestTableEntryWithTiesGoingDown)
     };
 
     const Row rows[] = {
-        { 0.75f, 0.75f }, { 1.0f, 1.0f }, { 1.25f, 1.25f }, { 1.5f, 1.5f },
-        { 0.875f, 0.75f }, { 1.125f, 1.0f }, { 1.375f, 1.25f },
-        { 0.88f, 1.0f }, { 1.1f, 1.0f }, { 1.2f, 1.25f }, { 1.4f, 1.5f },
-        { 3.0f, 1.5f }, { 0.0f, 0.75f }, { -2.0f, 0.75f },
+        { 0.75f, 0.75f },
+        { 1.0f, 1.0f },
+        { 1.25f, 1.25f },
+        { 1.5f, 1.5f },
+        { 0.875f, 0.75f },
+        { 1.125f, 1.0f },
+        { 1.375f, 1.25f },
+        { 0.88f, 1.0f },
+        { 1.1f, 1.0f },
+        { 1.2f, 1.25f },
+        { 1.4f, 1.5f },
+        { 3.0f, 1.5f },
+        { 0.0f, 0.75f },
+        { -2.0f, 0.75f },
         { std::numeric_limits<float>::quiet_NaN(), 0.75f },
         { std::numeric_limits<float>::infinity(), 0.75f }, // no entry is nearer than another
     };
@@ -42,15 +52,57 @@ TEST (DisplayScale, ConstrainerSnapsDragsToTheFourSizesAndHoldsTheOppositeEdge)
     const juce::Rectangle<int> start (200, 100, 1332, 900);
 
     const Row rows[] = {
-        { "corner to about 1400 x 950", { 200, 100, 1400, 950 }, start, false, false, true, true, { 200, 100, 1332, 900 } },
-        { "corner to about 1600 x 1080", { 200, 100, 1600, 1080 }, start, false, false, true, true, { 200, 100, 1665, 1125 } },
+        { "corner to about 1400 x 950",
+          { 200, 100, 1400, 950 },
+          start,
+          false,
+          false,
+          true,
+          true,
+          { 200, 100, 1332, 900 } },
+        { "corner to about 1600 x 1080",
+          { 200, 100, 1600, 1080 },
+          start,
+          false,
+          false,
+          true,
+          true,
+          { 200, 100, 1665, 1125 } },
         { "corner far out", { 200, 100, 3000, 2000 }, start, false, false, true, true, { 200, 100, 1998, 1350 } },
         { "corner far in", { 200, 100, 300, 200 }, start, false, false, true, true, { 200, 100, 999, 675 } },
         { "right edge out", { 200, 100, 1650, 900 }, start, false, false, false, true, { 200, -7, 1665, 1125 } },
-        { "left edge out keeps the right edge", { 0, 100, 1532, 900 }, start, false, true, false, false, { -133, 33, 1665, 1125 } },
-        { "left edge in keeps the right edge", { 500, 100, 1032, 900 }, start, false, true, false, false, { 533, 201, 999, 675 } },
-        { "top edge out keeps the bottom edge", { 200, -100, 1332, 1100 }, start, true, false, false, false, { 52, -125, 1665, 1125 } },
-        { "top-left corner keeps the bottom-right", { 0, -100, 1532, 1100 }, start, true, true, false, false, { -133, -125, 1665, 1125 } },
+        { "left edge out keeps the right edge",
+          { 0, 100, 1532, 900 },
+          start,
+          false,
+          true,
+          false,
+          false,
+          { -133, 33, 1665, 1125 } },
+        { "left edge in keeps the right edge",
+          { 500, 100, 1032, 900 },
+          start,
+          false,
+          true,
+          false,
+          false,
+          { 533, 201, 999, 675 } },
+        { "top edge out keeps the bottom edge",
+          { 200, -100, 1332, 1100 },
+          start,
+          true,
+          false,
+          false,
+          false,
+          { 52, -125, 1665, 1125 } },
+        { "top-left corner keeps the bottom-right",
+          { 0, -100, 1532, 1100 },
+          start,
+          true,
+          true,
+          false,
+          false,
+          { -133, -125, 1665, 1125 } },
     };
 
     for (const auto& row : rows)
@@ -65,7 +117,8 @@ TEST (DisplayScale, ConstrainerSnapsDragsToTheFourSizesAndHoldsTheOppositeEdge)
     }
 }
 
-struct EditorScaling : EditorFixture {};
+struct EditorScaling : EditorFixture
+{};
 
 TEST_F (EditorScaling, OpensAtTheStoredScaleSnapped)
 {
@@ -77,14 +130,9 @@ TEST_F (EditorScaling, OpensAtTheStoredScaleSnapped)
     };
 
     const Row rows[] = {
-        { nullptr, 1332, 900, 1.0f },
-        { "0.75", 999, 675, 0.75f },
-        { "1.0", 1332, 900, 1.0f },
-        { "1.25", 1665, 1125, 1.25f },
-        { "1.5", 1998, 1350, 1.5f },
-        { "0.875", 999, 675, 0.75f },
-        { "3.0", 1998, 1350, 1.5f },
-        { "1.1", 1332, 900, 1.0f },
+        { nullptr, 1332, 900, 1.0f },  { "0.75", 999, 675, 0.75f }, { "1.0", 1332, 900, 1.0f },
+        { "1.25", 1665, 1125, 1.25f }, { "1.5", 1998, 1350, 1.5f }, { "0.875", 999, 675, 0.75f },
+        { "3.0", 1998, 1350, 1.5f },   { "1.1", 1332, 900, 1.0f },
     };
 
     for (const auto& row : rows)
@@ -138,7 +186,8 @@ TEST_F (EditorScaling, AHostSizeOffTheStepsIsCorrectedToTheNearestStep)
         e.setSize (row.width, row.height);
         EXPECT_EQ (e.displayScale, row.scale) << row.width;
 
-        ProcessorHarness::pumpUntil ([&e, &row] { return e.getWidth() == row.expectedWidth && e.getHeight() == row.expectedHeight; });
+        ProcessorHarness::pumpUntil (
+            [&e, &row] { return e.getWidth() == row.expectedWidth && e.getHeight() == row.expectedHeight; });
         EXPECT_EQ (e.getWidth(), row.expectedWidth);
         EXPECT_EQ (e.getHeight(), row.expectedHeight);
         EXPECT_EQ (home.storedSetting ("displayScale").getFloatValue(), row.scale);
@@ -151,7 +200,9 @@ namespace
 /** Stands in for a host that keeps its own window size whatever the editor asks for. */
 struct StubbornHost : juce::ComponentListener
 {
-    StubbornHost (juce::Component& c, juce::Point<int> size) : component (c), hostSize (size)
+    StubbornHost (juce::Component& c, juce::Point<int> size)
+        : component (c),
+          hostSize (size)
     {
         component.addComponentListener (this);
     }
@@ -169,11 +220,12 @@ struct StubbornHost : juce::ComponentListener
         {
             juce::Component::SafePointer<juce::Component> safe (&component);
             const auto size = hostSize;
-            juce::MessageManager::callAsync ([safe, size]
-            {
-                if (safe != nullptr)
-                    safe->setSize (size.x, size.y);
-            });
+            juce::MessageManager::callAsync (
+                [safe, size]
+                {
+                    if (safe != nullptr)
+                        safe->setSize (size.x, size.y);
+                });
         }
     }
 

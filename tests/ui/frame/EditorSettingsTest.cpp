@@ -7,8 +7,7 @@
 #include <functional>
 
 struct EditorSettingsFile : EditorFixture
-{
-};
+{};
 
 TEST_F (EditorSettingsFile, AnEditorOpensOverARefusedSettingsFileWithItsDefaultsAndKeepsTheFileAside)
 {
@@ -19,13 +18,12 @@ TEST_F (EditorSettingsFile, AnEditorOpensOverARefusedSettingsFileWithItsDefaults
     };
 
     auto text = [] (std::string bytes)
-    {
-        return [bytes] (const juce::File& f) { return f.replaceWithData (bytes.data(), bytes.size()); };
-    };
+    { return [bytes] (const juce::File& f) { return f.replaceWithData (bytes.data(), bytes.size()); }; };
 
     // Each of these hung, crashed or read past the heap in the editor's constructor.
     const Row rows[] = {
-        { "instruction", text (R"(<?xml version="1.0"?><PROPERTIES><VALUE name="displayScale" val="1.5"/><?x?>z</PROPERTIES>)") },
+        { "instruction",
+          text (R"(<?xml version="1.0"?><PROPERTIES><VALUE name="displayScale" val="1.5"/><?x?>z</PROPERTIES>)") },
         { "nested", text ("<PROPERTIES>" + specialFiles::nestedXml ("V", 100000) + "</PROPERTIES>") },
         { "invalid UTF-8", text ("<PROPERTIES><VALUE name=\"themeName\" val=\"\xe9\"/></PROPERTIES>") },
         { "FIFO", specialFiles::makeFifo },

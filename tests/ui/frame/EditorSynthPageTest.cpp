@@ -10,8 +10,7 @@
 using namespace vorlans;
 
 struct SynthPageInEditor : EditorFixture
-{
-};
+{};
 
 TEST_F (SynthPageInEditor, TheSynthPageShowsEveryCardInTheEditorAtScaleOne)
 {

@@ -6,9 +6,9 @@
 #include "support/PixelChecks.h"
 
 using namespace vorlans;
+using vorlans::ui::debugGridRequested;
 using vorlans::ui::Editor;
 using vorlans::ui::Header;
-using vorlans::ui::debugGridRequested;
 using vorlans::ui::views::BrowseView;
 using vorlans::ui::views::SingleCanvasView;
 using vorlans::ui::widgets::DestinationMarks;
@@ -45,10 +45,14 @@ int positionOf (const Editor& e, const juce::String& xml)
     return 0;
 }
 
-const juce::String& headerName (Editor& e) { return findChild<Header> (e, "header").presetNav.getPresetName(); }
+const juce::String& headerName (Editor& e)
+{
+    return findChild<Header> (e, "header").presetNav.getPresetName();
+}
 } // namespace
 
-struct EditorRoot : EditorFixture {};
+struct EditorRoot : EditorFixture
+{};
 
 //==============================================================================
 TEST_F (EditorRoot, ViewsShowAndHideTheirPartsAtTheirBounds)
@@ -200,10 +204,12 @@ TEST_F (EditorRoot, KeyboardShortcutsAndTheirLimits)
 
     const Row rows[] = {
         { "escape in the synth page", 1.0f, Editor::View::synth, escape, false, 1.0f, Editor::View::synth, false },
-        { "ctrl escape in the synth page", 1.0f, Editor::View::synth, escapeWithCtrl, false, 1.0f, Editor::View::synth, false },
+        { "ctrl escape in the synth page", 1.0f, Editor::View::synth, escapeWithCtrl, false, 1.0f, Editor::View::synth,
+          false },
         { "escape in the browser", 1.0f, Editor::View::browse, escape, true, 1.0f, Editor::View::synth, false },
         { "escape in the settings", 1.0f, Editor::View::settings, escape, true, 1.0f, Editor::View::synth, false },
-        { "ctrl escape in the matrix", 1.0f, Editor::View::matrix, escapeWithCtrl, true, 1.0f, Editor::View::synth, false },
+        { "ctrl escape in the matrix", 1.0f, Editor::View::matrix, escapeWithCtrl, true, 1.0f, Editor::View::synth,
+          false },
         { "ctrl = from 0.75", 0.75f, Editor::View::synth, ctrl ('='), true, 1.0f, Editor::View::synth, false },
         { "ctrl + from 1.0", 1.0f, Editor::View::synth, ctrl ('+', true), true, 1.25f, Editor::View::synth, false },
         { "ctrl + from 1.25", 1.25f, Editor::View::settings, ctrl ('+'), true, 1.5f, Editor::View::settings, false },
@@ -224,19 +230,30 @@ TEST_F (EditorRoot, KeyboardShortcutsAndTheirLimits)
         // with '=' giving '+', come as the rows above): with Ctrl a letter or '_' types a
         // control character and the key code is the key's symbol; keypad minus comes as the
         // soft hyphen's code with a '-', keypad 0 without Num Lock as Insert with no character.
-        { "x11 ctrl shift - types _ as 0x1f", 1.0f, Editor::View::synth, ctrl ('_', 0x1f, true), true, 0.75f, Editor::View::synth, false },
-        { "x11 ctrl shift 0 types )", 1.5f, Editor::View::synth, ctrl (')', ')', true), false, 1.5f, Editor::View::synth, false },
-        { "x11 ctrl shift g types 0x07", 1.0f, Editor::View::synth, ctrl ('G', 0x07, true), true, 1.0f, Editor::View::synth, true },
-        { "x11 ctrl g types 0x07", 1.0f, Editor::View::synth, ctrl ('g', 0x07, false), false, 1.0f, Editor::View::synth, false },
-        { "x11 ctrl k types 0x0b", 1.0f, Editor::View::synth, ctrl ('k', 0x0b, false), false, 1.0f, Editor::View::synth, false },
-        { "x11 ctrl keypad -", 1.0f, Editor::View::synth, ctrl (0xad, '-', false), true, 0.75f, Editor::View::synth, false },
-        { "x11 ctrl keypad 0 without num lock", 1.5f, Editor::View::synth, ctrl (juce::KeyPress::insertKey, 0, false), false, 1.5f, Editor::View::synth, false },
+        { "x11 ctrl shift - types _ as 0x1f", 1.0f, Editor::View::synth, ctrl ('_', 0x1f, true), true, 0.75f,
+          Editor::View::synth, false },
+        { "x11 ctrl shift 0 types )", 1.5f, Editor::View::synth, ctrl (')', ')', true), false, 1.5f,
+          Editor::View::synth, false },
+        { "x11 ctrl shift g types 0x07", 1.0f, Editor::View::synth, ctrl ('G', 0x07, true), true, 1.0f,
+          Editor::View::synth, true },
+        { "x11 ctrl g types 0x07", 1.0f, Editor::View::synth, ctrl ('g', 0x07, false), false, 1.0f, Editor::View::synth,
+          false },
+        { "x11 ctrl k types 0x0b", 1.0f, Editor::View::synth, ctrl ('k', 0x0b, false), false, 1.0f, Editor::View::synth,
+          false },
+        { "x11 ctrl keypad -", 1.0f, Editor::View::synth, ctrl (0xad, '-', false), true, 0.75f, Editor::View::synth,
+          false },
+        { "x11 ctrl keypad 0 without num lock", 1.5f, Editor::View::synth, ctrl (juce::KeyPress::insertKey, 0, false),
+          false, 1.5f, Editor::View::synth, false },
 
         // The keypad under its own key codes, with the characters it types.
-        { "ctrl keypad +", 1.0f, Editor::View::synth, ctrl (juce::KeyPress::numberPadAdd, '+', false), true, 1.25f, Editor::View::synth, false },
-        { "ctrl keypad -", 1.25f, Editor::View::synth, ctrl (juce::KeyPress::numberPadSubtract, '-', false), true, 1.0f, Editor::View::synth, false },
-        { "ctrl keypad 0", 0.75f, Editor::View::synth, ctrl (juce::KeyPress::numberPad0, '0', false), true, 1.0f, Editor::View::synth, false },
-        { "keypad + without ctrl", 1.0f, Editor::View::synth, juce::KeyPress (juce::KeyPress::numberPadAdd, {}, '+'), false, 1.0f, Editor::View::synth, false },
+        { "ctrl keypad +", 1.0f, Editor::View::synth, ctrl (juce::KeyPress::numberPadAdd, '+', false), true, 1.25f,
+          Editor::View::synth, false },
+        { "ctrl keypad -", 1.25f, Editor::View::synth, ctrl (juce::KeyPress::numberPadSubtract, '-', false), true, 1.0f,
+          Editor::View::synth, false },
+        { "ctrl keypad 0", 0.75f, Editor::View::synth, ctrl (juce::KeyPress::numberPad0, '0', false), true, 1.0f,
+          Editor::View::synth, false },
+        { "keypad + without ctrl", 1.0f, Editor::View::synth, juce::KeyPress (juce::KeyPress::numberPadAdd, {}, '+'),
+          false, 1.0f, Editor::View::synth, false },
     };
 
     for (const auto& row : rows)
@@ -276,10 +293,9 @@ TEST (DebugGrid, EnvironmentFlagAcceptsFourWordsInAnyCase)
     };
 
     const Row rows[] = {
-        { "1", true }, { "true", true }, { "TRUE", true }, { "yes", true }, { " YeS ", true },
-        { "on", true }, { "\tOn\n", true },
-        { nullptr, false }, { "", false }, { "2", false }, { "0", false }, { "no", false },
-        { "yess", false }, { "y e s", false }, { "off", false },
+        { "1", true },  { "true", true },   { "TRUE", true },   { "yes", true },    { " YeS ", true },
+        { "on", true }, { "\tOn\n", true }, { nullptr, false }, { "", false },      { "2", false },
+        { "0", false }, { "no", false },    { "yess", false },  { "y e s", false }, { "off", false },
     };
 
     constexpr auto variable = "VORLANS_TEST_GRID_FLAG";
@@ -328,8 +344,11 @@ TEST_F (EditorRoot, GridDrawsOverTheDesignSurfaceAtTheDisplayScale)
         const auto lineX = juce::roundToInt (24.5f * scale);
         const auto midY = juce::roundToInt (450.0f * scale);
         EXPECT_NE (grid.getPixelAt (lineX, midY), plain.getPixelAt (lineX, midY)) << scale;
-        EXPECT_TRUE (pixelNear (grid.getPixelAt (lineX, midY), composed (Palette::bg.ground,
-                                { Palette::grid.area.withAlpha (0.12f), Palette::grid.cell.withAlpha (0.70f) }), 6)) << scale;
+        EXPECT_TRUE (pixelNear (grid.getPixelAt (lineX, midY),
+                                composed (Palette::bg.ground, { Palette::grid.area.withAlpha (0.12f),
+                                                                Palette::grid.cell.withAlpha (0.70f) }),
+                                6))
+            << scale;
         EXPECT_EQ (grid.getPixelAt (5, midY), plain.getPixelAt (5, midY)) << scale;
     }
 
@@ -338,7 +357,7 @@ TEST_F (EditorRoot, GridDrawsOverTheDesignSurfaceAtTheDisplayScale)
     struct Point
     {
         const char* name;
-        int dx, dy; // from the module's top-left corner
+        int dx, dy;               // from the module's top-left corner
         const juce::Colour* line; // null: the area's tint alone
     };
 
@@ -346,20 +365,13 @@ TEST_F (EditorRoot, GridDrawsOverTheDesignSurfaceAtTheDisplayScale)
     const auto quarter = Palette::grid.subCell.withAlpha (0.36f);
 
     const Point points[] = {
-        { "inside the top-left quarter", 20, 20, nullptr },
-        { "top-left quarter's right line", 43, 20, &quarter },
-        { "gutter between the quarters", 47, 20, nullptr },
-        { "top-right quarter's left line", 52, 20, &quarter },
-        { "top-left quarter's bottom line", 20, 43, &quarter },
-        { "gutter below the top quarters", 20, 48, nullptr },
-        { "bottom-left quarter's top line", 20, 52, &quarter },
-        { "cell's left line, outer pixel", 0, 48, &cell },
-        { "cell's left line, inner pixel", 1, 48, &cell },
-        { "cell's right line, inner pixel", 94, 48, &cell },
-        { "cell's right line, outer pixel", 95, 48, &cell },
-        { "cell's bottom line", 48, 95, &cell },
-        { "gutter right of the cell", 100, 48, nullptr },
-        { "gutter below the cell", 48, 100, nullptr },
+        { "inside the top-left quarter", 20, 20, nullptr },     { "top-left quarter's right line", 43, 20, &quarter },
+        { "gutter between the quarters", 47, 20, nullptr },     { "top-right quarter's left line", 52, 20, &quarter },
+        { "top-left quarter's bottom line", 20, 43, &quarter }, { "gutter below the top quarters", 20, 48, nullptr },
+        { "bottom-left quarter's top line", 20, 52, &quarter }, { "cell's left line, outer pixel", 0, 48, &cell },
+        { "cell's left line, inner pixel", 1, 48, &cell },      { "cell's right line, inner pixel", 94, 48, &cell },
+        { "cell's right line, outer pixel", 95, 48, &cell },    { "cell's bottom line", 48, 95, &cell },
+        { "gutter right of the cell", 100, 48, nullptr },       { "gutter below the cell", 48, 100, nullptr },
     };
 
     e.setDisplayScale (1.0f);
@@ -377,7 +389,8 @@ TEST_F (EditorRoot, GridDrawsOverTheDesignSurfaceAtTheDisplayScale)
         {
             const auto x = x0 + point.dx, y = y0 + point.dy;
             const auto under = plain.getPixelAt (x, y);
-            const auto expected = point.line != nullptr ? composed (under, { tint, *point.line }) : composed (under, { tint });
+            const auto expected =
+                point.line != nullptr ? composed (under, { tint, *point.line }) : composed (under, { tint });
             EXPECT_TRUE (pixelNear (grid.getPixelAt (x, y), expected, 3))
                 << point.name << " of the module in row " << row << ", column " << column;
         }
@@ -703,7 +716,8 @@ TEST_F (EditorRoot, TwoEditorsKeepEachOthersChoices)
     second->setDisplayScale (1.5f);
     first.setShowTooltips (false);
 
-    EXPECT_EQ (home.storedSetting ("displayScale").getFloatValue(), 1.5f) << "not brought back to the first editor's value";
+    EXPECT_EQ (home.storedSetting ("displayScale").getFloatValue(), 1.5f)
+        << "not brought back to the first editor's value";
     EXPECT_EQ (home.storedSetting ("showTooltips"), "0");
 }
 
@@ -730,10 +744,8 @@ TEST_F (EditorRoot, RendersEachViewOnTheGround)
     };
 
     const Row rows[] = {
-        { Editor::View::synth, false, "editor-synth.png" },
-        { Editor::View::browse, false, "editor-browse.png" },
-        { Editor::View::settings, false, "editor-settings.png" },
-        { Editor::View::matrix, false, "editor-matrix.png" },
+        { Editor::View::synth, false, "editor-synth.png" },       { Editor::View::browse, false, "editor-browse.png" },
+        { Editor::View::settings, false, "editor-settings.png" }, { Editor::View::matrix, false, "editor-matrix.png" },
         { Editor::View::synth, true, "editor-debug-grid.png" },
     };
 

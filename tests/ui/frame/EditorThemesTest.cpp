@@ -38,7 +38,10 @@ juce::Colour darkColour (const juce::Colour& entry)
     return {};
 }
 
-juce::String shownTheme (Editor& e) { return findChild<SettingsPanel> (e, "settingsPanel").themeBox.getText(); }
+juce::String shownTheme (Editor& e)
+{
+    return findChild<SettingsPanel> (e, "settingsPanel").themeBox.getText();
+}
 } // namespace
 
 struct EditorThemes : EditorFixture
@@ -81,7 +84,8 @@ TEST_F (EditorThemes, TheStoredThemeIsAppliedAtStartByTheStartUpRule)
 
     for (const auto& row : rows)
     {
-        const auto label = juce::String (row.themeName == nullptr ? "(none)" : row.themeName) + " " + row.themeJson.substring (0, 20);
+        const auto label =
+            juce::String (row.themeName == nullptr ? "(none)" : row.themeName) + " " + row.themeJson.substring (0, 20);
 
         // Start from another theme, so "dark" must really be applied.
         applyBuiltInTheme ("terracottaPulse");
@@ -104,7 +108,8 @@ TEST_F (EditorThemes, TheStoredThemeIsAppliedAtStartByTheStartUpRule)
 
         if (row.themeName != nullptr)
         {
-            EXPECT_EQ (home.storedSetting ("themeName"), row.themeName) << label << ": the start does not rewrite the choice";
+            EXPECT_EQ (home.storedSetting ("themeName"), row.themeName)
+                << label << ": the start does not rewrite the choice";
         }
 
         editor.reset();
@@ -255,8 +260,9 @@ TEST_F (EditorThemes, ImportingKeepsOnlyTheColoursAsReadAndSurvivesARestart)
 {
     auto& e = open();
     applyBuiltInTheme ("oxbloodTape");
-    const auto file = writeFile (home.folder, "red.json",
-                                 R"({ "name": "Red", "accent": { "primary": "#FF0000" }, "notes": "kept out of the settings" })");
+    const auto file =
+        writeFile (home.folder, "red.json",
+                   R"({ "name": "Red", "accent": { "primary": "#FF0000" }, "notes": "kept out of the settings" })");
 
     ASSERT_TRUE (e.loadThemeFile (file));
 
@@ -321,12 +327,14 @@ TEST_F (EditorThemes, ARefusedFileChangesNothingAndThePanelSaysWhy)
         { writeFile (home.folder, "big.json", "{\"name\":\"" + juce::String::repeatedString ("x", 70000) + "\"}"),
           "Not imported: the file is larger than 64 KB" },
         { binary, "Not imported: the file is not UTF-8 text" },
-        { writeFile (home.folder, "broken.json", "{ \"accent\": { \"primary\": \"#ff0000\" "), "Not imported: the text is not valid JSON" },
+        { writeFile (home.folder, "broken.json", "{ \"accent\": { \"primary\": \"#ff0000\" "),
+          "Not imported: the text is not valid JSON" },
         { writeFile (home.folder, "words.json", "a theme"), "Not imported: the text is not valid JSON" },
         { writeFile (home.folder, "null.json", "null"), "Not imported: the text is not valid JSON" },
         { writeFile (home.folder, "text.json", "\"#ff0000\""), "Not imported: the text is not valid JSON" },
         { writeFile (home.folder, "list.json", "[{ \"accent\": {} }]"), "Not imported: the file holds no JSON object" },
-        { writeFile (home.folder, "deep.json", juce::String::repeatedString ("[", 3000)), "Not imported: the JSON is nested too deeply" },
+        { writeFile (home.folder, "deep.json", juce::String::repeatedString ("[", 3000)),
+          "Not imported: the JSON is nested too deeply" },
         { writeFile (home.folder, "quotes.json", "['\"'," + juce::String::repeatedString ("[", 65530)),
           "Not imported: the JSON is nested too deeply" },
         { writeFile (home.folder, "number.json", "{ \"accent\": { \"primary\": 1e2147483648 } }"),
@@ -534,12 +542,14 @@ TEST_F (EditorThemes, RendersTheEditorInADarkAndALightThemeAndTheSettingsPanel)
         writeArtefactPng (image, row.file);
 
         EXPECT_TRUE (pixelNear (image.getPixelAt (8, 8), Palette::bg.ground)) << row.file;
-        EXPECT_TRUE (pixelNear (image.getPixelAt (400, 780), Palette::border.hair)) << row.file << ": the footer's rule";
+        EXPECT_TRUE (pixelNear (image.getPixelAt (400, 780), Palette::border.hair))
+            << row.file << ": the footer's rule";
 
         if (row.view == Editor::View::settings)
         {
             EXPECT_TRUE (pixelNear (image.getPixelAt (888 + 200, 132 + 620), Palette::bg.panel)) << row.file;
-            EXPECT_TRUE (pixelNear (image.getPixelAt (888, 132 + 300), Palette::accent.modRing)) << row.file << ": the stripe";
+            EXPECT_TRUE (pixelNear (image.getPixelAt (888, 132 + 300), Palette::accent.modRing))
+                << row.file << ": the stripe";
         }
     }
 
@@ -549,5 +559,6 @@ TEST_F (EditorThemes, RendersTheEditorInADarkAndALightThemeAndTheSettingsPanel)
     writeArtefactPng (panel, "settings-panel.png");
 
     const auto messageArea = findChild<SettingsPanel> (e, "settingsPanel").themeMessageLabel.getBounds() * 2;
-    EXPECT_GT (pixelsNear (panel, messageArea, Palette::semantic.error, 24), 20) << "the message shows in the error colour";
+    EXPECT_GT (pixelsNear (panel, messageArea, Palette::semantic.error, 24), 20)
+        << "the message shows in the error colour";
 }

@@ -269,7 +269,8 @@ TEST_F (UserPresets, AFileThatCannotBeWrittenLeavesIdentityAndDirtyFlagAndTellsT
 
 TEST_F (UserPresets, AFailedWriteKeepsTheOlderFileWhole)
 {
-    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vorlans-write", {}, false);
+    const auto folder =
+        juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vorlans-write", {}, false);
     ASSERT_TRUE (folder.createDirectory());
     const auto target = folder.getChildFile ("Kept.xml");
     ASSERT_TRUE (target.replaceWithText ("old"));
@@ -354,7 +355,12 @@ TEST_F (UserPresets, HostileFilesAreRefusedOnLoadWithoutHangingOrCrashing)
     const auto cutoff = raw ("filterCutoff");
     const auto name = processor().getPresetName();
 
-    struct Row { const char* fileName; std::string bytes; const char* reason; };
+    struct Row
+    {
+        const char* fileName;
+        std::string bytes;
+        const char* reason;
+    };
     const Row rows[] = {
         // JUCE's parser loops for ever on an instruction inside an element.
         { "Instruction.xml", "<PARAMS><?x?>z</PARAMS>", "processing instruction" },

@@ -68,14 +68,27 @@ TEST_F (EditorValueEntry, EveryEntryCoversItsValueAndHoldsItsWidestTextInItsOwnU
     const auto knobCase = [] (const char* name, const char* id, float value, KnobWidget& knob) -> Case
     {
         const auto metrics = KnobWidget::metricsFor (knob.getSizeVariant());
-        return { name, id, value, &knob, Palette::text.primary, juce::jmin (knob.getWidth(), knob.getHeight(), metrics.box),
+        return { name,
+                 id,
+                 value,
+                 &knob,
+                 Palette::text.primary,
+                 juce::jmin (knob.getWidth(), knob.getHeight(), metrics.box),
                  [&knob] { knob.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)); },
-                 [&knob] { return knob.getValueEditor(); }, [&knob] { return knob.getValueText(); } };
+                 [&knob] { return knob.getValueEditor(); },
+                 [&knob] { return knob.getValueText(); } };
     };
     const auto chipCase = [] (const char* name, const char* id, float value, ValueChip& chip) -> Case
     {
-        return { name, id, value, &chip, Palette::control.text, 0, [&chip] { chip.openValueEditor(); },
-                 [&chip] { return chip.getValueEditor(); }, [&chip] { return chip.getValueText(); } };
+        return { name,
+                 id,
+                 value,
+                 &chip,
+                 Palette::control.text,
+                 0,
+                 [&chip] { chip.openValueEditor(); },
+                 [&chip] { return chip.getValueEditor(); },
+                 [&chip] { return chip.getValueText(); } };
     };
 
     auto& lfo = page.getLfoCard();
@@ -112,10 +125,12 @@ TEST_F (EditorValueEntry, EveryEntryCoversItsValueAndHoldsItsWidestTextInItsOwnU
         EXPECT_EQ (entry->getParentComponent(), &content) << c.name << ": on the design surface";
         const auto box = entry->getBounds();
         EXPECT_TRUE (content.getLocalBounds().contains (box)) << c.name;
-        EXPECT_TRUE (box.contains (valueText)) << c.name << ": covers " << valueText.toString() << ", is " << box.toString();
+        EXPECT_TRUE (box.contains (valueText))
+            << c.name << ": covers " << valueText.toString() << ", is " << box.toString();
 
         const auto textHeight = (int) std::ceil (entry->getFont().getHeight());
-        EXPECT_GE (box.getHeight(), textHeight + entry->getBorder().getTopAndBottom() + 2 * entry->getTopIndent()) << c.name;
+        EXPECT_GE (box.getHeight(), textHeight + entry->getBorder().getTopAndBottom() + 2 * entry->getTopIndent())
+            << c.name;
         const auto inside = box.getWidth() - entry->getBorder().getLeftAndRight() - 2 * entry->getLeftIndent();
         EXPECT_GT ((float) inside, entry->getFont().getStringWidthFloat (shown)) << c.name << ": " << shown;
 

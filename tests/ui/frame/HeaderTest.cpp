@@ -25,15 +25,9 @@ struct HeaderFixture : ::testing::Test
         header.setVisible (true);
     }
 
-    ~HeaderFixture() override
-    {
-        ProcessorHarness::drainMessages();
-    }
+    ~HeaderFixture() override { ProcessorHarness::drainMessages(); }
 
-    juce::RangedAudioParameter& parameter (const juce::String& id)
-    {
-        return *processor.apvts.getParameter (id);
-    }
+    juce::RangedAudioParameter& parameter (const juce::String& id) { return *processor.apvts.getParameter (id); }
 
     void setPlain (const juce::String& id, float plain)
     {
@@ -48,7 +42,9 @@ struct HeaderFixture : ::testing::Test
     /** Whether the header shows the caption in its column's top 22 pixels. */
     ::testing::AssertionResult showsCaption (const juce::Image& image, const juce::String& caption, int x)
     {
-        const ExpectedText text { caption, TypeRole::micro, Palette::text.tertiary, { x, 0, 96, 22 }, juce::Justification::centredLeft };
+        const ExpectedText text {
+            caption, TypeRole::micro, Palette::text.tertiary, { x, 0, 96, 22 }, juce::Justification::centredLeft
+        };
         return samePixels (image, renderExpectedText (text, { 1284, 96 }, Palette::bg.ground), text.area);
     }
 
@@ -65,8 +61,10 @@ TEST (HeaderTexts, OctaveCaptionShowsTheShiftWithItsSign)
         int index;
         juce::String expected;
     } rows[] = {
-        { 0, utf8 ("OCT \xe2\x88\x92" "2") },
-        { 1, utf8 ("OCT \xe2\x88\x92" "1") },
+        { 0, utf8 ("OCT \xe2\x88\x92"
+                   "2") },
+        { 1, utf8 ("OCT \xe2\x88\x92"
+                   "1") },
         { 2, "OCT 0" },
         { 3, "OCT +1" },
         { 4, "OCT +2" },
@@ -102,12 +100,7 @@ TEST (HeaderTexts, TempoShowsOneDecimalBelowAHundredAndTheShortestFormAbove)
         double bpm;
         const char* expected;
     } rows[] = {
-        { 40.0, "40.0" },
-        { 99.5, "99.5" },
-        { 100.0, "100" },
-        { 120.0, "120" },
-        { 128.5, "128.5" },
-        { 240.0, "240" },
+        { 40.0, "40.0" }, { 99.5, "99.5" }, { 100.0, "100" }, { 120.0, "120" }, { 128.5, "128.5" }, { 240.0, "240" },
     };
 
     for (const auto& row : rows)
@@ -122,14 +115,10 @@ TEST_F (HeaderFixture, ChildrenSitInTheirColumns)
         juce::Component* child;
         juce::Rectangle<int> bounds;
     } rows[] = {
-        { &header.presetNav, { 216, 0, 312, 96 } },
-        { &header.octaveDown, { 540, 22, 44, 44 } },
-        { &header.octaveUp, { 592, 22, 44, 44 } },
-        { &header.glideChip, { 648, 22, 96, 44 } },
-        { &header.legatoButton, { 756, 22, 96, 44 } },
-        { &header.tempoDisplay, { 972, 22, 96, 44 } },
-        { &header.settingsButton, { 1080, 22, 96, 44 } },
-        { &header.masterChip, { 1188, 22, 96, 44 } },
+        { &header.presetNav, { 216, 0, 312, 96 } },       { &header.octaveDown, { 540, 22, 44, 44 } },
+        { &header.octaveUp, { 592, 22, 44, 44 } },        { &header.glideChip, { 648, 22, 96, 44 } },
+        { &header.legatoButton, { 756, 22, 96, 44 } },    { &header.tempoDisplay, { 972, 22, 96, 44 } },
+        { &header.settingsButton, { 1080, 22, 96, 44 } }, { &header.masterChip, { 1188, 22, 96, 44 } },
     };
 
     for (const auto& row : rows)
@@ -137,7 +126,8 @@ TEST_F (HeaderFixture, ChildrenSitInTheirColumns)
 
     EXPECT_EQ (header.octaveDown.getTitle(), "Octave down");
     EXPECT_EQ (header.octaveUp.getTitle(), "Octave up");
-    EXPECT_EQ (header.octaveDown.getButtonText(), utf8 ("\xe2\x88\x92" "1"));
+    EXPECT_EQ (header.octaveDown.getButtonText(), utf8 ("\xe2\x88\x92"
+                                                        "1"));
     EXPECT_EQ (header.settingsButton.getTitle(), "Settings");
     EXPECT_EQ (header.settingsButton.getTooltip(), "Settings");
     EXPECT_EQ (header.legatoButton.getTooltip(), "Legato envelope retriggering");
@@ -152,12 +142,15 @@ TEST_F (HeaderFixture, PaintsTheCaptionsOfEveryColumn)
     {
         const char* caption;
         int x;
-    } rows[] = { { "OCT 0", 540 }, { "GLIDE", 648 }, { "LEGATO", 756 }, { "BPM", 972 }, { "MENU", 1080 }, { "MASTER", 1188 } };
+    } rows[] = { { "OCT 0", 540 }, { "GLIDE", 648 }, { "LEGATO", 756 },
+                 { "BPM", 972 },   { "MENU", 1080 }, { "MASTER", 1188 } };
 
     for (const auto& row : rows)
         EXPECT_TRUE (showsCaption (image, row.caption, row.x)) << row.caption;
 
-    const ExpectedText name { "VORLANS", TypeRole::title, Palette::text.primary, { 60, 8, 136, 80 }, juce::Justification::centredLeft };
+    const ExpectedText name {
+        "VORLANS", TypeRole::title, Palette::text.primary, { 60, 8, 136, 80 }, juce::Justification::centredLeft
+    };
     EXPECT_TRUE (samePixels (image, renderExpectedText (name, { 1284, 96 }, Palette::bg.ground), name.area));
     EXPECT_TRUE (pixelNear (image.getPixelAt (600, 95), Palette::border.hair)) << "the rule along the bottom";
     EXPECT_FALSE (pixelNear (image.getPixelAt (30, 48), Palette::bg.ground)) << "the icon";
@@ -174,7 +167,10 @@ TEST_F (HeaderFixture, TheCaptionsFollowOctaveAndSyncThroughTheListeners)
     EXPECT_GE (repaints.count, 2);
 
     const auto image = render();
-    EXPECT_TRUE (showsCaption (image, utf8 ("OCT \xe2\x88\x92" "2"), 540));
+    EXPECT_TRUE (showsCaption (image,
+                               utf8 ("OCT \xe2\x88\x92"
+                                     "2"),
+                               540));
     EXPECT_TRUE (showsCaption (image, "SYNC BPM", 972));
 }
 
@@ -213,10 +209,8 @@ TEST_F (HeaderFixture, GlideAndMasterChipsShowTheirFormats)
         float plain;
         juce::String expected;
     } rows[] = {
-        { "glideTime", 0.0f, "0 ms" },
-        { "glideTime", 0.25f, "250 ms" },
-        { "glideTime", 1.5f, "1.50 s" },
-        { "outputGain", -60.0f, utf8 ("\xe2\x88\x92\xe2\x88\x9e dB") },
+        { "glideTime", 0.0f, "0 ms" },      { "glideTime", 0.25f, "250 ms" },
+        { "glideTime", 1.5f, "1.50 s" },    { "outputGain", -60.0f, utf8 ("\xe2\x88\x92\xe2\x88\x9e dB") },
         { "outputGain", -6.0f, "-6.0 dB" },
     };
 
@@ -252,8 +246,10 @@ TEST_F (HeaderFixture, SettingsButtonAndStripActionsReachTheHeadersCallbacks)
     header.onNextPreset = [&] { calls.add ("next"); };
     header.onBrowse = [&] { calls.add ("browse"); };
 
-    for (auto* button : { static_cast<juce::Button*> (&header.settingsButton), static_cast<juce::Button*> (&header.presetNav.previousButton),
-                          static_cast<juce::Button*> (&header.presetNav.nextButton), static_cast<juce::Button*> (&header.presetNav.browseButton) })
+    for (auto* button : { static_cast<juce::Button*> (&header.settingsButton),
+                          static_cast<juce::Button*> (&header.presetNav.previousButton),
+                          static_cast<juce::Button*> (&header.presetNav.nextButton),
+                          static_cast<juce::Button*> (&header.presetNav.browseButton) })
         button->triggerClick();
 
     ProcessorHarness::drainMessages();
@@ -268,11 +264,8 @@ TEST_F (HeaderFixture, TheTempoIsTheEnginesPublishedTempoElseTheSyncTempo)
         float published, syncTempo;
         double shown;
     } rows[] = {
-        { 0.0f, 133.0f, 133.0 },
-        { -1.0f, 90.0f, 90.0 },
-        { 174.0f, 90.0f, 174.0 },
-        { 300.0f, 90.0f, 240.0 },
-        { 10.0f, 90.0f, 40.0 },
+        { 0.0f, 133.0f, 133.0 },  { -1.0f, 90.0f, 90.0 }, { 174.0f, 90.0f, 174.0 },
+        { 300.0f, 90.0f, 240.0 }, { 10.0f, 90.0f, 40.0 },
     };
 
     for (const auto& row : rows)

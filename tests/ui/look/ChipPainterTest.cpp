@@ -51,11 +51,18 @@ TEST (ChipPainter, FillVeilsAndTopBarFollowTheStates)
         { "down", { false, true }, composed (fill, { pressed }), composed (fill, { pressed }) },
         { "hover and down", { true, true }, composed (fill, { hover, pressed }), composed (fill, { hover, pressed }) },
         { "active", { false, false, true }, composed (fillActive, { tint }), Palette::control.value },
-        { "active and hovered", { true, false, true }, composed (fillActive, { tint, hover }),
+        { "active and hovered",
+          { true, false, true },
+          composed (fillActive, { tint, hover }),
           composed (Palette::control.value, { hover }) },
         { "focused", { false, false, false, true }, fill, Palette::border.focus }, // the 2-pixel ring lies inside
-        { "disabled", { false, false, false, false, false }, composed (fill, { disabled }), composed (fill, { disabled }) },
-        { "disabled and active", { false, false, true, false, false }, composed (fillActive, { tint, disabled }),
+        { "disabled",
+          { false, false, false, false, false },
+          composed (fill, { disabled }),
+          composed (fill, { disabled }) },
+        { "disabled and active",
+          { false, false, true, false, false },
+          composed (fillActive, { tint, disabled }),
           composed (Palette::control.value, { disabled }) },
     };
 
@@ -82,7 +89,8 @@ TEST (ChipPainter, BorderShowsFocusAndFadesWhenDisabled)
     const Row rows[] = {
         { "enabled", {}, Palette::control.border, fill },
         { "focused", { false, false, false, true }, Palette::border.focus, Palette::border.focus },
-        { "disabled", { false, false, false, false, false },
+        { "disabled",
+          { false, false, false, false, false },
           composed (fill, { Palette::overlay.disabled, Palette::control.border.withAlpha (0.28f) }),
           composed (fill, { Palette::overlay.disabled }) },
         { "disabled and focused", { false, false, false, true, false }, Palette::border.focus, Palette::border.focus },
@@ -109,10 +117,9 @@ TEST (ChipPainter, ReadsThePaletteAtEveryCall)
 
 TEST (ChipPainter, TinyChipsStillFill)
 {
-    for (auto bounds : { juce::Rectangle<float> (10.0f, 2.0f, 1.0f, 16.0f),
-                         juce::Rectangle<float> (2.0f, 10.0f, 30.0f, 1.0f),
-                         juce::Rectangle<float> (5.0f, 5.0f, 0.5f, 0.5f),
-                         juce::Rectangle<float> (5.0f, 5.0f, 0.0f, 0.0f) })
+    for (auto bounds :
+         { juce::Rectangle<float> (10.0f, 2.0f, 1.0f, 16.0f), juce::Rectangle<float> (2.0f, 10.0f, 30.0f, 1.0f),
+           juce::Rectangle<float> (5.0f, 5.0f, 0.5f, 0.5f), juce::Rectangle<float> (5.0f, 5.0f, 0.0f, 0.0f) })
     {
         for (bool focused : { false, true })
         {

@@ -170,18 +170,20 @@ TEST (LookAndFeel, ButtonsAreChipsWithTheToggleStateAsActive)
     button.setToggleState (true, juce::dontSendNotification);
     auto on = snapshot (button);
     EXPECT_TRUE (pixelNear (on.getPixelAt (80, 1), Palette::control.value)) << "value bar along the top";
-    EXPECT_TRUE (pixelNear (on.getPixelAt (3, 14), composed (Palette::control.fillActive, { Palette::overlay.accentTint })));
+    EXPECT_TRUE (
+        pixelNear (on.getPixelAt (3, 14), composed (Palette::control.fillActive, { Palette::overlay.accentTint })));
 
     button.setEnabled (false);
     auto off = snapshot (button);
-    EXPECT_TRUE (pixelNear (off.getPixelAt (3, 14),
-                            composed (Palette::control.fillActive, { Palette::overlay.accentTint, Palette::overlay.disabled })));
+    EXPECT_TRUE (
+        pixelNear (off.getPixelAt (3, 14),
+                   composed (Palette::control.fillActive, { Palette::overlay.accentTint, Palette::overlay.disabled })));
 
     auto pressed = paintButton (lnf, button, true, true);
-    EXPECT_TRUE (pixelNear (pressed.getPixelAt (3, 14),
-                            composed (Palette::control.fillActive,
-                                      { Palette::overlay.accentTint, Palette::overlay.hover, Palette::overlay.pressed,
-                                        Palette::overlay.disabled })));
+    EXPECT_TRUE (
+        pixelNear (pressed.getPixelAt (3, 14),
+                   composed (Palette::control.fillActive, { Palette::overlay.accentTint, Palette::overlay.hover,
+                                                            Palette::overlay.pressed, Palette::overlay.disabled })));
 
     button.setLookAndFeel (nullptr);
 }
@@ -201,8 +203,8 @@ TEST (LookAndFeel, ComboBoxTextAreaAndFontFollowTheCompactFlag)
     const Row rows[] = {
         { false, 120, 24, { 8, 1, 90, 22 }, 4, 11.0f, 0.0f },
         { true, 120, 24, { 4, 1, 106, 22 }, 5, 10.0f, 0.05f },
-        { false, 29, 20, { 8, 1, 0, 18 }, 4, 11.0f, 0.0f },  // narrower than 30: no room
-        { true, 13, 20, { 4, 1, 0, 18 }, 5, 10.0f, 0.05f },  // narrower than 14 when compact
+        { false, 29, 20, { 8, 1, 0, 18 }, 4, 11.0f, 0.0f }, // narrower than 30: no room
+        { true, 13, 20, { 4, 1, 0, 18 }, 5, 10.0f, 0.05f }, // narrower than 14 when compact
     };
 
     vorlans::ui::LookAndFeel lnf;
@@ -250,7 +252,8 @@ TEST (LookAndFeel, ComboBoxIsAChipWithAChevronNearTheRightEdge)
 
         box.setEnabled (false);
         const auto disabled = snapshot (box);
-        EXPECT_TRUE (pixelNear (disabled.getPixelAt (60, 12), composed (Palette::control.fill, { Palette::overlay.disabled })));
+        EXPECT_TRUE (
+            pixelNear (disabled.getPixelAt (60, 12), composed (Palette::control.fill, { Palette::overlay.disabled })));
         EXPECT_LT (brightestIn (disabled, { 84, 8, 12, 8 }), Palette::text.disabled.getGreen() + 8) << compact;
 
         box.setLookAndFeel (nullptr);
@@ -278,7 +281,10 @@ TEST (LookAndFeel, PaintsButtonsAndComboBoxesInEveryState)
         }
 
         juce::ComboBox box;
-        box.addItemList ({ "lin", "exp", utf8 ("vel\xe2\x86\x92" "drive") }, 1);
+        box.addItemList ({ "lin", "exp",
+                           utf8 ("vel\xe2\x86\x92"
+                                 "drive") },
+                         1);
         box.setSelectedItemIndex (2, juce::dontSendNotification);
         box.setLookAndFeel (&lnf);
         box.setSize (height * 3, height);

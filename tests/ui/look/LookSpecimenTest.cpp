@@ -24,7 +24,8 @@ public:
     {
         setLookAndFeel (&lookAndFeel);
 
-        const char* buttonTexts[] = { "LOAD", "Reveal themes folder", "Reveal themes folder", "\xe2\x9c\x95", "ON", "Apply" };
+        const char* buttonTexts[] = { "LOAD", "Reveal themes folder", "Reveal themes folder", "\xe2\x9c\x95", "ON",
+                                      "Apply" };
         const int buttonHeights[] = { 24, 24, 28, 24, 28, 16 };
 
         for (int i = 0; i < 6; ++i)
@@ -40,7 +41,11 @@ public:
         for (int i = 0; i < 3; ++i)
         {
             auto* box = boxes.add (new juce::ComboBox());
-            box->addItemList ({ "ladder", utf8 ("vel\xe2\x86\x92" "drive"), "1/16" }, 1);
+            box->addItemList ({ "ladder",
+                                utf8 ("vel\xe2\x86\x92"
+                                      "drive"),
+                                "1/16" },
+                              1);
             box->setSelectedItemIndex (i, juce::dontSendNotification);
             addAndMakeVisible (box);
         }
@@ -54,10 +59,7 @@ public:
         setSize (720, 580);
     }
 
-    ~Specimen() override
-    {
-        setLookAndFeel (nullptr);
-    }
+    ~Specimen() override { setLookAndFeel (nullptr); }
 
     void paint (juce::Graphics& g) override
     {
@@ -69,13 +71,19 @@ public:
             "Filter \xc2\xb7 envelope",
             "Modulate from \xe2\x96\xb8  Load preset from file\xe2\x80\xa6  Resonant saw \xe2\x80\x94 vocal",
             "single saw, open filter, fast amp \xc2\xb7 neutral starting point",
-            "\xe2\x88\x92\xe2\x88\x9e dB  \xe2\x88\x92" "3.5 \xc2\xa2  \xe2\x88\x92" "90\xc2\xb0  1.50 s  vel\xe2\x86\x92" "drive",
-            "cutoff  sort \xc2\xb7 a\xe2\x86\x92z  oct \xe2\x88\x92" "2  \xe2\x9c\x95",
-            "osc 2 detune hz  vel\xe2\x86\x92" "filter",
+            "\xe2\x88\x92\xe2\x88\x9e dB  \xe2\x88\x92"
+            "3.5 \xc2\xa2  \xe2\x88\x92"
+            "90\xc2\xb0  1.50 s  vel\xe2\x86\x92"
+            "drive",
+            "cutoff  sort \xc2\xb7 a\xe2\x86\x92z  oct \xe2\x88\x92"
+            "2  \xe2\x9c\x95",
+            "osc 2 detune hz  vel\xe2\x86\x92"
+            "filter",
             "lfo 1 \xc2\xb7 bass \xc2\xb7 reese",
             "Reese \xe2\x80\x94 Wide",
         };
-        const char* names[] = { "title", "heading", "section", "body", "small", "value", "label", "micro", "tag", "display" };
+        const char* names[] = { "title", "heading", "section", "body", "small",
+                                "value", "label",   "micro",   "tag",  "display" };
 
         int y = 12;
         for (int role = 0; role < TypeRole::count; ++role)
@@ -85,11 +93,13 @@ public:
 
             g.setColour (Palette::text.tertiary);
             g.setFont (fontForRole (TypeRole::micro));
-            g.drawText (roleText (TypeRole::micro, names[role]), 16, y, 80, lineHeight, juce::Justification::centredLeft);
+            g.drawText (roleText (TypeRole::micro, names[role]), 16, y, 80, lineHeight,
+                        juce::Justification::centredLeft);
 
             g.setColour (role == TypeRole::value ? Palette::control.value : Palette::text.primary);
             g.setFont (fontForRole (role));
-            g.drawText (roleText (role, utf8 (samples[role])), 100, y, 610, lineHeight, juce::Justification::centredLeft);
+            g.drawText (roleText (role, utf8 (samples[role])), 100, y, 610, lineHeight,
+                        juce::Justification::centredLeft);
             y += lineHeight;
         }
 
@@ -113,14 +123,10 @@ private:
         };
 
         const State states[] = {
-            { "normal", false, false, false, false, true },
-            { "hover", true, false, false, false, true },
-            { "down", true, true, false, false, true },
-            { "active", false, false, true, false, true },
-            { "active hover", true, false, true, false, true },
-            { "focused", false, false, false, true, true },
-            { "disabled", false, false, false, false, false },
-            { "dis. focus", false, false, true, true, false },
+            { "normal", false, false, false, false, true },     { "hover", true, false, false, false, true },
+            { "down", true, true, false, false, true },         { "active", false, false, true, false, true },
+            { "active hover", true, false, true, false, true }, { "focused", false, false, false, true, true },
+            { "disabled", false, false, false, false, false },  { "dis. focus", false, false, true, true, false },
         };
 
         for (int i = 0; i < 8; ++i)
@@ -130,13 +136,14 @@ private:
             drawChip (g, bounds, s.hover, s.down, s.active, s.focused, s.enabled);
 
             g.setFont (fontForRole (TypeRole::label));
-            g.setColour (s.enabled ? (s.active ? Palette::control.text : Palette::text.secondary) : Palette::text.disabled);
+            g.setColour (s.enabled ? (s.active ? Palette::control.text : Palette::text.secondary)
+                                   : Palette::text.disabled);
             g.drawText (roleText (TypeRole::label, "chip"), bounds.toNearestInt(), juce::Justification::centred);
 
             g.setFont (fontForRole (TypeRole::micro));
             g.setColour (Palette::text.tertiary);
-            g.drawText (roleText (TypeRole::micro, s.name), bounds.translated (0.0f, 32.0f).toNearestInt().withHeight (14),
-                        juce::Justification::centred);
+            g.drawText (roleText (TypeRole::micro, s.name),
+                        bounds.translated (0.0f, 32.0f).toNearestInt().withHeight (14), juce::Justification::centred);
         }
     }
 
@@ -163,7 +170,8 @@ private:
                         juce::Justification::centred);
             g.setFont (fontForRole (TypeRole::value));
             g.setColour (Palette::control.value);
-            g.drawText (texts[i], bounds.toNearestInt().withTrimmedTop (22).withHeight (16), juce::Justification::centred);
+            g.drawText (texts[i], bounds.toNearestInt().withTrimmedTop (22).withHeight (16),
+                        juce::Justification::centred);
         }
     }
 

@@ -30,13 +30,14 @@ TEST (TextFieldStyle, AValueEntryShowsTheValueFontInTheControlColours)
     styleValueEntry (field);
 
     EXPECT_EQ (field.getFont(), fontForRole (TypeRole::value));
-    expectColours (field, { { juce::TextEditor::backgroundColourId, "background", Palette::control.fill },
-                            { juce::TextEditor::textColourId, "text", Palette::control.text },
-                            { juce::TextEditor::outlineColourId, "outline", Palette::control.borderHover },
-                            { juce::TextEditor::focusedOutlineColourId, "focused outline", Palette::border.focus },
-                            { juce::TextEditor::highlightColourId, "highlight", Palette::accent.primary.withAlpha (0.3f) },
-                            { juce::TextEditor::highlightedTextColourId, "highlighted text", Palette::control.text },
-                            { juce::CaretComponent::caretColourId, "caret", Palette::border.focus } });
+    expectColours (field,
+                   { { juce::TextEditor::backgroundColourId, "background", Palette::control.fill },
+                     { juce::TextEditor::textColourId, "text", Palette::control.text },
+                     { juce::TextEditor::outlineColourId, "outline", Palette::control.borderHover },
+                     { juce::TextEditor::focusedOutlineColourId, "focused outline", Palette::border.focus },
+                     { juce::TextEditor::highlightColourId, "highlight", Palette::accent.primary.withAlpha (0.3f) },
+                     { juce::TextEditor::highlightedTextColourId, "highlighted text", Palette::control.text },
+                     { juce::CaretComponent::caretColourId, "caret", Palette::border.focus } });
 }
 
 TEST (TextFieldStyle, EachColourGoesToItsOwnPartOfTheField)
@@ -46,11 +47,12 @@ TEST (TextFieldStyle, EachColourGoesToItsOwnPartOfTheField)
     juce::TextEditor field;
     colourTextField (field, background, text, outline, focused, caret);
 
-    expectColours (field, { { juce::TextEditor::backgroundColourId, "background", background },
-                            { juce::TextEditor::textColourId, "text", text },
-                            { juce::TextEditor::outlineColourId, "outline", outline },
-                            { juce::TextEditor::focusedOutlineColourId, "focused outline", focused },
-                            { juce::TextEditor::highlightColourId, "highlight", Palette::accent.primary.withAlpha (0.3f) },
-                            { juce::TextEditor::highlightedTextColourId, "selected text keeps the text colour", text },
-                            { juce::CaretComponent::caretColourId, "caret", caret } });
+    expectColours (field,
+                   { { juce::TextEditor::backgroundColourId, "background", background },
+                     { juce::TextEditor::textColourId, "text", text },
+                     { juce::TextEditor::outlineColourId, "outline", outline },
+                     { juce::TextEditor::focusedOutlineColourId, "focused outline", focused },
+                     { juce::TextEditor::highlightColourId, "highlight", Palette::accent.primary.withAlpha (0.3f) },
+                     { juce::TextEditor::highlightedTextColourId, "selected text keeps the text colour", text },
+                     { juce::CaretComponent::caretColourId, "caret", caret } });
 }

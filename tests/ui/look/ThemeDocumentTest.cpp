@@ -104,7 +104,8 @@ TEST (ThemeDocument, TextIsCheckedBeforeTheParserSeesIt)
         { deepInSingleQuotes, true, "" },
         { escapedQuotes, true, "" },
         { juce::String::repeatedString ("[", 16) + juce::String::repeatedString ("]", 16), true, "" },
-        { juce::String::repeatedString ("[", 17) + juce::String::repeatedString ("]", 17), false, "the JSON is nested too deeply" },
+        { juce::String::repeatedString ("[", 17) + juce::String::repeatedString ("]", 17), false,
+          "the JSON is nested too deeply" },
         // JUCE's number reader overflows a 64-bit integer from 19 digits, an int in a long exponent.
         { "{\"a\": 123456789012345678}", true, "" },
         { "{\"a\": -123456789012345678.5e-307}", true, "" },
@@ -163,7 +164,8 @@ TEST (ThemeDocument, FilesAreReadOnlyWhenSmallAndUtf8)
 
     const Row rows[] = {
         { writeText (folder, "ok.json", "{\"name\":\"ok\"}"), "", "{\"name\":\"ok\"}" },
-        { writeBytes (folder, "bom.json", bom, sizeof (bom) - 1), "", juce::String::fromUTF8 ("{\"name\":\"caf\xc3\xa9\"}") },
+        { writeBytes (folder, "bom.json", bom, sizeof (bom) - 1), "",
+          juce::String::fromUTF8 ("{\"name\":\"caf\xc3\xa9\"}") },
         { writeText (folder, "cap.json", atCap), "", atCap },
         { writeText (folder, "over.json", atCap + " "), "the file is larger than 64 KB", {} },
         { writeBytes (folder, "bad.json", invalidUtf8, sizeof (invalidUtf8) - 1), "the file is not UTF-8 text", {} },

@@ -132,7 +132,10 @@ TEST (Typography, RoleTextUpperCasesOnlyTheUpperCaseRoles)
     EXPECT_EQ (roleText (TypeRole::section, "Filter"), "FILTER");
     EXPECT_EQ (roleText (TypeRole::value, "cutoff"), "cutoff");
     EXPECT_EQ (roleText (TypeRole::body, "Save preset"), "Save preset");
-    EXPECT_EQ (roleText (TypeRole::micro, utf8 ("vel\xe2\x86\x92" "drive")), utf8 ("VEL\xe2\x86\x92" "DRIVE"));
+    EXPECT_EQ (roleText (TypeRole::micro, utf8 ("vel\xe2\x86\x92"
+                                                "drive")),
+               utf8 ("VEL\xe2\x86\x92"
+                     "DRIVE"));
 }
 
 TEST (Typography, TextWidthMeasuresTheRoleText)

@@ -69,15 +69,21 @@ TEST (ValueText, SignedNumberWritesTheChosenMinusAndOptionalPlus)
 {
     expectRows ({
         { "-0.04 keeps its sign (ASCII)", formatSignedNumber (-0.04, 1, false, false, false), "-0.0" },
-        { "-0.04 keeps its sign (typographic)", formatSignedNumber (-0.04, 1, false, true, false), "\xe2\x88\x92" "0.0" },
+        { "-0.04 keeps its sign (typographic)", formatSignedNumber (-0.04, 1, false, true, false),
+          "\xe2\x88\x92"
+          "0.0" },
         { "zero without plus on zero", formatSignedNumber (0.0, 1, true, true, false), "0.0" },
         { "zero with plus on zero", formatSignedNumber (0.0, 1, true, true, true), "+0.0" },
         { "negative zero reads as zero", formatSignedNumber (-0.0, 1, false, true, false), "0.0" },
         { "positive with plus", formatSignedNumber (12.34, 1, true, false, false), "+12.3" },
         { "positive without plus", formatSignedNumber (12.34, 1, false, false, false), "12.3" },
-        { "negative typographic", formatSignedNumber (-12.0, 1, true, true, false), "\xe2\x88\x92" "12.0" },
+        { "negative typographic", formatSignedNumber (-12.0, 1, true, true, false),
+          "\xe2\x88\x92"
+          "12.0" },
         { "negative ASCII", formatSignedNumber (-6.0, 1, false, false, false), "-6.0" },
-        { "two decimals", formatSignedNumber (-3.456, 2, false, true, false), "\xe2\x88\x92" "3.46" },
+        { "two decimals", formatSignedNumber (-3.456, 2, false, true, false),
+          "\xe2\x88\x92"
+          "3.46" },
     });
 }
 
@@ -87,9 +93,12 @@ TEST (ValueText, SignedIntegerNeverPutsAPlusOnZero)
         { "formatSignedInteger(0, plus, typographic)", formatSignedInteger (0, true, true), "0" },
         { "formatSignedInteger(5, plus, ASCII)", formatSignedInteger (5, true, false), "+5" },
         { "formatSignedInteger(5, no plus)", formatSignedInteger (5, false, false), "5" },
-        { "formatSignedInteger(-3, typographic)", formatSignedInteger (-3, false, true), "\xe2\x88\x92" "3" },
+        { "formatSignedInteger(-3, typographic)", formatSignedInteger (-3, false, true),
+          "\xe2\x88\x92"
+          "3" },
         { "formatSignedInteger(-90, ASCII)", formatSignedInteger (-90, true, false), "-90" },
-        { "formatSignedInteger(lowest int)", formatSignedInteger (std::numeric_limits<int>::min(), false, false), "-2147483648" },
+        { "formatSignedInteger(lowest int)", formatSignedInteger (std::numeric_limits<int>::min(), false, false),
+          "-2147483648" },
     });
 }
 
@@ -98,7 +107,9 @@ TEST (ValueText, SignedPercentRoundsToWholePercentWithoutPlus)
     expectRows ({
         { "0.25", formatSignedPercent (0.25, true), "25 %" },
         { "-0.5 ASCII", formatSignedPercent (-0.5, false), "-50 %" },
-        { "-0.5 typographic", formatSignedPercent (-0.5, true), "\xe2\x88\x92" "50 %" },
+        { "-0.5 typographic", formatSignedPercent (-0.5, true),
+          "\xe2\x88\x92"
+          "50 %" },
         { "0.35", formatSignedPercent (0.35, true), "35 %" },
         { "0", formatSignedPercent (0.0, true), "0 %" },
         { "-0.004 rounds to zero", formatSignedPercent (-0.004, true), "0 %" },

@@ -21,7 +21,10 @@ TEST (UserPresetNames, SanitisingKeepsLettersDigitsAndFourMarksAndReplacesTheRes
         { "a:b", "a_b" },
         { "tab\there", "tab_here" },
         { "keep -._ marks", "keep -._ marks" },
-        { utf8 ("Gr\xc3\xbc\xc3\x9f" "e \xc3\xa9t\xc3\xa9"), utf8 ("Gr\xc3\xbc\xc3\x9f" "e \xc3\xa9t\xc3\xa9") },
+        { utf8 ("Gr\xc3\xbc\xc3\x9f"
+                "e \xc3\xa9t\xc3\xa9"),
+          utf8 ("Gr\xc3\xbc\xc3\x9f"
+                "e \xc3\xa9t\xc3\xa9") },
         { utf8 ("\xe4\xbd\x8e\xe9\x9f\xb3"), utf8 ("\xe4\xbd\x8e\xe9\x9f\xb3") },
         { utf8 ("\xf0\x9f\x8e\xb9 keys"), "_ keys" },
         { "50% wet", "50_ wet" },
@@ -63,6 +66,7 @@ TEST (UserPresetNames, TheFolderLiesInTheProgramFolderAndIsNotCreated)
     TemporaryHome home;
     EXPECT_EQ (userPresetFolder(), home.programFolder().getChildFile ("User"));
     EXPECT_FALSE (userPresetFolder().exists());
-    EXPECT_EQ (userPresetFileFor ("Bass: Sub/1"), home.programFolder().getChildFile ("User").getChildFile ("Bass_ Sub_1.xml"));
+    EXPECT_EQ (userPresetFileFor ("Bass: Sub/1"),
+               home.programFolder().getChildFile ("User").getChildFile ("Bass_ Sub_1.xml"));
     EXPECT_EQ (userPresetSource (juce::File ("/x/y.xml")), "user:/x/y.xml");
 }

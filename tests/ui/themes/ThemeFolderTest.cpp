@@ -22,7 +22,8 @@ TEST (ThemeFolder, TheFirstUseCreatesTheFolderWithTheTemplateInUtf8AndCrLf)
 
     const auto expected = themeTemplateText();
     const juce::MemoryBlock expectedBytes (expected.toRawUTF8(), expected.getNumBytesAsUTF8());
-    EXPECT_EQ (bytesOf (templateFile), expectedBytes) << "no byte-order mark, \\r\\n line ends, nothing after the last line";
+    EXPECT_EQ (bytesOf (templateFile), expectedBytes)
+        << "no byte-order mark, \\r\\n line ends, nothing after the last line";
 }
 
 TEST (ThemeFolder, TheTemplateIsWrittenOnlyWhenTheFolderIsNew)

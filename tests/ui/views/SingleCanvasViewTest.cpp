@@ -39,7 +39,8 @@ TEST_F (CanvasTest, PlacesEachCardAtItsFixedRectangleWhateverThePageSize)
         page.setSize (size.x, size.y);
 
         for (const auto& row : cardTable)
-            EXPECT_EQ (page.getCard (row.card).getBounds(), row.bounds) << row.name << " in a page of " << size.toString();
+            EXPECT_EQ (page.getCard (row.card).getBounds(), row.bounds)
+                << row.name << " in a page of " << size.toString();
     }
 }
 
@@ -143,7 +144,8 @@ TEST_F (CanvasTest, ALargerPageShowsGroundAroundTheCardsAndTheDriveCardEndsWithI
     auto image = renderComponent (page, juce::Colours::black);
     EXPECT_TRUE (pixelNear (image.getPixelAt (1350, 100), Palette::bg.ground));
     EXPECT_TRUE (pixelNear (image.getPixelAt (600, 760), Palette::bg.ground));
-    EXPECT_TRUE (pixelNear (image.getPixelAt (950, 700), Palette::bg.ground)) << "nothing of the drive card below its row";
+    EXPECT_TRUE (pixelNear (image.getPixelAt (950, 700), Palette::bg.ground))
+        << "nothing of the drive card below its row";
 
     page.setSize (1284, 636);
     image = renderComponent (page, juce::Colours::black);

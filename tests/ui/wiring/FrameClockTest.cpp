@@ -50,7 +50,8 @@ TEST (FrameClock, FramesFasterThanTheBaseKeepEachRate)
             clients.clock.tick (frame * 1000.0 / framesPerSecond);
 
         for (size_t i = 0; i < Clients::rates.size(); ++i)
-            EXPECT_NEAR (clients.runs[i], 2 * Clients::rates[i], 1) << Clients::rates[i] << " Hz at " << framesPerSecond;
+            EXPECT_NEAR (clients.runs[i], 2 * Clients::rates[i], 1)
+                << Clients::rates[i] << " Hz at " << framesPerSecond;
     }
 }
 

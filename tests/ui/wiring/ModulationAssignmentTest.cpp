@@ -79,25 +79,46 @@ TEST_F (ModulationAssignment, SlotRulesPlaceASourceOnADestination)
 
     const Case cases[] = {
         { "all slots off: slot 1 takes source, destination and 0.35",
-          { { 0, 0, 0.0f }, { 0, 0, 0.0f }, { 0, 0, 0.0f }, { 0, 0, 0.0f } }, 5, 1, true,
+          { { 0, 0, 0.0f }, { 0, 0, 0.0f }, { 0, 0, 0.0f }, { 0, 0, 0.0f } },
+          5,
+          1,
+          true,
           { { 5, 1, 0.35f }, { 0, 0, 0.0f }, { 0, 0, 0.0f }, { 0, 0, 0.0f } } },
         { "a slot already on the destination takes the source and keeps its amount",
-          { { 0, 3, 0.0f }, { 1, 1, -0.5f }, { 0, 0, 0.0f }, { 0, 0, 0.0f } }, 5, 1, true,
+          { { 0, 3, 0.0f }, { 1, 1, -0.5f }, { 0, 0, 0.0f }, { 0, 0, 0.0f } },
+          5,
+          1,
+          true,
           { { 0, 3, 0.0f }, { 5, 1, -0.5f }, { 0, 0, 0.0f }, { 0, 0, 0.0f } } },
         { "a cleared slot on the destination is reused and its near-zero amount becomes 0.35",
-          { { 1, 3, 0.2f }, { 2, 2, 0.1f }, { 0, 14, 0.0004f }, { 0, 0, 0.0f } }, 2, 14, true,
+          { { 1, 3, 0.2f }, { 2, 2, 0.1f }, { 0, 14, 0.0004f }, { 0, 0, 0.0f } },
+          2,
+          14,
+          true,
           { { 1, 3, 0.2f }, { 2, 2, 0.1f }, { 2, 14, 0.35f }, { 0, 0, 0.0f } } },
         { "no slot on the destination: the first slot without a source, whatever its amount",
-          { { 1, 3, 0.2f }, { 0, 5, -0.8f }, { 0, 0, 0.0f }, { 0, 0, 0.0f } }, 3, 18, true,
+          { { 1, 3, 0.2f }, { 0, 5, -0.8f }, { 0, 0, 0.0f }, { 0, 0, 0.0f } },
+          3,
+          18,
+          true,
           { { 1, 3, 0.2f }, { 3, 18, 0.35f }, { 0, 0, 0.0f }, { 0, 0, 0.0f } } },
         { "every slot busy elsewhere: nothing is written",
-          { { 1, 1, 0.1f }, { 2, 2, 0.2f }, { 3, 3, 0.3f }, { 4, 4, 0.4f } }, 5, 18, false,
+          { { 1, 1, 0.1f }, { 2, 2, 0.2f }, { 3, 3, 0.3f }, { 4, 4, 0.4f } },
+          5,
+          18,
+          false,
           { { 1, 1, 0.1f }, { 2, 2, 0.2f }, { 3, 3, 0.3f }, { 4, 4, 0.4f } } },
         { "source 0 writes nothing",
-          { { 0, 0, 0.0f }, { 0, 0, 0.0f }, { 0, 0, 0.0f }, { 0, 0, 0.0f } }, 0, 1, false,
+          { { 0, 0, 0.0f }, { 0, 0, 0.0f }, { 0, 0, 0.0f }, { 0, 0, 0.0f } },
+          0,
+          1,
+          false,
           { { 0, 0, 0.0f }, { 0, 0, 0.0f }, { 0, 0, 0.0f }, { 0, 0, 0.0f } } },
         { "destination 0 writes nothing",
-          { { 0, 0, 0.0f }, { 0, 0, 0.0f }, { 0, 0, 0.0f }, { 0, 0, 0.0f } }, 5, 0, false,
+          { { 0, 0, 0.0f }, { 0, 0, 0.0f }, { 0, 0, 0.0f }, { 0, 0, 0.0f } },
+          5,
+          0,
+          false,
           { { 0, 0, 0.0f }, { 0, 0, 0.0f }, { 0, 0, 0.0f }, { 0, 0, 0.0f } } },
     };
 
@@ -166,7 +187,8 @@ TEST_F (ModulationAssignment, TooltipSummarisesTheFirstActiveSlot)
     for (const auto& row : rows)
     {
         setSlots ({ row.slot1, { 0, 0, 0.0f }, { 0, 0, 0.0f }, row.slot4 });
-        EXPECT_EQ (modulationTooltip (processor(), row.destination), juce::String (juce::CharPointer_UTF8 (row.expected)));
+        EXPECT_EQ (modulationTooltip (processor(), row.destination),
+                   juce::String (juce::CharPointer_UTF8 (row.expected)));
     }
 }
 

@@ -19,14 +19,15 @@ TEST (ParameterRefresh, ABurstOfChangesGivesOneRefreshOnTheMessageThread)
     refresh.listenTo (*tree.getParameter ("drive"));
     refresh.listenTo (tree, "outputGain");
 
-    std::thread automation ([&tree]
-    {
-        for (int i = 0; i < 50; ++i)
+    std::thread automation (
+        [&tree]
         {
-            tree.getParameter ("outputGain")->setValueNotifyingHost ((float) i / 50.0f);
-            tree.getParameter ("drive")->setValueNotifyingHost ((float) i / 50.0f);
-        }
-    });
+            for (int i = 0; i < 50; ++i)
+            {
+                tree.getParameter ("outputGain")->setValueNotifyingHost ((float) i / 50.0f);
+                tree.getParameter ("drive")->setValueNotifyingHost ((float) i / 50.0f);
+            }
+        });
     automation.join();
 
     EXPECT_EQ (refreshes, 0) << "nothing runs on the changing thread";

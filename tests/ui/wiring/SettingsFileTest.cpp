@@ -70,7 +70,8 @@ TEST (SettingsFile, ACorruptFileIsReadAsEmptyAndReplacedAtTheNextWrite)
 
     writeSetting (*file, "displayScale", 0.75);
     EXPECT_EQ (home.storedSetting ("displayScale"), "0.75");
-    EXPECT_EQ (home.programFolder().getChildFile ("Vorlans.settings.refused").loadFileAsString(), "<PROPERTIES><VALUE name=")
+    EXPECT_EQ (home.programFolder().getChildFile ("Vorlans.settings.refused").loadFileAsString(),
+               "<PROPERTIES><VALUE name=")
         << "the corrupt file is kept aside, not written over";
 }
 
@@ -86,7 +87,8 @@ juce::MemoryBlock binarySettings (bool compressed)
     body.writeString ("1.5");
 
     juce::MemoryOutputStream out;
-    out.writeInt ((int) juce::ByteOrder::makeInt ((juce::uint8) (compressed ? 'C' : 'P'), (juce::uint8) (compressed ? 'P' : 'R'),
+    out.writeInt ((int) juce::ByteOrder::makeInt ((juce::uint8) (compressed ? 'C' : 'P'),
+                                                  (juce::uint8) (compressed ? 'P' : 'R'),
                                                   (juce::uint8) (compressed ? 'R' : 'O'), (juce::uint8) 'P'));
 
     if (compressed)
@@ -120,22 +122,26 @@ TEST (SettingsFile, AHostileFileIsKeptAsideAndTheOwnerStartsWithNoKeys)
     };
 
     auto bytes = [] (std::string text)
-    {
-        return [text] (const juce::File& f) { return f.replaceWithData (text.data(), text.size()); };
-    };
+    { return [text] (const juce::File& f) { return f.replaceWithData (text.data(), text.size()); }; };
 
     const Row rows[] = {
         // JUCE's parser loops for ever on this one.
         { "instruction", bytes (R"(<?xml version="1.0"?><PROPERTIES><VALUE name="a" val="1"/><?x?>z</PROPERTIES>)"),
           "processing instruction" },
-        { "nested", bytes ("<PROPERTIES>" + specialFiles::nestedXml ("V", 100000) + "</PROPERTIES>"), "nested deeper than" },
+        { "nested", bytes ("<PROPERTIES>" + specialFiles::nestedXml ("V", 100000) + "</PROPERTIES>"),
+          "nested deeper than" },
         { "invalid UTF-8 in a close tag", bytes ("<PROPERTIES></PROPERTIES\xc3>"), "invalid UTF-8" },
         { "not settings", bytes ("<PARAMS/>"), "not PROPERTIES" },
-        { "binary", [] (const juce::File& f) { return f.replaceWithData (binarySettings (false).getData(), binarySettings (false).getSize()); },
+        { "binary",
+          [] (const juce::File& f)
+          { return f.replaceWithData (binarySettings (false).getData(), binarySettings (false).getSize()); },
           "binary settings format" },
-        { "compressed", [] (const juce::File& f) { return f.replaceWithData (binarySettings (true).getData(), binarySettings (true).getSize()); },
+        { "compressed",
+          [] (const juce::File& f)
+          { return f.replaceWithData (binarySettings (true).getData(), binarySettings (true).getSize()); },
           "binary settings format" },
-        { "100 MB", [] (const juce::File& f) { return makeSparseFile (f, 100 * 1024 * 1024); }, "larger than 1048576 bytes" },
+        { "100 MB", [] (const juce::File& f) { return makeSparseFile (f, 100 * 1024 * 1024); },
+          "larger than 1048576 bytes" },
         { "FIFO", specialFiles::makeFifo, "not a regular file" },
         { "link to an endless device", specialFiles::linkToEndlessDevice, "not a regular file" },
     };
@@ -155,7 +161,8 @@ TEST (SettingsFile, AHostileFileIsKeptAsideAndTheOwnerStartsWithNoKeys)
 
         EXPECT_EQ (file->getAllProperties().size(), 0);
         ASSERT_EQ (log.messages.size(), 1);
-        EXPECT_TRUE (log.messages[0].startsWith (home.settingsFile().getFullPathName() + ": document refused: ")) << log.messages[0];
+        EXPECT_TRUE (log.messages[0].startsWith (home.settingsFile().getFullPathName() + ": document refused: "))
+            << log.messages[0];
         EXPECT_TRUE (log.messages[0].contains (row.reason)) << log.messages[0];
         EXPECT_TRUE (log.messages[0].endsWith ("kept as Vorlans.settings.refused")) << log.messages[0];
 
@@ -202,7 +209,8 @@ TEST (SettingsFile, AValueThatJuceWouldParseAgainIsCheckedAlone)
     TemporaryHome home;
     // The stand-alone wrapper reads its audio set-up with JUCE's unguarded parser: this
     // one would hang it. It is left out; the other keys stay, and the file is not refused.
-    home.writeSettings ({ { "audioSetup", "<DEVICESETUP><?x?>z</DEVICESETUP>" }, { "displayScale", "1.25" },
+    home.writeSettings ({ { "audioSetup", "<DEVICESETUP><?x?>z</DEVICESETUP>" },
+                          { "displayScale", "1.25" },
                           { "themeJson", "{ \"name\": \"a<b\" }" } });
 
     LogCapture log;

@@ -20,7 +20,10 @@ class BrowseView::Impl : public juce::Component
 {
 public:
     Impl (BrowseView& owner, VorlansAudioProcessor& p, vorlans::presets::Catalogue& c)
-        : view (owner), processor (p), catalogue (c), favouritesFile (openSettingsFile())
+        : view (owner),
+          processor (p),
+          catalogue (c),
+          favouritesFile (openSettingsFile())
     {
         addAndMakeVisible (sidebar);
         addAndMakeVisible (list);
@@ -91,10 +94,7 @@ public:
         leaveAudition();
     }
 
-    void paint (juce::Graphics& g) override
-    {
-        g.fillAll (Palette::bg.ground);
-    }
+    void paint (juce::Graphics& g) override { g.fillAll (Palette::bg.ground); }
 
     void resized() override
     {
@@ -125,10 +125,9 @@ public:
         }
 
         if (sortAToZ)
-            std::stable_sort (kept.begin(), kept.end(), [] (const ManifestPreset* a, const ManifestPreset* b)
-            {
-                return a->displayName.compareNatural (b->displayName, false) < 0;
-            });
+            std::stable_sort (kept.begin(), kept.end(),
+                              [] (const ManifestPreset* a, const ManifestPreset* b)
+                              { return a->displayName.compareNatural (b->displayName, false) < 0; });
 
         // The audition's marker goes with the old list, and so does the audition.
         leaveAudition();
@@ -383,12 +382,36 @@ juce::StringArray BrowseView::getCategoryNames() const
     return names;
 }
 
-int BrowseView::getSelectedCategory() const { return impl->sidebar.selected; }
-std::vector<const ManifestPreset*> BrowseView::getRows() const { return impl->list.rows; }
-int BrowseView::getSelectedRow() const { return impl->list.selected; }
-int BrowseView::getAuditionRow() const { return impl->list.auditionRow; }
-int BrowseView::getScrollOffset() const { return impl->list.scrollOffset; }
-const ManifestPreset* BrowseView::getShownPreset() const { return impl->detail.preset; }
-bool BrowseView::isShowingPreviewImage() const { return impl->detail.preview.isValid(); }
-bool BrowseView::isFavourite (const ManifestPreset& preset) const { return impl->isFavourite (preset); }
+int BrowseView::getSelectedCategory() const
+{
+    return impl->sidebar.selected;
+}
+std::vector<const ManifestPreset*> BrowseView::getRows() const
+{
+    return impl->list.rows;
+}
+int BrowseView::getSelectedRow() const
+{
+    return impl->list.selected;
+}
+int BrowseView::getAuditionRow() const
+{
+    return impl->list.auditionRow;
+}
+int BrowseView::getScrollOffset() const
+{
+    return impl->list.scrollOffset;
+}
+const ManifestPreset* BrowseView::getShownPreset() const
+{
+    return impl->detail.preset;
+}
+bool BrowseView::isShowingPreviewImage() const
+{
+    return impl->detail.preview.isValid();
+}
+bool BrowseView::isFavourite (const ManifestPreset& preset) const
+{
+    return impl->isFavourite (preset);
+}
 } // namespace vorlans::ui::views

@@ -11,7 +11,8 @@
 namespace vorlans::ui::views::browser
 {
 BrowserButton::BrowserButton (int buttonStyle, const juce::String& buttonText)
-    : juce::Button (buttonText), style (buttonStyle)
+    : juce::Button (buttonText),
+      style (buttonStyle)
 {
     setButtonText (buttonText);
     setClickingTogglesState (style == 2);
@@ -52,8 +53,8 @@ void BrowserButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
         if (showsFocusRing (*this))
             drawFocusRing (g, bounds);
 
-        drawRoleText (g, TypeRole::section, getButtonText().toUpperCase(), getLocalBounds(), juce::Justification::centred,
-                      isEnabled() ? Palette::bg.ground : Palette::text.disabled);
+        drawRoleText (g, TypeRole::section, getButtonText().toUpperCase(), getLocalBounds(),
+                      juce::Justification::centred, isEnabled() ? Palette::bg.ground : Palette::text.disabled);
         return;
     }
 
@@ -69,7 +70,8 @@ void BrowserButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
 
     if (style == 0)
     {
-        drawRoleText (g, TypeRole::label, getButtonText().toUpperCase(), getLocalBounds(), juce::Justification::centred, colour);
+        drawRoleText (g, TypeRole::label, getButtonText().toUpperCase(), getLocalBounds(), juce::Justification::centred,
+                      colour);
         return;
     }
 

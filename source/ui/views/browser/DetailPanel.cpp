@@ -50,12 +50,13 @@ void DetailPanel::paint (juce::Graphics& g)
     if (preset == nullptr)
     {
         // Centred above the buttons: the panel's middle lies under "LOAD".
-        drawRoleText (g, TypeRole::label, "NO SELECTION", getLocalBounds().withHeight (buttonTop), juce::Justification::centred,
-                      Palette::text.tertiary);
+        drawRoleText (g, TypeRole::label, "NO SELECTION", getLocalBounds().withHeight (buttonTop),
+                      juce::Justification::centred, Palette::text.tertiary);
         return;
     }
 
-    const auto categoryLine = preset->flagship ? juce::String::fromUTF8 ("FLAGSHIP \xc2\xb7 ") + categoryName : categoryName;
+    const auto categoryLine =
+        preset->flagship ? juce::String::fromUTF8 ("FLAGSHIP \xc2\xb7 ") + categoryName : categoryName;
     drawRoleText (g, TypeRole::label, categoryLine.toUpperCase(), { 24, 24, 232, 22 }, juce::Justification::centredLeft,
                   preset->flagship ? Palette::accent.primary : Palette::text.secondary);
 
@@ -86,7 +87,8 @@ void DetailPanel::paintPreview (juce::Graphics& g)
         g.drawImageWithin (preview, imageArea.getX(), imageArea.getY(), imageArea.getWidth(), imageArea.getHeight(),
                            juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize);
     else
-        drawRoleText (g, TypeRole::label, "NO PREVIEW", imageArea, juce::Justification::centred, Palette::text.tertiary);
+        drawRoleText (g, TypeRole::label, "NO PREVIEW", imageArea, juce::Justification::centred,
+                      Palette::text.tertiary);
 }
 
 void DetailPanel::paintSignature (juce::Graphics& g)

@@ -9,8 +9,14 @@ namespace vorlans::ui::views::browser
 {
 using vorlans::presets::ManifestPreset;
 
-juce::String sortTextAToZ() { return juce::String::fromUTF8 ("SORT \xc2\xb7 A\xe2\x86\x92Z"); }
-juce::String sortTextRecent() { return juce::String::fromUTF8 ("SORT \xc2\xb7 RECENT"); }
+juce::String sortTextAToZ()
+{
+    return juce::String::fromUTF8 ("SORT \xc2\xb7 A\xe2\x86\x92Z");
+}
+juce::String sortTextRecent()
+{
+    return juce::String::fromUTF8 ("SORT \xc2\xb7 RECENT");
+}
 
 PresetList::PresetList()
 {
@@ -72,7 +78,10 @@ void PresetList::scrollToShow (int row)
     scrollOffset = juce::jmax (0, scrollOffset);
 }
 
-void PresetList::mouseMove (const juce::MouseEvent& e) { updateHover (e.position); }
+void PresetList::mouseMove (const juce::MouseEvent& e)
+{
+    updateHover (e.position);
+}
 
 void PresetList::mouseExit (const juce::MouseEvent&)
 {
@@ -212,17 +221,17 @@ void PresetList::paintRow (juce::Graphics& g, const ManifestPreset& preset, int 
                   juce::Justification::centredLeft, Palette::text.tertiary);
     // A flagship badge takes the right end of the text column: the texts end before it.
     const auto textWidth = preset.flagship ? flagshipBadgeLeft - 8 - 92 : 302;
-    drawRoleText (g, TypeRole::body, preset.displayName, { 92, top + 18, textWidth, 22 }, juce::Justification::centredLeft,
-                  preset.available ? Palette::text.primary : Palette::text.secondary);
-    drawRoleText (g, TypeRole::small, preset.description, { 92, top + 40, textWidth, 22 }, juce::Justification::centredLeft,
-                  Palette::text.tertiary);
+    drawRoleText (g, TypeRole::body, preset.displayName, { 92, top + 18, textWidth, 22 },
+                  juce::Justification::centredLeft, preset.available ? Palette::text.primary : Palette::text.secondary);
+    drawRoleText (g, TypeRole::small, preset.description, { 92, top + 40, textWidth, 22 },
+                  juce::Justification::centredLeft, Palette::text.tertiary);
 
     if (preset.flagship)
     {
         g.setColour (Palette::accent.primary);
         g.drawRoundedRectangle ({ (float) flagshipBadgeLeft + 0.5f, (float) top + 33.5f, 87.0f, 21.0f }, 2.0f, 1.0f);
-        drawRoleText (g, TypeRole::label, "FLAGSHIP", { flagshipBadgeLeft, top + 33, 88, 22 }, juce::Justification::centred,
-                      Palette::accent.primary);
+        drawRoleText (g, TypeRole::label, "FLAGSHIP", { flagshipBadgeLeft, top + 33, 88, 22 },
+                      juce::Justification::centred, Palette::accent.primary);
     }
 
     auto fill = Palette::bg.surface2;

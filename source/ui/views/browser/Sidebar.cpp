@@ -20,8 +20,14 @@ int Sidebar::rowAt (juce::Point<int> point) const
     return -1;
 }
 
-void Sidebar::mouseMove (const juce::MouseEvent& e) { setHovered (rowAt (e.getPosition())); }
-void Sidebar::mouseExit (const juce::MouseEvent&) { setHovered (-1); }
+void Sidebar::mouseMove (const juce::MouseEvent& e)
+{
+    setHovered (rowAt (e.getPosition()));
+}
+void Sidebar::mouseExit (const juce::MouseEvent&)
+{
+    setHovered (-1);
+}
 
 void Sidebar::mouseDown (const juce::MouseEvent& e)
 {
@@ -46,7 +52,8 @@ juce::MouseCursor Sidebar::getMouseCursor()
 void Sidebar::paint (juce::Graphics& g)
 {
     g.fillAll (Palette::bg.ground);
-    drawRoleText (g, TypeRole::label, "CATEGORY", { 24, 35, 156, 22 }, juce::Justification::centredLeft, Palette::text.tertiary);
+    drawRoleText (g, TypeRole::label, "CATEGORY", { 24, 35, 156, 22 }, juce::Justification::centredLeft,
+                  Palette::text.tertiary);
 
     g.setColour (Palette::border.hair);
     g.fillRect (0, 68, getWidth(), 1);
@@ -78,7 +85,8 @@ void Sidebar::paint (juce::Graphics& g)
         g.drawText (entries[(size_t) i].name, nameBox (top), juce::Justification::centredLeft, true);
 
         drawRoleText (g, TypeRole::value, juce::String (entries[(size_t) i].count), countBox (top),
-                      juce::Justification::centredRight, i == selected ? Palette::text.secondary : Palette::text.tertiary);
+                      juce::Justification::centredRight,
+                      i == selected ? Palette::text.secondary : Palette::text.tertiary);
     }
 }
 

@@ -22,9 +22,10 @@ constexpr int widthBesideName = 200;
     one-pixel border on whole pixels. */
 juce::Rectangle<float> borderBounds (juce::Rectangle<int> bounds)
 {
-    return bounds.toFloat().translated (0.5f, 0.5f)
-                 .withSize (juce::jmax (0.0f, (float) bounds.getWidth() - 1.0f),
-                            juce::jmax (0.0f, (float) bounds.getHeight() - 1.0f));
+    return bounds.toFloat()
+        .translated (0.5f, 0.5f)
+        .withSize (juce::jmax (0.0f, (float) bounds.getWidth() - 1.0f),
+                   juce::jmax (0.0f, (float) bounds.getHeight() - 1.0f));
 }
 
 juce::Colour symbolColour (const juce::Button& button, bool hover)
@@ -130,9 +131,21 @@ void PresetNavStrip::BrowseButton::paintButton (juce::Graphics& g, bool hover, b
 //==============================================================================
 PresetNavStrip::PresetNavStrip()
 {
-    previousButton.onClick = [this] { if (onPreviousPreset) onPreviousPreset(); };
-    nextButton.onClick = [this] { if (onNextPreset) onNextPreset(); };
-    browseButton.onClick = [this] { if (onBrowse) onBrowse(); };
+    previousButton.onClick = [this]
+    {
+        if (onPreviousPreset)
+            onPreviousPreset();
+    };
+    nextButton.onClick = [this]
+    {
+        if (onNextPreset)
+            onNextPreset();
+    };
+    browseButton.onClick = [this]
+    {
+        if (onBrowse)
+            onBrowse();
+    };
 
     addAndMakeVisible (previousButton);
     addAndMakeVisible (nextButton);
@@ -174,8 +187,8 @@ void PresetNavStrip::setPresetName (const juce::String& name)
 juce::Rectangle<int> PresetNavStrip::nameArea() const
 {
     const auto b = getLocalBounds();
-    return { b.getX() + nameLeft, b.getY() + captionHeight,
-             juce::jmax (0, b.getWidth() - widthBesideName), juce::jmax (0, juce::jmin (rowHeight, b.getHeight() - captionHeight)) };
+    return { b.getX() + nameLeft, b.getY() + captionHeight, juce::jmax (0, b.getWidth() - widthBesideName),
+             juce::jmax (0, juce::jmin (rowHeight, b.getHeight() - captionHeight)) };
 }
 
 juce::PopupMenu PresetNavStrip::createPresetMenu()
@@ -200,11 +213,11 @@ void PresetNavStrip::handleMenuResult (int itemId)
 
     switch (itemId)
     {
-        case save:             call (onSave); break;
-        case saveAs:           call (onSaveAs); break;
-        case loadFromFile:     call (onLoadFromFile); break;
+        case save: call (onSave); break;
+        case saveAs: call (onSaveAs); break;
+        case loadFromFile: call (onLoadFromFile); break;
         case revealUserFolder: call (onRevealUserFolder); break;
-        default:               break;
+        default: break;
     }
 }
 
@@ -236,8 +249,8 @@ void PresetNavStrip::beginRename()
     auto& field = *renameEditor;
     field.setText (nameWithoutMark(), true);
     field.setFont (fontForRole (TypeRole::body));
-    colourTextField (field, Palette::bg.surface, Palette::text.primary, Palette::accent.primary, Palette::accent.primary,
-                     Palette::accent.primary);
+    colourTextField (field, Palette::bg.surface, Palette::text.primary, Palette::accent.primary,
+                     Palette::accent.primary, Palette::accent.primary);
     field.setIndents (2, 0);
     field.setJustification (juce::Justification::centredLeft);
 
@@ -302,9 +315,9 @@ void PresetNavStrip::paint (juce::Graphics& g)
 
     g.setFont (fontForRole (TypeRole::micro));
     g.setColour (Palette::text.tertiary);
-    g.drawText (positionText (presetNumber, presetCount).toUpperCase(),
-                nameBounds.getX(), b.getY(), nameBounds.getWidth(), juce::jmin (captionHeight, b.getHeight()),
-                juce::Justification::centredLeft, true);
+    g.drawText (positionText (presetNumber, presetCount).toUpperCase(), nameBounds.getX(), b.getY(),
+                nameBounds.getWidth(), juce::jmin (captionHeight, b.getHeight()), juce::Justification::centredLeft,
+                true);
 
     if (renameEditor != nullptr)
         return;

@@ -12,8 +12,7 @@ namespace vorlans::ui::widgets
     name renames the preset in place; a right-click opens the preset menu. The strip does
     none of the actions itself: the header wires previous, next and browse to its own
     callbacks, and the editor fills the rest. */
-class PresetNavStrip : public juce::Component,
-                       public juce::SettableTooltipClient
+class PresetNavStrip : public juce::Component, public juce::SettableTooltipClient
 {
 public:
     /** A flat chevron button that looks like a chip while hovered, pressed or focused. */
@@ -35,7 +34,13 @@ public:
     };
 
     /** The preset menu's item ids. */
-    enum MenuItem { save = 1, saveAs = 2, loadFromFile = 3, revealUserFolder = 4 };
+    enum MenuItem
+    {
+        save = 1,
+        saveAs = 2,
+        loadFromFile = 3,
+        revealUserFolder = 4
+    };
 
     PresetNavStrip();
     ~PresetNavStrip() override;

@@ -50,10 +50,11 @@ StatusFooter::FooterButton::FooterButton (const juce::String& buttonText)
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
 }
 
-void StatusFooter::FooterButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
+void StatusFooter::FooterButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted,
+                                              bool shouldDrawButtonAsDown)
 {
-    drawChip (g, getLocalBounds().toFloat(), shouldDrawButtonAsHighlighted, shouldDrawButtonAsDown,
-              getToggleState(), showsFocusRing (*this), isEnabled());
+    drawChip (g, getLocalBounds().toFloat(), shouldDrawButtonAsHighlighted, shouldDrawButtonAsDown, getToggleState(),
+              showsFocusRing (*this), isEnabled());
 
     g.setFont (fontForRole (TypeRole::micro));
     g.setColour (getToggleState() ? Palette::accent.primaryText : Palette::text.secondary);
@@ -97,7 +98,8 @@ void StatusFooter::setVoiceCount (int count)
 void StatusFooter::setCpuLoad (float percent)
 {
     // The load changes with every block played; the readout only in its tenths and colour.
-    const auto shownChanges = cpuDigits (percent) != cpuDigits (cpuLoad) || (percent >= warnLoad) != (cpuLoad >= warnLoad);
+    const auto shownChanges =
+        cpuDigits (percent) != cpuDigits (cpuLoad) || (percent >= warnLoad) != (cpuLoad >= warnLoad);
     cpuLoad = percent;
 
     if (shownChanges)
@@ -149,17 +151,16 @@ void StatusFooter::paint (juce::Graphics& g)
     {
         g.setFont (captionFont);
         g.setColour (Palette::text.tertiary);
-        g.drawText (roleText (TypeRole::micro, section.caption),
-                    x + section.x, y + captionTop, section.width, juce::jmax (0, juce::jmin (h - captionTop, 22)),
-                    section.justification, true);
+        g.drawText (roleText (TypeRole::micro, section.caption), x + section.x, y + captionTop, section.width,
+                    juce::jmax (0, juce::jmin (h - captionTop, 22)), section.justification, true);
     };
 
     auto value = [&] (const Section& section, const juce::String& text, juce::Colour colour)
     {
         g.setFont (valueFont);
         g.setColour (colour);
-        g.drawText (text.toUpperCase(), x + section.x, y + valueTop, section.width, juce::jmax (0, juce::jmin (h - valueTop, 44)),
-                    section.justification, true);
+        g.drawText (text.toUpperCase(), x + section.x, y + valueTop, section.width,
+                    juce::jmax (0, juce::jmin (h - valueTop, 44)), section.justification, true);
     };
 
     for (const auto* section : { &matrixSection, &routingSection, &voiceSection, &systemSection, &statusSection })

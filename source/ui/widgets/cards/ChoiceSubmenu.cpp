@@ -22,7 +22,8 @@ void addChoiceSubmenu (juce::PopupMenu& menu, juce::AudioProcessorValueTreeState
         item.isTicked = i == current;
         // The menu runs the action after it has closed: by then the owner, and with it
         // possibly the whole editor, may be gone.
-        item.action = [safeOwner = juce::Component::SafePointer<juce::Component> (&owner), &tree, parameterId, i, afterChoice]
+        item.action =
+            [safeOwner = juce::Component::SafePointer<juce::Component> (&owner), &tree, parameterId, i, afterChoice]
         {
             if (safeOwner == nullptr)
                 return;

@@ -50,7 +50,8 @@ void carryOver (juce::AudioProcessorValueTreeState& tree, const juce::String& fr
 
     const auto targetAsSource = convertBack (parameterValue (tree, toId));
 
-    if (std::isfinite (targetAsSource) && std::abs (normalisedFor (*from, (float) targetAsSource) - from->getValue()) < 1.0e-6f)
+    if (std::isfinite (targetAsSource)
+        && std::abs (normalisedFor (*from, (float) targetAsSource) - from->getValue()) < 1.0e-6f)
         return;
 
     const auto carried = convert (parameterValue (tree, fromId));
@@ -102,7 +103,8 @@ juce::String DetuneBar::hertzText (double hertz)
 
 juce::String DetuneBar::phaseText (double degrees)
 {
-    return formatSignedInteger (juce::roundToInt (degrees), true, false) + juce::String (juce::CharPointer_UTF8 ("\xc2\xb0"));
+    return formatSignedInteger (juce::roundToInt (degrees), true, false)
+           + juce::String (juce::CharPointer_UTF8 ("\xc2\xb0"));
 }
 
 DetuneBar::DetuneBar (juce::AudioProcessorValueTreeState& tree)
@@ -116,11 +118,12 @@ DetuneBar::DetuneBar (juce::AudioProcessorValueTreeState& tree)
     detuneKnob->setComponentID ("detune");
     detuneKnob->setLabel ("DETUNE");
     detuneKnob->setTooltipAndDescription ("Oscillator 2 pitch offset relative to oscillator 1.");
-    detuneKnob->setMenuExtender ([this] (juce::PopupMenu& menu)
-    {
-        // Choosing the unit here is the user's switch: carry the amount over.
-        addChoiceSubmenu (menu, state, modeId, "Detune mode", *this, [this] { syncDetuneBinding (true); });
-    });
+    detuneKnob->setMenuExtender (
+        [this] (juce::PopupMenu& menu)
+        {
+            // Choosing the unit here is the user's switch: carry the amount over.
+            addChoiceSubmenu (menu, state, modeId, "Detune mode", *this, [this] { syncDetuneBinding (true); });
+        });
     addAndMakeVisible (*detuneKnob);
 
     phaseKnob = std::make_unique<KnobWidget> (0, true, false);
@@ -129,9 +132,7 @@ DetuneBar::DetuneBar (juce::AudioProcessorValueTreeState& tree)
     phaseKnob->setValueFormatter (phaseText);
     phaseKnob->setTooltipAndDescription ("Oscillator 2 phase offset relative to oscillator 1.");
     phaseKnob->setMenuExtender ([this] (juce::PopupMenu& menu)
-    {
-        addChoiceSubmenu (menu, state, ParameterIds::phaseMode, "Phase mode", *this);
-    });
+                                { addChoiceSubmenu (menu, state, ParameterIds::phaseMode, "Phase mode", *this); });
     addAndMakeVisible (*phaseKnob);
     phaseAttachment = attach (*phaseKnob, ParameterIds::osc2PhaseOffset);
 

@@ -51,8 +51,14 @@ juce::Path LfoCard::makeSquareIcon()
 
 juce::Path LfoCard::makeSampleHoldIcon()
 {
-    return polyline ({ { 0.0f, 6.0f }, { 6.0f, 6.0f }, { 6.0f, 1.5f }, { 13.0f, 1.5f }, { 13.0f, 4.0f },
-                       { 20.0f, 4.0f }, { 20.0f, 7.0f }, { 28.0f, 7.0f } });
+    return polyline ({ { 0.0f, 6.0f },
+                       { 6.0f, 6.0f },
+                       { 6.0f, 1.5f },
+                       { 13.0f, 1.5f },
+                       { 13.0f, 4.0f },
+                       { 20.0f, 4.0f },
+                       { 20.0f, 7.0f },
+                       { 28.0f, 7.0f } });
 }
 
 LfoCard::LfoCard (juce::AudioProcessorValueTreeState& tree, VorlansAudioProcessor& processor)

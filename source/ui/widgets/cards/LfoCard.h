@@ -18,8 +18,8 @@
 namespace vorlans::ui::widgets
 {
 /** The synth page's "LFO" card: the shape cells, the free or synced mode, the RATE and
-    DEPTH knobs, the source chip that assigns the LFO to a destination and the live preview, which also takes drags for rate and depth. In sync
-    mode the RATE knob reads as a tempo division; its parameter keeps its value in hertz. */
+    DEPTH knobs, the source chip that assigns the LFO to a destination and the live preview, which also takes drags for
+   rate and depth. In sync mode the RATE knob reads as a tempo division; its parameter keeps its value in hertz. */
 class LfoCard : public SectionFrame
 {
 public:
@@ -49,7 +49,6 @@ public:
     void resized() override;
 
 private:
-
     juce::AudioProcessorValueTreeState& state;
     std::unique_ptr<SectionTitle> title;
     // Redraws the rate text when the mode changes, from any thread.

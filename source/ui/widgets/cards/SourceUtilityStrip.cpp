@@ -183,7 +183,8 @@ void SourceUtilityStrip::refreshSubWave()
 {
     const auto* mode = dynamic_cast<juce::AudioParameterChoice*> (state.getParameter (subModeId));
     const auto* wave = dynamic_cast<juce::AudioParameterChoice*> (state.getParameter (subWaveId));
-    const auto item = mode != nullptr && mode->getIndex() == 0 ? sineItem : (wave != nullptr ? wave->getIndex() + 2 : 2);
+    const auto item =
+        mode != nullptr && mode->getIndex() == 0 ? sineItem : (wave != nullptr ? wave->getIndex() + 2 : 2);
 
     const auto wasRefreshing = refreshing;
     refreshing = true;

@@ -67,14 +67,16 @@ VoiceFilterPanel::VoiceFilterPanel (juce::AudioProcessorValueTreeState& s, Vorla
     cutoffKnob->setLabel ("CUTOFF");
     cutoffKnob->setTooltipAndDescription ("Filter cutoff frequency.");
     cutoffKnob->setValueFormatter (cutoffText);
-    cutoffAttachment = matrix::attachAndWire (state, processor, *cutoffKnob, ParameterIds::filterCutoff, cutoffDestination);
+    cutoffAttachment =
+        matrix::attachAndWire (state, processor, *cutoffKnob, ParameterIds::filterCutoff, cutoffDestination);
 
     resonanceKnob = std::make_unique<KnobWidget> (0, false, false);
     resonanceKnob->setComponentID ("resonance");
     resonanceKnob->setLabel ("RESO");
     resonanceKnob->setTooltipAndDescription ("Filter resonance: the peak at the cutoff.");
     resonanceKnob->setValueFormatter (resonanceText);
-    resonanceAttachment = matrix::attachAndWire (state, processor, *resonanceKnob, ParameterIds::filterReso, resonanceDestination);
+    resonanceAttachment =
+        matrix::attachAndWire (state, processor, *resonanceKnob, ParameterIds::filterReso, resonanceDestination);
 
     knobRow = std::make_unique<KnobRow> (0);
     knobRow->setComponentID ("knobRow");
@@ -85,10 +87,11 @@ VoiceFilterPanel::VoiceFilterPanel (juce::AudioProcessorValueTreeState& s, Vorla
     envelopeAmountKnob = std::make_unique<KnobWidget> (0, true, false);
     envelopeAmountKnob->setComponentID ("envelopeAmount");
     envelopeAmountKnob->setLabel ("ENV");
-    envelopeAmountKnob->setTooltipAndDescription ("Filter envelope amount: how far the envelope moves the cutoff, up or down.");
+    envelopeAmountKnob->setTooltipAndDescription (
+        "Filter envelope amount: how far the envelope moves the cutoff, up or down.");
     envelopeAmountKnob->setValueFormatter (envelopeAmountText);
-    envelopeAmountAttachment = matrix::attachAndWire (state, processor, *envelopeAmountKnob, ParameterIds::filterEnvAmount,
-                                                      filterEnvelopeDestination);
+    envelopeAmountAttachment = matrix::attachAndWire (state, processor, *envelopeAmountKnob,
+                                                      ParameterIds::filterEnvAmount, filterEnvelopeDestination);
 
     envelope->setAccessory (envelopeAmountKnob.get());
     envelope->setGap (8);

@@ -12,11 +12,11 @@ namespace vorlans::ui::widgets
     message from the host's audio thread; or unbound with items that its owner adds and
     drives. The look-and-feel draws it; setCompact selects its compact
     variant. Message thread only. */
-class ChoiceDropdown : public juce::Component,
-                       private juce::ComboBox::Listener
+class ChoiceDropdown : public juce::Component, private juce::ComboBox::Listener
 {
 public:
-    ChoiceDropdown (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, const juce::String& title);
+    ChoiceDropdown (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId,
+                    const juce::String& title);
     explicit ChoiceDropdown (const juce::String& title);
     ~ChoiceDropdown() override;
 
@@ -46,7 +46,8 @@ private:
     // Set while the parameter's value is put into the list, which must not send it back.
     bool settingFromParameter = false;
     // Declared after the combo box: it goes first.
-    ParameterRefresh parameterRefresh { [this] { refreshFromParameter(); }, ParameterRefresh::OnMessageThread::refreshAtOnce };
+    ParameterRefresh parameterRefresh { [this] { refreshFromParameter(); },
+                                        ParameterRefresh::OnMessageThread::refreshAtOnce };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChoiceDropdown)
 };

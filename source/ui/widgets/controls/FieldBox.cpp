@@ -13,7 +13,9 @@ constexpr int topMargin = 30;
 constexpr int sideInset = 16;
 } // namespace
 
-FieldBox::FieldBox (const juce::String& captionText) : caption (captionText) {}
+FieldBox::FieldBox (const juce::String& captionText)
+    : caption (captionText)
+{}
 
 FieldBox::~FieldBox() = default;
 

@@ -9,7 +9,8 @@ namespace vorlans::ui::widgets
 class HeaderChoice : public ChoiceDropdown
 {
 public:
-    HeaderChoice (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, const juce::String& title);
+    HeaderChoice (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId,
+                  const juce::String& title);
     ~HeaderChoice() override;
 
 private:

@@ -14,7 +14,9 @@ public:
     void itemDragExit (const SourceDetails&) override;
 
 protected:
-    explicit HighlightingDropTarget (juce::Component& target) : component (target) {}
+    explicit HighlightingDropTarget (juce::Component& target)
+        : component (target)
+    {}
 
     bool isDropHighlighted() const noexcept { return highlighted; }
     /** Ends the highlight without a repaint: the caller repaints after its own changes. */

@@ -62,9 +62,11 @@ juce::Point<float> pointOnCircle (float centreX, float centreY, float radius, fl
 }
 
 /** A short line across a circle at a JUCE arc angle, from one radius out to another. */
-void strokeRadial (juce::Graphics& g, float centreX, float centreY, float inner, float outer, float angle, float thickness)
+void strokeRadial (juce::Graphics& g, float centreX, float centreY, float inner, float outer, float angle,
+                   float thickness)
 {
-    g.drawLine ({ pointOnCircle (centreX, centreY, inner, angle), pointOnCircle (centreX, centreY, outer, angle) }, thickness);
+    g.drawLine ({ pointOnCircle (centreX, centreY, inner, angle), pointOnCircle (centreX, centreY, outer, angle) },
+                thickness);
 }
 
 void strokeArc (juce::Graphics& g, float centreX, float centreY, float radius, float from, float to, float thickness)
@@ -352,7 +354,8 @@ void KnobWidget::paintKnob (juce::Graphics& g, bool focused)
     if (modulated || dropHighlight)
     {
         g.setColour (Palette::accent.modRing.withAlpha (dropHighlight ? 1.0f : 0.35f));
-        g.drawEllipse (cx - ringRadius, cy - ringRadius, geo.ringDiameter, geo.ringDiameter, dropHighlight ? 1.5f : 1.0f);
+        g.drawEllipse (cx - ringRadius, cy - ringRadius, geo.ringDiameter, geo.ringDiameter,
+                       dropHighlight ? 1.5f : 1.0f);
     }
 
     if (modulated)
@@ -412,16 +415,16 @@ void KnobWidget::paintKnob (juce::Graphics& g, bool focused)
     const auto pointerHeight = bipolar ? 6.0f : 5.0f;
     const auto pointerCentre = pointOnCircle (cx, cy, capRadius - pointerHeight * 0.5f, valueAngle);
     g.setColour (Palette::control.text);
-    g.fillRoundedRectangle (pointerCentre.x - pointerWidth * 0.5f, pointerCentre.y - pointerHeight * 0.5f,
-                            pointerWidth, pointerHeight, 1.0f);
+    g.fillRoundedRectangle (pointerCentre.x - pointerWidth * 0.5f, pointerCentre.y - pointerHeight * 0.5f, pointerWidth,
+                            pointerHeight, 1.0f);
 
     if (focused)
         drawFocusRing (g, getLocalBounds().toFloat());
 
     if (caption.isNotEmpty())
     {
-        const auto role = textWidthForRole (TypeRole::label, caption) > getWidth() ? (int) TypeRole::micro
-                                                                                   : (int) TypeRole::label;
+        const auto role =
+            textWidthForRole (TypeRole::label, caption) > getWidth() ? (int) TypeRole::micro : (int) TypeRole::label;
         g.setFont (fontForRole (role));
         g.setColour (Palette::text.secondary);
         g.drawText (roleText (role, caption), geo.captionRow.toNearestInt(), juce::Justification::centred, true);
@@ -633,7 +636,8 @@ void KnobWidget::stepValue (int direction)
     // A step is a hundredth of the knob's travel, so a skewed range moves as the arc does;
     // on a stepped range it moves at least one step, which a smaller one would snap back to.
     const auto current = getValue();
-    auto next = proportionOfLengthToValue (juce::jlimit (0.0, 1.0, valueToProportionOfLength (current) + direction * keyStep));
+    auto next =
+        proportionOfLengthToValue (juce::jlimit (0.0, 1.0, valueToProportionOfLength (current) + direction * keyStep));
 
     if (const auto interval = getInterval(); interval > 0.0 && std::abs (next - current) < interval * 0.5)
         next = current + direction * interval;
@@ -785,21 +789,13 @@ void KnobWidget::handleMenuResult (int result)
                 midiLearn();
             return;
 
-        case resetItem:
-            setValueAsUserEdit (getDoubleClickReturnValue());
-            return;
+        case resetItem: setValueAsUserEdit (getDoubleClickReturnValue()); return;
 
-        case copyItem:
-            writeClipboard (juce::String (getValue()));
-            return;
+        case copyItem: writeClipboard (juce::String (getValue())); return;
 
-        case pasteItem:
-            commitTypedText (readClipboard());
-            return;
+        case pasteItem: commitTypedText (readClipboard()); return;
 
-        case enterValueItem:
-            enterEditMode();
-            return;
+        case enterValueItem: enterEditMode(); return;
 
         case revealItem:
             if (revealInMatrix != nullptr)
@@ -815,8 +811,7 @@ void KnobWidget::handleMenuResult (int result)
             }
             return;
 
-        default:
-            break;
+        default: break;
     }
 
     if (result >= firstSourceItem && result < firstSourceItem + sourceNames.size() && sourceChosen != nullptr)

@@ -28,8 +28,7 @@ juce::String defaultKnobValueText (double value);
     The knob knows nothing of the modulation matrix or of MIDI learn: the actions are
     function members that the knob wiring fills; a member left empty removes its menu item
     or gesture. Message thread only. */
-class KnobWidget : public juce::Slider,
-                   public HighlightingDropTarget
+class KnobWidget : public juce::Slider, public HighlightingDropTarget
 {
 public:
     /** Size variant 0 to 3 selects the component size and the knob geometry (any other
@@ -144,7 +143,9 @@ private:
     class PulseTimer : public juce::Timer
     {
     public:
-        explicit PulseTimer (KnobWidget& knob) : owner (knob) {}
+        explicit PulseTimer (KnobWidget& knob)
+            : owner (knob)
+        {}
         ~PulseTimer() override;
         void timerCallback() override;
 

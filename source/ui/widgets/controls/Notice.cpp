@@ -18,7 +18,9 @@ constexpr int gap = 4;
 class Notice::Bubble : public juce::Component
 {
 public:
-    Bubble (Notice& n, const juce::String& message) : text (message), notice (n)
+    Bubble (Notice& n, const juce::String& message)
+        : text (message),
+          notice (n)
     {
         setAlwaysOnTop (true);
         setWantsKeyboardFocus (false);
@@ -57,7 +59,9 @@ private:
     juce::TextLayout layout;
 };
 
-Notice::Notice (juce::Component& ownerComponent) : owner (ownerComponent) {}
+Notice::Notice (juce::Component& ownerComponent)
+    : owner (ownerComponent)
+{}
 
 Notice::~Notice()
 {

@@ -35,10 +35,11 @@ juce::String decibels (double value, bool plusSign)
 }
 } // namespace
 
-juce::String formatNumberWithUnit (double value, int decimals, const char* unitUtf8, bool plusSign, bool typographicMinus)
+juce::String formatNumberWithUnit (double value, int decimals, const char* unitUtf8, bool plusSign,
+                                   bool typographicMinus)
 {
     return formatSignedNumber (value, decimals, plusSign, typographicMinus, false) + " "
-         + juce::String (juce::CharPointer_UTF8 (unitUtf8 != nullptr ? unitUtf8 : ""));
+           + juce::String (juce::CharPointer_UTF8 (unitUtf8 != nullptr ? unitUtf8 : ""));
 }
 
 juce::String formatParameterValue (const juce::String& id, double x)
@@ -69,8 +70,8 @@ juce::String formatParameterValue (const juce::String& id, double x)
     if (id == ParameterIds::filterEnvAmount)
         return decibels (x, true);
 
-    if (isOneOf (id, { ParameterIds::osc2Detune, ParameterIds::subFine, ParameterIds::osc1Fine,
-                       ParameterIds::osc2Fine }))
+    if (isOneOf (id,
+                 { ParameterIds::osc2Detune, ParameterIds::subFine, ParameterIds::osc1Fine, ParameterIds::osc2Fine }))
         return formatNumberWithUnit (x, 1, "\xc2\xa2", false, true);
 
     if (isOneOf (id, { ParameterIds::subSemitone, ParameterIds::osc1Semitone, ParameterIds::osc2Semitone }))
@@ -83,7 +84,8 @@ juce::String formatParameterValue (const juce::String& id, double x)
         return formatSignedNumber (x, 1, false, true, false) + " Hz";
 
     if (isOneOf (id, { ParameterIds::osc2PhaseOffset, ParameterIds::lfo1Phase }))
-        return formatSignedInteger (juce::roundToInt (x), false, true) + juce::String (juce::CharPointer_UTF8 ("\xc2\xb0"));
+        return formatSignedInteger (juce::roundToInt (x), false, true)
+               + juce::String (juce::CharPointer_UTF8 ("\xc2\xb0"));
 
     if (id.endsWith ("Attack") || id.endsWith ("Decay") || id.endsWith ("Release"))
         return formatTime (x, 2, 1, std::nullopt);

@@ -16,7 +16,8 @@ namespace vorlans::ui::widgets
 juce::String formatParameterValue (const juce::String& parameterId, double value);
 
 /** formatSignedNumber without a plus on zero, then a space and the unit (UTF-8). */
-juce::String formatNumberWithUnit (double value, int decimals, const char* unitUtf8, bool plusSign, bool typographicMinus);
+juce::String formatNumberWithUnit (double value, int decimals, const char* unitUtf8, bool plusSign,
+                                   bool typographicMinus);
 
 /** The modulation destination index a parameter stands for; 0 for none. */
 int modulationDestinationFor (const juce::String& parameterId);

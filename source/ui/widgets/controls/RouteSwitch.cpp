@@ -201,7 +201,8 @@ void RouteSwitch::paint (juce::Graphics& g)
     const auto bounds = getLocalBounds().toFloat();
     drawChip (g, bounds, hover, pressed, false, showsFocus(), isEnabled());
 
-    const juce::Rectangle<float> inner (bounds.getX() + 4.0f, bounds.getY() + 4.0f, juce::jmax (0.0f, bounds.getWidth() - 8.0f),
+    const juce::Rectangle<float> inner (bounds.getX() + 4.0f, bounds.getY() + 4.0f,
+                                        juce::jmax (0.0f, bounds.getWidth() - 8.0f),
                                         juce::jmax (0.0f, bounds.getHeight() - 8.0f));
     g.setColour (Palette::accent.selection);
     g.fillRoundedRectangle (inner, 2.0f);

@@ -12,8 +12,7 @@ namespace vorlans::ui::widgets
     the tooltip describes the nearer position. A click or drag sets the value from the
     mouse's x position, as one change gesture from press to release; the wheel (±0.04) and
     the arrow keys (±0.05) make one gesture per step. Message thread only. */
-class RouteSwitch : public juce::Component,
-                    public juce::SettableTooltipClient
+class RouteSwitch : public juce::Component, public juce::SettableTooltipClient
 {
 public:
     struct Position
@@ -22,8 +21,8 @@ public:
     };
 
     /** Style 1 is the continuous style, the only one there is. */
-    RouteSwitch (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, int style,
-                 Position first, Position second);
+    RouteSwitch (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, int style, Position first,
+                 Position second);
     ~RouteSwitch() override;
 
     /** The parameter's normalised value clamped to 0..1; 0 without a parameter. */
@@ -60,7 +59,11 @@ private:
     Position first, second;
     juce::RangedAudioParameter* parameter = nullptr;
     // Changes from any thread, shown once the message thread gets to them.
-    ParameterRefresh parameterRefresh { [this] { refreshTooltip(); repaint(); } };
+    ParameterRefresh parameterRefresh { [this]
+                                        {
+                                            refreshTooltip();
+                                            repaint();
+                                        } };
     bool hover = false;
     bool pressed = false;
     bool dragging = false;

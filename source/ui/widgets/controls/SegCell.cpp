@@ -17,7 +17,8 @@ constexpr int textPadding = 32;
 constexpr int labelMargin = 4;
 } // namespace
 
-SegCell::SegCell (const juce::String& text) : juce::Button (text)
+SegCell::SegCell (const juce::String& text)
+    : juce::Button (text)
 {
     setSize (getIdealWidth(), cellHeight);
 }
@@ -84,8 +85,9 @@ void SegCell::paintButton (juce::Graphics& g, bool over, bool down)
 
     // A label that would touch the cell's border takes the smaller caption role instead.
     const auto text = getButtonText().toUpperCase();
-    const auto role = textWidthForRole (TypeRole::section, text) <= getWidth() - 2 * labelMargin ? (int) TypeRole::section
-                                                                                               : (int) TypeRole::label;
+    const auto role = textWidthForRole (TypeRole::section, text) <= getWidth() - 2 * labelMargin
+                          ? (int) TypeRole::section
+                          : (int) TypeRole::label;
     g.setFont (fontForRole (role));
     g.drawText (text, getLocalBounds(), juce::Justification::centred, true);
 }

@@ -12,7 +12,8 @@ int lastRadioGroupId = 1000;
 
 //==============================================================================
 SegToggle::SegToggle (juce::AudioParameterChoice& choiceParameter, juce::StringArray labels)
-    : parameter (choiceParameter), radioGroupId (++lastRadioGroupId)
+    : parameter (choiceParameter),
+      radioGroupId (++lastRadioGroupId)
 {
     cells.reserve ((size_t) labels.size());
     cellWidths.reserve ((size_t) labels.size());

@@ -2,7 +2,8 @@
 
 namespace vorlans::ui::widgets
 {
-SegmentField::SegmentField (const juce::String& caption, SegToggle* toggle) : FieldBox (caption)
+SegmentField::SegmentField (const juce::String& caption, SegToggle* toggle)
+    : FieldBox (caption)
 {
     setContent (toggle);
 }

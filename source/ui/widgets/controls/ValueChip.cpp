@@ -43,7 +43,8 @@ juce::Font fittedFont (juce::Font font, const juce::String& text, int width)
 } // namespace
 
 //==============================================================================
-ValueChip::ValueChip() : HighlightingDropTarget (static_cast<juce::Component&> (*this))
+ValueChip::ValueChip()
+    : HighlightingDropTarget (static_cast<juce::Component&> (*this))
 {
     setSize (chipWidth, chipHeight);
     setWantsKeyboardFocus (true);
@@ -51,7 +52,8 @@ ValueChip::ValueChip() : HighlightingDropTarget (static_cast<juce::Component&> (
     setHelpText ("Drag vertically, use arrow keys, or double-click to type a value.");
 }
 
-ValueChip::ValueChip (juce::AudioProcessorValueTreeState& state, const juce::String& id, const juce::String& captionText)
+ValueChip::ValueChip (juce::AudioProcessorValueTreeState& state, const juce::String& id,
+                      const juce::String& captionText)
     : ValueChip()
 {
     bindParameter (state, id, captionText);
@@ -66,7 +68,8 @@ ValueChip::~ValueChip()
 }
 
 //==============================================================================
-void ValueChip::bindParameter (juce::AudioProcessorValueTreeState& state, const juce::String& id, const juce::String& captionText)
+void ValueChip::bindParameter (juce::AudioProcessorValueTreeState& state, const juce::String& id,
+                               const juce::String& captionText)
 {
     // What belongs to the old parameter ends on it: the drag's gesture and a typed value.
     endDrag();
@@ -309,7 +312,8 @@ ValueChip::TextLayout ValueChip::textLayout() const
     {
         const auto captionColumn = juce::jmin (captionWidth + 8, textWidth);
         layout.kind = TextLayout::Kind::inlineCaption;
-        layout.value = { content.getX() + captionColumn, content.getY(), textWidth - captionColumn, content.getHeight() };
+        layout.value = { content.getX() + captionColumn, content.getY(), textWidth - captionColumn,
+                         content.getHeight() };
     }
     else if (caption.isNotEmpty() && h >= 44)
     {

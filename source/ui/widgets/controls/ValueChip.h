@@ -22,9 +22,7 @@ namespace vorlans::ui::widgets
 
     A drag is one change gesture from press to release; every other change is a gesture of
     its own (or joins the drag's when one is open). Message thread only. */
-class ValueChip : public juce::Component,
-                  public HighlightingDropTarget,
-                  public juce::SettableTooltipClient
+class ValueChip : public juce::Component, public HighlightingDropTarget, public juce::SettableTooltipClient
 {
 public:
     ValueChip();
@@ -32,7 +30,8 @@ public:
     ~ValueChip() override;
 
     /** Binds or rebinds the chip; an ID the tree does not have leaves it without parameter. */
-    void bindParameter (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId, const juce::String& caption);
+    void bindParameter (juce::AudioProcessorValueTreeState& tree, const juce::String& parameterId,
+                        const juce::String& caption);
     /** Names the chip in its accessibility title and tooltip; the painted caption stays. */
     void setLabel (const juce::String& text);
     /** Whether continuous parameters show the pair of step arrows at the right edge. */
@@ -115,7 +114,11 @@ private:
     juce::String parameterId;
     juce::RangedAudioParameter* parameter = nullptr;
     // Changes from any thread, shown once the message thread gets to them.
-    ParameterRefresh parameterRefresh { [this] { refresh(); repaint(); } };
+    ParameterRefresh parameterRefresh { [this]
+                                        {
+                                            refresh();
+                                            repaint();
+                                        } };
     std::function<juce::String (double)> formatter;
     ValueEntry valueEntry { *this, [this] (const juce::String& text) { commitTypedText (text); } };
     Notice notice { *this };

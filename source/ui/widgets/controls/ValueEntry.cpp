@@ -14,9 +14,9 @@ constexpr int minimumHeight = 22;
 } // namespace
 
 ValueEntry::ValueEntry (juce::Component& ownerComponent, std::function<void (const juce::String&)> commitText)
-    : owner (ownerComponent), commit (std::move (commitText))
-{
-}
+    : owner (ownerComponent),
+      commit (std::move (commitText))
+{}
 
 ValueEntry::~ValueEntry()
 {
@@ -35,9 +35,21 @@ juce::TextEditor& ValueEntry::open()
 
     // The editor calls these from its own handlers, where it must not be deleted. A copy
     // of a handler called after the entry is gone does nothing.
-    e.onReturnKey = [handle = self] { if (*handle != nullptr) (*handle)->close (true); };
-    e.onEscapeKey = [handle = self] { if (*handle != nullptr) (*handle)->close (false); };
-    e.onFocusLost = [handle = self] { if (*handle != nullptr) (*handle)->close (true); };
+    e.onReturnKey = [handle = self]
+    {
+        if (*handle != nullptr)
+            (*handle)->close (true);
+    };
+    e.onEscapeKey = [handle = self]
+    {
+        if (*handle != nullptr)
+            (*handle)->close (false);
+    };
+    e.onFocusLost = [handle = self]
+    {
+        if (*handle != nullptr)
+            (*handle)->close (true);
+    };
     return e;
 }
 
@@ -70,8 +82,9 @@ void ValueEntry::place (juce::Rectangle<int> valueArea)
     const auto font = editor->getFont();
     const auto border = editor->getBorder();
     const auto width = textWidth + juce::roundToInt (std::ceil (font.getStringWidthFloat ("0")))
-                     + border.getLeftAndRight() + 2 * editor->getLeftIndent() + 2;
-    const auto height = juce::roundToInt (std::ceil (font.getHeight())) + border.getTopAndBottom() + 2 * editor->getTopIndent();
+                       + border.getLeftAndRight() + 2 * editor->getLeftIndent() + 2;
+    const auto height =
+        juce::roundToInt (std::ceil (font.getHeight())) + border.getTopAndBottom() + 2 * editor->getTopIndent();
 
     auto& surface = overlaySurfaceFor (owner);
     const auto area = areaOnSurface (owner, valueArea);

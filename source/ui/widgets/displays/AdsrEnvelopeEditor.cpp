@@ -47,7 +47,8 @@ void AdsrEnvelopeEditor::setDefaultAdsrFormatters()
     const auto time = [] (double seconds) { return formatTime (seconds, 1, 1, std::nullopt); };
     knobRow->getKnob (0).setValueFormatter (time);
     knobRow->getKnob (1).setValueFormatter (time);
-    knobRow->getKnob (2).setValueFormatter ([] (double level) { return juce::String (juce::roundToInt (level * 100.0)) + " %"; });
+    knobRow->getKnob (2).setValueFormatter ([] (double level)
+                                            { return juce::String (juce::roundToInt (level * 100.0)) + " %"; });
     knobRow->getKnob (3).setValueFormatter (time);
 }
 

@@ -10,8 +10,8 @@ namespace vorlans::ui::widgets
 class AdsrEnvelopeEditor : public juce::Component
 {
 public:
-    AdsrEnvelopeEditor (juce::AudioProcessorValueTreeState& state, const juce::String& attackID, const juce::String& decayID,
-                        const juce::String& sustainID, const juce::String& releaseID);
+    AdsrEnvelopeEditor (juce::AudioProcessorValueTreeState& state, const juce::String& attackID,
+                        const juce::String& decayID, const juce::String& sustainID, const juce::String& releaseID);
     ~AdsrEnvelopeEditor() override;
 
     /** Pixels between the accessory column and the knobs; below 1 counts as 0. */

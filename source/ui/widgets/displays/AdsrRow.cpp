@@ -21,7 +21,8 @@ void drawInsetBox (juce::Graphics& g, juce::Rectangle<int> area)
     g.setColour (Palette::bg.panel);
     g.fillRoundedRectangle (box, 2.0f);
 
-    const juce::Rectangle<float> outline (box.getX() + 0.5f, box.getY() + 0.5f, juce::jmax (0.0f, box.getWidth() - 1.0f),
+    const juce::Rectangle<float> outline (box.getX() + 0.5f, box.getY() + 0.5f,
+                                          juce::jmax (0.0f, box.getWidth() - 1.0f),
                                           juce::jmax (0.0f, box.getHeight() - 1.0f));
     g.setColour (Palette::border.hair);
     g.drawRoundedRectangle (outline, 2.0f, 1.0f);

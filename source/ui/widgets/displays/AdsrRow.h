@@ -21,8 +21,7 @@ void drawInsetBox (juce::Graphics& g, juce::Rectangle<int> area);
     graph follows their skewed positions. The row follows the four parameters and draws
     the values it last read. A graph drag is one change gesture per parameter that
     the picked handle moves, from the press to the release. Message thread only. */
-class AdsrRow : public juce::Component,
-                public juce::SettableTooltipClient
+class AdsrRow : public juce::Component, public juce::SettableTooltipClient
 {
 public:
     enum Handle
@@ -55,7 +54,10 @@ public:
     Handle getDragHandle() const noexcept { return dragHandle; }
 
     KnobWidget& getKnob (int index) { return *knobs[(size_t) juce::jlimit (0, 3, index)]; }
-    juce::RangedAudioParameter* getParameter (int index) const { return parameters[(size_t) juce::jlimit (0, 3, index)]; }
+    juce::RangedAudioParameter* getParameter (int index) const
+    {
+        return parameters[(size_t) juce::jlimit (0, 3, index)];
+    }
 
     /** The area the envelope is drawn in at the current size; empty when the row shows no graph. */
     juce::Rectangle<int> getGraphArea() const;

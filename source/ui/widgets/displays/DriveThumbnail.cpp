@@ -101,13 +101,22 @@ void DriveThumbnail::openEditor()
     field.selectAll();
 
     const auto area = getLocalBounds();
-    field.setBounds (area.getX() + 4, area.getY() + 6, juce::jmax (0, area.getWidth() - 8), juce::jmax (0, area.getHeight() - 12));
+    field.setBounds (area.getX() + 4, area.getY() + 6, juce::jmax (0, area.getWidth() - 8),
+                     juce::jmax (0, area.getHeight() - 12));
     field.setEscapeAndReturnKeysConsumed (true);
 
     // The field calls these from its own handlers: the thumbnail may be gone by then.
     juce::Component::SafePointer<DriveThumbnail> safeThis (this);
-    field.onReturnKey = [safeThis] { if (safeThis != nullptr) safeThis->commitEdit(); };
-    field.onFocusLost = [safeThis] { if (safeThis != nullptr) safeThis->commitEdit(); };
+    field.onReturnKey = [safeThis]
+    {
+        if (safeThis != nullptr)
+            safeThis->commitEdit();
+    };
+    field.onFocusLost = [safeThis]
+    {
+        if (safeThis != nullptr)
+            safeThis->commitEdit();
+    };
     field.onEscapeKey = [safeThis]
     {
         if (safeThis != nullptr)
@@ -150,11 +159,12 @@ void DriveThumbnail::closeEditor()
     repaint();
 
     juce::Component::SafePointer<DriveThumbnail> safeThis (this);
-    juce::MessageManager::callAsync ([safeThis]
-    {
-        if (safeThis != nullptr)
-            safeThis->retired.reset();
-    });
+    juce::MessageManager::callAsync (
+        [safeThis]
+        {
+            if (safeThis != nullptr)
+                safeThis->retired.reset();
+        });
 }
 
 void DriveThumbnail::paint (juce::Graphics& g)
@@ -179,7 +189,8 @@ void DriveThumbnail::paint (juce::Graphics& g)
 
     const auto decibels = drive != nullptr ? (double) drive->convertFrom0to1 (drive->getValue()) : 0.0;
     const auto gain = std::max (std::pow (10.0, decibels / 20.0), 1.0);
-    const auto m = mode != nullptr ? juce::jlimit (0, 2, juce::roundToInt (mode->convertFrom0to1 (mode->getValue()))) : 0;
+    const auto m =
+        mode != nullptr ? juce::jlimit (0, 2, juce::roundToInt (mode->convertFrom0to1 (mode->getValue()))) : 0;
 
     juce::Path curve;
 

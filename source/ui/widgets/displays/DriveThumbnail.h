@@ -12,8 +12,7 @@ namespace vorlans::ui::widgets
     control for the amount: a vertical drag moves it (200 px cover the range, up raises it)
     and a double-click opens a text field in place for an exact value in dB.
     Message thread only. */
-class DriveThumbnail : public juce::Component,
-                       public juce::SettableTooltipClient
+class DriveThumbnail : public juce::Component, public juce::SettableTooltipClient
 {
 public:
     static constexpr int pointCount = 96;

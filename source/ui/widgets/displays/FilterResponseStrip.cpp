@@ -13,8 +13,8 @@ namespace vorlans::ui::widgets
 namespace
 {
 const char* const parameterIds[FilterResponseStrip::parameterCount] = {
-    ParameterIds::filterCutoff, ParameterIds::filterReso, ParameterIds::filterEnvAmount, ParameterIds::filterModel,
-    ParameterIds::filterAttack, ParameterIds::filterDecay, ParameterIds::filterSustain, ParameterIds::filterRelease,
+    ParameterIds::filterCutoff, ParameterIds::filterReso,  ParameterIds::filterEnvAmount, ParameterIds::filterModel,
+    ParameterIds::filterAttack, ParameterIds::filterDecay, ParameterIds::filterSustain,   ParameterIds::filterRelease,
 };
 
 enum Slot
@@ -138,9 +138,7 @@ void FilterResponseStrip::refresh()
     if (shapeMoved && ! plot.isEmpty())
     {
         const auto real = [this, &now] (size_t i)
-        {
-            return parameters[i] != nullptr ? (double) parameters[i]->convertFrom0to1 (now[i]) : 0.0;
-        };
+        { return parameters[i] != nullptr ? (double) parameters[i]->convertFrom0to1 (now[i]) : 0.0; };
 
         buildResponsePath (real (cutoffSlot), real (resonanceSlot), juce::roundToInt (real (modelSlot)));
     }
@@ -187,7 +185,8 @@ void FilterResponseStrip::mouseDrag (const juce::MouseEvent& e)
 
     if (auto* cutoff = parameters[cutoffSlot])
     {
-        const auto along = juce::jlimit (0.0, 1.0, (double) (position.x - plot.getX()) / (double) std::max (plot.getWidth(), 1));
+        const auto along =
+            juce::jlimit (0.0, 1.0, (double) (position.x - plot.getX()) / (double) std::max (plot.getWidth(), 1));
         const auto range = cutoff->getNormalisableRange();
         const auto hertz = juce::jlimit ((double) range.start, (double) range.end,
                                          std::pow (10.0, logLow + (logHigh - logLow) * along));
@@ -197,7 +196,8 @@ void FilterResponseStrip::mouseDrag (const juce::MouseEvent& e)
     if (auto* resonance = parameters[resonanceSlot])
     {
         const auto height = (float) plot.getHeight();
-        resonance->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, 1.0f - (float) (position.y - plot.getY()) / height));
+        resonance->setValueNotifyingHost (
+            juce::jlimit (0.0f, 1.0f, 1.0f - (float) (position.y - plot.getY()) / height));
     }
 }
 
@@ -273,7 +273,9 @@ void FilterResponseStrip::paint (juce::Graphics& g)
         const char* text;
     };
 
-    const Label labels[] = { { 20.0, "20" }, { 100.0, "100" }, { 1000.0, "1k" }, { 10000.0, "10k" }, { 20000.0, "20k" } };
+    const Label labels[] = {
+        { 20.0, "20" }, { 100.0, "100" }, { 1000.0, "1k" }, { 10000.0, "10k" }, { 20000.0, "20k" }
+    };
     constexpr int labelCount = (int) std::size (labels);
     const auto font = fontForRole (TypeRole::label);
     g.setColour (Palette::text.tertiary);
@@ -292,7 +294,8 @@ void FilterResponseStrip::paint (juce::Graphics& g)
         boxes[i] = { start, plot.getBottom(), 32, 12 };
 
         const auto width = std::min (32.0f, font.getStringWidthFloat (roleText (TypeRole::label, labels[i].text)));
-        const auto left = i == 0 ? (float) start : (i == labelCount - 1 ? (float) start + 32.0f - width : (float) x - width * 0.5f);
+        const auto left =
+            i == 0 ? (float) start : (i == labelCount - 1 ? (float) start + 32.0f - width : (float) x - width * 0.5f);
         inks[i] = { left, left + width };
     }
 
@@ -304,7 +307,8 @@ void FilterResponseStrip::paint (juce::Graphics& g)
     {
         const auto inner = i > 0 && i < labelCount - 1;
 
-        if (inner && (inks[i].getStart() < drawnRight + 2.0f || inks[i].getEnd() + 2.0f > inks[labelCount - 1].getStart()))
+        if (inner
+            && (inks[i].getStart() < drawnRight + 2.0f || inks[i].getEnd() + 2.0f > inks[labelCount - 1].getStart()))
             continue;
 
         g.drawText (roleText (TypeRole::label, labels[i].text), boxes[i], placements[i], false);

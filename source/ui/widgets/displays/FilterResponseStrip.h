@@ -14,8 +14,7 @@ namespace vorlans::ui::widgets
     the three low-pass models, on a 20 Hz to 20 kHz by -36 to +12 dB plot. Its handle sits at
     the cutoff and the resonance; dragging it sets both, each inside a change gesture of its own.
     Message thread only. */
-class FilterResponseStrip : public juce::Component,
-                            public juce::SettableTooltipClient
+class FilterResponseStrip : public juce::Component, public juce::SettableTooltipClient
 {
 public:
     static constexpr int pointCount = 96;

@@ -16,8 +16,7 @@ int lfoSyncDivisionIndex (float normalisedRate);
     A drag is one change gesture per parameter it moves, from the first change of that
     parameter to the mouse-up; a click that moves nothing tells the host nothing.
     Message thread only. */
-class LfoPreviewStrip : public juce::Component,
-                        public juce::SettableTooltipClient
+class LfoPreviewStrip : public juce::Component, public juce::SettableTooltipClient
 {
 public:
     static constexpr int frameRate = 30;

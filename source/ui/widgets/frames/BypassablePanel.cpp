@@ -40,8 +40,7 @@ void BypassablePanel::resized()
     const auto rowWidth = juce::jmax (0, bounds.getWidth() - 40);
 
     // The right end of the title row stays free for a subclass's header control.
-    title.setBounds (bounds.getX() + 20, bounds.getY() + top,
-                     rowWidth - juce::jmin (48, rowWidth),
+    title.setBounds (bounds.getX() + 20, bounds.getY() + top, rowWidth - juce::jmin (48, rowWidth),
                      juce::jmin (22, bounds.getHeight() - top));
 }
 } // namespace vorlans::ui::widgets

@@ -4,8 +4,7 @@ namespace vorlans::ui::widgets
 {
 KnobRow::KnobRow (int variant)
     : sizeVariant (variant)
-{
-}
+{}
 
 KnobRow::~KnobRow() = default;
 

@@ -5,8 +5,8 @@
 
 namespace vorlans::ui::widgets
 {
-void drawSectionPanel (juce::Graphics& g, juce::Rectangle<int> bounds, juce::Colour fill,
-                       juce::Colour border, float cornerRadius, float borderWidth)
+void drawSectionPanel (juce::Graphics& g, juce::Rectangle<int> bounds, juce::Colour fill, juce::Colour border,
+                       float cornerRadius, float borderWidth)
 {
     if (bounds.getWidth() <= 0 || bounds.getHeight() <= 0)
         return;

@@ -6,8 +6,8 @@ namespace vorlans::ui::widgets
 {
 /** Fills the bounds as a rounded panel and, when borderWidth is above 0 and the border
     colour is visible, strokes its outline on whole pixels. Empty bounds draw nothing. */
-void drawSectionPanel (juce::Graphics& g, juce::Rectangle<int> bounds, juce::Colour fill,
-                       juce::Colour border, float cornerRadius, float borderWidth);
+void drawSectionPanel (juce::Graphics& g, juce::Rectangle<int> bounds, juce::Colour fill, juce::Colour border,
+                       float cornerRadius, float borderWidth);
 
 /** The rounded panel behind a card. The frame never takes the mouse itself (its children
     do) and places no children: each subclass lays out its own. */

@@ -6,8 +6,7 @@ namespace vorlans::ui::widgets
 {
 /** A 44-pixel title row: the title at the left in the text role given by the variant,
     and an optional short status text at the right. */
-class SectionHeader : public juce::Component,
-                      public juce::SettableTooltipClient
+class SectionHeader : public juce::Component, public juce::SettableTooltipClient
 {
 public:
     SectionHeader();

@@ -168,7 +168,8 @@ void BipolarBar::paint (juce::Graphics& g)
     if (barWidth > 0.0f)
     {
         g.setColour (Palette::accent.primary);
-        g.fillRoundedRectangle ({ value > 0.0f ? centre : centre - barWidth, track.getY(), barWidth, trackHeight }, 1.0f);
+        g.fillRoundedRectangle ({ value > 0.0f ? centre : centre - barWidth, track.getY(), barWidth, trackHeight },
+                                1.0f);
     }
 
     g.setColour (Palette::text.tertiary);

@@ -54,7 +54,8 @@ void DestinationMarks::show (int destination, juce::Rectangle<int> coveredArea)
     {
         auto* knob = dynamic_cast<KnobWidget*> (entry.knob.get());
 
-        if (knob == nullptr || entry.destinationIndex != destination || ! parent->isParentOf (knob) || ! visibleWithin (*knob, *parent))
+        if (knob == nullptr || entry.destinationIndex != destination || ! parent->isParentOf (knob)
+            || ! visibleWithin (*knob, *parent))
             continue;
 
         const auto dial = dialOf (*knob, *parent);
@@ -106,7 +107,8 @@ void DestinationMarks::paint (juce::Graphics& g)
 
         const auto text = roleText (TypeRole::label, mark.caption);
         const auto width = (float) textWidthForRole (TypeRole::label, mark.caption) + 12.0f;
-        const juce::Rectangle<float> label (mark.dial.getCentreX() - width * 0.5f, mark.dial.getBottom() + 2.0f, width, captionHeight);
+        const juce::Rectangle<float> label (mark.dial.getCentreX() - width * 0.5f, mark.dial.getBottom() + 2.0f, width,
+                                            captionHeight);
         g.setColour (Palette::bg.panel);
         g.fillRoundedRectangle (label, 2.0f);
         g.setColour (Palette::accent.modRing);

@@ -11,8 +11,7 @@ namespace vorlans::ui::widgets
     It lies over its parent's whole area, above the other children, takes no mouse input and
     marks only knobs inside its parent. A mark lasts a second after the last hover.
     Message thread only. */
-class DestinationMarks : public juce::Component,
-                         private juce::Timer
+class DestinationMarks : public juce::Component, private juce::Timer
 {
 public:
     DestinationMarks();

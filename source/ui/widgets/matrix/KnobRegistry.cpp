@@ -77,7 +77,8 @@ void refreshKnobModulation (const MatrixSlots& slots)
         const auto destination = entry.destinationIndex;
         const auto inRange = destination >= 1 && destination <= maxDestination;
         const auto live = inRange ? sums[(size_t) destination] : 0.0f;
-        const auto targeted = inRange ? firstAmounts[(size_t) destination].has_value() : slots.firstSlotOn (destination) > 0;
+        const auto targeted =
+            inRange ? firstAmounts[(size_t) destination].has_value() : slots.firstSlotOn (destination) > 0;
 
         knob->setModulated (std::abs (live) > liveThreshold || targeted);
         knob->setLiveModulation (juce::jlimit (0.0, 1.0, (double) live * 0.5 + 0.5));

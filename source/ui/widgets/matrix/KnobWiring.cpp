@@ -90,30 +90,33 @@ void wireKnob (widgets::KnobWidget& knob, VorlansAudioProcessor& processor, cons
                 amount->endChangeGesture();
         });
 
-    knob.setOnMidiLearn ([&processor, knobPointer, parameterID]
-    {
-        if (processor.isMidiLearnArmed (parameterID))
+    knob.setOnMidiLearn (
+        [&processor, knobPointer, parameterID]
         {
-            processor.cancelMidiLearn();
-            knobPointer->setMidiLearnActive (false);
-        }
-        else
-        {
-            processor.armMidiLearn (parameterID);
-            knobPointer->setMidiLearnActive (true);
-        }
-    });
+            if (processor.isMidiLearnArmed (parameterID))
+            {
+                processor.cancelMidiLearn();
+                knobPointer->setMidiLearnActive (false);
+            }
+            else
+            {
+                processor.armMidiLearn (parameterID);
+                knobPointer->setMidiLearnActive (true);
+            }
+        });
 
     // The editor that holds the knob opens its own matrix.
-    knob.setOnRevealInMatrix ([knobPointer, destination]
-    {
-        if (auto* hooks = MatrixHooks::findFor (*knobPointer))
-            hooks->revealInMatrix (destination);
-    });
+    knob.setOnRevealInMatrix (
+        [knobPointer, destination]
+        {
+            if (auto* hooks = MatrixHooks::findFor (*knobPointer))
+                hooks->revealInMatrix (destination);
+        });
 }
 
-std::unique_ptr<SliderBinding> attachAndWire (juce::AudioProcessorValueTreeState& state, VorlansAudioProcessor& processor,
-                                              widgets::KnobWidget& knob, const juce::String& parameterID, int destination)
+std::unique_ptr<SliderBinding> attachAndWire (juce::AudioProcessorValueTreeState& state,
+                                              VorlansAudioProcessor& processor, widgets::KnobWidget& knob,
+                                              const juce::String& parameterID, int destination)
 {
     if (state.getParameter (parameterID) == nullptr)
         return {};

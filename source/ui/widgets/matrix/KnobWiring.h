@@ -19,6 +19,7 @@ void wireKnob (widgets::KnobWidget& knob, VorlansAudioProcessor& processor, cons
 
 /** Binds the knob to its parameter in the state and wires it as above; an unknown ID leaves
     the knob unbound rather than attaching to a null parameter. */
-std::unique_ptr<SliderBinding> attachAndWire (juce::AudioProcessorValueTreeState& state, VorlansAudioProcessor& processor,
-                                              widgets::KnobWidget& knob, const juce::String& parameterID, int destination);
+std::unique_ptr<SliderBinding> attachAndWire (juce::AudioProcessorValueTreeState& state,
+                                              VorlansAudioProcessor& processor, widgets::KnobWidget& knob,
+                                              const juce::String& parameterID, int destination);
 } // namespace vorlans::ui::matrix

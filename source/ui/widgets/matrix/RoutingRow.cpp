@@ -47,8 +47,7 @@ void setAsGesture (juce::RangedAudioParameter& parameter, float normalised)
 RoutingRow::SourcePill::SourcePill()
     : juce::Button ({}),
       colour (Palette::text.tertiary)
-{
-}
+{}
 
 RoutingRow::SourcePill::~SourcePill() = default;
 
@@ -104,14 +103,16 @@ void RoutingRow::HoverRelay::mouseEnter (const juce::MouseEvent&)
 }
 
 //==============================================================================
-RoutingRow::ParamListener::ParamListener (juce::AudioProcessorParameter& parameter, RoutingRow& owner, std::function<void()> cb)
+RoutingRow::ParamListener::ParamListener (juce::AudioProcessorParameter& parameter, RoutingRow& owner,
+                                          std::function<void()> cb)
     : callback (std::move (cb)),
       row (&owner),
-      refresh ([this]
-               {
-                   if (row != nullptr && callback)
-                       callback();
-               })
+      refresh (
+          [this]
+          {
+              if (row != nullptr && callback)
+                  callback();
+          })
 {
     refresh.listenTo (parameter);
 }
@@ -340,7 +341,8 @@ void RoutingRow::paint (juce::Graphics& g)
     else
     {
         g.setColour (Palette::border.hair);
-        g.drawRoundedRectangle ({ x + 0.5f, y + 0.5f, juce::jmax (0.0f, w - 1.0f), juce::jmax (0.0f, h - 1.0f) }, 2.0f, 1.0f);
+        g.drawRoundedRectangle ({ x + 0.5f, y + 0.5f, juce::jmax (0.0f, w - 1.0f), juce::jmax (0.0f, h - 1.0f) }, 2.0f,
+                                1.0f);
     }
 
     g.setFont (fontForRole (TypeRole::label));

@@ -48,7 +48,9 @@ public:
     class HoverRelay : public juce::MouseListener
     {
     public:
-        explicit HoverRelay (RoutingRow& owner) : row (owner) {}
+        explicit HoverRelay (RoutingRow& owner)
+            : row (owner)
+        {}
 
         void mouseMove (const juce::MouseEvent&) override;
         void mouseEnter (const juce::MouseEvent&) override;

@@ -11,8 +11,20 @@
 namespace vorlans::ui::widgets
 {
 const std::array<SourceChip::AssignItem, 14> SourceChip::assignTable { {
-    { 101, 4 }, { 102, 5 }, { 103, 10 }, { 104, 8 }, { 105, 9 }, { 106, 1 }, { 107, 14 },
-    { 108, 15 }, { 109, 2 }, { 110, 6 }, { 111, 20 }, { 112, 17 }, { 113, 18 }, { 114, 19 },
+    { 101, 4 },
+    { 102, 5 },
+    { 103, 10 },
+    { 104, 8 },
+    { 105, 9 },
+    { 106, 1 },
+    { 107, 14 },
+    { 108, 15 },
+    { 109, 2 },
+    { 110, 6 },
+    { 111, 20 },
+    { 112, 17 },
+    { 113, 18 },
+    { 114, 19 },
 } };
 
 SourceChip::SourceChip (const juce::String& sourceIdentifier, const juce::String& chipLabel)
@@ -171,7 +183,8 @@ void SourceChip::paint (juce::Graphics& g)
     g.setColour (Palette::text.primary);
     g.drawText (label.toUpperCase(),
                 juce::Rectangle<int> (juce::roundToInt (textStart), juce::roundToInt (y),
-                                      juce::roundToInt (juce::jmax (0.0f, gripX - 4.0f - textStart)), juce::roundToInt (h)),
+                                      juce::roundToInt (juce::jmax (0.0f, gripX - 4.0f - textStart)),
+                                      juce::roundToInt (h)),
                 juce::Justification::centredLeft, true);
 }
 } // namespace vorlans::ui::widgets

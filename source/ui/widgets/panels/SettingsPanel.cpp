@@ -101,7 +101,11 @@ SettingsPanel::SettingsPanel()
     closeButton.setButtonText (LookAndFeel::closeSymbol());
     setUpClickable (closeButton, "Close settings", "Close settings");
     closeButton.setHelpText ("Close the settings panel.");
-    closeButton.onClick = [this] { if (onClose) onClose(); };
+    closeButton.onClick = [this]
+    {
+        if (onClose)
+            onClose();
+    };
 
     for (size_t i = 0; i < scaleButtons.size(); ++i)
     {
@@ -111,7 +115,11 @@ SettingsPanel::SettingsPanel()
         button.setRadioGroupId (scaleRadioGroup);
         // The buttons follow setScale, not the click.
         button.setClickingTogglesState (false);
-        button.onClick = [this, i] { if (onScaleChanged) onScaleChanged (scales[i]); };
+        button.onClick = [this, i]
+        {
+            if (onScaleChanged)
+                onScaleChanged (scales[i]);
+        };
     }
 
     tooltipsOnButton.setButtonText ("On");
@@ -156,16 +164,28 @@ SettingsPanel::SettingsPanel()
 
     importThemeButton.setButtonText ("Import theme");
     setUpClickable (importThemeButton, "Import JSON theme", "Import JSON theme");
-    importThemeButton.onClick = [this] { if (onImportTheme) onImportTheme(); };
+    importThemeButton.onClick = [this]
+    {
+        if (onImportTheme)
+            onImportTheme();
+    };
 
     themesFolderButton.setButtonText ("Folder");
     setUpClickable (themesFolderButton, "Reveal themes folder", "Reveal themes folder");
-    themesFolderButton.onClick = [this] { if (onRevealThemes) onRevealThemes(); };
+    themesFolderButton.onClick = [this]
+    {
+        if (onRevealThemes)
+            onRevealThemes();
+    };
 
     revealUserPresetsButton.setButtonText ("Reveal user preset folder");
     setUpClickable (revealUserPresetsButton, "Reveal user preset folder", "Reveal user preset folder");
     revealUserPresetsButton.setHelpText ("Open the folder used for user presets.");
-    revealUserPresetsButton.onClick = [this] { if (onRevealUserPresets) onRevealUserPresets(); };
+    revealUserPresetsButton.onClick = [this]
+    {
+        if (onRevealUserPresets)
+            onRevealUserPresets();
+    };
 
     subtitleLabel.setText ("Editor preferences and local files.", juce::dontSendNotification);
     scaleLabel.setText ("Scale", juce::dontSendNotification);
@@ -177,12 +197,15 @@ SettingsPanel::SettingsPanel()
     applyPaletteColours();
     themeMessageLabel.setJustificationType (juce::Justification::topRight);
 
-    for (auto* child : std::initializer_list<juce::Component*> {
-             &titleHeader, &subtitleLabel, &closeButton, &displayHeader, &scaleLabel, &tooltipsLabel,
-             &scaleButtons[0], &scaleButtons[1], &scaleButtons[2], &scaleButtons[3], &tooltipsOnButton,
-             &tooltipsOffButton, &appearanceHeader, &themeLabel, &themeMessageLabel, &themeBox,
-             &importThemeButton, &themesFolderButton, &presetsHeader, &userPresetsLabel,
-             &revealUserPresetsButton, &aboutHeader, &versionLabel, &frameworkLabel })
+    for (auto* child :
+         std::initializer_list<juce::Component*> { &titleHeader,      &subtitleLabel,     &closeButton,
+                                                   &displayHeader,    &scaleLabel,        &tooltipsLabel,
+                                                   &scaleButtons[0],  &scaleButtons[1],   &scaleButtons[2],
+                                                   &scaleButtons[3],  &tooltipsOnButton,  &tooltipsOffButton,
+                                                   &appearanceHeader, &themeLabel,        &themeMessageLabel,
+                                                   &themeBox,         &importThemeButton, &themesFolderButton,
+                                                   &presetsHeader,    &userPresetsLabel,  &revealUserPresetsButton,
+                                                   &aboutHeader,      &versionLabel,      &frameworkLabel })
         addAndMakeVisible (child);
 }
 
@@ -254,7 +277,8 @@ void SettingsPanel::setThemeMessage (const juce::String& text, bool isProblem)
 {
     themeMessageIsProblem = isProblem;
     themeMessageLabel.setText (text, juce::dontSendNotification);
-    themeMessageLabel.setColour (juce::Label::textColourId, isProblem ? Palette::semantic.error : Palette::text.secondary);
+    themeMessageLabel.setColour (juce::Label::textColourId,
+                                 isProblem ? Palette::semantic.error : Palette::text.secondary);
 }
 
 void SettingsPanel::paint (juce::Graphics& g)
@@ -282,7 +306,8 @@ void SettingsPanel::resized()
     juce::Rectangle<int> closeArea (margin + w - rowHeight, margin, rowHeight, rowHeight);
 
     if (w < rowHeight || panelArea.left < rowHeight)
-        closeArea = juce::Rectangle<int> (margin, margin, w, panelArea.left).withSizeKeepingCentre (rowHeight, rowHeight);
+        closeArea =
+            juce::Rectangle<int> (margin, margin, w, panelArea.left).withSizeKeepingCentre (rowHeight, rowHeight);
 
     closeButton.setBounds (closeArea);
     titleHeader.setBounds (margin, margin, juce::jmax (0, w - rowHeight), juce::jmin (rowHeight, panelArea.left));

@@ -15,8 +15,7 @@ namespace vorlans::ui::widgets
     and user-preset folders, and the program's and framework's versions. Its actions go
     out through the callbacks the editor fills; the editor pushes the current scale,
     tooltip switch and theme back in. */
-class SettingsPanel : public juce::Component,
-                      public juce::FileDragAndDropTarget
+class SettingsPanel : public juce::Component, public juce::FileDragAndDropTarget
 {
 public:
     SettingsPanel();
@@ -66,7 +65,8 @@ public:
     SectionHeader displayHeader;
     juce::Label scaleLabel;
     juce::Label tooltipsLabel;
-    std::array<TabButton, 4> scaleButtons { TabButton ("75%"), TabButton ("100%"), TabButton ("125%"), TabButton ("150%") };
+    std::array<TabButton, 4> scaleButtons { TabButton ("75%"), TabButton ("100%"), TabButton ("125%"),
+                                            TabButton ("150%") };
     TabButton tooltipsOnButton { "ON" };
     TabButton tooltipsOffButton { "OFF" };
     SectionHeader appearanceHeader;

@@ -114,10 +114,7 @@ struct Browser : ::testing::Test
     }
 
     /** The top of a row in the list panel, as shown at the list's scroll offset. */
-    float rowTop (int row) const
-    {
-        return (float) (firstRowTop + rowHeight * row - view->getScrollOffset());
-    }
+    float rowTop (int row) const { return (float) (firstRowTop + rowHeight * row - view->getScrollOffset()); }
 
     void clickList (juce::Point<float> at, int clicks = 1)
     {
@@ -193,7 +190,8 @@ struct Browser : ::testing::Test
     /** A user's own sound: edited away from the loaded preset, renamed and dirty. */
     void makeUserSound()
     {
-        for (const auto& [id, value] : { std::pair { "filterCutoff", 0.123f }, { "osc1DcwDepth", 0.77f }, { "drive", 0.31f } })
+        for (const auto& [id, value] :
+             { std::pair { "filterCutoff", 0.123f }, { "osc1DcwDepth", 0.77f }, { "drive", 0.31f } })
             edit (id, value);
 
         processor().setPresetInfo ("my bass", "user:/somewhere/my bass.xml");
@@ -293,7 +291,8 @@ TEST_F (Browser, SearchMatchesNamesAndDescriptionsIgnoringCaseAndBlanks)
 
     for (const auto* preset : catalogue.allPresets())
     {
-        const auto holds = preset->displayName.containsIgnoreCase ("filter") || preset->description.containsIgnoreCase ("filter");
+        const auto holds =
+            preset->displayName.containsIgnoreCase ("filter") || preset->description.containsIgnoreCase ("filter");
         EXPECT_EQ (std::find (kept.begin(), kept.end(), preset) != kept.end(), holds) << preset->displayName;
     }
 
@@ -344,8 +343,11 @@ TEST_F (Browser, RecentKeepsManifestOrderCategoryByCategory)
     // Search keeps the order it filters.
     search ("saw");
     auto filtered = third;
-    filtered.erase (std::remove_if (filtered.begin(), filtered.end(), [] (const ManifestPreset* p)
-                    { return ! p->displayName.containsIgnoreCase ("saw") && ! p->description.containsIgnoreCase ("saw"); }),
+    filtered.erase (std::remove_if (filtered.begin(), filtered.end(),
+                                    [] (const ManifestPreset* p) {
+                                        return ! p->displayName.containsIgnoreCase ("saw")
+                                               && ! p->description.containsIgnoreCase ("saw");
+                                    }),
                     filtered.end());
     EXPECT_EQ (v.getRows(), filtered);
 
@@ -417,7 +419,8 @@ TEST_F (Browser, KeyboardSelectionStopsAtBothEndsAndKeepsTheRowInView)
     EXPECT_EQ (v.getScrollOffset(), 0);
 
     // Keys with a modifier are not the list's.
-    for (const auto modifier : { juce::ModifierKeys::shiftModifier, juce::ModifierKeys::ctrlModifier, juce::ModifierKeys::altModifier })
+    for (const auto modifier :
+         { juce::ModifierKeys::shiftModifier, juce::ModifierKeys::ctrlModifier, juce::ModifierKeys::altModifier })
     {
         EXPECT_FALSE (v.keyPressed (juce::KeyPress (juce::KeyPress::downKey, juce::ModifierKeys (modifier), 0)));
         EXPECT_FALSE (v.keyPressed (juce::KeyPress (juce::KeyPress::returnKey, juce::ModifierKeys (modifier), 0)));
@@ -441,13 +444,10 @@ TEST_F (Browser, TheMouseWheelScrollsTheListWithinItsRows)
 
     // One notch of a mouse wheel in JUCE's units is about 0.2.
     const Step steps[] = {
-        { 0.2f, 0 },           // up at the top stays there
-        { -0.2f, 96 },         // one notch down: one row
-        { -0.2f, 192 },
-        { 0.1f, 144 },
-        { -100.0f, bottom },   // never past the last row
-        { -0.2f, bottom },
-        { 100.0f, 0 },
+        { 0.2f, 0 },                                           // up at the top stays there
+        { -0.2f, 96 },                                         // one notch down: one row
+        { -0.2f, 192 },    { 0.1f, 144 }, { -100.0f, bottom }, // never past the last row
+        { -0.2f, bottom }, { 100.0f, 0 },
     };
 
     for (const auto& step : steps)
@@ -607,9 +607,15 @@ TEST_F (Browser, EveryWayOutOfAnAuditionButALoadRestoresTheUsersSound)
 
     const Way ways[] = {
         { "escape", [] (Browser& t) { t.view->keyPressed (escape); } },
-        { "escape without a close action", [] (Browser& t) { t.view->onClose = nullptr; EXPECT_TRUE (t.view->keyPressed (escape)); } },
+        { "escape without a close action",
+          [] (Browser& t)
+          {
+              t.view->onClose = nullptr;
+              EXPECT_TRUE (t.view->keyPressed (escape));
+          } },
         { "selecting another row", [] (Browser& t) { t.clickRow (1); } },
-        { "moving the selection by key", [] (Browser& t) { t.view->keyPressed (t.view->getSelectedRow() == 0 ? down : up); } },
+        { "moving the selection by key",
+          [] (Browser& t) { t.view->keyPressed (t.view->getSelectedRow() == 0 ? down : up); } },
         { "a search", [] (Browser& t) { t.search ("saw"); } },
         { "another category", [] (Browser& t) { t.clickCategory (2); } },
         { "another sort", [] (Browser& t) { click (t.sortButton()); } },
@@ -765,7 +771,9 @@ TEST_F (Browser, TheSearchFieldTakesItsColoursFromThePalette)
 //==============================================================================
 TEST_F (Browser, FavouritesAreWrittenAtOnceBesideTheOtherKeys)
 {
-    home.writeSettings ({ { "displayScale", "1.25" }, { "themeName", "paper" }, { "filterState", "blob" },
+    home.writeSettings ({ { "displayScale", "1.25" },
+                          { "themeName", "paper" },
+                          { "filterState", "blob" },
                           { "fav_init_shape.xml", "1" } });
     auto& v = open();
 
@@ -780,7 +788,9 @@ TEST_F (Browser, FavouritesAreWrittenAtOnceBesideTheOtherKeys)
     EXPECT_TRUE (v.isFavourite (*first));
     EXPECT_EQ (home.storedSetting (key), "1");
 
-    for (const auto& [k, value] : { std::pair { "displayScale", "1.25" }, { "themeName", "paper" }, { "filterState", "blob" },
+    for (const auto& [k, value] : { std::pair { "displayScale", "1.25" },
+                                    { "themeName", "paper" },
+                                    { "filterState", "blob" },
                                     { "fav_init_shape.xml", "1" } })
         EXPECT_EQ (home.storedSetting (k), value) << k;
 
@@ -862,7 +872,10 @@ TEST_F (Browser, ShowsThePreviewFoundFromTheWorkingDirectory)
         juce::FileOutputStream stream (file);
         juce::PNGImageFormat().writeImageToStream (image, stream);
     }
-    tree.getChildFile ("presets").getChildFile ("previews").getChildFile ("glass_reese_preview.png").replaceWithText ("not a png");
+    tree.getChildFile ("presets")
+        .getChildFile ("previews")
+        .getChildFile ("glass_reese_preview.png")
+        .replaceWithText ("not a png");
 
     work.setAsCurrentWorkingDirectory();
     auto& v = open();
@@ -937,14 +950,17 @@ TEST_F (Browser, PreviewFilesOverTheLimitsOrNotRegularShowNoImageAndNeverStall)
     previews.createDirectory();
 
     auto writeBytes = [] (juce::MemoryBlock bytes)
-    {
-        return [bytes] (const juce::File& file) { return file.replaceWithData (bytes.getData(), bytes.getSize()); };
-    };
+    { return [bytes] (const juce::File& file) { return file.replaceWithData (bytes.getData(), bytes.getSize()); }; };
 
     auto padded = pngOf (348, 52);
     padded.setSize (vorlans::ui::views::maxPreviewFileBytes + 1, true);
 
-    struct Row { const char* xml; std::function<bool (const juce::File&)> make; bool shown; };
+    struct Row
+    {
+        const char* xml;
+        std::function<bool (const juce::File&)> make;
+        bool shown;
+    };
     const Row rows[] = {
         { "murk_line.xml", writeBytes (pngOf (348, 52)), true },
         { "glass_reese.xml", writeBytes (pngOf (2048, 4)), true },
@@ -957,7 +973,8 @@ TEST_F (Browser, PreviewFilesOverTheLimitsOrNotRegularShowNoImageAndNeverStall)
     };
 
     for (const auto& row : rows)
-        ASSERT_TRUE (row.make (previews.getChildFile (juce::String (row.xml).upToLastOccurrenceOf (".", false, false) + "_preview.png")))
+        ASSERT_TRUE (row.make (
+            previews.getChildFile (juce::String (row.xml).upToLastOccurrenceOf (".", false, false) + "_preview.png")))
             << row.xml;
 
     tree.setAsCurrentWorkingDirectory();
@@ -995,8 +1012,10 @@ TEST_F (Browser, RendersWithASelectionAndWithAnEmptySearch)
     // The selected row's outline, its tint, and the list's band edge.
     const auto top = (int) rowTop (murk);
     EXPECT_TRUE (pixelNear (image.getPixelAt (204 + 24, top + 50), Palette::accent.selection));
-    EXPECT_TRUE (pixelNear (image.getPixelAt (204 + 30, top + 10), composed (Palette::bg.ground, { vorlans::ui::accentVeil() })));
-    EXPECT_TRUE (pixelNear (image.getPixelAt (204 + 30, (int) rowTop (murk + 2) + 10), composed (Palette::bg.ground, { vorlans::ui::hoverVeil() })));
+    EXPECT_TRUE (pixelNear (image.getPixelAt (204 + 30, top + 10),
+                            composed (Palette::bg.ground, { vorlans::ui::accentVeil() })));
+    EXPECT_TRUE (pixelNear (image.getPixelAt (204 + 30, (int) rowTop (murk + 2) + 10),
+                            composed (Palette::bg.ground, { vorlans::ui::hoverVeil() })));
     // The sidebar's selected entry, and the detail panel's preview box with the shipped image.
     EXPECT_TRUE (pixelNear (image.getPixelAt (25, 100), Palette::accent.selection));
     EXPECT_TRUE (v.isShowingPreviewImage());
@@ -1041,7 +1060,8 @@ TEST_F (Browser, SignatureRowsStayAboveTheButtons)
         const auto image = renderComponent (detail(), Palette::bg.ground);
         writeArtefactPng (image, "browser-signature-" + juce::String (row.row) + ".png");
 
-        const auto textIn = [&] (juce::Rectangle<int> area) { return pixelsNear (image, area, Palette::text.primary, 60) > 0; };
+        const auto textIn = [&] (juce::Rectangle<int> area)
+        { return pixelsNear (image, area, Palette::text.primary, 60) > 0; };
         EXPECT_EQ (textIn ({ 24, 316, 372, 120 }), row.textRows > 0) << row.row;
 
         // Every value of the grid is drawn whole above the buttons' top.
@@ -1076,7 +1096,8 @@ TEST_F (Browser, HoverFillsFollowThePointerAndLeaveWithIt)
 {
     auto& v = open();
     const auto hoverFill = composed (Palette::bg.ground, { vorlans::ui::hoverVeil() });
-    const auto probe = [&] (int row) { return renderComponent (v, Palette::bg.ground).getPixelAt (204 + 30, (int) rowTop (row) + 10); };
+    const auto probe = [&] (int row)
+    { return renderComponent (v, Palette::bg.ground).getPixelAt (204 + 30, (int) rowTop (row) + 10); };
 
     list().mouseMove (mouseEventAt (list(), { 200.0f, rowTop (2) + 40.0f }));
     EXPECT_TRUE (pixelNear (probe (2), hoverFill));
@@ -1095,7 +1116,8 @@ TEST_F (Browser, HoverFillsFollowThePointerAndLeaveWithIt)
     sidebar().mouseMove (mouseEventAt (sidebar(), { 100.0f, 84.0f + 44.0f * 3.0f + 20.0f }));
     EXPECT_TRUE (pixelNear (renderComponent (v, Palette::bg.ground).getPixelAt (170, 84 + 44 * 3 + 5), hoverFill));
     sidebar().mouseExit (mouseEventAt (sidebar(), { 300.0f, 10.0f }));
-    EXPECT_TRUE (pixelNear (renderComponent (v, Palette::bg.ground).getPixelAt (170, 84 + 44 * 3 + 5), Palette::bg.ground));
+    EXPECT_TRUE (
+        pixelNear (renderComponent (v, Palette::bg.ground).getPixelAt (170, 84 + 44 * 3 + 5), Palette::bg.ground));
 }
 
 TEST_F (Browser, TheStarIsFilledWhileThePresetIsAFavourite)
@@ -1104,8 +1126,8 @@ TEST_F (Browser, TheStarIsFilledWhileThePresetIsAFavourite)
     const auto centre = juce::Point<int> (864 + 352 + 22, 436 + 22);
     const auto starPixels = [&]
     {
-        return pixelsNear (renderComponent (*view, Palette::bg.ground), juce::Rectangle<int> (centre.x - 6, centre.y - 6, 12, 12),
-                           Palette::accent.primary, 40);
+        return pixelsNear (renderComponent (*view, Palette::bg.ground),
+                           juce::Rectangle<int> (centre.x - 6, centre.y - 6, 12, 12), Palette::accent.primary, 40);
     };
 
     const auto outlined = starPixels();

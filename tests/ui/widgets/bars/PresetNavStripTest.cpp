@@ -25,10 +25,7 @@ struct Strip : ::testing::Test
         strip.onRename = [this] (juce::String name) { renamed.add (name); };
     }
 
-    ~Strip() override
-    {
-        ProcessorHarness::drainMessages();
-    }
+    ~Strip() override { ProcessorHarness::drainMessages(); }
 
     void press (juce::Point<float> position, juce::ModifierKeys modifiers = leftButton())
     {
@@ -71,7 +68,8 @@ TEST_F (Strip, LayoutLeavesTheNameBetweenThePreviousAndNextButtons)
     EXPECT_EQ (strip.nextButton.getTitle(), "Next preset");
     EXPECT_EQ (strip.browseButton.getTitle(), "Browse presets");
     EXPECT_TRUE (strip.nextButton.getWantsKeyboardFocus());
-    EXPECT_EQ (strip.getTooltip(), juce::String (juce::CharPointer_UTF8 ("Click name to rename \xc2\xb7 right-click for Save / Load / Reveal folder")));
+    EXPECT_EQ (strip.getTooltip(), juce::String (juce::CharPointer_UTF8 (
+                                       "Click name to rename \xc2\xb7 right-click for Save / Load / Reveal folder")));
 }
 
 TEST_F (Strip, PaintsTheCaptionAndTheNameInTheirRoles)
@@ -81,12 +79,21 @@ TEST_F (Strip, PaintsTheCaptionAndTheNameInTheirRoles)
     const auto image = render();
 
     const ExpectedText texts[] = {
-        { "PRESET 03 / 64", TypeRole::micro, Palette::text.tertiary, { 52, 0, 112, 22 }, juce::Justification::centredLeft },
-        { "Murk Line", TypeRole::section, Palette::text.primary, { 52, 22, 112, 44 }, juce::Justification::centredLeft },
+        { "PRESET 03 / 64",
+          TypeRole::micro,
+          Palette::text.tertiary,
+          { 52, 0, 112, 22 },
+          juce::Justification::centredLeft },
+        { "Murk Line",
+          TypeRole::section,
+          Palette::text.primary,
+          { 52, 22, 112, 44 },
+          juce::Justification::centredLeft },
     };
 
     for (const auto& text : texts)
-        EXPECT_TRUE (samePixels (image, renderExpectedText (text, { 312, 96 }, Palette::bg.ground), text.area)) << text.shown;
+        EXPECT_TRUE (samePixels (image, renderExpectedText (text, { 312, 96 }, Palette::bg.ground), text.area))
+            << text.shown;
 }
 
 TEST_F (Strip, ButtonsCallTheirCallbacksOnlyWhenSet)
@@ -99,8 +106,9 @@ TEST_F (Strip, ButtonsCallTheirCallbacksOnlyWhenSet)
     strip.onNextPreset = [&] { calls.add ("next"); };
     strip.onBrowse = [&] { calls.add ("browse"); };
 
-    for (auto* button : { static_cast<juce::Button*> (&strip.previousButton), static_cast<juce::Button*> (&strip.nextButton),
-                          static_cast<juce::Button*> (&strip.browseButton) })
+    for (auto* button :
+         { static_cast<juce::Button*> (&strip.previousButton), static_cast<juce::Button*> (&strip.nextButton),
+           static_cast<juce::Button*> (&strip.browseButton) })
         button->triggerClick();
 
     ProcessorHarness::drainMessages();
@@ -120,8 +128,10 @@ TEST_F (Strip, TheMenuHoldsFourActionsAndADismissedMenuCallsNothing)
         EXPECT_FALSE (item.isTicked);
     }
 
-    EXPECT_EQ (items.joinIntoString ("|"),
-               juce::String (juce::CharPointer_UTF8 ("1 Save preset|2 Save preset as\xe2\x80\xa6|--|3 Load preset from file\xe2\x80\xa6|--|4 Reveal user preset folder")));
+    EXPECT_EQ (
+        items.joinIntoString ("|"),
+        juce::String (juce::CharPointer_UTF8 (
+            "1 Save preset|2 Save preset as\xe2\x80\xa6|--|3 Load preset from file\xe2\x80\xa6|--|4 Reveal user preset folder")));
 
     juce::StringArray calls;
     for (auto id : { 0, 1, 2, 3, 4, 99 })
@@ -157,20 +167,24 @@ TEST_F (Strip, TheDirtyMarkStaysInViewAfterALongNameAndOutOfTheRenameField)
     const auto image = render();
     const auto area = strip.nameArea();
     const ExpectedText mark { " *", TypeRole::section, Palette::text.primary,
-                              area.withTrimmedLeft (area.getWidth() - (int) std::ceil (fontForRole (TypeRole::section).getStringWidthFloat (" *"))),
+                              area.withTrimmedLeft (
+                                  area.getWidth()
+                                  - (int) std::ceil (fontForRole (TypeRole::section).getStringWidthFloat (" *"))),
                               juce::Justification::centredLeft };
     EXPECT_TRUE (samePixels (image, renderExpectedText (mark, { 312, 96 }, Palette::bg.ground), mark.area));
     EXPECT_GT (pixelsNear (image, mark.area, Palette::text.primary, 60), 3) << "the mark is drawn";
 
     press (onTheName);
     ASSERT_NE (strip.getRenameEditor(), nullptr);
-    EXPECT_EQ (strip.getRenameEditor()->getText(), "A preset name far too long for the strip") << "the mark is not the name";
+    EXPECT_EQ (strip.getRenameEditor()->getText(), "A preset name far too long for the strip")
+        << "the mark is not the name";
     EXPECT_TRUE (strip.getRenameEditor()->getJustificationType().testFlags (juce::Justification::verticallyCentred));
 }
 
 TEST_F (Strip, PressesOutsideTheNameAreaOpenNothing)
 {
-    for (auto position : { juce::Point<float> (100.0f, 10.0f), juce::Point<float> (20.0f, 44.0f), juce::Point<float> (250.0f, 44.0f) })
+    for (auto position :
+         { juce::Point<float> (100.0f, 10.0f), juce::Point<float> (20.0f, 44.0f), juce::Point<float> (250.0f, 44.0f) })
     {
         press (position);
         press (position, leftButton (juce::ModifierKeys::rightButtonModifier));
@@ -236,9 +250,11 @@ TEST_F (Strip, ANameSetWhileRenamingStaysHiddenAndTheCommitWins)
 
     EXPECT_EQ (strip.getPresetName(), "From Outside");
     const auto image = render();
-    const ExpectedText hiddenName { "From Outside", TypeRole::section, Palette::text.primary, { 52, 22, 112, 44 },
-                                    juce::Justification::centredLeft };
-    EXPECT_FALSE (samePixels (image, renderExpectedText (hiddenName, { 312, 96 }, Palette::bg.ground), hiddenName.area));
+    const ExpectedText hiddenName {
+        "From Outside", TypeRole::section, Palette::text.primary, { 52, 22, 112, 44 }, juce::Justification::centredLeft
+    };
+    EXPECT_FALSE (
+        samePixels (image, renderExpectedText (hiddenName, { 312, 96 }, Palette::bg.ground), hiddenName.area));
 
     strip.getRenameEditor()->setText ("Typed");
     strip.commitRename();

@@ -21,15 +21,9 @@ constexpr int textTolerance = 10;
 
 struct FooterFixture : ::testing::Test
 {
-    FooterFixture()
-    {
-        footer.setBounds (0, 0, 1284, 96);
-    }
+    FooterFixture() { footer.setBounds (0, 0, 1284, 96); }
 
-    juce::Image render()
-    {
-        return renderComponent (footer, Palette::bg.ground);
-    }
+    juce::Image render() { return renderComponent (footer, Palette::bg.ground); }
 
     VorlansAudioProcessor processor;
     StatusFooter footer { processor.apvts };
@@ -49,7 +43,7 @@ TEST (StatusFooter, SampleRateReadsInKilohertz)
     };
 
     const Row rows[] = {
-        { 48000.0, "48 kHz" }, { 44100.0, "44.1 kHz" }, { 96000.0, "96 kHz" },
+        { 48000.0, "48 kHz" },   { 44100.0, "44.1 kHz" }, { 96000.0, "96 kHz" },
         { 88200.0, "88.2 kHz" }, { 192000.0, "192 kHz" }, { 0.0, "0 kHz" },
     };
 
@@ -65,7 +59,9 @@ TEST (StatusFooter, CpuLoadReadsWithOneDecimal)
         const char* text;
     };
 
-    const Row rows[] = { { 3.24f, "CPU 3.2%" }, { 19.96f, "CPU 20.0%" }, { 0.0f, "CPU 0.0%" }, { 100.0f, "CPU 100.0%" } };
+    const Row rows[] = {
+        { 3.24f, "CPU 3.2%" }, { 19.96f, "CPU 20.0%" }, { 0.0f, "CPU 0.0%" }, { 100.0f, "CPU 100.0%" }
+    };
 
     for (const auto& row : rows)
         EXPECT_EQ (StatusFooter::cpuText (row.percent), row.text) << row.percent;
@@ -166,12 +162,9 @@ TEST_F (FooterFixture, TheCpuLoadRepaintsOnlyWhenItsReadoutChanges)
         int repaints;
         const char* why;
     } rows[] = {
-        { 3.24f, 0, "still CPU 3.2%" },
-        { 3.26f, 1, "CPU 3.3%" },
-        { 19.96f, 1, "CPU 20.0%" },
-        { 19.97f, 0, "the same text in the same colour" },
-        { 20.0f, 1, "the warning colour" },
-        { 20.01f, 0, "the same text in the same colour" },
+        { 3.24f, 0, "still CPU 3.2%" },     { 3.26f, 1, "CPU 3.3%" },
+        { 19.96f, 1, "CPU 20.0%" },         { 19.97f, 0, "the same text in the same colour" },
+        { 20.0f, 1, "the warning colour" }, { 20.01f, 0, "the same text in the same colour" },
     };
 
     for (const auto& row : rows)
@@ -210,7 +203,10 @@ TEST_F (FooterFixture, ALongRoutingTextStaysInsideItsColumn)
     footer.setRoutingText (text);
     const auto image = render();
 
-    const ExpectedText cut { text.toUpperCase(), TypeRole::section, Palette::text.secondary, { 216, 30, 420, 44 },
+    const ExpectedText cut { text.toUpperCase(),
+                             TypeRole::section,
+                             Palette::text.secondary,
+                             { 216, 30, 420, 44 },
                              juce::Justification::centredLeft };
     EXPECT_TRUE (samePixels (image, renderExpectedText (cut, { 1284, 96 }, Palette::bg.ground), cut.area))
         << "cut with an ellipsis";
@@ -218,7 +214,8 @@ TEST_F (FooterFixture, ALongRoutingTextStaysInsideItsColumn)
     // Nothing of it reaches the gap between the routing and voice columns.
     const juce::Rectangle<int> gap (637, 30, 10, 44);
     EXPECT_EQ (pixelsNear (image, gap, Palette::text.secondary, textTolerance), 0);
-    EXPECT_GT (pixelsNear (image, { 600, 30, 36, 44 }, Palette::text.secondary, textTolerance), 0) << "the text reaches the column's end";
+    EXPECT_GT (pixelsNear (image, { 600, 30, 36, 44 }, Palette::text.secondary, textTolerance), 0)
+        << "the text reaches the column's end";
 }
 
 namespace
@@ -286,8 +283,10 @@ TEST_F (FooterFixture, CaptionsAndFixedTextsSitInTheirColumnsWithTheSectionsJust
 
         // The words themselves, in their role: the column reads as the expected text alone.
         const ExpectedText text { row.shown, row.role, row.colour, row.area,
-                                  row.rightAligned ? juce::Justification::centredRight : juce::Justification::centredLeft };
-        EXPECT_TRUE (samePixels (image, renderExpectedText (text, { 1284, 96 }, Palette::bg.ground, (float) scale), area))
+                                  row.rightAligned ? juce::Justification::centredRight
+                                                   : juce::Justification::centredLeft };
+        EXPECT_TRUE (
+            samePixels (image, renderExpectedText (text, { 1284, 96 }, Palette::bg.ground, (float) scale), area))
             << row.name;
     }
 

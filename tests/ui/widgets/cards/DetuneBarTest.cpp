@@ -24,8 +24,8 @@ using vorlans::ui::widgets::DetuneBar;
 using vorlans::ui::widgets::FieldBox;
 using vorlans::ui::widgets::KnobWidget;
 using vorlans::ui::widgets::SectionTitle;
-using vorlans::ui::widgets::SegToggle;
 using vorlans::ui::widgets::SegmentField;
+using vorlans::ui::widgets::SegToggle;
 
 namespace
 {
@@ -51,7 +51,11 @@ bool chooseSubmenuItem (const juce::PopupMenu& menu, const juce::String& itemTex
 struct DetuneBarTest : ::testing::Test
 {
     juce::RangedAudioParameter& parameter (const juce::String& id) { return *apvts.getParameter (id); }
-    float value (const juce::String& id) { auto& p = parameter (id); return p.convertFrom0to1 (p.getValue()); }
+    float value (const juce::String& id)
+    {
+        auto& p = parameter (id);
+        return p.convertFrom0to1 (p.getValue());
+    }
 
     void set (const juce::String& id, float v)
     {
@@ -83,9 +87,9 @@ TEST (DetuneConversion, CentsAndHertzConvertBothWaysAsTheTableGives)
 
     // Hertz relative to A4: (2^(cents/1200) − 1) × 440, and back.
     const Row rows[] = {
-        { 0.0, 0.0 },            { 100.0, 26.16376 },  { -100.0, -24.69530 }, { 76.95640, 20.0 },
-        { -80.53704, -20.0 },    { 12.0, 3.06044 },    { -12.0, -3.03930 },   { 1200.0, 440.0 },
-        { -1200.0, -220.0 },     { 3.93016, 1.0 },     { -19.78575, -5.0 },
+        { 0.0, 0.0 },         { 100.0, 26.16376 }, { -100.0, -24.69530 }, { 76.95640, 20.0 },
+        { -80.53704, -20.0 }, { 12.0, 3.06044 },   { -12.0, -3.03930 },   { 1200.0, 440.0 },
+        { -1200.0, -220.0 },  { 3.93016, 1.0 },    { -19.78575, -5.0 },
     };
 
     for (const auto& r : rows)
@@ -316,10 +320,10 @@ TEST_F (DetuneBarTest, AUnitChangeFromAPresetTheHostOrAnUndoRebindsWithoutWritin
 
 TEST_F (DetuneBarTest, APresetLoadDoesNotMarkThePresetChanged)
 {
-
     // A preset in hertz with both amounts of its own.
     juce::XmlElement document ("PARAMS");
-    for (auto [id, v] : { std::pair<const char*, float> { "detuneMode", 1.0f }, { "osc2Detune", -30.0f }, { "osc2DetuneHz", 7.5f } })
+    for (auto [id, v] :
+         { std::pair<const char*, float> { "detuneMode", 1.0f }, { "osc2Detune", -30.0f }, { "osc2DetuneHz", 7.5f } })
     {
         auto* element = document.createNewChildElement ("PARAM");
         element->setAttribute ("id", id);
@@ -343,12 +347,13 @@ TEST_F (DetuneBarTest, AUnitChangeOnTheAudioThreadAllocatesNothingThereAndRebind
     // An empty message queue too: posting from here could allocate, so nothing may post.
     ProcessorHarness::drainMessages();
 
-    std::thread automation ([&]
-    {
-        ScopedAllocationCounter counter;
-        mode.setValueNotifyingHost (target);
-        allocations = counter.count();
-    });
+    std::thread automation (
+        [&]
+        {
+            ScopedAllocationCounter counter;
+            mode.setValueNotifyingHost (target);
+            allocations = counter.count();
+        });
     automation.join();
 
     EXPECT_EQ (allocations, 0u);
@@ -450,8 +455,10 @@ namespace
 juce::AudioProcessorValueTreeState::ParameterLayout detuneOnlyLayout()
 {
     juce::AudioProcessorValueTreeState::ParameterLayout l;
-    l.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "osc2Detune", 1 }, "osc 2 detune", -100.0f, 100.0f, 0.0f));
-    l.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "osc2DetuneHz", 1 }, "osc 2 detune hz", -20.0f, 20.0f, 0.0f));
+    l.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "osc2Detune", 1 }, "osc 2 detune", -100.0f,
+                                                        100.0f, 0.0f));
+    l.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "osc2DetuneHz", 1 }, "osc 2 detune hz",
+                                                        -20.0f, 20.0f, 0.0f));
     return l;
 }
 } // namespace
@@ -471,6 +478,7 @@ TEST (DetuneBarMissing, WithoutTheUnitChoiceTheKnobEditsCentsAndTheUnitFieldIsLe
     EXPECT_NEAR (bare.apvts.getParameter ("osc2Detune")->getValue(), 0.625f, 1.0e-4f);
 
     bar.syncDetuneBinding (true);
-    EXPECT_EQ (bare.apvts.getParameter ("osc2DetuneHz")->getValue(), 0.5f) << "nothing to convert without a unit change";
+    EXPECT_EQ (bare.apvts.getParameter ("osc2DetuneHz")->getValue(), 0.5f)
+        << "nothing to convert without a unit change";
     EXPECT_EQ (renderComponent (bar, Palette::bg.ground).getWidth(), 204);
 }

@@ -182,7 +182,8 @@ TEST_F (DriveCardTest, RendersInSeveralSettings)
     for (const auto& s : settings)
     {
         card.setLookAndFeel (&lookAndFeel);
-        const auto setReal = [this] (const char* id, float v) { parameter (id).setValueNotifyingHost (parameter (id).convertTo0to1 (v)); };
+        const auto setReal = [this] (const char* id, float v)
+        { parameter (id).setValueNotifyingHost (parameter (id).convertTo0to1 (v)); };
         setReal ("drive", s.decibels);
         setReal ("driveMix", s.mix);
         setReal ("driveMode", (float) s.mode);

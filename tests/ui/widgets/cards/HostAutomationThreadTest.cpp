@@ -141,12 +141,13 @@ TEST (HostAutomationThread, AChangeOnTheAudioThreadAllocatesNothingThereAndShows
         ASSERT_NE (parameter.getValue(), target) << row.name;
         std::size_t allocations = 0;
 
-        std::thread automation ([&]
-        {
-            ScopedAllocationCounter counter;
-            parameter.setValueNotifyingHost (target);
-            allocations = counter.count();
-        });
+        std::thread automation (
+            [&]
+            {
+                ScopedAllocationCounter counter;
+                parameter.setValueNotifyingHost (target);
+                allocations = counter.count();
+            });
         automation.join();
 
         EXPECT_EQ (allocations, 0u) << row.name;

@@ -32,7 +32,11 @@ namespace
 struct LfoCardTest : ::testing::Test
 {
     juce::RangedAudioParameter& parameter (const juce::String& id) { return *apvts.getParameter (id); }
-    float value (const juce::String& id) { auto& p = parameter (id); return p.convertFrom0to1 (p.getValue()); }
+    float value (const juce::String& id)
+    {
+        auto& p = parameter (id);
+        return p.convertFrom0to1 (p.getValue());
+    }
 
     void set (const juce::String& id, float v)
     {
@@ -194,8 +198,8 @@ TEST_F (LfoCardTest, InSyncModeTheRateReadsAsADivisionAndKeepsItsValue)
         const char* text;
     };
 
-    const Row rows[] = { { 0.0f, "1/1" },       { 1.0f / 9.0f, "1/2" },  { 3.0f / 9.0f, "1/4" }, { 0.5f, "1/8" },
-                         { 0.53f, "1/8" },      { 7.0f / 9.0f, "1/16" }, { 1.0f, "1/32" },       { 0.06f, "1/2" } };
+    const Row rows[] = { { 0.0f, "1/1" },  { 1.0f / 9.0f, "1/2" },  { 3.0f / 9.0f, "1/4" }, { 0.5f, "1/8" },
+                         { 0.53f, "1/8" }, { 7.0f / 9.0f, "1/16" }, { 1.0f, "1/32" },       { 0.06f, "1/2" } };
 
     set ("lfo1Sync", 1.0f);
     ProcessorHarness::drainMessages();
@@ -298,10 +302,10 @@ TEST (LfoPreview, ShapesHaveTheirLevelsAndSampleAndHoldStepsRepeatByCycle)
     };
 
     const Row rows[] = {
-        { 0, 0.0f, 0.0f },  { 0, 0.25f, 1.0f }, { 0, 0.75f, -1.0f },               // sine
-        { 1, 0.0f, 1.0f },  { 1, 0.5f, -1.0f }, { 1, 0.25f, 0.0f }, { 1, 1.0f, 1.0f }, // triangle from the top
-        { 2, 0.0f, 1.0f },  { 2, 0.49f, 1.0f }, { 2, 0.5f, -1.0f }, { 2, 0.99f, -1.0f },
-        { 7, 0.25f, 1.0f },                                                            // unknown: sine
+        { 0, 0.0f, 0.0f },  { 0, 0.25f, 1.0f }, { 0, 0.75f, -1.0f },                    // sine
+        { 1, 0.0f, 1.0f },  { 1, 0.5f, -1.0f }, { 1, 0.25f, 0.0f },  { 1, 1.0f, 1.0f }, // triangle from the top
+        { 2, 0.0f, 1.0f },  { 2, 0.49f, 1.0f }, { 2, 0.5f, -1.0f },  { 2, 0.99f, -1.0f },
+        { 7, 0.25f, 1.0f }, // unknown: sine
     };
 
     for (const auto& r : rows)
@@ -310,7 +314,11 @@ TEST (LfoPreview, ShapesHaveTheirLevelsAndSampleAndHoldStepsRepeatByCycle)
     // The lowbias32 hash of the cycle number, lower 16 bits, as a level: worked by hand.
     const auto reference = [] (juce::uint32 k)
     {
-        k ^= k >> 16; k *= 0x7feb352du; k ^= k >> 15; k *= 0x846ca68bu; k ^= k >> 16;
+        k ^= k >> 16;
+        k *= 0x7feb352du;
+        k ^= k >> 15;
+        k *= 0x846ca68bu;
+        k ^= k >> 16;
         return k & 0xffffu;
     };
 
@@ -399,7 +407,8 @@ TEST_F (LfoCardTest, IconsFollowTheirPathsInTheirBox)
     while (it.next())
         points.emplace_back (it.x1, it.y1);
 
-    const std::vector<juce::Point<float>> expected { { 0, 6 }, { 6, 6 }, { 6, 1.5f }, { 13, 1.5f }, { 13, 4 }, { 20, 4 }, { 20, 7 }, { 28, 7 } };
+    const std::vector<juce::Point<float>> expected { { 0, 6 },  { 6, 6 },  { 6, 1.5f }, { 13, 1.5f },
+                                                     { 13, 4 }, { 20, 4 }, { 20, 7 },   { 28, 7 } };
     EXPECT_EQ (points, expected);
 }
 
@@ -419,10 +428,8 @@ TEST_F (LfoCardTest, RendersInSeveralShapesDepthsAndModes)
     };
 
     const Setting settings[] = {
-        { 0, 0.6f, 0.3f, 0, 0, "lfo-card-sine-60.png" },
-        { 1, 1.0f, 0.5f, 1, 4, "lfo-card-triangle-sync.png" },
-        { 2, 0.35f, 0.8f, 0, 7, "lfo-card-square-35.png" },
-        { 3, 0.8f, 0.6f, 1, 9, "lfo-card-sample-hold.png" },
+        { 0, 0.6f, 0.3f, 0, 0, "lfo-card-sine-60.png" },    { 1, 1.0f, 0.5f, 1, 4, "lfo-card-triangle-sync.png" },
+        { 2, 0.35f, 0.8f, 0, 7, "lfo-card-square-35.png" }, { 3, 0.8f, 0.6f, 1, 9, "lfo-card-sample-hold.png" },
         { 3, 0.01f, 0.2f, 0, 0, "lfo-card-faint.png" },
     };
 

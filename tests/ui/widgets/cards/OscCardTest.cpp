@@ -37,7 +37,8 @@ struct OscCardTest : ::testing::Test
 
     int waveIndex (int oscillator)
     {
-        return dynamic_cast<juce::AudioParameterChoice&> (parameter ("osc" + juce::String (oscillator) + "Wave")).getIndex();
+        return dynamic_cast<juce::AudioParameterChoice&> (parameter ("osc" + juce::String (oscillator) + "Wave"))
+            .getIndex();
     }
 
     void setWave (int oscillator, int index)
@@ -129,12 +130,13 @@ TEST_F (OscCardTest, AWaveChangeOnTheAudioThreadAllocatesNothingThereAndReachesT
     const auto target = wave.convertTo0to1 (7.0f);
     std::size_t allocations = 0;
 
-    std::thread automation ([&]
-    {
-        ScopedAllocationCounter counter;
-        wave.setValueNotifyingHost (target);
-        allocations = counter.count();
-    });
+    std::thread automation (
+        [&]
+        {
+            ScopedAllocationCounter counter;
+            wave.setValueNotifyingHost (target);
+            allocations = counter.count();
+        });
     automation.join();
 
     EXPECT_EQ (allocations, 0u);
@@ -192,12 +194,18 @@ TEST_F (OscCardTest, EveryKnobIsBoundToItsParameterBothWays)
     { return findChild<KnobWidget> (c, "level"); };
 
     const Row rows[] = {
-        { 1, "osc1DcwDepth", dcw },          { 1, "osc1Level", level },
-        { 1, "osc1DcwAttack", envelopeKnob (0) }, { 1, "osc1DcwDecay", envelopeKnob (1) },
-        { 1, "osc1DcwSustain", envelopeKnob (2) }, { 1, "osc1DcwRelease", envelopeKnob (3) },
-        { 2, "osc2DcwDepth", dcw },          { 2, "osc2Level", level },
-        { 2, "osc2DcwAttack", envelopeKnob (0) }, { 2, "osc2DcwDecay", envelopeKnob (1) },
-        { 2, "osc2DcwSustain", envelopeKnob (2) }, { 2, "osc2DcwRelease", envelopeKnob (3) },
+        { 1, "osc1DcwDepth", dcw },
+        { 1, "osc1Level", level },
+        { 1, "osc1DcwAttack", envelopeKnob (0) },
+        { 1, "osc1DcwDecay", envelopeKnob (1) },
+        { 1, "osc1DcwSustain", envelopeKnob (2) },
+        { 1, "osc1DcwRelease", envelopeKnob (3) },
+        { 2, "osc2DcwDepth", dcw },
+        { 2, "osc2Level", level },
+        { 2, "osc2DcwAttack", envelopeKnob (0) },
+        { 2, "osc2DcwDecay", envelopeKnob (1) },
+        { 2, "osc2DcwSustain", envelopeKnob (2) },
+        { 2, "osc2DcwRelease", envelopeKnob (3) },
     };
 
     for (const auto& r : rows)
@@ -255,7 +263,8 @@ TEST_F (OscCardTest, EveryChipIsBoundToItsParameterBothWays)
 
         p.setValueNotifyingHost (p.convertTo0to1 (r.semitone ? -7.0f : -20.0f));
         ProcessorHarness::drainMessages();
-        EXPECT_TRUE (chip.getValueText().contains (r.semitone ? "7" : "20")) << r.parameterId << ": " << chip.getValueText();
+        EXPECT_TRUE (chip.getValueText().contains (r.semitone ? "7" : "20"))
+            << r.parameterId << ": " << chip.getValueText();
     }
 }
 
@@ -275,15 +284,21 @@ TEST_F (OscCardTest, KnobsCarryTheirLabelsTextsAndModulationDestinations)
         const char* text;
     };
 
-    const Text texts[] = { { -12.0, "\xe2\x88\x92" "12.0 dB" }, { 0.0, "0.0 dB" }, { 6.0, "6.0 dB" },
-                           { -89.9, "\xe2\x88\x92" "89.9 dB" }, { -90.0, "\xe2\x88\x92\xe2\x88\x9e dB" },
+    const Text texts[] = { { -12.0, "\xe2\x88\x92"
+                                    "12.0 dB" },
+                           { 0.0, "0.0 dB" },
+                           { 6.0, "6.0 dB" },
+                           { -89.9, "\xe2\x88\x92"
+                                    "89.9 dB" },
+                           { -90.0, "\xe2\x88\x92\xe2\x88\x9e dB" },
                            { -120.0, "\xe2\x88\x92\xe2\x88\x9e dB" } };
 
     for (const auto& t : texts)
         EXPECT_EQ (OscCard::levelText (t.decibels), utf8 (t.text)) << t.decibels;
 
     findChild<KnobWidget> (card2, "level").setValue (-12.0, juce::dontSendNotification);
-    EXPECT_EQ (findChild<KnobWidget> (card2, "level").getValueText(), utf8 ("\xe2\x88\x92" "12.0 dB"));
+    EXPECT_EQ (findChild<KnobWidget> (card2, "level").getValueText(), utf8 ("\xe2\x88\x92"
+                                                                            "12.0 dB"));
 
     std::map<juce::String, int> destinations;
     for (const auto& entry : vorlans::ui::matrix::knobRegistry())
@@ -356,7 +371,7 @@ TEST_F (OscCardTest, RendersInSeveralWavesAndDepths)
     };
 
     const Setting settings[] = {
-        { 1, 0, 0.0f, "osc-card-1-saw-0.png" },      { 1, 0, 0.75f, "osc-card-1-saw-75.png" },
+        { 1, 0, 0.0f, "osc-card-1-saw-0.png" },       { 1, 0, 0.75f, "osc-card-1-saw-75.png" },
         { 1, 5, 0.5f, "osc-card-1-ressaw-50.png" },   { 2, 2, 1.0f, "osc-card-2-pulse-100.png" },
         { 2, 9, 0.3f, "osc-card-2-respulse-30.png" }, { 2, 4, 0.6f, "osc-card-2-halfsine-60.png" },
     };
@@ -429,7 +444,8 @@ TEST (OscCardMissing, ACardWithoutItsParametersStandsWithCellZeroSelectedAndNoth
     findChild<WaveCell> (card, "wave4").triggerClick();
     findChild<KnobWidget> (card, "dcw").setValue (0.7, juce::sendNotificationSync);
     EXPECT_EQ (harness.processor.apvts.getParameter ("osc1DcwDepth")->getValue(), 0.0f);
-    EXPECT_EQ (dynamic_cast<juce::AudioParameterChoice&> (*harness.processor.apvts.getParameter ("osc1Wave")).getIndex(), 0);
+    EXPECT_EQ (
+        dynamic_cast<juce::AudioParameterChoice&> (*harness.processor.apvts.getParameter ("osc1Wave")).getIndex(), 0);
 
     const auto image = renderComponent (card, Palette::bg.ground);
     EXPECT_EQ (image.getWidth(), 420);

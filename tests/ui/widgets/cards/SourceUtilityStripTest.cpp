@@ -20,8 +20,8 @@ using vorlans::ui::widgets::FieldBox;
 using vorlans::ui::widgets::RouteSwitch;
 using vorlans::ui::widgets::SectionFrame;
 using vorlans::ui::widgets::SectionTitle;
-using vorlans::ui::widgets::SegToggle;
 using vorlans::ui::widgets::SegmentField;
+using vorlans::ui::widgets::SegToggle;
 using namespace vorlans;
 using vorlans::ui::widgets::SourceUtilityStrip;
 using vorlans::ui::widgets::ValueChip;
@@ -31,7 +31,11 @@ namespace
 struct SourceUtilityStripTest : ::testing::Test
 {
     juce::RangedAudioParameter& parameter (const juce::String& id) { return *apvts.getParameter (id); }
-    float value (const juce::String& id) { auto& p = parameter (id); return p.convertFrom0to1 (p.getValue()); }
+    float value (const juce::String& id)
+    {
+        auto& p = parameter (id);
+        return p.convertFrom0to1 (p.getValue());
+    }
 
     void set (const juce::String& id, float v)
     {
@@ -158,8 +162,8 @@ TEST_F (SourceUtilityStripTest, EveryControlIsBoundBothWaysToItsParameter)
     EXPECT_EQ (findChild<ValueChip> (strip, "noiseLevel").getTooltip(),
                "Noise source level into the filter and amp envelope.");
 
-    for (auto [chip, id] : { std::pair{ &findChild<ValueChip> (strip, "subLevel"), "subLevel" },
-                             std::pair{ &findChild<ValueChip> (strip, "noiseLevel"), "noiseLevel" } })
+    for (auto [chip, id] : { std::pair { &findChild<ValueChip> (strip, "subLevel"), "subLevel" },
+                             std::pair { &findChild<ValueChip> (strip, "noiseLevel"), "noiseLevel" } })
     {
         auto& p = parameter (id);
         p.setValueNotifyingHost (0.5f);
@@ -175,7 +179,9 @@ TEST_F (SourceUtilityStripTest, EveryControlIsBoundBothWaysToItsParameter)
 
         set (id, -12.0f);
         ProcessorHarness::drainMessages();
-        EXPECT_EQ (chip->getValueText(), utf8 ("\xe2\x88\x92" "12.0 dB")) << id;
+        EXPECT_EQ (chip->getValueText(), utf8 ("\xe2\x88\x92"
+                                               "12.0 dB"))
+            << id;
     }
 
     auto& route = findChild<RouteSwitch> (strip, "noiseRoute");
@@ -197,9 +203,18 @@ TEST_F (SourceUtilityStripTest, LevelTextsShowMinusInfinityAtTheirFloors)
     };
 
     const Row rows[] = {
-        { -120.0, -120.0, "\xe2\x88\x92\xe2\x88\x9e dB" }, { -119.96, -120.0, "\xe2\x88\x92" "120.0 dB" },
-        { -90.0, -90.0, "\xe2\x88\x92\xe2\x88\x9e dB" },   { -89.9, -90.0, "\xe2\x88\x92" "89.9 dB" },
-        { 0.0, -120.0, "0.0 dB" },                           { -6.26, -90.0, "\xe2\x88\x92" "6.3 dB" },
+        { -120.0, -120.0, "\xe2\x88\x92\xe2\x88\x9e dB" },
+        { -119.96, -120.0,
+          "\xe2\x88\x92"
+          "120.0 dB" },
+        { -90.0, -90.0, "\xe2\x88\x92\xe2\x88\x9e dB" },
+        { -89.9, -90.0,
+          "\xe2\x88\x92"
+          "89.9 dB" },
+        { 0.0, -120.0, "0.0 dB" },
+        { -6.26, -90.0,
+          "\xe2\x88\x92"
+          "6.3 dB" },
     };
 
     for (const auto& r : rows)
@@ -260,7 +275,9 @@ TEST_F (SourceUtilityStripTest, TheListFollowsTheParametersWithoutWritingBack)
     };
 
     // Wave 9 has no item: the list shows none, and nothing is written back.
-    const Row rows[] = { { 1.0f, 0.0f, 2 }, { 1.0f, 8.0f, 10 }, { 0.0f, 8.0f, 1 }, { 1.0f, 9.0f, 0 }, { 1.0f, 3.0f, 5 } };
+    const Row rows[] = {
+        { 1.0f, 0.0f, 2 }, { 1.0f, 8.0f, 10 }, { 0.0f, 8.0f, 1 }, { 1.0f, 9.0f, 0 }, { 1.0f, 3.0f, 5 }
+    };
 
     for (const auto& r : rows)
     {
@@ -287,12 +304,13 @@ TEST_F (SourceUtilityStripTest, ASubChangeOnTheAudioThreadAllocatesNothingThere)
     // An empty message queue too: posting from here could allocate, so nothing may post.
     ProcessorHarness::drainMessages();
 
-    std::thread automation ([&]
-    {
-        ScopedAllocationCounter counter;
-        wave.setValueNotifyingHost (target);
-        allocations = counter.count();
-    });
+    std::thread automation (
+        [&]
+        {
+            ScopedAllocationCounter counter;
+            wave.setValueNotifyingHost (target);
+            allocations = counter.count();
+        });
     automation.join();
 
     EXPECT_EQ (allocations, 0u);
@@ -302,7 +320,7 @@ TEST_F (SourceUtilityStripTest, ASubChangeOnTheAudioThreadAllocatesNothingThere)
     // The refresh arrives with the message thread's next poll tick.
     const auto deadline = juce::Time::getMillisecondCounter() + 2000;
 
-    while (!(findChild<ChoiceDropdown> (strip, "subWave").getSelectedId() == 6)
+    while (! (findChild<ChoiceDropdown> (strip, "subWave").getSelectedId() == 6)
            && juce::Time::getMillisecondCounter() < deadline)
         ProcessorHarness::pumpMessages (5);
 

@@ -89,7 +89,7 @@ TEST_F (FilterCardTest, ANarrowCardKeepsItsTitleRowInsideItself)
         card.setSize (width, 40);
 
         for (auto* child :
-             { (juce::Component*)&findChild<HeaderChoice> (card, "model"), (juce::Component*)&card.getTitle() })
+             { (juce::Component*) &findChild<HeaderChoice> (card, "model"), (juce::Component*) &card.getTitle() })
         {
             EXPECT_GE (child->getWidth(), 0) << width;
             EXPECT_GE (child->getX(), 0) << width;
@@ -159,11 +159,16 @@ TEST_F (FilterCardTest, KnobsShowTheirUnitsAndCarryTheirModulationDestinations)
     };
 
     const Text texts[] = {
-        { VoiceFilterPanel::cutoffText, 999.0, "999 Hz" },     { VoiceFilterPanel::cutoffText, 1000.0, "1.0 kHz" },
-        { VoiceFilterPanel::cutoffText, 20.0, "20 Hz" },       { VoiceFilterPanel::cutoffText, 12345.0, "12.3 kHz" },
-        { VoiceFilterPanel::cutoffText, 20000.0, "20.0 kHz" }, { VoiceFilterPanel::cutoffText, 999.4, "999 Hz" },
-        { VoiceFilterPanel::cutoffText, 999.7, "1.0 kHz" }, { VoiceFilterPanel::resonanceText, 0.35, "35 %" },
-        { VoiceFilterPanel::resonanceText, 0.0, "0 %" },       { VoiceFilterPanel::resonanceText, 1.0, "100 %" },
+        { VoiceFilterPanel::cutoffText, 999.0, "999 Hz" },
+        { VoiceFilterPanel::cutoffText, 1000.0, "1.0 kHz" },
+        { VoiceFilterPanel::cutoffText, 20.0, "20 Hz" },
+        { VoiceFilterPanel::cutoffText, 12345.0, "12.3 kHz" },
+        { VoiceFilterPanel::cutoffText, 20000.0, "20.0 kHz" },
+        { VoiceFilterPanel::cutoffText, 999.4, "999 Hz" },
+        { VoiceFilterPanel::cutoffText, 999.7, "1.0 kHz" },
+        { VoiceFilterPanel::resonanceText, 0.35, "35 %" },
+        { VoiceFilterPanel::resonanceText, 0.0, "0 %" },
+        { VoiceFilterPanel::resonanceText, 1.0, "100 %" },
         { VoiceFilterPanel::envelopeAmountText, 12.0, "+12.0 st" },
         { VoiceFilterPanel::envelopeAmountText, 0.0, "0.0 st" },
         { VoiceFilterPanel::envelopeAmountText, -12.0, "-12.0 st" },
@@ -202,10 +207,10 @@ TEST_F (FilterCardTest, SwitchingTheFilterOffDimsAllButTheDotWithinOneTick)
     EXPECT_FALSE (card.isSectionEnabled());
     EXPECT_EQ (card.getTitle().getStatusText(), "BYPASSED");
 
-    for (auto* dimmed : { (juce::Component*)&findChild<FilterResponseStrip> (card, "responseStrip"),
-                          (juce::Component*)&findChild<AdsrEnvelopeEditor> (card, "envelope"),
-                          (juce::Component*)&findChild<HeaderChoice> (card, "model"),
-                          (juce::Component*)&findChild<KnobRow> (card, "knobRow") })
+    for (auto* dimmed : { (juce::Component*) &findChild<FilterResponseStrip> (card, "responseStrip"),
+                          (juce::Component*) &findChild<AdsrEnvelopeEditor> (card, "envelope"),
+                          (juce::Component*) &findChild<HeaderChoice> (card, "model"),
+                          (juce::Component*) &findChild<KnobRow> (card, "knobRow") })
         EXPECT_FLOAT_EQ (dimmed->getAlpha(), 0.4f);
 
     EXPECT_FLOAT_EQ (findChild<EnableDot> (card, "enableDot").getAlpha(), 1.0f);
@@ -248,7 +253,8 @@ TEST_F (FilterCardTest, RendersInSeveralSettings)
     for (const auto& s : settings)
     {
         card.setLookAndFeel (&lookAndFeel);
-        const auto setReal = [this] (const char* id, float v) { parameter (id).setValueNotifyingHost (parameter (id).convertTo0to1 (v)); };
+        const auto setReal = [this] (const char* id, float v)
+        { parameter (id).setValueNotifyingHost (parameter (id).convertTo0to1 (v)); };
         setReal ("filterCutoff", s.cutoff);
         setReal ("filterReso", s.resonance);
         setReal ("filterEnvAmount", s.envAmount);
@@ -287,7 +293,8 @@ TEST (FilterCardMissing, ACardOnATreeWithoutItsParametersStaysEnabledWithNothing
 
     findChild<KnobWidget> (card, "cutoff").setValue (0.7, juce::sendNotificationSync);
     findChild<KnobWidget> (card, "envelopeAmount").setValue (0.7, juce::sendNotificationSync);
-    EXPECT_EQ (harness.processor.apvts.getParameter ("filterCutoff")->getValue(), 1.0f) << "the other tree is untouched";
+    EXPECT_EQ (harness.processor.apvts.getParameter ("filterCutoff")->getValue(), 1.0f)
+        << "the other tree is untouched";
     EXPECT_EQ (harness.processor.apvts.getParameter ("filterEnvAmount")->getValue(), 0.5f);
 
     const auto image = renderComponent (card, Palette::bg.ground);

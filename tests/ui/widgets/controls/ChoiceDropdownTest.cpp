@@ -140,7 +140,8 @@ TEST (ChoiceDropdown, TheCompactFlagIsAPropertyOfTheComboBoxThatTheLookReads)
 {
     ChoiceDropdown dropdown ("Mode");
     auto& box = dropdown.getComboBox();
-    EXPECT_FALSE (box.getProperties().contains (vorlans::ui::LookAndFeel::compactChoiceProperty)) << "absent means normal";
+    EXPECT_FALSE (box.getProperties().contains (vorlans::ui::LookAndFeel::compactChoiceProperty))
+        << "absent means normal";
 
     dropdown.setCompact (true);
     EXPECT_TRUE ((bool) box.getProperties()[vorlans::ui::LookAndFeel::compactChoiceProperty]);

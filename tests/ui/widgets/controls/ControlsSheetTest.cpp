@@ -45,7 +45,9 @@ struct SheetRoute : RouteSwitch
 /** Paints a cell of the sheet through a function: states JUCE only sets under a real mouse. */
 struct Painted : juce::Component
 {
-    explicit Painted (std::function<void (juce::Graphics&)> painter) : paintWith (std::move (painter)) {}
+    explicit Painted (std::function<void (juce::Graphics&)> painter)
+        : paintWith (std::move (painter))
+    {}
     void paint (juce::Graphics& g) override { paintWith (g); }
     std::function<void (juce::Graphics&)> paintWith;
 };
@@ -54,7 +56,9 @@ struct Painted : juce::Component
 struct SheetCell : juce::Component
 {
     SheetCell (const juce::String& text, bool overIt, bool downOnIt, bool on, bool focused, bool enabled)
-        : cell (text, focused), over (overIt), down (downOnIt)
+        : cell (text, focused),
+          over (overIt),
+          down (downOnIt)
     {
         cell.setToggleState (on, juce::dontSendNotification);
         cell.setEnabled (enabled);
@@ -65,7 +69,10 @@ struct SheetCell : juce::Component
 
     struct Cell : SegCell
     {
-        Cell (const juce::String& label, bool focused) : SegCell (label), focus (focused) {}
+        Cell (const juce::String& label, bool focused)
+            : SegCell (label),
+              focus (focused)
+        {}
         bool showsFocus() const override { return focus; }
         bool focus;
     } cell;
@@ -82,7 +89,8 @@ constexpr int headerHeight = 30;
 class Sheet : public juce::Component
 {
 public:
-    explicit Sheet (juce::StringArray rowNames) : rows (std::move (rowNames))
+    explicit Sheet (juce::StringArray rowNames)
+        : rows (std::move (rowNames))
     {
         setSize (labelWidth + columnWidth * columns.size(), headerHeight + rowHeight * rows.size());
     }
@@ -90,7 +98,8 @@ public:
     /** Places a control centred in its cell; the sheet keeps it. */
     void place (int row, int column, std::unique_ptr<juce::Component> control)
     {
-        const juce::Rectangle<int> cell (labelWidth + column * columnWidth, headerHeight + row * rowHeight, columnWidth, rowHeight);
+        const juce::Rectangle<int> cell (labelWidth + column * columnWidth, headerHeight + row * rowHeight, columnWidth,
+                                         rowHeight);
         control->setCentrePosition (cell.getCentre());
         addAndMakeVisible (*control);
         controls.push_back (std::move (control));
@@ -105,11 +114,13 @@ public:
         g.setColour (Palette::text.secondary);
 
         for (int c = 0; c < columns.size(); ++c)
-            g.drawText (columns[c], labelWidth + c * columnWidth, 0, columnWidth, headerHeight, juce::Justification::centred);
+            g.drawText (columns[c], labelWidth + c * columnWidth, 0, columnWidth, headerHeight,
+                        juce::Justification::centred);
 
         for (int r = 0; r < rows.size(); ++r)
         {
-            g.drawText (rows[r], 8, headerHeight + r * rowHeight, labelWidth - 8, rowHeight, juce::Justification::centredLeft);
+            g.drawText (rows[r], 8, headerHeight + r * rowHeight, labelWidth - 8, rowHeight,
+                        juce::Justification::centredLeft);
             g.setColour (Palette::border.hair);
             g.drawHorizontalLine (headerHeight + r * rowHeight, 0.0f, (float) getWidth());
             g.setColour (Palette::text.secondary);
@@ -153,8 +164,8 @@ TEST (ControlsSheet, EveryControlInEveryStateIsRenderedForReview)
     tree.getParameter ("noiseRouting")->setValueNotifyingHost (0.37f);
     tree.getParameter ("mod3Dest")->setValueNotifyingHost (tree.getParameter ("mod3Dest")->convertTo0to1 (11.0f));
 
-    Sheet sheet ({ "value chip", "value chip (bool)", "dropdown", "header choice", "segment toggle", "segment cell", "cell with icon",
-                   "field box", "segment field", "route switch", "enable dot", "close button" });
+    Sheet sheet ({ "value chip", "value chip (bool)", "dropdown", "header choice", "segment toggle", "segment cell",
+                   "cell with icon", "field box", "segment field", "route switch", "enable dot", "close button" });
     sheet.setLookAndFeel (&lookAndFeel);
 
     const auto enter = [] (juce::Component& c) { c.mouseEnter (mouseEventAt (c, { 5.0f, 5.0f })); };
@@ -185,11 +196,11 @@ TEST (ControlsSheet, EveryControlInEveryStateIsRenderedForReview)
         sheet.place (1, column, std::move (toggle));
     }
 
-
     // Drop-downs: hover, press and focus are JUCE's own mouse and focus state.
     for (int column : { (int) normal, (int) active, (int) disabled, (int) longText })
     {
-        auto dropdown = std::make_unique<ChoiceDropdown> (tree, column == longText ? "mod3Dest" : "filterModel", "Filter model");
+        auto dropdown =
+            std::make_unique<ChoiceDropdown> (tree, column == longText ? "mod3Dest" : "filterModel", "Filter model");
         dropdown->setSize (column == longText ? 110 : dropdown->getIdealWidth(), 30);
         dropdown->setEnabled (column != disabled);
 
@@ -199,18 +210,19 @@ TEST (ControlsSheet, EveryControlInEveryStateIsRenderedForReview)
             box->setLookAndFeel (&lookAndFeel);
             dropdown->resized();
             auto holder = std::shared_ptr<ChoiceDropdown> (std::move (dropdown));
-            auto painted = std::make_unique<Painted> ([holder, &lookAndFeel] (juce::Graphics& g)
-            {
-                auto& combo = holder->getComboBox();
-                lookAndFeel.drawComboBox (g, combo.getWidth(), combo.getHeight(), true, 0, 0, 0, 0, combo);
-
-                if (auto* label = combo.getChildComponent (0))
+            auto painted = std::make_unique<Painted> (
+                [holder, &lookAndFeel] (juce::Graphics& g)
                 {
-                    juce::Graphics::ScopedSaveState state (g);
-                    g.setOrigin (label->getPosition());
-                    label->paintEntireComponent (g, false);
-                }
-            });
+                    auto& combo = holder->getComboBox();
+                    lookAndFeel.drawComboBox (g, combo.getWidth(), combo.getHeight(), true, 0, 0, 0, 0, combo);
+
+                    if (auto* label = combo.getChildComponent (0))
+                    {
+                        juce::Graphics::ScopedSaveState state (g);
+                        g.setOrigin (label->getPosition());
+                        label->paintEntireComponent (g, false);
+                    }
+                });
             painted->setSize (holder->getWidth(), holder->getHeight());
             sheet.place (2, column, std::move (painted));
             continue;
@@ -238,8 +250,9 @@ TEST (ControlsSheet, EveryControlInEveryStateIsRenderedForReview)
 
     for (int column : { (int) normal, (int) disabled, (int) longText })
     {
-        auto toggle = std::make_unique<SegToggle> (noiseColour, column == longText ? juce::StringArray { "WHITE NOISE", "PINK NOISE", "BROWN" }
-                                                                                   : juce::StringArray { "W", "P", "B" });
+        auto toggle = std::make_unique<SegToggle> (
+            noiseColour, column == longText ? juce::StringArray { "WHITE NOISE", "PINK NOISE", "BROWN" }
+                                            : juce::StringArray { "W", "P", "B" });
         toggle->setGap (4);
         toggle->setSize (juce::jmin (toggle->getWidth(), 160), 44);
         toggle->setEnabled (column != disabled);
@@ -257,9 +270,9 @@ TEST (ControlsSheet, EveryControlInEveryStateIsRenderedForReview)
 
     for (int column = 0; column < columns.size(); ++column)
     {
-        auto cell = std::make_unique<SheetCell> (column == longText ? "A LABEL LONGER THAN ITS CELL" : "EXP",
-                                                 column == hover, column == active, column == active,
-                                                 column == focused, column != disabled);
+        auto cell =
+            std::make_unique<SheetCell> (column == longText ? "A LABEL LONGER THAN ITS CELL" : "EXP", column == hover,
+                                         column == active, column == active, column == focused, column != disabled);
 
         if (column == longText)
         {
@@ -299,7 +312,8 @@ TEST (ControlsSheet, EveryControlInEveryStateIsRenderedForReview)
 
         auto toggle = std::make_unique<SegToggle> (subRouting, juce::StringArray { "DRV", "CLN" });
         toggle->setGap (4);
-        auto field = std::make_unique<SegmentField> (column == longText ? "ROUTE BEFORE OR AFTER THE DRIVE" : "ROUTE", toggle.get());
+        auto field = std::make_unique<SegmentField> (column == longText ? "ROUTE BEFORE OR AFTER THE DRIVE" : "ROUTE",
+                                                     toggle.get());
         field->setCompact (true);
         field->setSize (juce::jmin (toggle->getWidth(), 150), 66);
         field->setEnabled (column != disabled);
@@ -315,9 +329,10 @@ TEST (ControlsSheet, EveryControlInEveryStateIsRenderedForReview)
     for (int column = 0; column < columns.size(); ++column)
     {
         const auto isLong = column == longText;
-        auto route = std::make_unique<SheetRoute> (tree, isLong ? "glideTime" : (column == active ? "stereoWidth" : "noiseRouting"), 1,
-                                                   RouteSwitch::Position { isLong ? "BEFORE THE FILTER" : "PRE", "Noise before the filter." },
-                                                   RouteSwitch::Position { "POST", "Noise after the filter." });
+        auto route = std::make_unique<SheetRoute> (
+            tree, isLong ? "glideTime" : (column == active ? "stereoWidth" : "noiseRouting"), 1,
+            RouteSwitch::Position { isLong ? "BEFORE THE FILTER" : "PRE", "Noise before the filter." },
+            RouteSwitch::Position { "POST", "Noise after the filter." });
         if (column == hover)
             enter (*route);
         if (column == active)
@@ -344,8 +359,8 @@ TEST (ControlsSheet, EveryControlInEveryStateIsRenderedForReview)
     // Close buttons.
     for (int column : { (int) normal, (int) active, (int) disabled, (int) longText })
     {
-        auto close = std::make_unique<juce::TextButton> (column == longText ? "Clear modulation slot"
-                                                                            : juce::String (juce::CharPointer_UTF8 ("\xe2\x9c\x95")));
+        auto close = std::make_unique<juce::TextButton> (
+            column == longText ? "Clear modulation slot" : juce::String (juce::CharPointer_UTF8 ("\xe2\x9c\x95")));
         styleCloseButton (*close, Palette::text.secondary, Palette::text.primary);
         close->setSize (column == longText ? 90 : 24, 24);
         close->setEnabled (column != disabled);
@@ -361,7 +376,8 @@ TEST (ControlsSheet, EveryControlInEveryStateIsRenderedForReview)
     EXPECT_TRUE (file.existsAsFile());
 
     // The route switch at 37 % draws its inner box in the selection colour.
-    const auto routeCentre = juce::Point<int> (labelWidth + columnWidth / 2, headerHeight + 9 * rowHeight + rowHeight / 2);
+    const auto routeCentre =
+        juce::Point<int> (labelWidth + columnWidth / 2, headerHeight + 9 * rowHeight + rowHeight / 2);
     EXPECT_GT (pixelsNear (image, juce::Rectangle<int> (routeCentre.x * 2 - 70, routeCentre.y * 2 - 30, 140, 60),
                            Palette::accent.selection, 6),
                100);

@@ -68,8 +68,10 @@ TEST (KnobWidgetPaint, BipolarKnobAtZeroDrawsNoValueArcAndAQuietValue)
         auto knob = makeKnob (1, row.bipolar, -12.0, 12.0, -12.0, row.value, {});
         const auto image = renderComponent (*knob, Palette::bg.surface, renderScale);
 
-        EXPECT_TRUE (pixelNear (arcPixel (image, 2.0f * pi + 0.4f), row.arcRightOfTop, 24)) << row.name << ", right of the top";
-        EXPECT_TRUE (pixelNear (arcPixel (image, 2.0f * pi - 0.4f), row.arcLeftOfTop, 24)) << row.name << ", left of the top";
+        EXPECT_TRUE (pixelNear (arcPixel (image, 2.0f * pi + 0.4f), row.arcRightOfTop, 24))
+            << row.name << ", right of the top";
+        EXPECT_TRUE (pixelNear (arcPixel (image, 2.0f * pi - 0.4f), row.arcLeftOfTop, 24))
+            << row.name << ", left of the top";
 
         const auto quiet = pixelsNear (image, valueRow, Palette::text.tertiary, 12);
         const auto loud = pixelsNear (image, valueRow, Palette::text.primary, 12);
@@ -88,12 +90,18 @@ TEST (KnobWidgetPaint, CaptionAndValueTextSitInTheirRowsInTheirRoles)
         double value;
         ExpectedText captionText, valueText;
     } rows[] = {
-        { "cutoff", 0.5,
+        { "cutoff",
+          0.5,
           { "CUTOFF", TypeRole::label, Palette::text.secondary, { 0, 56, 56, 22 }, juce::Justification::centred },
           { "0.50", TypeRole::value, Palette::text.primary, { 0, 78, 56, 22 }, juce::Justification::centred } },
         // Too wide for the label role: the micro role, and still cut with an ellipsis.
-        { "osc 2 detune hz", 0.0,
-          { "OSC 2 DETUNE HZ", TypeRole::micro, Palette::text.secondary, { 0, 56, 56, 22 }, juce::Justification::centred },
+        { "osc 2 detune hz",
+          0.0,
+          { "OSC 2 DETUNE HZ",
+            TypeRole::micro,
+            Palette::text.secondary,
+            { 0, 56, 56, 22 },
+            juce::Justification::centred },
           { "0.00", TypeRole::value, Palette::text.tertiary, { 0, 78, 56, 22 }, juce::Justification::centred } },
     };
 
@@ -105,7 +113,8 @@ TEST (KnobWidgetPaint, CaptionAndValueTextSitInTheirRowsInTheirRoles)
         for (const auto* text : { &row.captionText, &row.valueText })
         {
             const auto expected = renderExpectedText (*text, { 56, 100 }, Palette::bg.surface, 2.0f);
-            EXPECT_TRUE (samePixels (image, expected, (text->area.toFloat() * 2.0f).toNearestInt())) << row.caption << ": " << text->shown;
+            EXPECT_TRUE (samePixels (image, expected, (text->area.toFloat() * 2.0f).toNearestInt()))
+                << row.caption << ": " << text->shown;
         }
     }
 }
@@ -142,7 +151,8 @@ TEST (KnobWidgetPaint, TheAmountArcShowsDepthAndSignAgainstTheRing)
     const auto angleOf = [] (float amount) { return 1.25f * pi + (amount + 1.0f) * 0.5f * 1.5f * pi; };
     const auto distance = [] (juce::Colour a, juce::Colour b)
     {
-        return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue());
+        return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen())
+               + std::abs (a.getBlue() - b.getBlue());
     };
 
     for (float amount : { -0.5f, 0.5f })
@@ -164,7 +174,8 @@ TEST (KnobWidgetPaint, TheAmountArcShowsDepthAndSignAgainstTheRing)
         const auto otherSide = ringPixel (angleOf (-sign * 0.25f));
         const auto beyond = ringPixel (angleOf (sign * 0.75f));
 
-        EXPECT_TRUE (pixelNear (within, Palette::accent.modRing, 24)) << "amount " << amount << ": the arc is drawn in full";
+        EXPECT_TRUE (pixelNear (within, Palette::accent.modRing, 24))
+            << "amount " << amount << ": the arc is drawn in full";
         EXPECT_GT (distance (within, otherSide), 200) << "amount " << amount << ": its sign, against the ring";
         EXPECT_GT (distance (within, beyond), 200) << "amount " << amount << ": its depth, against the ring";
     }
@@ -175,14 +186,13 @@ TEST (KnobWidgetPaint, ARingEditShowsTheAmountAndLeavesTheValueArcAlone)
     auto knob = makeKnob (1, false, 0.0, 1.0, 0.0, 0.5, "DCW");
     knob->setValueFormatter ([] (double v) { return juce::String (juce::roundToInt (v * 100.0)) + "%"; });
     float amount = 0.35f;
-    knob->setModulationAmountCallbacks ([&amount] { return amount; }, [] {}, [&amount] (float a) { amount = a; }, [] {});
+    knob->setModulationAmountCallbacks ([&amount] { return amount; }, [] {}, [&amount] (float a) { amount = a; },
+                                        [] {});
     knob->setModulated (true);
 
     const auto valueArcPixel = [] (const juce::Image& image) { return arcPixel (image, 1.6f * pi); };
     const auto amountPixelsInValueRow = [&valueRow = valueRow] (const juce::Image& image)
-    {
-        return pixelsNear (image, valueRow, Palette::accent.modRing, 40);
-    };
+    { return pixelsNear (image, valueRow, Palette::accent.modRing, 40); };
 
     const juce::Point<float> onRing (28.0f, 28.0f + 27.0f);
     knob->mouseDown (mouseEventAt (*knob, onRing, leftButton()));
@@ -290,10 +300,7 @@ public:
             knob->setMidiLearnActive (false);
     }
 
-    void paint (juce::Graphics& g) override
-    {
-        g.fillAll (Palette::bg.surface);
-    }
+    void paint (juce::Graphics& g) override { g.fillAll (Palette::bg.surface); }
 
     juce::OwnedArray<TestKnob> knobs;
 

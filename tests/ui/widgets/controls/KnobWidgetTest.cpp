@@ -25,8 +25,7 @@ struct AttachedKnob
           knob (variant, bipolar, false),
           attachment (harness.processor.apvts, parameterId, knob),
           recorder ({ harness.processor.apvts.getParameter (parameterId) })
-    {
-    }
+    {}
 
     /** Sets the parameter as the host would, then forgets what was recorded so far. */
     void hostSets (float value)
@@ -61,9 +60,14 @@ struct FakeAmount
     void install (KnobWidget& knob, bool withGetter = true, bool withSetter = true)
     {
         knob.setModulationAmountCallbacks (
-            withGetter ? std::function<float()> ([this] { return amount; }) : nullptr,
-            [this] { calls.add ("begin"); },
-            withSetter ? std::function<void (float)> ([this] (float a) { amount = a; calls.add ("set"); }) : nullptr,
+            withGetter ? std::function<float()> ([this] { return amount; }) : nullptr, [this] { calls.add ("begin"); },
+            withSetter ? std::function<void (float)> (
+                [this] (float a)
+                {
+                    amount = a;
+                    calls.add ("set");
+                })
+                       : nullptr,
             [this] { calls.add ("end"); });
     }
 
@@ -123,7 +127,8 @@ TEST (KnobWidget, MenuHoldsTheItemsOfTheCallbacksThatAreSet)
 
     const Row rows[] = {
         { "no callbacks", false, false, false, false, false, false, false, nullptr, basics },
-        { "sources and chosen, no summary", true, true, false, false, false, false, false, nullptr, sources + "|" + basics },
+        { "sources and chosen, no summary", true, true, false, false, false, false, false, nullptr,
+          sources + "|" + basics },
         { "names without the chosen callback", true, false, false, false, false, false, false, nullptr, basics },
         { "chosen callback without names", false, true, false, false, false, false, false, nullptr, basics },
         { "summary that is empty", true, true, false, false, false, false, true, "", sources + "|" + basics },
@@ -132,7 +137,8 @@ TEST (KnobWidget, MenuHoldsTheItemsOfTheCallbacksThatAreSet)
         { "summary without remove", true, true, false, false, false, false, false, "Modulating: LFO 1",
           "# Modulating: LFO 1|" + sources + "|---|" + basics },
         { "MIDI learn, not armed", false, false, true, false, false, false, false, nullptr, "2 MIDI learn|" + basics },
-        { "MIDI learn, armed", false, false, true, true, false, false, false, nullptr, "2 Cancel MIDI learn|" + basics },
+        { "MIDI learn, armed", false, false, true, true, false, false, false, nullptr,
+          "2 Cancel MIDI learn|" + basics },
         { "reveal", false, false, false, false, true, false, false, nullptr, basics + "|---|7 Reveal in matrix" },
         { "extender", false, false, false, false, false, true, false, nullptr, basics + "|---|42 Invert" },
         { "everything", true, true, true, false, true, true, true, "Modulating: Key",
@@ -151,8 +157,9 @@ TEST (KnobWidget, MenuHoldsTheItemsOfTheCallbacksThatAreSet)
         if (row.summary != nullptr || row.remove)
         {
             const juce::String summary = row.summary != nullptr ? row.summary : "";
-            knob.setModulationSummary (row.summary != nullptr ? std::function<juce::String()> ([summary] { return summary; }) : nullptr,
-                                       row.remove ? std::function<void()> ([] {}) : nullptr);
+            knob.setModulationSummary (
+                row.summary != nullptr ? std::function<juce::String()> ([summary] { return summary; }) : nullptr,
+                row.remove ? std::function<void()> ([] {}) : nullptr);
         }
 
         if (row.learn)
@@ -176,7 +183,8 @@ TEST (KnobWidget, MenuResultsRunTheirActionsAndEmptyCallbacksDoNothing)
     juce::StringArray calls;
     knob.setOnMidiLearn ([&] { calls.add ("learn"); });
     knob.setOnRevealInMatrix ([&] { calls.add ("reveal"); });
-    knob.setModulationSources ({ "Velocity", "Key", "Mod wheel" }, [&] (int source) { calls.add ("source " + juce::String (source)); });
+    knob.setModulationSources ({ "Velocity", "Key", "Mod wheel" },
+                               [&] (int source) { calls.add ("source " + juce::String (source)); });
     knob.setModulationSummary ([] { return juce::String ("Modulating"); }, [&] { calls.add ("remove"); });
 
     knob.handleMenuResult (0);
@@ -223,7 +231,8 @@ TEST (KnobWidget, MenuAnswerAfterTheKnobIsGoneIsIgnored)
     parameter.setValueNotifyingHost (parameter.convertTo0to1 (12.0f));
 
     auto knob = std::make_unique<TestKnob> (1, false, false);
-    auto attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (harness.processor.apvts, "drive", *knob);
+    auto attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (harness.processor.apvts,
+                                                                                              "drive", *knob);
     int learnCalls = 0;
     knob->setOnMidiLearn ([&] { ++learnCalls; });
 
@@ -253,31 +262,40 @@ TEST (KnobWidget, ResetPasteTypedValuesAndStepsAreEachOneGesture)
 
     const Row rows[] = {
         { "menu reset", [] (AttachedKnob& k) { k.knob.handleMenuResult (3); }, 0.0f, "begin set end" },
-        { "Alt-click", [centre] (AttachedKnob& k)
+        { "Alt-click",
+          [centre] (AttachedKnob& k)
           {
               press (k.knob, centre, leftButton (juce::ModifierKeys::altModifier));
               release (k.knob, centre, leftButton (juce::ModifierKeys::altModifier));
-          }, 0.0f, "begin set end" },
+          },
+          0.0f, "begin set end" },
         // The first click is an empty press gesture; the reset lands inside the second's.
-        { "double-click", [centre] (AttachedKnob& k)
+        { "double-click",
+          [centre] (AttachedKnob& k)
           {
               press (k.knob, centre);
               release (k.knob, centre);
               press (k.knob, centre, leftButton(), 2);
               k.knob.mouseDoubleClick (mouseEventAt (k.knob, centre, leftButton(), 2));
               release (k.knob, centre, leftButton(), 2);
-          }, 0.0f, "begin end begin set end" },
-        { "paste", [] (AttachedKnob& k)
+          },
+          0.0f, "begin end begin set end" },
+        { "paste",
+          [] (AttachedKnob& k)
           {
               k.knob.clipboard = "18.5";
               k.knob.handleMenuResult (5);
-          }, 18.5f, "begin set end" },
-        { "typed with Return", [] (AttachedKnob& k)
+          },
+          18.5f, "begin set end" },
+        { "typed with Return",
+          [] (AttachedKnob& k)
           {
               k.knob.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
               typeAndPress (k.knob, "6", juce::KeyPress::returnKey);
-          }, 6.0f, "begin set end" },
-        { "typed, then Return and the focus loss before either is handled", [] (AttachedKnob& k)
+          },
+          6.0f, "begin set end" },
+        { "typed, then Return and the focus loss before either is handled",
+          [] (AttachedKnob& k)
           {
               k.knob.keyPressed (juce::KeyPress (juce::KeyPress::spaceKey));
               auto* editor = k.knob.getValueEditor();
@@ -285,8 +303,10 @@ TEST (KnobWidget, ResetPasteTypedValuesAndStepsAreEachOneGesture)
               editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
               editor->focusLost (juce::Component::focusChangedDirectly);
               ProcessorHarness::drainMessages();
-          }, 3.0f, "begin set end" },
-        { "arrow key", [] (AttachedKnob& k) { k.knob.keyPressed (juce::KeyPress (juce::KeyPress::upKey)); }, -1.0f, "begin set end" },
+          },
+          3.0f, "begin set end" },
+        { "arrow key", [] (AttachedKnob& k) { k.knob.keyPressed (juce::KeyPress (juce::KeyPress::upKey)); }, -1.0f,
+          "begin set end" },
     };
 
     for (const auto& row : rows)
@@ -396,7 +416,8 @@ TEST (KnobWidget, EditorCommitAfterTheKnobIsGoneIsIgnored)
     ProcessorHarness harness;
     auto& parameter = *harness.processor.apvts.getParameter ("drive");
     auto knob = std::make_unique<TestKnob> (1, false, false);
-    auto attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (harness.processor.apvts, "drive", *knob);
+    auto attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (harness.processor.apvts,
+                                                                                              "drive", *knob);
 
     knob->enterEditMode();
     knob->getValueEditor()->setText ("9", true);
@@ -425,8 +446,8 @@ TEST (KnobWidget, APressOnTheRingEditsTheAmountAndFurtherAwayDragsTheValue)
     };
 
     const Row rows[] = {
-        { 1, 5.0f, true }, { 1, 0.0f, true }, { 1, -2.0f, true }, { 1, -3.0f, false }, { 1, -5.0f, false },
-        { 1, 6.0f, false }, { 3, 5.0f, true }, { 3, -3.0f, true }, { 3, -4.0f, false }, { 3, -6.0f, false },
+        { 1, 5.0f, true },  { 1, 0.0f, true },  { 1, -2.0f, true },  { 1, -3.0f, false }, { 1, -5.0f, false },
+        { 1, 6.0f, false }, { 3, 5.0f, true },  { 3, -3.0f, true },  { 3, -4.0f, false }, { 3, -6.0f, false },
         { 3, 6.0f, false }, { 0, -2.0f, true }, { 0, -3.0f, false }, { 0, -5.0f, false },
     };
 
@@ -441,7 +462,8 @@ TEST (KnobWidget, APressOnTheRingEditsTheAmountAndFurtherAwayDragsTheValue)
 
         const auto metrics = KnobWidget::metricsFor (row.variant);
         const auto side = (float) juce::jmin (metrics.width, metrics.height, metrics.box);
-        const juce::Point<float> at ((float) metrics.width * 0.5f, side * 0.5f + (float) metrics.ring * 0.5f + row.offset);
+        const juce::Point<float> at ((float) metrics.width * 0.5f,
+                                     side * 0.5f + (float) metrics.ring * 0.5f + row.offset);
 
         press (k.knob, at);
         dragTo (k.knob, at, at.translated (0.0f, -20.0f));
@@ -498,14 +520,10 @@ TEST (KnobWidget, RingDragMovesTheAmountByPixelsAndStaysWithinRange)
         bool shift;
         float expected;
     } rows[] = {
-        { 0.5f, 30.0f, false, 0.8f },
-        { 0.5f, 30.0f, true, 0.575f },
-        { 0.5f, -30.0f, false, 0.2f },
-        { 0.0f, 100.0f, false, 1.0f },
-        { -1.0f, 200.0f, false, 1.0f },
-        { 0.0f, 400.0f, true, 1.0f },
-        { 0.5f, -500.0f, false, -1.0f },
-        { 3.0f, 10.0f, false, 1.0f }, // an amount outside the range is clamped at the press
+        { 0.5f, 30.0f, false, 0.8f },    { 0.5f, 30.0f, true, 0.575f },  { 0.5f, -30.0f, false, 0.2f },
+        { 0.0f, 100.0f, false, 1.0f },   { -1.0f, 200.0f, false, 1.0f }, { 0.0f, 400.0f, true, 1.0f },
+        { 0.5f, -500.0f, false, -1.0f }, { 3.0f, 10.0f, false, 1.0f }, // an amount outside the range is clamped at the
+                                                                       // press
     };
 
     const juce::Point<float> onRing (28.0f, 28.0f - 27.0f);
@@ -520,7 +538,8 @@ TEST (KnobWidget, RingDragMovesTheAmountByPixelsAndStaysWithinRange)
 
         press (knob, onRing, mods);
         dragTo (knob, onRing, onRing.translated (0.0f, -row.pixelsUp), mods);
-        EXPECT_NEAR (fake.amount, row.expected, 1e-5f) << "from " << row.start << " by " << row.pixelsUp << (row.shift ? " with Shift" : "");
+        EXPECT_NEAR (fake.amount, row.expected, 1e-5f)
+            << "from " << row.start << " by " << row.pixelsUp << (row.shift ? " with Shift" : "");
         release (knob, onRing.translated (0.0f, -row.pixelsUp), mods);
     }
 }
@@ -559,7 +578,8 @@ TEST (KnobWidget, DragsSnapToZeroWithinTheThreshold)
         knob.setValue (start);
 
         // 250 pixels for the whole range, 2500 with Shift.
-        const auto pixelsUp = (float) ((row.landing - start) / (row.maximum - row.minimum) * (row.shift ? 2500.0 : 250.0));
+        const auto pixelsUp =
+            (float) ((row.landing - start) / (row.maximum - row.minimum) * (row.shift ? 2500.0 : 250.0));
         const auto mods = leftButton (row.shift ? juce::ModifierKeys::shiftModifier : 0);
         const juce::Point<float> from (28.0f, 28.0f);
 
@@ -676,14 +696,10 @@ TEST (KnobWidget, AcceptsDroppedSourcesByIdentifierOrIndexOnly)
         juce::var description;
         int source; // 0: refused
     } rows[] = {
-        { "lfo1", "lfo1", 5 },
-        { "velocity", "velocity", 1 },
-        { "dcw2Env", "dcw2Env", 7 },
-        { "LFO1", "LFO1", 0 },
-        { "int 9", 9, 0 },
-        { "int 0", 0, 0 },
-        { "int 3", 3, 3 },
-        { "double 5", 5.0, 0 },
+        { "lfo1", "lfo1", 5 },       { "velocity", "velocity", 1 },
+        { "dcw2Env", "dcw2Env", 7 }, { "LFO1", "LFO1", 0 },
+        { "int 9", 9, 0 },           { "int 0", 0, 0 },
+        { "int 3", 3, 3 },           { "double 5", 5.0, 0 },
         { "empty", juce::var(), 0 },
     };
 
@@ -692,7 +708,12 @@ TEST (KnobWidget, AcceptsDroppedSourcesByIdentifierOrIndexOnly)
         TestKnob knob (1, false, false);
         knob.setModulatable (true);
         juce::Array<int> dropped;
-        knob.setOnSourceDropped ([&dropped] (int source) { dropped.add (source); return true; });
+        knob.setOnSourceDropped (
+            [&dropped] (int source)
+            {
+                dropped.add (source);
+                return true;
+            });
 
         const juce::DragAndDropTarget::SourceDetails details (row.description, nullptr, { 20, 20 });
         EXPECT_EQ (knob.isInterestedInDragSource (details), row.source != 0) << row.name;
@@ -780,7 +801,13 @@ TEST (KnobWidget, TheModulationDisplayRepaintsOnlyForAVisibleChange)
         { "the dot moves", [&] { knob.setLiveModulation (0.6); }, 1 },
         { "the same position", [&] { knob.setLiveModulation (0.6); }, 0 },
         { "a step too small to see", [&] { knob.setLiveModulation (0.6005); }, 0 },
-        { "small steps that add up", [&] { knob.setLiveModulation (0.6015); knob.setLiveModulation (0.6025); }, 1 },
+        { "small steps that add up",
+          [&]
+          {
+              knob.setLiveModulation (0.6015);
+              knob.setLiveModulation (0.6025);
+          },
+          1 },
         { "the amount moves", [&] { knob.refreshModulationAmount (0.35f); }, 1 },
         { "the same amount", [&] { knob.refreshModulationAmount (0.35f); }, 0 },
         { "the flag turns off", [&] { knob.setModulated (false); }, 1 },

@@ -41,10 +41,14 @@ TEST (ParameterValueText, EachParameterKindHasItsTextAtItsEdgeValues)
         { "filterEnvAmount", 0.0, "+0.0 dB" },
         { "filterEnvAmount", 48.0, "+48.0 dB" },
         { "filterEnvAmount", -48.0, utf8 (minus) + "48.0 dB" },
-        { "osc2Detune", -3.5, utf8 ("\xe2\x88\x92" "3.5 \xc2\xa2") },
+        { "osc2Detune", -3.5,
+          utf8 ("\xe2\x88\x92"
+                "3.5 \xc2\xa2") },
         { "osc1Fine", 0.0, utf8 ("0.0 \xc2\xa2") },
         { "osc2Fine", 50.0, utf8 ("50.0 \xc2\xa2") },
-        { "subFine", -50.0, utf8 ("\xe2\x88\x92" "50.0 \xc2\xa2") },
+        { "subFine", -50.0,
+          utf8 ("\xe2\x88\x92"
+                "50.0 \xc2\xa2") },
         { "osc1Semitone", 7.0, "+7 st" },
         { "osc1Semitone", 0.0, "0 st" },
         { "osc1Semitone", -12.0, "-12 st" },
@@ -52,7 +56,9 @@ TEST (ParameterValueText, EachParameterKindHasItsTextAtItsEdgeValues)
         { "subSemitone", 12.0, "+12 st" },
         { "osc2DetuneHz", -1.5, utf8 (minus) + "1.5 Hz" },
         { "osc2DetuneHz", 20.0, "20.0 Hz" },
-        { "osc2PhaseOffset", -90.0, utf8 ("\xe2\x88\x92" "90\xc2\xb0") },
+        { "osc2PhaseOffset", -90.0,
+          utf8 ("\xe2\x88\x92"
+                "90\xc2\xb0") },
         { "lfo1Phase", 180.0, utf8 ("180\xc2\xb0") },
         { "osc2PhaseOffset", 0.4, utf8 ("0\xc2\xb0") },
         { "ampAttack", 0.25, "250 ms" },
@@ -93,7 +99,8 @@ TEST (ParameterValueText, PercentAndNumberWithUnitFollowTheirSpacingAndSigns)
     EXPECT_EQ (vorlans::ui::formatPercent (-0.5, 0), "-50%") << "the ASCII minus";
     EXPECT_EQ (vorlans::ui::formatPercent (0.004, 0), "0%");
 
-    EXPECT_EQ (formatNumberWithUnit (-3.5, 1, "\xc2\xa2", false, true), utf8 ("\xe2\x88\x92" "3.5 \xc2\xa2"));
+    EXPECT_EQ (formatNumberWithUnit (-3.5, 1, "\xc2\xa2", false, true), utf8 ("\xe2\x88\x92"
+                                                                              "3.5 \xc2\xa2"));
     EXPECT_EQ (formatNumberWithUnit (-3.5, 1, "Hz", false, false), "-3.5 Hz");
     EXPECT_EQ (formatNumberWithUnit (2.0, 0, "Hz", true, false), "+2 Hz");
     EXPECT_EQ (formatNumberWithUnit (0.0, 1, "dB", true, false), "0.0 dB") << "no plus on zero";
@@ -106,12 +113,18 @@ TEST (ParameterValueText, EveryModulationDestinationIsFoundByItsParameter)
         const char* id;
         int destination;
     } rows[] = {
-        { "filterCutoff", 1 }, { "drive", 2 }, { "osc1DcwDepth", 4 }, { "osc2DcwDepth", 5 }, { "subLevel", 6 },
-        { "osc1Level", 8 }, { "osc2Level", 9 }, { "osc2Detune", 10 }, { "osc2DetuneHz", 11 },
-        { "osc2PhaseOffset", 12 }, { "subDcwDepth", 13 }, { "filterReso", 14 }, { "filterEnvAmount", 15 },
-        { "oscDrift", 16 }, { "lfo1Rate", 17 }, { "lfo1Depth", 18 }, { "outputGain", 19 }, { "noiseLevel", 20 },
-        { "osc1PulseWidth", 21 }, { "osc2PulseWidth", 22 },
-        { "glideTime", 0 }, { "Drive", 0 }, { "ampAttack", 0 }, { "", 0 },
+        { "filterCutoff", 1 },     { "drive", 2 },
+        { "osc1DcwDepth", 4 },     { "osc2DcwDepth", 5 },
+        { "subLevel", 6 },         { "osc1Level", 8 },
+        { "osc2Level", 9 },        { "osc2Detune", 10 },
+        { "osc2DetuneHz", 11 },    { "osc2PhaseOffset", 12 },
+        { "subDcwDepth", 13 },     { "filterReso", 14 },
+        { "filterEnvAmount", 15 }, { "oscDrift", 16 },
+        { "lfo1Rate", 17 },        { "lfo1Depth", 18 },
+        { "outputGain", 19 },      { "noiseLevel", 20 },
+        { "osc1PulseWidth", 21 },  { "osc2PulseWidth", 22 },
+        { "glideTime", 0 },        { "Drive", 0 },
+        { "ampAttack", 0 },        { "", 0 },
     };
 
     for (const auto& row : rows)
@@ -124,9 +137,7 @@ TEST (ParameterValueText, DroppedSourcesFollowTheMatrixSlotRules)
     auto& tree = harness.processor.apvts;
 
     auto choice = [&tree] (const juce::String& id)
-    {
-        return dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter (id))->getIndex();
-    };
+    { return dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter (id))->getIndex(); };
 
     auto amount = [&tree] (int slot)
     {

@@ -48,14 +48,10 @@ TEST (RouteSwitch, TextAndTooltipFollowTheThresholds)
         const char* text;
         const char* tooltip;
     } rows[] = {
-        { 0.0f, "PRE", "Noise before the filter." },
-        { 0.004f, "PRE", "Noise before the filter." },
-        { 0.005f, "PRE", "Noise before the filter." },
-        { 0.37f, "37 %", "Noise before the filter." },
-        { 0.499f, "50 %", "Noise before the filter." },
-        { 0.5f, "50 %", "Noise after the filter." },
-        { 0.996f, "POST", "Noise after the filter." },
-        { 1.0f, "POST", "Noise after the filter." },
+        { 0.0f, "PRE", "Noise before the filter." },    { 0.004f, "PRE", "Noise before the filter." },
+        { 0.005f, "PRE", "Noise before the filter." },  { 0.37f, "37 %", "Noise before the filter." },
+        { 0.499f, "50 %", "Noise before the filter." }, { 0.5f, "50 %", "Noise after the filter." },
+        { 0.996f, "POST", "Noise after the filter." },  { 1.0f, "POST", "Noise after the filter." },
     };
 
     NoiseRoute route;
@@ -125,10 +121,34 @@ TEST (RouteSwitch, WheelAndArrowKeysStepAsOneGestureEachAndClamp)
         { "up", 0.5f, [] (RouteSwitch& s) { return s.keyPressed (KP (KP::upKey)); }, 0.55f },
         { "left", 0.5f, [] (RouteSwitch& s) { return s.keyPressed (KP (KP::leftKey)); }, 0.45f },
         { "down at 0.02", 0.02f, [] (RouteSwitch& s) { return s.keyPressed (KP (KP::downKey)); }, 0.0f },
-        { "wheel with deltaY 0", 0.5f, [] (RouteSwitch& s) { wheel (s, 0.0f); return true; }, 0.54f },
-        { "wheel up", 0.5f, [] (RouteSwitch& s) { wheel (s, 0.3f); return true; }, 0.54f },
-        { "wheel down", 0.5f, [] (RouteSwitch& s) { wheel (s, -0.01f); return true; }, 0.46f },
-        { "wheel down at 0.01", 0.01f, [] (RouteSwitch& s) { wheel (s, -1.0f); return true; }, 0.0f },
+        { "wheel with deltaY 0", 0.5f,
+          [] (RouteSwitch& s)
+          {
+              wheel (s, 0.0f);
+              return true;
+          },
+          0.54f },
+        { "wheel up", 0.5f,
+          [] (RouteSwitch& s)
+          {
+              wheel (s, 0.3f);
+              return true;
+          },
+          0.54f },
+        { "wheel down", 0.5f,
+          [] (RouteSwitch& s)
+          {
+              wheel (s, -0.01f);
+              return true;
+          },
+          0.46f },
+        { "wheel down at 0.01", 0.01f,
+          [] (RouteSwitch& s)
+          {
+              wheel (s, -1.0f);
+              return true;
+          },
+          0.0f },
     };
 
     for (const auto& row : rows)

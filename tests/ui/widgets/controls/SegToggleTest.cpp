@@ -17,7 +17,8 @@ namespace
 struct CurveToggle
 {
     CurveToggle()
-        : parameter (dynamic_cast<juce::AudioParameterChoice&> (*harness.processor.apvts.getParameter ("matrix1Curve"))),
+        : parameter (
+            dynamic_cast<juce::AudioParameterChoice&> (*harness.processor.apvts.getParameter ("matrix1Curve"))),
           recorder ({ &parameter })
     {
         parameter.setValueNotifyingHost (parameter.convertTo0to1 (1.0f));
@@ -99,20 +100,22 @@ TEST (SegToggle, ARefreshPostedAfterTheToggleWasDeletedDoesNothing)
 TEST (SegToggle, AChangeOnTheAudioThreadAllocatesNothingThereAndReachesTheCells)
 {
     ProcessorHarness harness;
-    auto& parameter = dynamic_cast<juce::AudioParameterChoice&> (*harness.processor.apvts.getParameter ("matrix1Curve"));
+    auto& parameter =
+        dynamic_cast<juce::AudioParameterChoice&> (*harness.processor.apvts.getParameter ("matrix1Curve"));
     SegToggle toggle (parameter, { "LIN", "EXP" });
     // An empty message queue too: posting from here could allocate, so nothing may post.
     ProcessorHarness::drainMessages();
     std::size_t allocations = 0;
 
-    std::thread automation ([&]
-    {
-        ScopedAllocationCounter counter;
-        parameter.setValueNotifyingHost (1.0f);
-        parameter.setValueNotifyingHost (0.0f);
-        parameter.setValueNotifyingHost (1.0f);
-        allocations = counter.count();
-    });
+    std::thread automation (
+        [&]
+        {
+            ScopedAllocationCounter counter;
+            parameter.setValueNotifyingHost (1.0f);
+            parameter.setValueNotifyingHost (0.0f);
+            parameter.setValueNotifyingHost (1.0f);
+            allocations = counter.count();
+        });
     automation.join();
 
     EXPECT_EQ (allocations, 0u);

@@ -27,8 +27,7 @@ struct BoundChip
         : id (parameterId),
           chip (std::make_unique<ValueChip> (harness.processor.apvts, parameterId, caption)),
           recorder ({ harness.processor.apvts.getParameter (parameterId) })
-    {
-    }
+    {}
 
     juce::RangedAudioParameter& parameter() { return *harness.processor.apvts.getParameter (id); }
 
@@ -133,7 +132,8 @@ TEST (ValueChip, AFormatterOverridesTheTextsAndAnEmptyOneRestoresThem)
     EXPECT_EQ (bound.chip->getTooltip(), "output: gain -6.0");
 
     bound.chip->setFormatter (nullptr);
-    EXPECT_EQ (bound.chip->getValueText(), utf8 ("\xe2\x88\x92" "6.0 dB"));
+    EXPECT_EQ (bound.chip->getValueText(), utf8 ("\xe2\x88\x92"
+                                                 "6.0 dB"));
 }
 
 TEST (ValueChip, NameTitleAndTooltipComeFromLabelCaptionParameterOrId)
@@ -168,14 +168,9 @@ TEST (ValueChip, DragArithmeticCoversTheRangeIn200PixelsOr2000WithShift)
         bool shift;
         float expected;
     } rows[] = {
-        { 0.0f, 200.0f, false, 1.0f },
-        { 0.0f, 100.0f, false, 0.5f },
-        { 0.0f, 2000.0f, true, 1.0f },
-        { 0.0f, 200.0f, true, 0.1f },
-        { 0.5f, -50.0f, false, 0.25f },
-        { 0.9f, 100.0f, false, 1.0f },
-        { 0.1f, -500.0f, false, 0.0f },
-        { 1.0f, 1.0f, false, 1.0f },
+        { 0.0f, 200.0f, false, 1.0f },  { 0.0f, 100.0f, false, 0.5f },  { 0.0f, 2000.0f, true, 1.0f },
+        { 0.0f, 200.0f, true, 0.1f },   { 0.5f, -50.0f, false, 0.25f }, { 0.9f, 100.0f, false, 1.0f },
+        { 0.1f, -500.0f, false, 0.0f }, { 1.0f, 1.0f, false, 1.0f },
     };
 
     for (const auto& row : rows)
@@ -191,7 +186,8 @@ TEST (ValueChip, DragArithmeticCoversTheRangeIn200PixelsOr2000WithShift)
         dragTo (*bound.chip, from, to, mods);
         release (*bound.chip, to, mods);
 
-        EXPECT_NEAR (bound.value(), row.expected, 1e-5f) << row.start << " up " << row.pixelsUp << " shift " << row.shift;
+        EXPECT_NEAR (bound.value(), row.expected, 1e-5f)
+            << row.start << " up " << row.pixelsUp << " shift " << row.shift;
         EXPECT_EQ (bound.gestures(), "begin set set end") << "one gesture per drag";
     }
 }
@@ -253,7 +249,8 @@ TEST (ValueChip, EveryNudgeMovesASteppedOrChoiceParameterByAtLeastOneStep)
         { "osc1Semitone", "wheel down", 0.0f, [] (ValueChip& c) { wheel (c, -notch); }, -1.0f },
         { "osc1Semitone", "up at the top", 12.0f, [] (ValueChip& c) { c.keyPressed (KP (KP::upKey)); }, 12.0f },
         { "osc2Fine", "wheel up", 0.0f, [] (ValueChip& c) { wheel (c, notch); }, 1.0f },
-        { "osc2Fine", "shift down", 0.0f, [shift] (ValueChip& c) { c.keyPressed (KP (KP::downKey, shift, 0)); }, -1.0f },
+        { "osc2Fine", "shift down", 0.0f, [shift] (ValueChip& c) { c.keyPressed (KP (KP::downKey, shift, 0)); },
+          -1.0f },
         { "subSemitone", "wheel down", 5.0f, [] (ValueChip& c) { wheel (c, -notch); }, 4.0f },
         { "octave", "wheel up", 2.0f, [] (ValueChip& c) { wheel (c, notch); }, 3.0f },
         { "octave", "wheel down", 2.0f, [] (ValueChip& c) { wheel (c, -notch); }, 1.0f },
@@ -388,7 +385,9 @@ TEST (ValueChip, TypedValuesCommitAsOneGestureAndNonNumbersChangeNothing)
         { "1e999", juce::KeyPress::returnKey, -6.0f, "" },
         { "loud", juce::KeyPress::returnKey, -6.0f, "" },
         { "", juce::KeyPress::returnKey, -6.0f, "" },
-        { "\xe2\x88\x92" "6.0 dB", juce::KeyPress::returnKey, -6.0f, "" },
+        { "\xe2\x88\x92"
+          "6.0 dB",
+          juce::KeyPress::returnKey, -6.0f, "" },
     };
 
     for (const auto& row : rows)
@@ -396,7 +395,9 @@ TEST (ValueChip, TypedValuesCommitAsOneGestureAndNonNumbersChangeNothing)
         BoundChip bound ("outputGain");
         EXPECT_TRUE (bound.chip->keyPressed (juce::KeyPress (juce::KeyPress::returnKey)));
         ASSERT_NE (bound.chip->getValueEditor(), nullptr);
-        EXPECT_EQ (bound.chip->getValueEditor()->getText(), utf8 ("\xe2\x88\x92" "6.0 dB")) << "the text the chip shows";
+        EXPECT_EQ (bound.chip->getValueEditor()->getText(), utf8 ("\xe2\x88\x92"
+                                                                  "6.0 dB"))
+            << "the text the chip shows";
 
         // Rejected characters never reach the field; set the text unfiltered as a paste would.
         bound.chip->getValueEditor()->setText (utf8 (row.typed), false);
@@ -421,7 +422,8 @@ TEST (ValueChip, TheEntryIsRemovedAfterItsOwnCallbackAndCommitsOnlyOnce)
     EXPECT_EQ (editor->getBounds().getCentre(), juce::Point<int> (36, 22)) << editor->getBounds().toString();
     EXPECT_EQ (editor->getHeight(), 22);
     EXPECT_GT ((float) (editor->getWidth() - editor->getBorder().getLeftAndRight()),
-               editor->getFont().getStringWidthFloat (utf8 ("\xe2\x88\x92" "60.0 dB")));
+               editor->getFont().getStringWidthFloat (utf8 ("\xe2\x88\x92"
+                                                            "60.0 dB")));
 
     // As the editor's own Return handler runs: it must outlive the call.
     editor->setText ("2", false);
@@ -461,7 +463,8 @@ TEST (ValueChip, LateAnswersAfterTheChipIsGoneAreIgnored)
 TEST (ValueChip, HostChangesReachTheTooltipOnTheMessageThread)
 {
     BoundChip bound ("outputGain", "OUT");
-    EXPECT_EQ (bound.chip->getTooltip(), utf8 ("OUT: \xe2\x88\x92" "6.0 dB"));
+    EXPECT_EQ (bound.chip->getTooltip(), utf8 ("OUT: \xe2\x88\x92"
+                                               "6.0 dB"));
 
     bound.parameter().setValueNotifyingHost (bound.parameter().convertTo0to1 (0.0f));
     bound.parameter().setValueNotifyingHost (bound.parameter().convertTo0to1 (1.0f));
@@ -483,9 +486,7 @@ TEST (ValueChip, DroppedSourcesFillAFreeSlotAndMarkTheChip)
     BoundChip master ("outputGain");
     auto& tree = master.harness.processor.apvts;
     auto index = [&tree] (const juce::String& id)
-    {
-        return dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter (id))->getIndex();
-    };
+    { return dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter (id))->getIndex(); };
 
     // Slot 1 carries velocity to amp by default: free it so all four slots are free.
     tree.getParameter ("mod1Source")->setValueNotifyingHost (0.0f);
@@ -505,11 +506,12 @@ TEST (ValueChip, DroppedSourcesFillAFreeSlotAndMarkTheChip)
     EXPECT_EQ (master.chip->getModulationSource(), "lfo1");
 
     const auto image = renderComponent (*master.chip, Palette::bg.surface);
-    EXPECT_TRUE (pixelNear (image.getPixelAt (40, 43), Palette::source.lfo1)) << "the bottom edge carries the source colour";
+    EXPECT_TRUE (pixelNear (image.getPixelAt (40, 43), Palette::source.lfo1))
+        << "the bottom edge carries the source colour";
 
     // A source that names nothing writes nothing, and the mark still shows the routing.
     const auto before = tree.copyState().toXmlString();
-    master.chip->itemDropped (dragOf ("wobble", master.chip.operator* ()));
+    master.chip->itemDropped (dragOf ("wobble", master.chip.operator*()));
     EXPECT_EQ (tree.copyState().toXmlString(), before);
     EXPECT_EQ (master.chip->getModulationSource(), "lfo1");
 }
@@ -528,7 +530,8 @@ TEST (ValueChip, TheSourceMarkShowsTheMatrixRoutingAsItIs)
 
         ProcessorHarness::drainMessages();
     };
-    const auto markPixel = [] (ValueChip& chip) { return renderComponent (chip, Palette::bg.surface).getPixelAt (40, 43); };
+    const auto markPixel = [] (ValueChip& chip)
+    { return renderComponent (chip, Palette::bg.surface).getPixelAt (40, 43); };
 
     EXPECT_EQ (sub.chip->getModulationSource(), "") << "the default preset routes nothing to the sub";
     EXPECT_FALSE (pixelNear (markPixel (*sub.chip), Palette::source.modwheel, 40));
@@ -607,8 +610,7 @@ TEST (ValueChip, ACaptionThatDoesNotFitStacksOnATallChipAndIsDroppedOnALowOne)
     };
 
     // Pixels of a colour left of the step arrows, in a band of rows.
-    const auto count = [] (const juce::Image& image, int top, int bottom, juce::Colour colour)
-    {
+    const auto count = [] (const juce::Image& image, int top, int bottom, juce::Colour colour) {
         return pixelsNear (image, { 0, top, image.getWidth() - 20, bottom - top }, colour, 12);
     };
 
@@ -650,14 +652,17 @@ TEST (ValueChip, ChangesFromAnotherThreadArriveOnTheMessageThread)
     BoundChip bound ("outputGain", "OUT");
     auto& parameter = bound.parameter();
 
-    std::thread automation ([&parameter]
-    {
-        for (int i = 0; i <= 100; ++i)
-            parameter.setValueNotifyingHost (parameter.convertTo0to1 (-60.0f + 0.6f * (float) i));
-    });
+    std::thread automation (
+        [&parameter]
+        {
+            for (int i = 0; i <= 100; ++i)
+                parameter.setValueNotifyingHost (parameter.convertTo0to1 (-60.0f + 0.6f * (float) i));
+        });
     automation.join();
 
-    EXPECT_EQ (bound.chip->getTooltip(), utf8 ("OUT: \xe2\x88\x92" "6.0 dB")) << "nothing touched on the automation thread";
+    EXPECT_EQ (bound.chip->getTooltip(), utf8 ("OUT: \xe2\x88\x92"
+                                               "6.0 dB"))
+        << "nothing touched on the automation thread";
 
     // The message thread picks the change up within a frame or so.
     const auto deadline = juce::Time::getMillisecondCounter() + 2000;

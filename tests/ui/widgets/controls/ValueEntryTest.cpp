@@ -36,10 +36,36 @@ TEST (ValueEntry, ReturnOrFocusLossCommitsOnceEscapeNotAtAllAndTheEditorGoesAfte
     };
 
     const Row rows[] = {
-        { "return, then the focus loss it causes", [] (juce::TextEditor& e) { e.setText ("12", false); e.onReturnKey(); e.onFocusLost(); }, "12" },
-        { "focus loss", [] (juce::TextEditor& e) { e.setText ("12", false); e.onFocusLost(); }, "12" },
-        { "escape, then the focus loss", [] (juce::TextEditor& e) { e.setText ("12", false); e.onEscapeKey(); e.onFocusLost(); }, "" },
-        { "return on the text as it was shown", [] (juce::TextEditor& e) { e.onReturnKey(); e.onFocusLost(); }, "" },
+        { "return, then the focus loss it causes",
+          [] (juce::TextEditor& e)
+          {
+              e.setText ("12", false);
+              e.onReturnKey();
+              e.onFocusLost();
+          },
+          "12" },
+        { "focus loss",
+          [] (juce::TextEditor& e)
+          {
+              e.setText ("12", false);
+              e.onFocusLost();
+          },
+          "12" },
+        { "escape, then the focus loss",
+          [] (juce::TextEditor& e)
+          {
+              e.setText ("12", false);
+              e.onEscapeKey();
+              e.onFocusLost();
+          },
+          "" },
+        { "return on the text as it was shown",
+          [] (juce::TextEditor& e)
+          {
+              e.onReturnKey();
+              e.onFocusLost();
+          },
+          "" },
     };
 
     for (const auto& row : rows)

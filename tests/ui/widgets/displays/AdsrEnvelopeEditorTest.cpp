@@ -13,7 +13,8 @@ namespace
 struct EnvelopeEditorTest : ::testing::Test
 {
     ProcessorHarness harness;
-    AdsrEnvelopeEditor editor { harness.processor.apvts, "filterAttack", "filterDecay", "filterSustain", "filterRelease" };
+    AdsrEnvelopeEditor editor { harness.processor.apvts, "filterAttack", "filterDecay", "filterSustain",
+                                "filterRelease" };
 };
 } // namespace
 
@@ -39,10 +40,8 @@ TEST_F (EnvelopeEditorTest, LaysOutTheGraphAboveTheKnobsOrOnlyTheKnobs)
     };
 
     const Row rows[] = {
-        { 280, 234, { 0, 0, 280, 138 }, { 0, 146, 280, 88 } },
-        { 172, 126, { 0, 0, 172, 30 }, { 0, 38, 172, 88 } },
-        { 280, 97, { 0, 0, 280, 1 }, { 0, 9, 280, 88 } },
-        { 280, 96, { 0, 0, 280, 0 }, { 0, 0, 280, 96 } },
+        { 280, 234, { 0, 0, 280, 138 }, { 0, 146, 280, 88 } }, { 172, 126, { 0, 0, 172, 30 }, { 0, 38, 172, 88 } },
+        { 280, 97, { 0, 0, 280, 1 }, { 0, 9, 280, 88 } },      { 280, 96, { 0, 0, 280, 0 }, { 0, 0, 280, 96 } },
         { 280, 60, { 0, 0, 280, 0 }, { 0, 0, 280, 60 } },
     };
 
@@ -104,8 +103,9 @@ TEST_F (EnvelopeEditorTest, KnobTextsShowTimesAndTheSustainPercentWithTheirUnits
     };
 
     const Row rows[] = {
-        { 0, 0.005, "5 ms" },   { 0, 0.25, "250 ms" }, { 1, 1.5, "1.5 s" }, { 1, 4.0, "4.0 s" },
-        { 3, 0.0014, "1 ms" },  { 3, 0.9996, "1000 ms" }, { 2, 0.7, "70 %" }, { 2, 0.0, "0 %" }, { 2, 1.0, "100 %" },
+        { 0, 0.005, "5 ms" }, { 0, 0.25, "250 ms" }, { 1, 1.5, "1.5 s" },
+        { 1, 4.0, "4.0 s" },  { 3, 0.0014, "1 ms" }, { 3, 0.9996, "1000 ms" },
+        { 2, 0.7, "70 %" },   { 2, 0.0, "0 %" },     { 2, 1.0, "100 %" },
     };
 
     for (const auto& r : rows)

@@ -39,7 +39,8 @@ protected:
 
     std::array<float, 4> values()
     {
-        return { parameter (0).getValue(), parameter (1).getValue(), parameter (2).getValue(), parameter (3).getValue() };
+        return { parameter (0).getValue(), parameter (1).getValue(), parameter (2).getValue(),
+                 parameter (3).getValue() };
     }
 
     void drag (juce::Point<float> from, juce::Point<float> to, juce::ModifierKeys mods = leftButton())
@@ -87,8 +88,8 @@ TEST (AdsrRowPoints, PlaceEachSegmentByItsShareOfTheTotalTime)
 
         for (size_t i = 0; i < 4; ++i)
             EXPECT_LT (points[i].getDistanceFrom (r.expected[i]), 0.01f)
-                << "point " << i << " of " << r.values[0] << " " << r.values[1] << " " << r.values[2] << " " << r.values[3]
-                << ": " << describe (points[i]) << ", expected " << describe (r.expected[i]);
+                << "point " << i << " of " << r.values[0] << " " << r.values[1] << " " << r.values[2] << " "
+                << r.values[3] << ": " << describe (points[i]) << ", expected " << describe (r.expected[i]);
     }
 }
 
@@ -287,7 +288,8 @@ TEST_F (AdsrRowTest, ADragIsOneHostGesturePerParameterItMoves)
     EXPECT_EQ (recorder.kindsFor ("ampSustain"), "begin");
 
     for (int step = 1; step <= 3; ++step)
-        row.mouseDrag (mouseEventAt (row, from + juce::Point<float> (5.0f * (float) step, -2.0f * (float) step), leftButton(), 1, from));
+        row.mouseDrag (mouseEventAt (row, from + juce::Point<float> (5.0f * (float) step, -2.0f * (float) step),
+                                     leftButton(), 1, from));
 
     row.mouseUp (mouseEventAt (row, from + juce::Point<float> (15, -6), leftButton(), 1, from));
 
@@ -403,11 +405,11 @@ TEST (AdsrRowLayout, AreasAndKnobStripFollowTheModeAndHeight)
     const Row rows[] = {
         { true, true, 280, 141, { 8, 8, 264, 125 }, false, {} },
         { true, true, 12, 10, { 8, 8, 0, 0 }, false, {} },
-        { true, false, 280, 40, { 8, 4, 264, 32 }, false, {} },                     // compact
-        { false, false, 280, 40, { 8, 4, 264, 32 }, false, {} },                    // compact without a graph
-        { true, false, 280, 168, { 8, 8, 264, 48 }, true, { 8, 64, 264, 96 } },     // stacked at the minimum
-        { true, false, 280, 300, { 8, 8, 264, 72 }, true, { 8, 88, 264, 96 } },     // stacked, capped
-        { true, false, 280, 167, {}, true, { 8, 0, 264, 96 } },                     // too low to stack
+        { true, false, 280, 40, { 8, 4, 264, 32 }, false, {} },                 // compact
+        { false, false, 280, 40, { 8, 4, 264, 32 }, false, {} },                // compact without a graph
+        { true, false, 280, 168, { 8, 8, 264, 48 }, true, { 8, 64, 264, 96 } }, // stacked at the minimum
+        { true, false, 280, 300, { 8, 8, 264, 72 }, true, { 8, 88, 264, 96 } }, // stacked, capped
+        { true, false, 280, 167, {}, true, { 8, 0, 264, 96 } },                 // too low to stack
         { false, false, 280, 88, {}, true, { 8, 0, 264, 88 } },
     };
 
@@ -418,7 +420,7 @@ TEST (AdsrRowLayout, AreasAndKnobStripFollowTheModeAndHeight)
         row.setShowGraph (r.showGraph);
         row.setSize (r.width, r.height);
         const auto name = juce::String (r.width) + " x " + juce::String (r.height) + (r.graphOnly ? " graph only" : "")
-                        + (r.showGraph ? "" : " no graph");
+                          + (r.showGraph ? "" : " no graph");
         EXPECT_EQ (row.getGraphArea(), r.graph) << name;
         EXPECT_EQ (findChild<KnobRow> (row, "strip").isVisible(), r.stripVisible) << name;
         EXPECT_EQ (findChild<KnobRow> (row, "strip").getBounds(), r.strip) << name;

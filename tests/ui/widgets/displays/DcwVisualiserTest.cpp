@@ -17,7 +17,8 @@ struct DcwVisualiserTest : ::testing::Test
 {
     void setWave (int oscillator, int index)
     {
-        auto* wave = dynamic_cast<juce::AudioParameterChoice*> (apvts.getParameter ("osc" + juce::String (oscillator) + "Wave"));
+        auto* wave =
+            dynamic_cast<juce::AudioParameterChoice*> (apvts.getParameter ("osc" + juce::String (oscillator) + "Wave"));
         wave->setValueNotifyingHost (wave->convertTo0to1 ((float) index));
     }
 
@@ -78,7 +79,7 @@ TEST_F (DcwVisualiserTest, RecomputesOnAWaveChangeOrADepthMoveOfAtLeastFiveThous
 
     // Small moves add up against the last computed depth, not the last read one.
     const Step steps[] = {
-        { 0, 0.503f, false, 0.5f }, { 0, 0.5045f, false, 0.5f }, { 0, 0.506f, true, 0.506f },
+        { 0, 0.503f, false, 0.5f },   { 0, 0.5045f, false, 0.5f }, { 0, 0.506f, true, 0.506f },
         { 0, 0.502f, false, 0.506f }, { 3, 0.502f, true, 0.502f }, { 3, 0.496f, true, 0.496f },
     };
 

@@ -80,7 +80,8 @@ TEST (DriveThumbnailCurves, DiodeAndFoldAreTheEnginesOwnAndSoftIsItsTanhScaledTo
 
             // The engine's soft curve is tanh(g u) / g: the picture scales it so that full
             // scale stays full scale.
-            EXPECT_NEAR (DriveThumbnail::transferValue (0, gain, u), engineCurve (0, gain, u) * gain / std::tanh (gain), 1.0e-5)
+            EXPECT_NEAR (DriveThumbnail::transferValue (0, gain, u), engineCurve (0, gain, u) * gain / std::tanh (gain),
+                         1.0e-5)
                 << "soft at " << decibels << " dB, u " << u;
         }
 
@@ -103,7 +104,8 @@ TEST (DriveThumbnailCurves, TheDiodeCurveIsLopsidedAndTheFoldFoldsBack)
 {
     const auto gain = std::pow (10.0, 12.0 / 20.0);
     EXPECT_LT (DriveThumbnail::transferValue (1, gain, 0.0), 0.0) << "below the centre line at zero input";
-    EXPECT_GT (std::abs (DriveThumbnail::transferValue (1, gain, 1.0) + DriveThumbnail::transferValue (1, gain, -1.0)), 1.0e-3)
+    EXPECT_GT (std::abs (DriveThumbnail::transferValue (1, gain, 1.0) + DriveThumbnail::transferValue (1, gain, -1.0)),
+               1.0e-3)
         << "the two branches carry different weights";
 
     // 24 dB: the fold's argument reaches (g - 1) 6 + 1, past several half turns.
@@ -153,7 +155,8 @@ TEST_F (ThumbnailTest, TypedValuesAreClampedAndCommittedAsOneGesture)
         float expectedDb;
     };
 
-    const Row rows[] = { { "12", 12.0f }, { "30", 24.0f }, { "abc", 0.0f }, { "6.5 dB", 6.5f }, { "-3", 0.0f }, { "  18.25", 18.25f } };
+    const Row rows[] = { { "12", 12.0f },    { "30", 24.0f }, { "abc", 0.0f },
+                         { "6.5 dB", 6.5f }, { "-3", 0.0f },  { "  18.25", 18.25f } };
 
     for (const auto& r : rows)
     {
@@ -231,15 +234,16 @@ TEST_F (ThumbnailTest, AutomationOnAnotherThreadAllocatesNothingThereAndRepaints
     std::size_t allocations = 0;
 
     // Enough changes to cross any growth step of the message queue, had they posted.
-    std::thread automation ([&]
-    {
-        ScopedAllocationCounter counter;
+    std::thread automation (
+        [&]
+        {
+            ScopedAllocationCounter counter;
 
-        for (int i = 0; i <= 300; ++i)
-            drive().setValueNotifyingHost ((float) i / 300.0f);
+            for (int i = 0; i <= 300; ++i)
+                drive().setValueNotifyingHost ((float) i / 300.0f);
 
-        allocations = counter.count();
-    });
+            allocations = counter.count();
+        });
     automation.join();
 
     EXPECT_EQ (allocations, 0u);
@@ -295,7 +299,7 @@ TEST_F (ThumbnailTest, RendersEachModeAtSeveralAmounts)
     };
 
     const Setting settings[] = {
-        { 0, 0.0f, "drive-thumb-soft-0db.png" },  { 0, 18.0f, "drive-thumb-soft-18db.png" },
+        { 0, 0.0f, "drive-thumb-soft-0db.png" },    { 0, 18.0f, "drive-thumb-soft-18db.png" },
         { 1, 12.0f, "drive-thumb-diode-12db.png" }, { 2, 6.0f, "drive-thumb-fold-6db.png" },
         { 2, 24.0f, "drive-thumb-fold-24db.png" },
     };

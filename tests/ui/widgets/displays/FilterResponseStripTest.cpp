@@ -103,14 +103,18 @@ TEST (FilterResponseModel, LowPassShapesMeetTheirLevelsAtAndAroundTheCutoff)
     };
 
     for (const auto& r : rows)
-        EXPECT_NEAR (FilterResponseStrip::responseLevel (r.ratio, r.resonance, r.model), r.expectedDb, r.tolerance) << r.what;
+        EXPECT_NEAR (FilterResponseStrip::responseLevel (r.ratio, r.resonance, r.model), r.expectedDb, r.tolerance)
+            << r.what;
 
     EXPECT_NEAR (FilterResponseStrip::responseLevel (1.0, 1.0, ladder), 13.5, 0.05);
-    EXPECT_GT (FilterResponseStrip::responseLevel (1.0, 1.0, diode), FilterResponseStrip::responseLevel (1.0, 1.0, ladder));
-    EXPECT_LT (FilterResponseStrip::responseLevel (1.0, 1.0, state), FilterResponseStrip::responseLevel (1.0, 1.0, ladder));
+    EXPECT_GT (FilterResponseStrip::responseLevel (1.0, 1.0, diode),
+               FilterResponseStrip::responseLevel (1.0, 1.0, ladder));
+    EXPECT_LT (FilterResponseStrip::responseLevel (1.0, 1.0, state),
+               FilterResponseStrip::responseLevel (1.0, 1.0, ladder));
 
     // An octave's fall an octave or more above the cutoff approaches 24 dB.
-    const auto slope = FilterResponseStrip::responseLevel (4.0, 0.0, ladder) - FilterResponseStrip::responseLevel (8.0, 0.0, ladder);
+    const auto slope =
+        FilterResponseStrip::responseLevel (4.0, 0.0, ladder) - FilterResponseStrip::responseLevel (8.0, 0.0, ladder);
     EXPECT_NEAR (slope, 24.08, 0.05);
 }
 
@@ -122,9 +126,8 @@ TEST (FilterResponseModel, ThePhaseModelNotchesAtHalfOnceAndTwiceTheCutoff)
     };
 
     const Row rows[] = {
-        { 0.5, 0.0, -2.9, 0.05 }, { 1.0, 0.0, -3.3, 0.05 }, { 2.0, 0.0, -2.9, 0.05 },
-        { 0.5, 1.0, -20.0, 0.2 }, { 1.0, 1.0, -20.0, 0.2 }, { 2.0, 1.0, -20.0, 0.2 },
-        { 0.01, 1.0, 0.0, 0.01 }, { 100.0, 1.0, 0.0, 0.01 },
+        { 0.5, 0.0, -2.9, 0.05 }, { 1.0, 0.0, -3.3, 0.05 }, { 2.0, 0.0, -2.9, 0.05 }, { 0.5, 1.0, -20.0, 0.2 },
+        { 1.0, 1.0, -20.0, 0.2 }, { 2.0, 1.0, -20.0, 0.2 }, { 0.01, 1.0, 0.0, 0.01 }, { 100.0, 1.0, 0.0, 0.01 },
     };
 
     for (const auto& r : rows)
@@ -163,7 +166,8 @@ TEST_F (StripTest, TheCurveIsTheModelSampledAtNinetySixLogSpacedFrequencies)
         {
             const auto f = std::pow (10.0, std::log10 (20.0) + i / 95.0 * 3.0);
             EXPECT_NEAR (points[(size_t) i].x, strip.xForFrequency (f), 1.0e-3f) << i;
-            EXPECT_NEAR (points[(size_t) i].y, strip.yForLevel (FilterResponseStrip::responseLevel (f / fc, r, s.model)), 1.0e-3f)
+            EXPECT_NEAR (points[(size_t) i].y,
+                         strip.yForLevel (FilterResponseStrip::responseLevel (f / fc, r, s.model)), 1.0e-3f)
                 << "point " << i << " at " << s.cutoff << " Hz";
         }
 
@@ -224,10 +228,10 @@ TEST_F (StripTest, ADragOnTheHandleIsOneGesturePerParameterAndReachesTheEdgesOfB
     };
 
     const Step steps[] = {
-        { { 0.0f, 200.0f }, 20.0f, 0.0f, 1.0e-3f },         // left of and below the plot
-        { { 172.0f, -30.0f }, 20000.0f, 1.0f, 0.5f },      // right of and above it
-        { { 86.0f, 55.0f }, 632.5f, 0.5f, 0.5f },           // the middle of both axes
-        { { 8.0f, 102.0f }, 20.0f, 0.0f, 1.0e-3f },         // the plot's bottom-left corner
+        { { 0.0f, 200.0f }, 20.0f, 0.0f, 1.0e-3f },   // left of and below the plot
+        { { 172.0f, -30.0f }, 20000.0f, 1.0f, 0.5f }, // right of and above it
+        { { 86.0f, 55.0f }, 632.5f, 0.5f, 0.5f },     // the middle of both axes
+        { { 8.0f, 102.0f }, 20.0f, 0.0f, 1.0e-3f },   // the plot's bottom-left corner
     };
 
     for (const auto& s : steps)
@@ -288,15 +292,16 @@ TEST_F (StripTest, AutomationOnAnotherThreadAllocatesNothingThereAndTheTimerRebu
     std::size_t allocations = 0;
 
     // Enough changes to cross any growth step of the message queue, had they posted.
-    std::thread automation ([&]
-    {
-        ScopedAllocationCounter counter;
+    std::thread automation (
+        [&]
+        {
+            ScopedAllocationCounter counter;
 
-        for (int i = 0; i <= 300; ++i)
-            p.setValueNotifyingHost (p.convertTo0to1 (200.0f + 26.0f * (float) i));
+            for (int i = 0; i <= 300; ++i)
+                p.setValueNotifyingHost (p.convertTo0to1 (200.0f + 26.0f * (float) i));
 
-        allocations = counter.count();
-    });
+            allocations = counter.count();
+        });
     automation.join();
 
     EXPECT_EQ (allocations, 0u);
@@ -361,7 +366,8 @@ TEST_F (StripTest, RendersItsGridLabelsCurveAndHandle)
         writeArtefactPng (image, s.file);
 
         const auto handle = strip.getHandlePosition() * 2.0f;
-        EXPECT_TRUE (pixelNear (image.getPixelAt ((int) handle.x, (int) handle.y), Palette::accent.primary, 8)) << s.file;
+        EXPECT_TRUE (pixelNear (image.getPixelAt ((int) handle.x, (int) handle.y), Palette::accent.primary, 8))
+            << s.file;
         EXPECT_GT (pixelsNear (image, { 16, 16, 312, 188 }, Palette::accent.primary, 40), 100) << s.file;
         EXPECT_GT (pixelsNear (image, { 0, 204, 344, 48 }, Palette::text.tertiary, 60), 10) << "labels, " << s.file;
     }

@@ -18,7 +18,12 @@ TEST (KnobRow, KnobsAreCentredInEqualSlotsWithTheLastTakingTheRest)
     const Row rows[] = {
         { "three small knobs", 0, 200, 120, 12, { { 3, 12, 52, 96 }, { 73, 12, 52, 96 }, { 144, 12, 52, 96 } } },
         { "row lower than the cell", 0, 200, 50, 12, { { 3, 0, 52, 50 }, { 73, 0, 52, 50 }, { 144, 0, 52, 50 } } },
-        { "slots narrower than the cell", 3, 200, 132, 10, { { 0, 0, 60, 132 }, { 70, 0, 60, 132 }, { 140, 0, 60, 132 } } },
+        { "slots narrower than the cell",
+          3,
+          200,
+          132,
+          10,
+          { { 0, 0, 60, 132 }, { 70, 0, 60, 132 }, { 140, 0, 60, 132 } } },
         { "default variant", 1, 400, 100, 0, { { 38, 0, 56, 100 }, { 171, 0, 56, 100 }, { 305, 0, 56, 100 } } },
         { "variant 2", 2, 228, 120, 12, { { 22, 6, 64, 108 }, { 142, 6, 64, 108 } } },
     };
@@ -48,8 +53,8 @@ TEST (KnobRow, TakesTheFirstEightAndKeepsTheSlotOfANullEntry)
     knobRow.setBounds (0, 0, 800, 100);
 
     std::array<juce::Component, 10> knobs;
-    knobRow.setKnobs ({ &knobs[0], &knobs[1], &knobs[2], &knobs[3], &knobs[4],
-                        &knobs[5], &knobs[6], &knobs[7], &knobs[8], &knobs[9] });
+    knobRow.setKnobs ({ &knobs[0], &knobs[1], &knobs[2], &knobs[3], &knobs[4], &knobs[5], &knobs[6], &knobs[7],
+                        &knobs[8], &knobs[9] });
 
     EXPECT_EQ (knobRow.getKnobCount(), 8);
     EXPECT_EQ (knobRow.getNumChildComponents(), 8);

@@ -88,9 +88,11 @@ TEST (SectionHeader, HeaderTitleIsSecondaryAndTheCardTitlePrimary)
     const ExpectedText cardText { "AMP ENV", TypeRole::heading, Palette::text.primary, title.getTitleArea(),
                                   juce::Justification::centredLeft };
     EXPECT_TRUE (samePixels (headerImage, renderExpectedText (headerText, { 200, 44 }, juce::Colours::black),
-                             header.getLocalBounds())) << "header title";
+                             header.getLocalBounds()))
+        << "header title";
     EXPECT_TRUE (samePixels (titleImage, renderExpectedText (cardText, { 200, 44 }, juce::Colours::black),
-                             title.getLocalBounds())) << "card title";
+                             title.getLocalBounds()))
+        << "card title";
 }
 
 TEST (SectionHeader, CardTitleLetsTheMouseThrough)
@@ -142,9 +144,10 @@ TEST (SectionHeader, PaintsTheTitleLeftAndTheStatusRightEachInItsOwnArea)
     EXPECT_GT (pixelsNear (image, titleArea, Palette::text.primary, tolerance), 0);
     EXPECT_EQ (pixelsNear (image, whole.withLeft (titleArea.getRight()), Palette::text.primary, tolerance), 0)
         << "the title stops at its area";
-    const ExpectedText cut { "a title far too long to fit beside its status text", TypeRole::heading, Palette::text.primary,
-                             title.getTitleArea(), juce::Justification::centredLeft };
-    EXPECT_TRUE (samePixels (image, renderExpectedText (cut, { 240, 44 }, juce::Colours::black, (float) scale), titleArea))
+    const ExpectedText cut { "a title far too long to fit beside its status text", TypeRole::heading,
+                             Palette::text.primary, title.getTitleArea(), juce::Justification::centredLeft };
+    EXPECT_TRUE (
+        samePixels (image, renderExpectedText (cut, { 240, 44 }, juce::Colours::black, (float) scale), titleArea))
         << "cut with an ellipsis";
 
     EXPECT_EQ (pixelsNear (image, statusArea, Palette::text.primary, tolerance), 0);
@@ -154,8 +157,9 @@ TEST (SectionHeader, PaintsTheTitleLeftAndTheStatusRightEachInItsOwnArea)
     const auto statusImage = renderComponent (title, juce::Colours::black, (float) scale);
     EXPECT_GT (pixelsNear (statusImage, statusArea, Palette::text.secondary, tolerance), 0);
     EXPECT_EQ (pixelsNear (statusImage, whole.withRight (statusArea.getX()), Palette::text.secondary, tolerance), 0);
-    EXPECT_GT (pixelsNear (statusImage, statusArea.withLeft (statusArea.getRight() - 4 * scale), Palette::text.secondary,
-                           tolerance), 0)
+    EXPECT_GT (pixelsNear (statusImage, statusArea.withLeft (statusArea.getRight() - 4 * scale),
+                           Palette::text.secondary, tolerance),
+               0)
         << "right-aligned";
 
     // The status is drawn in upper case, as it was measured.

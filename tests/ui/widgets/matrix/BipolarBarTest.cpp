@@ -66,8 +66,8 @@ TEST (BipolarBar, PressPositionMapsTheTrackFromItsLeftEdgeAroundItsCentre)
     };
 
     const Row rows[] = {
-        { 176, 132, 0.5f }, { 176, 0, -1.0f }, { 176, 200, 1.0f }, { 176, 88, 0.0f },
-        { 176, 176, 1.0f }, { 176, -40, -1.0f }, { 596, 447, 0.5f }, { 1, 0, -1.0f }, { 1, 5, 1.0f },
+        { 176, 132, 0.5f },  { 176, 0, -1.0f },  { 176, 200, 1.0f }, { 176, 88, 0.0f }, { 176, 176, 1.0f },
+        { 176, -40, -1.0f }, { 596, 447, 0.5f }, { 1, 0, -1.0f },    { 1, 5, 1.0f },
     };
 
     for (const auto& row : rows)
@@ -101,9 +101,18 @@ TEST (BipolarBar, ValueTextsAtTheRangeEndsAndAroundZero)
     };
 
     const Row rows[] = {
-        { 0.354f, "+35 %" }, { -0.204f, "-20 %" }, { 0.004f, "0 %" }, { -0.004f, "0 %" }, { 0.0f, "0 %" },
-        { 0.006f, "+1 %" },  { 1.0f, "+100 %" },   { -1.0f, "-100 %" }, { 1.7f, "+100 %" }, { -3.0f, "-100 %" },
-        { std::numeric_limits<float>::quiet_NaN(), "0 %" }, { std::numeric_limits<float>::infinity(), "0 %" },
+        { 0.354f, "+35 %" },
+        { -0.204f, "-20 %" },
+        { 0.004f, "0 %" },
+        { -0.004f, "0 %" },
+        { 0.0f, "0 %" },
+        { 0.006f, "+1 %" },
+        { 1.0f, "+100 %" },
+        { -1.0f, "-100 %" },
+        { 1.7f, "+100 %" },
+        { -3.0f, "-100 %" },
+        { std::numeric_limits<float>::quiet_NaN(), "0 %" },
+        { std::numeric_limits<float>::infinity(), "0 %" },
     };
 
     for (const auto& row : rows)
@@ -114,7 +123,9 @@ TEST (BipolarBar, EchoedValuesAreClampedAndCallNobody)
 {
     RecordedBar r;
 
-    for (const auto& [given, kept] : { std::pair { 0.5f, 0.5f }, { 2.0f, 1.0f }, { -2.0f, -1.0f },
+    for (const auto& [given, kept] : { std::pair { 0.5f, 0.5f },
+                                       { 2.0f, 1.0f },
+                                       { -2.0f, -1.0f },
                                        { std::numeric_limits<float>::quiet_NaN(), 0.0f } })
     {
         r.bar.setValue (given);
@@ -183,7 +194,7 @@ TEST (BipolarBar, WheelStepsAreGesturesOfTheirOwn)
     };
 
     const Row rows[] = {
-        { 0.9f, 0.5f, false, 0.95f }, { 0.9f, 2.0f, false, 1.0f }, { 0.0f, 1.0f, false, 0.1f },
+        { 0.9f, 0.5f, false, 0.95f }, { 0.9f, 2.0f, false, 1.0f },     { 0.0f, 1.0f, false, 0.1f },
         { 0.0f, 1.0f, true, -0.1f },  { -0.95f, -1.0f, false, -1.0f },
     };
 
@@ -270,8 +281,8 @@ TEST (BipolarBar, PaintsTheValueOutOfTheCentreAndItsTextBeside)
                 continue; // the centre tick and the bar's rounded end
 
             const auto inside = x >= row.accentFrom && x <= row.accentTo;
-            EXPECT_TRUE (pixelNear (image.getPixelAt (x, y), inside ? Palette::accent.primary
-                                                                     : Palette::border.hair, 8))
+            EXPECT_TRUE (
+                pixelNear (image.getPixelAt (x, y), inside ? Palette::accent.primary : Palette::border.hair, 8))
                 << "value " << row.value << ", x " << x;
         }
 

@@ -83,12 +83,32 @@ TEST_F (KnobRegistry, ARefreshRepaintsAKnobOnlyWhereWhatItShowsMoved)
         std::function<void()> change;
         bool repaints;
     } rows[] = {
-        { "a slot targets the cutoff", [&] { setSlots (processor, { { 5, 1, 0.5f } }); publishSlotOutputs (processor, { 0.2f, 0, 0, 0 }); }, true },
+        { "a slot targets the cutoff",
+          [&]
+          {
+              setSlots (processor, { { 5, 1, 0.5f } });
+              publishSlotOutputs (processor, { 0.2f, 0, 0, 0 });
+          },
+          true },
         { "nothing changed", [] {}, false },
-        { "the output moves the live dot", [&] { publishSlotOutputs (processor, { 0.3f, 0, 0, 0 }); }, true },
-        { "a step too small to see", [&] { publishSlotOutputs (processor, { 0.3001f, 0, 0, 0 }); }, false },
+        { "the output moves the live dot",
+          [&] {
+              publishSlotOutputs (processor, { 0.3f, 0, 0, 0 });
+          },
+          true },
+        { "a step too small to see",
+          [&] {
+              publishSlotOutputs (processor, { 0.3001f, 0, 0, 0 });
+          },
+          false },
         { "the matrix changes the amount", [&] { setParameter (processor, "mod1Amount", 0.8f); }, true },
-        { "the slot is cleared", [&] { setSlots (processor, {}); publishSlotOutputs (processor, { 0, 0, 0, 0 }); }, true },
+        { "the slot is cleared",
+          [&]
+          {
+              setSlots (processor, {});
+              publishSlotOutputs (processor, { 0, 0, 0, 0 });
+          },
+          true },
         { "nothing changed again", [] {}, false },
     };
 

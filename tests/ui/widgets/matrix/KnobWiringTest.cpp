@@ -25,7 +25,10 @@ protected:
             setSlot (n, 0, 0, 0.0f);
     }
 
-    juce::RangedAudioParameter& parameter (const juce::String& id) { return *harness.processor.apvts.getParameter (id); }
+    juce::RangedAudioParameter& parameter (const juce::String& id)
+    {
+        return *harness.processor.apvts.getParameter (id);
+    }
 
     float value (const juce::String& id)
     {
@@ -50,7 +53,8 @@ protected:
     {
         const auto prefix = "mod" + juce::String (n);
         return juce::String (juce::roundToInt (value (prefix + "Source"))) + " -> "
-             + juce::String (juce::roundToInt (value (prefix + "Dest"))) + " at " + juce::String (value (prefix + "Amount"), 2);
+               + juce::String (juce::roundToInt (value (prefix + "Dest"))) + " at "
+               + juce::String (value (prefix + "Amount"), 2);
     }
 
     void ringDrag (TestKnob& target, float pixelsUp)
@@ -85,7 +89,8 @@ TEST_F (KnobWiring, MenuOffersTheSourcesAndTheSummaryOfTheFirstActiveSlot)
 
     const auto sources = utf8 ("Modulate from \xe2\x96\xb8 {101 Velocity, 102 Key, 103 Mod wheel, 104 Aftertouch, "
                                "105 LFO 1, 106 DCW env osc 1, 107 DCW env osc 2}");
-    const juce::String rest = "2 MIDI learn|3 Reset to default|4 Copy value|5 Paste value|6 Enter value...|---|7 Reveal in matrix";
+    const juce::String rest =
+        "2 MIDI learn|3 Reset to default|4 Copy value|5 Paste value|6 Enter value...|---|7 Reveal in matrix";
 
     EXPECT_EQ (describeMenu (knob.createContextMenu()).joinIntoString ("|"), sources + "|" + rest);
 
@@ -138,7 +143,10 @@ TEST_F (KnobWiring, ADropOrMenuChoiceWithEverySlotTakenSaysWhy)
         const char* name;
         std::function<void (TestKnob&)> act;
     } ways[] = {
-        { "a drop", [] (TestKnob& k) { k.itemDropped ({ "key", nullptr, { 0, 0 } }); } },
+        { "a drop",
+          [] (TestKnob& k) {
+              k.itemDropped ({ "key", nullptr, { 0, 0 } });
+          } },
         { "Modulate from", [] (TestKnob& k) { k.handleMenuResult (102); } },
     };
 
@@ -150,12 +158,14 @@ TEST_F (KnobWiring, ADropOrMenuChoiceWithEverySlotTakenSaysWhy)
         way.act (knob);
         EXPECT_EQ (knob.getNotice().getText(), why) << way.name;
         ASSERT_NE (knob.getNotice().getBubble(), nullptr) << way.name;
-        EXPECT_EQ (knob.getNotice().getBubble()->getParentComponent(), &page) << way.name << ": shown on the page, not clipped by the knob";
+        EXPECT_EQ (knob.getNotice().getBubble()->getParentComponent(), &page)
+            << way.name << ": shown on the page, not clipped by the knob";
         EXPECT_TRUE (knob.getNotice().getBubble()->isVisible()) << way.name;
         EXPECT_LE (knob.getNotice().getBubble()->getBottom(), knob.getY()) << way.name << ": above the knob";
 
         // A slot freed or already on the destination takes the source without a word.
-        knob.getNotice().getBubble()->mouseDown (mouseEventAt (*knob.getNotice().getBubble(), { 2.0f, 2.0f }, leftButton()));
+        knob.getNotice().getBubble()->mouseDown (
+            mouseEventAt (*knob.getNotice().getBubble(), { 2.0f, 2.0f }, leftButton()));
         EXPECT_EQ (knob.getNotice().getBubble(), nullptr) << way.name << ": a click dismisses it";
         setSlot (4, 0, 3, 0.0f);
         way.act (knob);

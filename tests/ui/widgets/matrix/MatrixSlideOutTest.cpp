@@ -110,7 +110,8 @@ TEST_F (MatrixSlideOutTest, ClicksBetweenTheRowsStayInThePanel)
 
 TEST_F (MatrixSlideOutTest, HoverPulsesExactlyThisEditorsKnobsOfTheDestination)
 {
-    TestKnob cutoff (2, false, false), cutoffToo (1, false, false), resonance (1, false, false), otherCutoff (2, false, false);
+    TestKnob cutoff (2, false, false), cutoffToo (1, false, false), resonance (1, false, false),
+        otherCutoff (2, false, false);
     matrix::wireKnob (cutoff, processor, "filterCutoff", 1);
     matrix::wireKnob (resonance, processor, "filterReso", 14);
     matrix::wireKnob (cutoffToo, processor, "filterCutoff", 1);

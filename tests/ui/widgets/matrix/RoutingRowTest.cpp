@@ -28,13 +28,10 @@ namespace
 class TestRow : public RoutingRow
 {
 public:
-    using RoutingRow::RoutingRow;
     using RoutingRow::createSourceMenu;
+    using RoutingRow::RoutingRow;
 
-    void presentSourceMenu (juce::PopupMenu menu) override
-    {
-        shownMenus.push_back (menu);
-    }
+    void presentSourceMenu (juce::PopupMenu menu) override { shownMenus.push_back (menu); }
 
     /** Runs the action of the shown menu's item with this text. */
     void choose (const juce::String& text)
@@ -84,7 +81,8 @@ struct RoutingRowTest : ::testing::Test
     {
         const juce::String n (slot);
 
-        for (const auto& id : { "mod" + n + "Source", "mod" + n + "Dest", "mod" + n + "Amount", "matrix" + n + "Curve" })
+        for (const auto& id :
+             { "mod" + n + "Source", "mod" + n + "Dest", "mod" + n + "Amount", "matrix" + n + "Curve" })
             parameter (id).setValueNotifyingHost (parameter (id).getDefaultValue());
     }
 
@@ -122,9 +120,11 @@ TEST_F (RoutingRowTest, AFreshSlotOneRowShowsVelocityAndHalfAmount)
     // Dot 10 x 10 at pill (8, 23): centre at row (85, 44).
     EXPECT_TRUE (pixelNear (image.getPixelAt (85, 44), Palette::source.velocity, 8));
     const auto large = renderComponent (row, Palette::bg.ground, 3.0f);
-    EXPECT_GT (pixelsNear (large, { 98 * 3, 30 * 3, 90 * 3, 28 * 3 }, Palette::text.primary, 40), 30) << "VELOCITY in text.primary";
+    EXPECT_GT (pixelsNear (large, { 98 * 3, 30 * 3, 90 * 3, 28 * 3 }, Palette::text.primary, 40), 30)
+        << "VELOCITY in text.primary";
     EXPECT_TRUE (pixelNear (image.getPixelAt (40, 6), Palette::bg.surface)) << "row fill";
-    EXPECT_GT (pixelsNear (large, { 16 * 3, 16 * 3, 44 * 3, 56 * 3 }, Palette::text.secondary, 40), 30) << "slot number 01";
+    EXPECT_GT (pixelsNear (large, { 16 * 3, 16 * 3, 44 * 3, 56 * 3 }, Palette::text.secondary, 40), 30)
+        << "slot number 01";
 }
 
 TEST_F (RoutingRowTest, ThePillFollowsEverySourceIndex)
@@ -137,10 +137,14 @@ TEST_F (RoutingRowTest, ThePillFollowsEverySourceIndex)
     };
 
     const Row rows[] = {
-        { 0, "OFF", Palette::text.tertiary },              { 1, "VELOCITY", Palette::source.velocity },
-        { 2, "KEY", Palette::source.key },                 { 3, "MOD WHEEL", Palette::source.modwheel },
-        { 4, "AFTERTOUCH", Palette::source.aftertouch },   { 5, "LFO 1", Palette::source.lfo1 },
-        { 6, "DCW ENV OSC 1", Palette::source.dcw1 },      { 7, "DCW ENV OSC 2", Palette::source.dcw2 },
+        { 0, "OFF", Palette::text.tertiary },
+        { 1, "VELOCITY", Palette::source.velocity },
+        { 2, "KEY", Palette::source.key },
+        { 3, "MOD WHEEL", Palette::source.modwheel },
+        { 4, "AFTERTOUCH", Palette::source.aftertouch },
+        { 5, "LFO 1", Palette::source.lfo1 },
+        { 6, "DCW ENV OSC 1", Palette::source.dcw1 },
+        { 7, "DCW ENV OSC 2", Palette::source.dcw2 },
     };
 
     TestRow row (processor.apvts, 2);
@@ -192,7 +196,8 @@ TEST_F (RoutingRowTest, ChoosingOffHidesTheBarAndKeepsTheDestination)
     const auto image = renderComponent (row, Palette::bg.ground);
     EXPECT_FALSE (pixelNear (image.getPixelAt (85, 44), Palette::source.velocity, 40)) << "a ring, not a dot";
     const auto large = renderComponent (row, Palette::bg.ground, 3.0f);
-    EXPECT_GT (pixelsNear (large, { 98 * 3, 30 * 3, 90 * 3, 28 * 3 }, Palette::text.tertiary, 40), 30) << "OFF in text.tertiary";
+    EXPECT_GT (pixelsNear (large, { 98 * 3, 30 * 3, 90 * 3, 28 * 3 }, Palette::text.tertiary, 40), 30)
+        << "OFF in text.tertiary";
     EXPECT_EQ (pixelsNear (large, { 98 * 3, 30 * 3, 90 * 3, 28 * 3 }, Palette::text.primary, 12), 0);
 }
 
@@ -280,11 +285,12 @@ TEST_F (RoutingRowTest, HostChangesMoveTheRowOnlyOnTheMessageThread)
     setSlot (3, 2, 1, 0.1f);
     TestRow row (processor.apvts, 3);
 
-    std::thread automation ([this]
-    {
-        set ("mod3Amount", -0.8f);
-        set ("mod3Source", 6.0f);
-    });
+    std::thread automation (
+        [this]
+        {
+            set ("mod3Amount", -0.8f);
+            set ("mod3Source", 6.0f);
+        });
     automation.join();
 
     EXPECT_FLOAT_EQ (findChild<BipolarBar> (row, "amount").getValue(), 0.1f) << "not touched on the host's thread";
@@ -327,11 +333,12 @@ TEST_F (RoutingRowTest, PostedRefreshesRunOnceAndNeverAfterTheRowIsGone)
         int runs = 0;
         auto listener = std::make_unique<RoutingRow::ParamListener> (amount, *row, [&runs] { ++runs; });
 
-        std::thread automation ([&amount, &c]
-        {
-            for (int i = 0; i < c.changes; ++i)
-                amount.setValueNotifyingHost ((float) i / 10.0f + 0.05f);
-        });
+        std::thread automation (
+            [&amount, &c]
+            {
+                for (int i = 0; i < c.changes; ++i)
+                    amount.setValueNotifyingHost ((float) i / 10.0f + 0.05f);
+            });
         automation.join();
         EXPECT_EQ (runs, 0) << c.name;
 
@@ -389,9 +396,21 @@ TEST_F (RoutingRowTest, LayoutAtTheSlideOutsWidthAndBeforeIt)
     };
 
     const Row rows[] = {
-        { 1252, { 72, 16, 132, 56 }, { 212, 16, 176, 56 }, { 396, 22, 692, 44 }, { 1096, 22, 88, 44 }, { 1192, 22, 44, 44 }, 596 },
+        { 1252,
+          { 72, 16, 132, 56 },
+          { 212, 16, 176, 56 },
+          { 396, 22, 692, 44 },
+          { 1096, 22, 88, 44 },
+          { 1192, 22, 44, 44 },
+          596 },
         // Less than 272 left: the bar keeps 272 and overlaps its neighbours equally.
-        { 704, { 72, 16, 132, 56 }, { 212, 16, 176, 56 }, { 332, 22, 272, 44 }, { 548, 22, 88, 44 }, { 644, 22, 44, 44 }, 176 },
+        { 704,
+          { 72, 16, 132, 56 },
+          { 212, 16, 176, 56 },
+          { 332, 22, 272, 44 },
+          { 548, 22, 88, 44 },
+          { 644, 22, 44, 44 },
+          176 },
     };
 
     for (const auto& r : rows)
@@ -470,7 +489,8 @@ namespace
 juce::AudioProcessorValueTreeState::ParameterLayout slotWithoutSourceOrAmount()
 {
     juce::AudioProcessorValueTreeState::ParameterLayout l;
-    l.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "mod1Dest", 1 }, "dest", 0.0f, 22.0f, 1.0f));
+    l.add (
+        std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { "mod1Dest", 1 }, "dest", 0.0f, 22.0f, 1.0f));
     l.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { "matrix1Curve", 1 }, "curve", false));
     return l;
 }

@@ -20,9 +20,9 @@ namespace
 class TestChip : public SourceChip
 {
 public:
-    using SourceChip::SourceChip;
-    using SourceChip::createAssignMenu;
     using SourceChip::assignMenuResultHandler;
+    using SourceChip::createAssignMenu;
+    using SourceChip::SourceChip;
 
     void presentMenu (juce::PopupMenu menu, std::function<void (int)> handler) override
     {
@@ -42,7 +42,8 @@ public:
     juce::DragAndDropContainer* lastContainer = nullptr;
 };
 
-struct DragContainer : juce::Component, juce::DragAndDropContainer {};
+struct DragContainer : juce::Component, juce::DragAndDropContainer
+{};
 
 void clearAllSlots (VorlansAudioProcessor& processor)
 {
@@ -61,9 +62,9 @@ float valueOf (VorlansAudioProcessor& processor, const juce::String& id)
 }
 
 const juce::StringArray lfoMenu {
-    "# Assign LFO",        "101 OSC 1 DCW",     "102 OSC 2 DCW",        "103 OSC 2 detune", "104 OSC 1 level",
-    "105 OSC 2 level",     "106 Filter cutoff", "107 Filter resonance", "108 Filter envelope", "109 Drive",
-    "110 Sub level",       "111 Noise level",   "112 LFO 1 rate",       "113 LFO 1 depth",  "114 Output",
+    "# Assign LFO",    "101 OSC 1 DCW",     "102 OSC 2 DCW",        "103 OSC 2 detune",    "104 OSC 1 level",
+    "105 OSC 2 level", "106 Filter cutoff", "107 Filter resonance", "108 Filter envelope", "109 Drive",
+    "110 Sub level",   "111 Noise level",   "112 LFO 1 rate",       "113 LFO 1 depth",     "114 Output",
 };
 
 struct SourceChipTest : ::testing::Test
@@ -77,7 +78,10 @@ struct SourceChipTest : ::testing::Test
     }
 
     void press (juce::Point<float> at) { chip.mouseDown (mouseEventAt (chip, at, leftButton())); }
-    void dragTo (juce::Point<float> at) { chip.mouseDrag (mouseEventAt (chip, at, leftButton(), 1, juce::Point<float> (20, 22), true)); }
+    void dragTo (juce::Point<float> at)
+    {
+        chip.mouseDrag (mouseEventAt (chip, at, leftButton(), 1, juce::Point<float> (20, 22), true));
+    }
     void release (juce::Point<float> at, bool wasDragged)
     {
         chip.mouseUp (mouseEventAt (chip, at, {}, 1, juce::Point<float> (20, 22), wasDragged));
@@ -221,8 +225,9 @@ TEST_F (SourceChipTest, ReturnAndSpaceOpenTheMenuOtherKeysPassOn)
     };
 
     const Row rows[] = {
-        { juce::KeyPress::returnKey, true }, { juce::KeyPress::spaceKey, true },
-        { juce::KeyPress::escapeKey, false }, { 'a', false }, { juce::KeyPress::tabKey, false },
+        { juce::KeyPress::returnKey, true },  { juce::KeyPress::spaceKey, true },
+        { juce::KeyPress::escapeKey, false }, { 'a', false },
+        { juce::KeyPress::tabKey, false },
     };
 
     for (const auto& row : rows)
@@ -256,7 +261,6 @@ TEST_F (SourceChipTest, HoverAndPressFollowTheMouse)
 
 TEST_F (SourceChipTest, PaintsTheDotTheGripAndTheLabel)
 {
-
     const auto idle = renderComponent (chip, Palette::bg.surface);
     // Dot: 10 x 10 at (8, 17).
     EXPECT_TRUE (pixelNear (idle.getPixelAt (13, 22), Palette::source.lfo1, 8));

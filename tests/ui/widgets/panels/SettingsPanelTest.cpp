@@ -80,7 +80,8 @@ TEST_F (Panel, LaysItsSectionsOutDownTheDesignSize)
 
 TEST_F (Panel, ASmallPanelGivesItsChildrenNoMoreThanIsLeft)
 {
-    for (const auto size : { juce::Point<int> (0, 0), juce::Point<int> (20, 30), juce::Point<int> (100, 200), juce::Point<int> (420, 300) })
+    for (const auto size : { juce::Point<int> (0, 0), juce::Point<int> (20, 30), juce::Point<int> (100, 200),
+                             juce::Point<int> (420, 300) })
     {
         panel.setSize (size.x, size.y);
 
@@ -91,7 +92,8 @@ TEST_F (Panel, ASmallPanelGivesItsChildrenNoMoreThanIsLeft)
 
             if (child != &panel.closeButton)
             {
-                EXPECT_LE (child->getBottom(), juce::jmax (16, size.y - 16)) << child->getTitle() << " at " << size.toString();
+                EXPECT_LE (child->getBottom(), juce::jmax (16, size.y - 16))
+                    << child->getTitle() << " at " << size.toString();
             }
         }
     }
@@ -271,6 +273,7 @@ TEST_F (Panel, PaintsItsGroundStripeEdgeAndSeparators)
     EXPECT_TRUE (pixelNear (image.getPixelAt (1, 300), Palette::accent.modRing));
     EXPECT_TRUE (pixelNear (image.getPixelAt (419, 300), Palette::border.hair));
     EXPECT_TRUE (pixelNear (image.getPixelAt (200, 630), Palette::bg.panel));
-    EXPECT_TRUE (pixelNear (image.getPixelAt (200, 284), Palette::bg.panel.overlaidWith (Palette::border.hair.withAlpha (0.55f))));
+    EXPECT_TRUE (pixelNear (image.getPixelAt (200, 284),
+                            Palette::bg.panel.overlaidWith (Palette::border.hair.withAlpha (0.55f))));
     EXPECT_TRUE (pixelNear (image.getPixelAt (200, 285), Palette::bg.panel));
 }
