@@ -34,29 +34,11 @@ set(checked [=[
                 size -= privateDataSize + jucePrivDataIdentifierSize + sizeof (uint64);
 ]=])
 
-string(FIND "${wrapper}" "${unchecked}" found)
-if(found EQUAL -1)
-    message(FATAL_ERROR "${VORLANS_VST3_WRAPPER} is not the JUCE 7.0.5 wrapper that cmake/Vst3Wrapper.cmake patches")
-endif()
-
-string(REPLACE "${unchecked}" "${checked}" wrapper "${wrapper}")
+include(${CMAKE_CURRENT_LIST_DIR}/JucePatch.cmake)
+vorlans_patch_text(wrapper ${VORLANS_VST3_WRAPPER} "${unchecked}" "${checked}")
 string(REGEX REPLACE "#include \"\\.\\./utility/([^\"]+)\"" "#include <juce_audio_plugin_client/utility/\\1>" wrapper "${wrapper}")
 
-# Written only when it changes, so a new configure does not rebuild the module.
-set(written "")
-if(EXISTS ${VORLANS_VST3_PATCHED})
-    file(READ ${VORLANS_VST3_PATCHED} written)
-endif()
-if(NOT written STREQUAL wrapper)
-    file(WRITE ${VORLANS_VST3_PATCHED} "${wrapper}")
-endif()
+vorlans_write_if_changed(${VORLANS_VST3_PATCHED} "${wrapper}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VORLANS_VST3_WRAPPER} ${CMAKE_CURRENT_LIST_FILE})
 
-get_target_property(sources juce_audio_plugin_client_VST3 INTERFACE_SOURCES)
-list(FIND sources ${VORLANS_VST3_CLIENT} position)
-if(position EQUAL -1)
-    message(FATAL_ERROR "JUCE's VST3 wrapper target does not compile ${VORLANS_VST3_CLIENT}")
-endif()
-list(REMOVE_AT sources ${position})
-list(INSERT sources ${position} ${VORLANS_VST3_PATCHED})
-set_target_properties(juce_audio_plugin_client_VST3 PROPERTIES INTERFACE_SOURCES "${sources}")
+vorlans_compile_patched(juce_audio_plugin_client_VST3 ${VORLANS_VST3_CLIENT} ${VORLANS_VST3_PATCHED})

@@ -1,32 +1,32 @@
 #include "ui/wiring/FrameClock.h"
 
+#include <algorithm>
+
 namespace vorlans::ui
 {
 namespace
 {
-// A client is run when the frame is within half a base frame of its due time, so a vertical
-// blank or timer that comes a little early does not push it to the frame after.
+// A client is run when the frame is within half a base frame of its due time, so a timer that
+// comes a little early does not push it to the frame after.
 constexpr double slackMs = 500.0 / FrameClock::baseHz;
 } // namespace
 
 FrameClock::FrameClock (juce::Component& ownerToFollow)
     : owner (ownerToFollow)
 {
-    owner.addComponentListener (this);
-    followWindow();
+    startTimerHz (baseHz);
 }
 
 FrameClock::~FrameClock()
 {
     stopTimer();
-    vblank.reset();
-    owner.removeComponentListener (this);
 }
 
 void FrameClock::add (int hz, std::function<void()> client)
 {
     const auto rate = juce::jlimit (1, baseHz, hz);
     clients.push_back ({ 1000.0 / rate, 0.0, false, std::move (client) });
+    startTimerHz (baseHz);
 }
 
 void FrameClock::tick (double nowMs)
@@ -53,32 +53,21 @@ void FrameClock::tick (double nowMs)
     }
 }
 
-void FrameClock::componentParentHierarchyChanged (juce::Component&)
-{
-    followWindow();
-}
-
 void FrameClock::timerCallback()
 {
-    tick (juce::Time::getMillisecondCounterHiRes());
-}
+    const auto nowMs = juce::Time::getMillisecondCounterHiRes();
+    tick (nowMs);
 
-void FrameClock::followWindow()
-{
-    if (owner.getPeer() != nullptr)
-    {
-        stopTimer();
+    // Paints what the clients repainted in this wake, not in one of the window's own.
+    if (auto* peer = owner.getPeer())
+        peer->performAnyPendingRepaintsNow();
 
-        if (vblank == nullptr)
-            vblank = std::make_unique<juce::VBlankAttachment> (&owner, [this]
-                                                               { tick (juce::Time::getMillisecondCounterHiRes()); });
+    // Sleeps until the next client is due, so clients due at the same time share one wake.
+    auto nextMs = nowMs + 1000.0;
 
-        return;
-    }
+    for (const auto& client : clients)
+        nextMs = std::min (nextMs, client.dueMs);
 
-    vblank.reset();
-
-    if (! isTimerRunning())
-        startTimerHz (baseHz);
+    startTimer (juce::jmax (1, juce::roundToInt (nextMs - nowMs)));
 }
 } // namespace vorlans::ui

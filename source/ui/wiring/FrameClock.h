@@ -11,12 +11,11 @@ namespace vorlans::ui
     of baseHz (30 every second frame, 20 every third, 15 every fourth, 12 every fifth), and
     clients due at the same time run in the same wake.
 
-    While its owner is shown in a window, the clock rides that window's vertical blank,
-    which wakes the message thread anyway and paints what the clients repainted right
-    after them; so the clock adds no wake of its own. While the owner has no window (not
-    yet shown, or rendered off screen), a timer of its own at baseHz drives it. Message
-    thread only. */
-class FrameClock : private juce::ComponentListener, private juce::Timer
+    A timer of its own drives it, set each time for the next client due, so the clock wakes
+    only when a client runs. While its owner is shown in a window, the clock paints what the
+    clients repainted right after them, in the same wake; the window's own frame timer
+    sleeps while nothing else is to be painted. Message thread only. */
+class FrameClock : private juce::Timer
 {
 public:
     static constexpr int baseHz = 60;
@@ -32,8 +31,8 @@ public:
         runs the clients that are due, each at most once. */
     void tick (double nowMs);
 
-    /** True while the window's vertical blank drives the clock, false while its own timer does. */
-    bool isOnWindow() const noexcept { return vblank != nullptr; }
+    /** True while the owner is shown in a window, whose repaints the clock paints. */
+    bool isOnWindow() const { return owner.getPeer() != nullptr; }
 
 private:
     struct Client
@@ -44,13 +43,10 @@ private:
         std::function<void()> run;
     };
 
-    void componentParentHierarchyChanged (juce::Component&) override;
     void timerCallback() override;
-    void followWindow();
 
     juce::Component& owner;
     std::vector<Client> clients;
-    std::unique_ptr<juce::VBlankAttachment> vblank;
 
     JUCE_DECLARE_NON_COPYABLE (FrameClock)
 };

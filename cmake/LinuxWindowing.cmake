@@ -1,0 +1,121 @@
+# JUCE's X11 window, compiled from a patched copy of juce_gui_basics in the build folder.
+#
+# JUCE 7.0.5's Linux window runs its frame timer at the display's rate (100 Hz where the X
+# server reports none) for as long as the window exists, whether or not anything is to be
+# painted or listens to the vertical blank, so an open editor that nobody touches wakes the
+# message thread 100 times a second. The copy lets the timer sleep: a repaint or a new
+# vertical blank listener starts it, and a frame with neither pending repaints nor listeners
+# stops it. It also restarts the timer on a bounds change only when its rate changes (the
+# check compared milliseconds with hertz). Nothing else changes.
+#
+# The copies are made from the installed JUCE when the build is configured. The module's
+# relative includes become module includes, so it compiles from the build folder.
+# Configuring stops when the lines to patch are not found.
+
+get_target_property(VORLANS_GUI_MODULES juce::juce_gui_basics INTERFACE_JUCE_MODULE_PATH)
+set(VORLANS_GUI_MODULE ${VORLANS_GUI_MODULES}/juce_gui_basics)
+set(VORLANS_GUI_PATCHED ${CMAKE_CURRENT_BINARY_DIR}/juce_gui_basics_patched)
+
+include(${CMAKE_CURRENT_LIST_DIR}/JucePatch.cmake)
+
+set(windowing_file ${VORLANS_GUI_MODULE}/native/juce_linux_Windowing.cpp)
+file(READ ${windowing_file} windowing)
+
+vorlans_patch_text(windowing ${windowing_file} [=[
+        if (repainter != nullptr)
+            repainter->repaint (area.getIntersection (bounds.withZeroOrigin()));
+    }
+]=] [=[
+        if (repainter != nullptr)
+            repainter->repaint (area.getIntersection (bounds.withZeroOrigin()));
+
+        // Patched at build time (cmake/LinuxWindowing.cmake): the frame timer sleeps while
+        // nothing is to be painted.
+        if (! vBlankManager.isTimerRunning())
+            updateVBlankTimer();
+    }
+]=])
+
+vorlans_patch_text(windowing ${windowing_file} [=[
+    void performAnyPendingRepaintsNow() override
+    {
+        if (repainter != nullptr)
+            repainter->performAnyPendingRepaintsNow();
+    }
+]=] [=[
+    void performAnyPendingRepaintsNow() override
+    {
+        if (repainter != nullptr)
+            repainter->performAnyPendingRepaintsNow();
+
+        // Patched at build time: what is painted now needs no frame.
+        stopFrameTimerIfIdle();
+    }
+]=])
+
+vorlans_patch_text(windowing ${windowing_file} [=[
+        void repaint (Rectangle<int> area)
+        {
+            regionsNeedingRepaint.add (area * peer.currentScaleFactor);
+        }
+]=] [=[
+        void repaint (Rectangle<int> area)
+        {
+            regionsNeedingRepaint.add (area * peer.currentScaleFactor);
+        }
+
+        bool isRepaintPending() const  { return ! regionsNeedingRepaint.isEmpty(); }
+]=])
+
+vorlans_patch_text(windowing ${windowing_file} [=[
+        if (repainter != nullptr)
+            repainter->dispatchDeferredRepaints();
+    }
+]=] [=[
+        if (repainter != nullptr)
+            repainter->dispatchDeferredRepaints();
+
+        stopFrameTimerIfIdle();
+    }
+
+    // Patched at build time: with nothing left to paint and nobody listening, the timer
+    // sleeps until the next repaint or listener.
+    void stopFrameTimerIfIdle()
+    {
+        if (vBlankListeners.isEmpty() && (repainter == nullptr || ! repainter->isRepaintPending()))
+            vBlankManager.stopTimer();
+    }
+]=])
+
+vorlans_patch_text(windowing ${windowing_file} [=[
+            if (vBlankManager.getTimerInterval() != frequencyToUse)
+]=] [=[
+            if (vBlankManager.getTimerInterval() != 1000 / frequencyToUse)
+]=])
+
+set(attachment_file ${VORLANS_GUI_MODULE}/windows/juce_VBlankAttachement.cpp)
+file(READ ${attachment_file} attachment)
+
+vorlans_patch_text(attachment ${attachment_file} [=[
+            peer->addVBlankListener (this);
+]=] [=[
+            peer->addVBlankListener (this);
+
+            // Patched at build time: wakes a window whose frame timer sleeps.
+            peer->repaint ({});
+]=])
+
+set(module_file ${VORLANS_GUI_MODULE}/juce_gui_basics.cpp)
+file(READ ${module_file} module)
+vorlans_patch_text(module ${module_file} [=[#include "windows/juce_VBlankAttachement.cpp"]=] [=[#include "juce_VBlankAttachement.cpp"]=])
+vorlans_patch_text(module ${module_file} [=[#include "native/juce_linux_Windowing.cpp"]=] [=[#include "juce_linux_Windowing.cpp"]=])
+string(REGEX REPLACE "#include \"([a-z][^\"]*/[^\"]+|juce_gui_basics\\.h)\"" "#include <juce_gui_basics/\\1>" module "${module}")
+
+vorlans_write_if_changed(${VORLANS_GUI_PATCHED}/juce_gui_basics.cpp "${module}")
+vorlans_write_if_changed(${VORLANS_GUI_PATCHED}/juce_linux_Windowing.cpp "${windowing}")
+vorlans_write_if_changed(${VORLANS_GUI_PATCHED}/juce_VBlankAttachement.cpp "${attachment}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    ${module_file} ${windowing_file} ${attachment_file} ${CMAKE_CURRENT_LIST_FILE})
+
+vorlans_compile_patched(juce_gui_basics ${module_file} ${VORLANS_GUI_PATCHED}/juce_gui_basics.cpp)
+set_source_files_properties(${VORLANS_GUI_PATCHED}/juce_gui_basics.cpp PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
