@@ -5,8 +5,12 @@
 # painted or listens to the vertical blank, so an open editor that nobody touches wakes the
 # message thread 100 times a second. The copy lets the timer sleep: a repaint or a new
 # vertical blank listener starts it, and a frame with neither pending repaints nor listeners
-# stops it. It also restarts the timer on a bounds change only when its rate changes (the
-# check compared milliseconds with hertz). Nothing else changes.
+# stops it. A frame's images are sent to the server as soon as they are drawn, and a frame
+# first collects the server's word that the last one is done (which may sit in Xlib's queue,
+# where the event loop does not look), so it does not find the last frame still pending and
+# leave its painting to the frame timer.
+# It also restarts the timer on a bounds change only when its rate changes (the check
+# compared milliseconds with hertz). Nothing else changes.
 #
 # The copies are made from the installed JUCE when the build is configured. The module's
 # relative includes become module includes, so it compiles from the build folder.
@@ -85,6 +89,37 @@ vorlans_patch_text(windowing ${windowing_file} [=[
         if (vBlankListeners.isEmpty() && (repainter == nullptr || ! repainter->isRepaintPending()))
             vBlankManager.stopTimer();
     }
+]=])
+
+vorlans_patch_text(windowing ${windowing_file} [=[
+        void performAnyPendingRepaintsNow()
+        {
+            if (XWindowSystem::getInstance()->getNumPaintsPendingForWindow (peer.windowH) > 0)
+                return;
+]=] [=[
+        void performAnyPendingRepaintsNow()
+        {
+            // Patched at build time: the last frame's completion may wait in Xlib's queue, read
+            // there by another request, where the event loop does not see it.
+            XWindowSystem::getInstance()->processPendingPaintsForWindow (peer.windowH);
+
+            if (XWindowSystem::getInstance()->getNumPaintsPendingForWindow (peer.windowH) > 0)
+                return;
+]=])
+
+vorlans_patch_text(windowing ${windowing_file} [=[
+                for (auto& i : originalRepaintRegion)
+                   XWindowSystem::getInstance()->blitToWindow (peer.windowH, image, i, totalArea);
+            }
+]=] [=[
+                for (auto& i : originalRepaintRegion)
+                   XWindowSystem::getInstance()->blitToWindow (peer.windowH, image, i, totalArea);
+
+                // Patched at build time: sent now, so the server's completion arrives before
+                // the next frame instead of waiting in the output buffer for the frame timer.
+                XWindowSystemUtilities::ScopedXLock xLock;
+                X11Symbols::getInstance()->xFlush (XWindowSystem::getInstance()->getDisplay());
+            }
 ]=])
 
 vorlans_patch_text(windowing ${windowing_file} [=[

@@ -1,6 +1,7 @@
 #include "ui/wiring/FrameClock.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace vorlans::ui
 {
@@ -29,8 +30,11 @@ void FrameClock::add (int hz, std::function<void()> client)
     startTimerHz (baseHz);
 }
 
-void FrameClock::tick (double nowMs)
+void FrameClock::tick (double nowMs, bool shareWakes)
 {
+    const auto isDue = [nowMs] (const Client& client) { return ! client.started || nowMs + slackMs >= client.dueMs; };
+    const auto anyDue = shareWakes && std::any_of (clients.begin(), clients.end(), isDue);
+
     for (auto& client : clients)
     {
         if (! client.started)
@@ -39,7 +43,9 @@ void FrameClock::tick (double nowMs)
             client.dueMs = nowMs;
         }
 
-        if (nowMs + slackMs < client.dueMs)
+        const auto ridesAlong = anyDue && nowMs + slackMs + client.periodMs / 3.0 >= client.dueMs;
+
+        if (nowMs + slackMs < client.dueMs && ! ridesAlong)
             continue;
 
         // On the schedule, so the rate holds on average whatever the frames' jitter; after a
@@ -53,21 +59,27 @@ void FrameClock::tick (double nowMs)
     }
 }
 
+double FrameClock::nextDueMs() const
+{
+    auto nextMs = std::numeric_limits<double>::max();
+
+    for (const auto& client : clients)
+        nextMs = std::min (nextMs, client.dueMs);
+
+    return nextMs;
+}
+
 void FrameClock::timerCallback()
 {
     const auto nowMs = juce::Time::getMillisecondCounterHiRes();
-    tick (nowMs);
+    tick (nowMs, true);
 
     // Paints what the clients repainted in this wake, not in one of the window's own.
     if (auto* peer = owner.getPeer())
         peer->performAnyPendingRepaintsNow();
 
     // Sleeps until the next client is due, so clients due at the same time share one wake.
-    auto nextMs = nowMs + 1000.0;
-
-    for (const auto& client : clients)
-        nextMs = std::min (nextMs, client.dueMs);
-
+    const auto nextMs = std::min (nextDueMs(), nowMs + 1000.0);
     startTimer (juce::jmax (1, juce::roundToInt (nextMs - nowMs)));
 }
 } // namespace vorlans::ui

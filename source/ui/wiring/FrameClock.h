@@ -12,9 +12,9 @@ namespace vorlans::ui
     clients due at the same time run in the same wake.
 
     A timer of its own drives it, set each time for the next client due, so the clock wakes
-    only when a client runs. While its owner is shown in a window, the clock paints what the
-    clients repainted right after them, in the same wake; the window's own frame timer
-    sleeps while nothing else is to be painted. Message thread only. */
+    only when a client runs, and clients share the wakes they can. While its owner is shown in a window, the clock
+   paints what the clients repainted right after them, in the same wake; the window's own frame timer sleeps while
+   nothing else is to be painted. Message thread only. */
 class FrameClock : private juce::Timer
 {
 public:
@@ -28,8 +28,14 @@ public:
     void add (int hz, std::function<void()> client);
 
     /** One frame at this time in milliseconds (juce::Time::getMillisecondCounterHiRes):
-        runs the clients that are due, each at most once. */
-    void tick (double nowMs);
+        runs the clients that are due, each at most once. With shareWakes, a client due
+        within a third of its period runs early when another one is due, so clients at
+        rates that are not divisions of one another (20 and 30 Hz) share wakes instead of
+        each waking the thread; each keeps its rate on average. */
+    void tick (double nowMs, bool shareWakes = false);
+
+    /** When the next client is due, in the same milliseconds. */
+    double nextDueMs() const;
 
     /** True while the owner is shown in a window, whose repaints the clock paints. */
     bool isOnWindow() const { return owner.getPeer() != nullptr; }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 
 using vorlans::ui::FrameClock;
 
@@ -76,4 +77,32 @@ TEST (FrameClock, WithoutAWindowItsOwnTimerDrivesTheClients)
 
     EXPECT_TRUE (ProcessorHarness::pumpUntil ([&] { return clients.runs[2] >= 3; })) << "the 20 Hz client ran";
     EXPECT_GE (clients.runs[0], clients.runs[2]) << "the base rate runs at least as often";
+}
+
+TEST (FrameClock, ClientsAtUnrelatedRatesShareTheClocksOwnWakes)
+{
+    // The editor's 20 Hz refresh beside its 30 Hz parts: woken only when a client is due, the
+    // clock runs both on 30 wakes a second instead of 40, and each keeps its rate.
+    for (const auto shareWakes : { false, true })
+    {
+        juce::Component owner;
+        FrameClock clock { owner };
+        int refreshes = 0, steps = 0, wakes = 0;
+        clock.add (20, [&] { ++refreshes; });
+        clock.add (30, [&] { ++steps; });
+
+        clock.tick (0.0, shareWakes);
+
+        // Each wake comes when the timer set for the next client due would fire: at a whole
+        // millisecond, up to one late.
+        for (double nowMs = 0.0; nowMs < 9990.0; ++wakes)
+        {
+            nowMs = std::ceil (clock.nextDueMs()) + (wakes % 3 == 0 ? 1.0 : 0.0);
+            clock.tick (nowMs, shareWakes);
+        }
+
+        EXPECT_NEAR (refreshes, 200, 1) << "shared: " << shareWakes;
+        EXPECT_NEAR (steps, 300, 1) << "shared: " << shareWakes;
+        EXPECT_NEAR (wakes, shareWakes ? 300 : 400, 2) << "shared: " << shareWakes;
+    }
 }
