@@ -3,8 +3,9 @@
 # JUCE 7.0.5 runs every timer on its own schedule: timers at unrelated intervals (the
 # editor's frames, the pointer poll, the tooltip's poll, the caret) each wake the timer
 # thread and then the message thread at their own moments. The copy lets a timer due within
-# a third of its interval run in a wake that another timer's callback brings, keeping its
-# schedule, so such timers share wakes and each keeps its rate on average. It also signals
+# a third of its interval (at most 50 ms, so a long one-shot such as a notice's is not cut
+# short) run in a wake that another timer's callback brings, keeping its schedule, so such
+# timers share wakes and each keeps its rate on average. It also signals
 # the timer thread after releasing the timers' lock rather than before, so the woken thread
 # does not at once block on it. Nothing else changes.
 #
@@ -63,8 +64,8 @@ vorlans_patch_text(timer ${timer_file} [=[
         {
             const LockType::ScopedLockType sl (lock);
 
-            // Patched at build time (cmake/Timers.cmake): timers due within a third of their
-            // interval run in this wake too, and keep their schedule.
+            // Patched at build time (cmake/Timers.cmake): timers nearly due run in this wake
+            // too, and keep their schedule.
             if (! timers.empty() && timers.front().countdownMs <= 0)
                 bringForwardTimersNearlyDue();
 
@@ -99,15 +100,15 @@ vorlans_patch_text(timer ${timer_file} [=[
         callbackArrived.signal();
     }
 
-    // Patched at build time: marks the timers due within a third of their interval as due
-    // now, remembering how early, and puts the queue back in order.
+    // Patched at build time: marks the timers due within a third of their interval, and
+    // within 50 ms, as due now, remembering how early, and puts the queue back in order.
     void bringForwardTimersNearlyDue()
     {
         auto moved = false;
 
         for (auto& t : timers)
         {
-            if (t.countdownMs > 0 && t.countdownMs <= t.timer->timerPeriodMs / 3)
+            if (t.countdownMs > 0 && t.countdownMs <= jmin (t.timer->timerPeriodMs / 3, 50))
             {
                 t.earlyMs = t.countdownMs;
                 t.countdownMs = 0;

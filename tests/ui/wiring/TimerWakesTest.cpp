@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
-// The build patches JUCE's timers so that a timer due within a third of its interval runs in
-// a wake another timer brings, keeping its schedule. These tests drive real juce::Timers
+// The build patches JUCE's timers so that a timer due within a third of its interval (and
+// within 50 ms) runs in a wake another timer brings, keeping its schedule. These tests drive real juce::Timers
 // through the message loop, as the editor's clock, the pointer poll and the tooltip run.
 namespace
 {
@@ -75,23 +77,31 @@ TEST (TimerWakes, TimersAtUnrelatedIntervalsShareWakes)
     EXPECT_GE (shared * 10, tooltipRuns * 6) << shared << " of " << tooltipRuns << " ran in the poll's wake";
 }
 
-TEST (TimerWakes, ATimerRunEarlyKeepsItsRateAndIsNeverMoreThanAThirdEarly)
+TEST (TimerWakes, ATimerRunEarlyKeepsItsRateAndIsAtMostAThirdOfItsIntervalOr50MsEarly)
 {
-    const auto log = runTimers ({ 100, 123 }, 3000);
+    // Beside the pointer poll, the tooltip's poll and a long timer such as a notice's.
+    constexpr std::array<int, 3> intervals { 100, 123, 600 };
+    const auto log = runTimers ({ intervals[0], intervals[1], intervals[2] }, 3000);
 
-    std::vector<double> tooltip;
+    for (int timer = 1; timer < (int) intervals.size(); ++timer)
+    {
+        const auto intervalMs = (double) intervals[(size_t) timer];
+        std::vector<double> runs;
 
-    for (const auto& callback : log)
-        if (callback.timer == 1)
-            tooltip.push_back (callback.ms);
+        for (const auto& callback : log)
+            if (callback.timer == timer)
+                runs.push_back (callback.ms);
 
-    ASSERT_GE (tooltip.size(), 10u);
+        ASSERT_GE (runs.size(), 3u) << intervalMs << " ms";
 
-    // A late timer does not catch up, so load only lowers the count; running early never
-    // raises it above the interval's.
-    const auto spanMs = tooltip.back() - tooltip.front();
-    EXPECT_LE ((double) tooltip.size() - 1.0, spanMs / 123.0 + 1.0);
+        // A late timer does not catch up, so load only lowers the count; running early never
+        // raises it above the interval's.
+        EXPECT_LE ((double) runs.size() - 1.0, (runs.back() - runs.front()) / intervalMs + 1.0) << intervalMs << " ms";
 
-    for (size_t i = 1; i < tooltip.size(); ++i)
-        EXPECT_GE (tooltip[i] - tooltip[i - 1], 123.0 * 2.0 / 3.0 - 2.0) << "callback " << i;
+        // Early by at most the bound, then on its schedule again.
+        const auto earliest = intervalMs - std::min (intervalMs / 3.0, 50.0) - 2.0;
+
+        for (size_t i = 1; i < runs.size(); ++i)
+            EXPECT_GE (runs[i] - runs[i - 1], earliest) << intervalMs << " ms, callback " << i;
+    }
 }
