@@ -16,14 +16,8 @@
 # relative includes become module includes, so it compiles from the build folder.
 # Configuring stops when the lines to patch are not found.
 
-get_target_property(VORLANS_GUI_MODULES juce::juce_gui_basics INTERFACE_JUCE_MODULE_PATH)
-set(VORLANS_GUI_MODULE ${VORLANS_GUI_MODULES}/juce_gui_basics)
-set(VORLANS_GUI_PATCHED ${CMAKE_CURRENT_BINARY_DIR}/juce_gui_basics_patched)
-
 include(${CMAKE_CURRENT_LIST_DIR}/JucePatch.cmake)
-
-set(windowing_file ${VORLANS_GUI_MODULE}/native/juce_linux_Windowing.cpp)
-file(READ ${windowing_file} windowing)
+vorlans_read_module_file(windowing juce_gui_basics native/juce_linux_Windowing.cpp)
 
 vorlans_patch_text(windowing ${windowing_file} [=[
         if (repainter != nullptr)
@@ -128,8 +122,7 @@ vorlans_patch_text(windowing ${windowing_file} [=[
             if (vBlankManager.getTimerInterval() != 1000 / frequencyToUse)
 ]=])
 
-set(attachment_file ${VORLANS_GUI_MODULE}/windows/juce_VBlankAttachement.cpp)
-file(READ ${attachment_file} attachment)
+vorlans_read_module_file(attachment juce_gui_basics windows/juce_VBlankAttachement.cpp)
 
 vorlans_patch_text(attachment ${attachment_file} [=[
             peer->addVBlankListener (this);
@@ -140,17 +133,6 @@ vorlans_patch_text(attachment ${attachment_file} [=[
             peer->repaint ({});
 ]=])
 
-set(module_file ${VORLANS_GUI_MODULE}/juce_gui_basics.cpp)
-file(READ ${module_file} module)
-vorlans_patch_text(module ${module_file} [=[#include "windows/juce_VBlankAttachement.cpp"]=] [=[#include "juce_VBlankAttachement.cpp"]=])
-vorlans_patch_text(module ${module_file} [=[#include "native/juce_linux_Windowing.cpp"]=] [=[#include "juce_linux_Windowing.cpp"]=])
-string(REGEX REPLACE "#include \"([a-z][^\"]*/[^\"]+|juce_gui_basics\\.h)\"" "#include <juce_gui_basics/\\1>" module "${module}")
-
-vorlans_write_if_changed(${VORLANS_GUI_PATCHED}/juce_gui_basics.cpp "${module}")
-vorlans_write_if_changed(${VORLANS_GUI_PATCHED}/juce_linux_Windowing.cpp "${windowing}")
-vorlans_write_if_changed(${VORLANS_GUI_PATCHED}/juce_VBlankAttachement.cpp "${attachment}")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-    ${module_file} ${windowing_file} ${attachment_file} ${CMAKE_CURRENT_LIST_FILE})
-
-vorlans_compile_patched(juce_gui_basics ${module_file} ${VORLANS_GUI_PATCHED}/juce_gui_basics.cpp)
-set_source_files_properties(${VORLANS_GUI_PATCHED}/juce_gui_basics.cpp PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+vorlans_compile_patched_module(juce_gui_basics
+    native/juce_linux_Windowing.cpp windowing
+    windows/juce_VBlankAttachement.cpp attachment)

@@ -13,14 +13,8 @@
 # relative includes become module includes, so it compiles from the build folder.
 # Configuring stops when the lines to patch are not found.
 
-get_target_property(VORLANS_EVENTS_MODULES juce::juce_events INTERFACE_JUCE_MODULE_PATH)
-set(VORLANS_EVENTS_MODULE ${VORLANS_EVENTS_MODULES}/juce_events)
-set(VORLANS_EVENTS_PATCHED ${CMAKE_CURRENT_BINARY_DIR}/juce_events_patched)
-
 include(${CMAKE_CURRENT_LIST_DIR}/JucePatch.cmake)
-
-set(timer_file ${VORLANS_EVENTS_MODULE}/timers/juce_Timer.cpp)
-file(READ ${timer_file} timer)
+vorlans_read_module_file(timer juce_events timers/juce_Timer.cpp)
 
 vorlans_patch_text(timer ${timer_file} [=[
     void callTimers()
@@ -165,14 +159,4 @@ vorlans_patch_text(timer ${timer_file} [=[
             timers[pos].countdownMs = newCountdown;
 ]=])
 
-set(events_file ${VORLANS_EVENTS_MODULE}/juce_events.cpp)
-file(READ ${events_file} events)
-vorlans_patch_text(events ${events_file} [=[#include "timers/juce_Timer.cpp"]=] [=[#include "juce_Timer.cpp"]=])
-string(REGEX REPLACE "#include \"([a-z][^\"]*/[^\"]+|juce_events\\.h)\"" "#include <juce_events/\\1>" events "${events}")
-
-vorlans_write_if_changed(${VORLANS_EVENTS_PATCHED}/juce_events.cpp "${events}")
-vorlans_write_if_changed(${VORLANS_EVENTS_PATCHED}/juce_Timer.cpp "${timer}")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${events_file} ${timer_file} ${CMAKE_CURRENT_LIST_FILE})
-
-vorlans_compile_patched(juce_events ${events_file} ${VORLANS_EVENTS_PATCHED}/juce_events.cpp)
-set_source_files_properties(${VORLANS_EVENTS_PATCHED}/juce_events.cpp PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+vorlans_compile_patched_module(juce_events timers/juce_Timer.cpp timer)
