@@ -1,4 +1,4 @@
-# Helpers for compiling a JUCE source from a patched copy in the build folder.
+# Functions for compiling a JUCE source from a patched copy in the build folder.
 
 # vorlans_patch_text(VARIABLE FILE FROM TO): replaces the exact text FROM with TO in VARIABLE,
 # which holds FILE; stops configuring when FROM is not there, so another JUCE is noticed, not
@@ -54,7 +54,7 @@ function(vorlans_compile_patched_module module)
     get_target_property(modules juce::${module} INTERFACE_JUCE_MODULE_PATH)
     set(module_file ${modules}/${module}/${module}.cpp)
     set(patched ${CMAKE_CURRENT_BINARY_DIR}/${module}_patched)
-    set(depends ${module_file} ${CMAKE_CURRENT_LIST_FILE} ${CMAKE_CURRENT_FUNCTION_LIST_FILE})
+    set(depends ${module_file})
     file(READ ${module_file} text)
 
     set(pairs ${ARGN})

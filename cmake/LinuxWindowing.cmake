@@ -8,9 +8,8 @@
 # stops it. A frame's images are sent to the server as soon as they are drawn, and a frame
 # first collects the server's word that the last one is done (which may sit in Xlib's queue,
 # where the event loop does not look), so it does not find the last frame still pending and
-# leave its painting to the frame timer.
-# It also restarts the timer on a bounds change only when its rate changes (the check
-# compared milliseconds with hertz). Nothing else changes.
+# leave its painting to the frame timer. It also restarts the timer on a bounds change only
+# when its rate changes (the check compared milliseconds with hertz). Nothing else changes.
 #
 # The copies are made from the installed JUCE when the build is configured. The module's
 # relative includes become module includes, so it compiles from the build folder.

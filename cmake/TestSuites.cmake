@@ -3,18 +3,12 @@
 #   TEST_EXECUTABLE  the test program
 #   CTEST_FILE       the file to write
 #   WORKING_DIR      where the tests run
-#   EXCLUDED         gtest patterns of tests left out, separated by ':' (may be empty)
 #   TIMEOUT          seconds per suite
 
 execute_process(COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
     OUTPUT_VARIABLE listing RESULT_VARIABLE result TIMEOUT 60)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "${TEST_EXECUTABLE} --gtest_list_tests failed: ${result}")
-endif()
-
-set(negative "")
-if(EXCLUDED)
-    set(negative ":-${EXCLUDED}")
 endif()
 
 set(content "")
@@ -28,7 +22,7 @@ foreach(line IN LISTS lines)
     endif()
     if(NOT suite MATCHES "^DISABLED_")
         string(APPEND content
-            "add_test([=[${suite}]=] [=[${TEST_EXECUTABLE}]=] [=[--gtest_filter=${suite}.*${negative}]=])\n"
+            "add_test([=[${suite}]=] [=[${TEST_EXECUTABLE}]=] [=[--gtest_filter=${suite}.*]=])\n"
             "set_tests_properties([=[${suite}]=] PROPERTIES WORKING_DIRECTORY [=[${WORKING_DIR}]=] TIMEOUT ${TIMEOUT})\n")
     endif()
 endforeach()

@@ -51,10 +51,8 @@ endif()
 
 # One CTest test per test. A process's start (and under the sanitizers its leak check at exit)
 # costs more than most tests do: in CI (-DVORLANS_TESTS_PER_SUITE=ON) each test suite runs in a
-# process of its own, with the tests that VORLANS_TESTS_EXCLUDED names (gtest patterns joined
-# by ':') left out.
+# process of its own.
 option(VORLANS_TESTS_PER_SUITE "Run the unit tests one process per test suite" OFF)
-set(VORLANS_TESTS_EXCLUDED "" CACHE STRING "Unit tests left out of the per-suite run, as gtest patterns joined by ':'")
 if(VORLANS_TESTS_PER_SUITE)
     set(suites_file ${CMAKE_CURRENT_BINARY_DIR}/VorlansTests_suites.cmake)
     add_custom_command(TARGET VorlansTests POST_BUILD
@@ -62,7 +60,6 @@ if(VORLANS_TESTS_PER_SUITE)
             -D TEST_EXECUTABLE=$<TARGET_FILE:VorlansTests>
             -D CTEST_FILE=${suites_file}
             -D WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}
-            -D EXCLUDED=${VORLANS_TESTS_EXCLUDED}
             -D TIMEOUT=600
             -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/TestSuites.cmake
         VERBATIM)

@@ -13,10 +13,10 @@
 
 get_target_property(VORLANS_JUCE_MODULES juce::juce_audio_plugin_client INTERFACE_JUCE_MODULE_PATH)
 set(VORLANS_VST3_CLIENT ${VORLANS_JUCE_MODULES}/juce_audio_plugin_client/juce_audio_plugin_client_VST3.cpp)
-set(VORLANS_VST3_WRAPPER ${VORLANS_JUCE_MODULES}/juce_audio_plugin_client/VST3/juce_VST3_Wrapper.cpp)
 set(VORLANS_VST3_PATCHED ${CMAKE_CURRENT_BINARY_DIR}/juce_vst3_wrapper/juce_audio_plugin_client_VST3.cpp)
 
-file(READ ${VORLANS_VST3_WRAPPER} wrapper)
+include(${CMAKE_CURRENT_LIST_DIR}/JucePatch.cmake)
+vorlans_read_module_file(wrapper juce_audio_plugin_client VST3/juce_VST3_Wrapper.cpp)
 
 set(unchecked [=[
                 privateDataSize = ByteOrder::swapIfBigEndian (privateDataSize);
@@ -34,11 +34,10 @@ set(checked [=[
                 size -= privateDataSize + jucePrivDataIdentifierSize + sizeof (uint64);
 ]=])
 
-include(${CMAKE_CURRENT_LIST_DIR}/JucePatch.cmake)
-vorlans_patch_text(wrapper ${VORLANS_VST3_WRAPPER} "${unchecked}" "${checked}")
+vorlans_patch_text(wrapper ${wrapper_file} "${unchecked}" "${checked}")
 string(REGEX REPLACE "#include \"\\.\\./utility/([^\"]+)\"" "#include <juce_audio_plugin_client/utility/\\1>" wrapper "${wrapper}")
 
 vorlans_write_if_changed(${VORLANS_VST3_PATCHED} "${wrapper}")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VORLANS_VST3_WRAPPER} ${CMAKE_CURRENT_LIST_FILE})
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${wrapper_file})
 
 vorlans_compile_patched(juce_audio_plugin_client_VST3 ${VORLANS_VST3_CLIENT} ${VORLANS_VST3_PATCHED})

@@ -14,6 +14,7 @@
 
 #include "presets/EmbeddedPresets.h"
 #include "presets/PresetCatalogue.h"
+#include "shared/ParameterIds.h"
 #include "support/ControlMoves.h"
 #include "support/Loudness.h"
 #include "support/PresetPhrase.h"
@@ -154,12 +155,12 @@ LoudestKey loudestKey (const vorlans::presets::ManifestPreset& preset, bool cont
     // Long enough for the slowest of the amp, filter and DCW envelopes to reach their sustain.
     double settle = 0.3;
 
-    for (const auto* prefix : { "amp", "filter", "osc1Dcw", "osc2Dcw" })
-        settle = std::max (settle, (double) value ((juce::String (prefix) + "Attack").toRawUTF8())
-                                       + value ((juce::String (prefix) + "Decay").toRawUTF8()) + 0.3);
+    for (const auto& envelope : { vorlans::ParameterIds::ampEnvelope, vorlans::ParameterIds::filterEnvelope,
+                                  vorlans::ParameterIds::osc1DcwEnvelope, vorlans::ParameterIds::osc2DcwEnvelope })
+        settle = std::max (settle, (double) value (envelope.attack) + value (envelope.decay) + 0.3);
 
     const double holdMs = 1000.0 * std::min (settle, 5.0);
-    const double releaseMs = 1000.0 * value ("ampRelease") + 50.0;
+    const double releaseMs = 1000.0 * value (vorlans::ParameterIds::ampRelease) + 50.0;
 
     if (controllers)
     {

@@ -13,7 +13,7 @@ namespace vorlans
 class ControlSmoothers
 {
 public:
-    /** The linearly smoothed values, in the order all() returns them. */
+    /** The linearly smoothed values. */
     enum Smoother
     {
         osc1Gain,
@@ -76,8 +76,6 @@ public:
     juce::ADSR::Parameters filterEnvelopeNow() const noexcept;
     /** Moves the filter envelope's ramps on by a chunk. */
     void skipFilterEnvelope (int samples) noexcept;
-
-    std::array<Linear, count>& all() noexcept { return linear; }
 
     Multiplicative cutoff { 1.0f };
     /** Auto make-up as a share from 0 (off) to 1 (on), ramped like a knob. */

@@ -166,7 +166,8 @@ void SynthEngine::noteOn (int note, float noteVelocity, bool legato)
 
     if (! legato)
     {
-        const float osc2StartPhase = (read (pOsc2PhaseOffset) + osc2PhaseMod) * 0.0027777778f;
+        const float osc2StartPhase =
+            (read (pOsc2PhaseOffset) + matrix.modulation()[ModDestination::osc2Phase]) * 0.0027777778f;
         const int phaseMode = readIndex (pPhaseMode);
 
         if (phaseMode == 2 || (phaseMode == 1 && wasIdle))

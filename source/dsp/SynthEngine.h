@@ -73,7 +73,7 @@ public:
     std::atomic<float> modWheel { 0.0f };
     std::atomic<float> aftertouch { 0.0f };
     int currentNote = -1;
-    std::array<std::atomic<float>, 4> slotOutputs {};
+    std::array<std::atomic<float>, ModulationMatrix::slotCount> slotOutputs {};
     /** The voice skips work whose result it already has: while the two sides are alike (no
         stereo spread, no pre-filter noise) it computes the left one and copies it; oscillator 1
         (unless synced to a spread oscillator 2) and the sub are computed once for both sides; the
@@ -84,13 +84,7 @@ public:
     bool skipUnheardWork = true;
 
     //==============================================================================
-    /** The LFO, a block of its own (dsp/LfoState.h). */
-    using LfoState = vorlans::LfoState;
-
     using LinearSmoother = ControlSmoothers::Linear;
-
-    /** The linearly smoothed values, in the order of ControlSmoothers::Smoother. */
-    std::array<LinearSmoother, ControlSmoothers::count>& allSmoothers() noexcept { return smoothing.all(); }
 
     /** Every parameter ID the engine binds, in the order it binds them. */
     static juce::StringArray parameterIdsRead();
@@ -438,7 +432,6 @@ private:
     bool osc1SidesMatch = true;
     float lfoRateMod = 0.0f;
     float lfoDepthMod = 0.0f;
-    float osc2PhaseMod = 0.0f;
 
     juce::AudioBuffer<float> scratch;
     std::vector<float> ampGainBuffer, noisePostLeft, noisePostRight;
@@ -448,7 +441,8 @@ private:
     // Bindings and smoothing.
     std::array<Binding, numParameters> bindings {};
     juce::StringArray missingIds;
-    std::array<MatrixBinding, 4> matrixBindings {};
+    std::array<MatrixBinding, ModulationMatrix::slotCount> matrixBindings {};
+    static_assert (ModulationMatrix::slotCount == ParameterIds::matrixSlots.size());
     std::array<EnvelopeCache, numEnvelopeSettings> envelopes {};
     ControlSmoothers smoothing;
     juce::NormalisableRange<float> lfoRateRange { 0.05f, 20.0f };

@@ -147,9 +147,6 @@ int SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
     matrix.startChunk();
     lfoHeard = ! skipUnheardWork || matrix.readsLfo();
 
-    if (! matrix.hasSoundingSlots())
-        osc2PhaseMod = 0.0f;
-
     const float makeupSlope = driveMode == DriveCurve::diode ? 0.55f : (driveMode == DriveCurve::fold ? 0.4f : 0.5f);
 
     // While the controls hold still, the first sample's settings are every sample's settings.
@@ -179,9 +176,6 @@ int SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
                 matrix.stepAmounts();
 
             matrix.evaluate (sources);
-
-            if (matrix.hasSoundingSlots())
-                osc2PhaseMod = matrix.modulation()[ModDestination::osc2Phase];
         }
 
         const Modulation& mod = matrix.modulation();

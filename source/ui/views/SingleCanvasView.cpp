@@ -7,7 +7,7 @@ namespace vorlans::ui::views
 namespace
 {
 // The cards' component IDs, in the order of Card.
-constexpr const char* cardIds[] = { "osc1", "osc2", "detune", "subAndNoise", "filter", "ampEnvelope", "drive", "lfo" };
+constexpr const char* cardIds[] = { "osc1", "osc2", "oscLink", "subAndNoise", "filter", "ampEnvelope", "drive", "lfo" };
 static_assert (std::size (cardIds) == SingleCanvasView::cardCount);
 } // namespace
 

@@ -10,13 +10,18 @@ namespace
 // A client is run when the frame is within half a base frame of its due time, so a timer that
 // comes a little early does not push it to the frame after.
 constexpr double slackMs = 500.0 / FrameClock::baseHz;
+
+// How early a client may run to share another's wake: a third of its period, at most 50 ms,
+// the bound JUCE's timers are patched to.
+double earliestMs (double periodMs)
+{
+    return std::min (periodMs / 3.0, 50.0);
+}
 } // namespace
 
 FrameClock::FrameClock (juce::Component& ownerToFollow)
     : owner (ownerToFollow)
-{
-    startTimerHz (baseHz);
-}
+{}
 
 FrameClock::~FrameClock()
 {
@@ -43,7 +48,7 @@ void FrameClock::tick (double nowMs, bool shareWakes)
             client.dueMs = nowMs;
         }
 
-        const auto ridesAlong = anyDue && nowMs + slackMs + client.periodMs / 3.0 >= client.dueMs;
+        const auto ridesAlong = anyDue && nowMs + slackMs + earliestMs (client.periodMs) >= client.dueMs;
 
         if (nowMs + slackMs < client.dueMs && ! ridesAlong)
             continue;
@@ -71,15 +76,18 @@ double FrameClock::nextDueMs() const
 
 void FrameClock::timerCallback()
 {
+    // JUCE's timers (as this build patches them) may run this one a little early to share
+    // another timer's wake: the clients due next then run in it, as if it came on time.
     const auto nowMs = juce::Time::getMillisecondCounterHiRes();
-    tick (nowMs, true);
+    const auto frameMs = juce::jlimit (nowMs, nowMs + 1000.0, nextDueMs());
+    tick (frameMs, true);
 
     // Paints what the clients repainted in this wake, not in one of the window's own.
     if (auto* peer = owner.getPeer())
         peer->performAnyPendingRepaintsNow();
 
     // Sleeps until the next client is due, so clients due at the same time share one wake.
-    const auto nextMs = std::min (nextDueMs(), nowMs + 1000.0);
+    const auto nextMs = std::min (nextDueMs(), frameMs + 1000.0);
     startTimer (juce::jmax (1, juce::roundToInt (nextMs - nowMs)));
 }
 } // namespace vorlans::ui

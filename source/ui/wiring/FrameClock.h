@@ -12,9 +12,10 @@ namespace vorlans::ui
     clients due at the same time run in the same wake.
 
     A timer of its own drives it, set each time for the next client due, so the clock wakes
-    only when a client runs, and clients share the wakes they can. While its owner is shown in a window, the clock
-   paints what the clients repainted right after them, in the same wake; the window's own frame timer sleeps while
-   nothing else is to be painted. Message thread only. */
+    only when a client runs, and clients share the wakes they can. While its owner is shown
+    in a window, the clock paints what the clients repainted right after them, in the same
+    wake; the window's own frame timer sleeps while nothing else is to be painted. Message
+    thread only. */
 class FrameClock : private juce::Timer
 {
 public:
@@ -29,7 +30,7 @@ public:
 
     /** One frame at this time in milliseconds (juce::Time::getMillisecondCounterHiRes):
         runs the clients that are due, each at most once. With shareWakes, a client due
-        within a third of its period runs early when another one is due, so clients at
+        within a third of its period (at most 50 ms) runs early when another one is due, so clients at
         rates that are not divisions of one another (20 and 30 Hz) share wakes instead of
         each waking the thread; each keeps its rate on average. */
     void tick (double nowMs, bool shareWakes = false);

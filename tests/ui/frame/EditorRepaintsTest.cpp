@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cxxabi.h>
-
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -72,11 +70,8 @@ private:
 
     static juce::String describe (juce::Component& component)
     {
-        int status = 0;
-        std::unique_ptr<char, decltype (&std::free)> type (
-            abi::__cxa_demangle (typeid (component).name(), nullptr, nullptr, &status), &std::free);
         const auto title = component.getTitle().isNotEmpty() ? component.getTitle() : component.getName();
-        return juce::String (status == 0 ? type.get() : typeid (component).name()) + " \"" + title + "\"";
+        return juce::String (findchild_detail::typeName (typeid (component))) + " \"" + title + "\"";
     }
 
     std::vector<std::pair<juce::Component*, RepaintCounter*>> counters;

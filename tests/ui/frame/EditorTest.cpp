@@ -683,7 +683,7 @@ TEST_F (EditorRoot, FirstStartWritesTheTooltipChoiceAndShowsTooltips)
     EXPECT_TRUE (e.showTooltips);
     EXPECT_EQ (e.themeName, "dark");
     EXPECT_TRUE (findOptionalChild<juce::TooltipWindow> (e, "tooltips") != nullptr);
-    EXPECT_EQ (findOptionalChild<juce::TooltipWindow> (e, "tooltips")->getParentComponent(), &e);
+    EXPECT_EQ (findChild<juce::TooltipWindow> (e, "tooltips").getParentComponent(), &e);
     EXPECT_TRUE (home.settingsFile().existsAsFile());
     EXPECT_EQ (home.storedSetting ("showTooltips"), "1");
     EXPECT_TRUE (findChild<SettingsPanel> (e, "settingsPanel").getShowTooltips());

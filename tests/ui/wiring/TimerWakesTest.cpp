@@ -94,14 +94,16 @@ TEST (TimerWakes, ATimerRunEarlyKeepsItsRateAndIsAtMostAThirdOfItsIntervalOr50Ms
 
         ASSERT_GE (runs.size(), 3u) << intervalMs << " ms";
 
-        // A late timer does not catch up, so load only lowers the count; running early never
-        // raises it above the interval's.
+        // Load only delays runs; running early never raises the count above the interval's.
         EXPECT_LE ((double) runs.size() - 1.0, (runs.back() - runs.front()) / intervalMs + 1.0) << intervalMs << " ms";
 
-        // Early by at most the bound, then on its schedule again.
-        const auto earliest = intervalMs - std::min (intervalMs / 3.0, 50.0) - 2.0;
+        // Early by at most the bound against the schedule, the first run plus whole intervals (a
+        // run delivered late lets the next gap shrink, so gaps alone would not show it); 10 ms
+        // allow for the first run's own delivery.
+        const auto earliest = std::min (intervalMs / 3.0, 50.0) + 10.0;
 
         for (size_t i = 1; i < runs.size(); ++i)
-            EXPECT_GE (runs[i] - runs[i - 1], earliest) << intervalMs << " ms, callback " << i;
+            EXPECT_GE (runs[i] - runs.front(), (double) i * intervalMs - earliest)
+                << intervalMs << " ms, callback " << i;
     }
 }

@@ -121,7 +121,6 @@ RoutingRow::ParamListener::ParamListener (juce::AudioProcessorParameter& paramet
 RoutingRow::RoutingRow (juce::AudioProcessorValueTreeState& state, int slotNumber)
     : tree (state),
       slot (slotNumber),
-      slotText (juce::String (slotNumber)),
       ids (ParameterIds::matrixSlot (slotNumber)),
       sourcePill (std::make_unique<SourcePill>()),
       clearButton (juce::String())

@@ -117,7 +117,6 @@ private:
 
     juce::AudioProcessorValueTreeState& tree;
     const int slot;
-    const juce::String slotText;
     const ParameterIds::MatrixSlot ids;
     std::unique_ptr<SourcePill> sourcePill;
     std::unique_ptr<ChoiceDropdown> destinationDropdown;

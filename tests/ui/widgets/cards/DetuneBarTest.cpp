@@ -68,7 +68,7 @@ struct DetuneBarTest : ::testing::Test
     /** A click on a unit cell as the user makes it, with its posted messages run. */
     void clickUnit (int cell)
     {
-        findOptionalChild<SegToggle> (bar, "unit")->getCell (cell).triggerClick();
+        findChild<SegToggle> (bar, "unit").getCell (cell).triggerClick();
         ProcessorHarness::drainMessages();
     }
 
@@ -156,12 +156,11 @@ TEST_F (DetuneBarTest, PlacesEveryChildOnItsGridCellWithTheFieldsAboveTheTitle)
                bar.getIndexOfChildComponent (&findChild<SectionTitle> (bar, "title")));
     EXPECT_GT (bar.getIndexOfChildComponent (&findChild<FieldBox> (bar, "phaseField")),
                bar.getIndexOfChildComponent (findOptionalChild<SegmentField> (bar, "unitField")));
-    EXPECT_EQ (findOptionalChild<SegmentField> (bar, "unitField")->getCaption(), "DETUNE");
+    EXPECT_EQ (findChild<SegmentField> (bar, "unitField").getCaption(), "DETUNE");
     EXPECT_EQ (findChild<FieldBox> (bar, "phaseField").getCaption(), "PHASE");
-    EXPECT_EQ (findOptionalChild<SegToggle> (bar, "unit")->getCell (0).getButtonText(), "CT");
-    EXPECT_EQ (findOptionalChild<SegToggle> (bar, "unit")->getCell (1).getTooltip(),
-               "Hertz detune unit (relative to A4).");
-    EXPECT_EQ (findOptionalChild<SegToggle> (bar, "unit")->getGap(), 4);
+    EXPECT_EQ (findChild<SegToggle> (bar, "unit").getCell (0).getButtonText(), "CT");
+    EXPECT_EQ (findChild<SegToggle> (bar, "unit").getCell (1).getTooltip(), "Hertz detune unit (relative to A4).");
+    EXPECT_EQ (findChild<SegToggle> (bar, "unit").getGap(), 4);
 }
 
 TEST_F (DetuneBarTest, EveryControlIsBoundBothWaysToItsParameter)
@@ -214,7 +213,7 @@ TEST_F (DetuneBarTest, EveryControlIsBoundBothWaysToItsParameter)
     EXPECT_EQ (value ("detuneMode"), 1.0f);
     setUnit (0);
     ProcessorHarness::drainMessages();
-    EXPECT_TRUE (findOptionalChild<SegToggle> (bar, "unit")->getCell (0).getToggleState());
+    EXPECT_TRUE (findChild<SegToggle> (bar, "unit").getCell (0).getToggleState());
 
     auto& phaseList = findChild<ChoiceDropdown> (bar, "phaseMode");
     EXPECT_TRUE (phaseList.isAttached());

@@ -108,10 +108,10 @@ TEST_F (RoutingRowTest, AFreshSlotOneRowShowsVelocityAndHalfAmount)
     EXPECT_EQ (findChild<ChoiceDropdown> (row, "destination").getComboBox().getText(), "AMP");
     EXPECT_EQ (findChild<ChoiceDropdown> (row, "destination").getComboBox().getNumItems(), 23);
     ASSERT_NE (findOptionalChild<SegToggle> (row, "curve"), nullptr);
-    EXPECT_TRUE (findOptionalChild<SegToggle> (row, "curve")->getCell (0).getToggleState()) << "LIN";
-    EXPECT_FALSE (findOptionalChild<SegToggle> (row, "curve")->getCell (1).getToggleState());
-    EXPECT_EQ (findOptionalChild<SegToggle> (row, "curve")->getCell (0).getButtonText(), "LIN");
-    EXPECT_EQ (findOptionalChild<SegToggle> (row, "curve")->getCell (1).getButtonText(), "EXP");
+    EXPECT_TRUE (findChild<SegToggle> (row, "curve").getCell (0).getToggleState()) << "LIN";
+    EXPECT_FALSE (findChild<SegToggle> (row, "curve").getCell (1).getToggleState());
+    EXPECT_EQ (findChild<SegToggle> (row, "curve").getCell (0).getButtonText(), "LIN");
+    EXPECT_EQ (findChild<SegToggle> (row, "curve").getCell (1).getButtonText(), "EXP");
 
     row.setSize (1252, 88);
     const auto image = renderComponent (row, Palette::bg.ground);
@@ -422,7 +422,7 @@ TEST_F (RoutingRowTest, LayoutAtTheSlideOutsWidthAndBeforeIt)
         EXPECT_EQ (findChild<BipolarBar> (row, "amount").getBounds(), r.bar) << r.width;
         EXPECT_EQ (findChild<BipolarBar> (row, "amount").getTrackWidth(), r.track) << r.width;
         ASSERT_NE (findOptionalChild<SegToggle> (row, "curve"), nullptr);
-        EXPECT_EQ (findOptionalChild<SegToggle> (row, "curve")->getBounds(), r.curve) << r.width;
+        EXPECT_EQ (findChild<SegToggle> (row, "curve").getBounds(), r.curve) << r.width;
         EXPECT_EQ (findChild<juce::TextButton> (row, "clear").getBounds(), r.clear) << r.width;
     }
 }
@@ -460,7 +460,7 @@ TEST_F (RoutingRowTest, HostChangesMoveTheDropdownAndTheToggle)
     set ("matrix4Curve", 1.0f);
     ProcessorHarness::drainMessages();
     EXPECT_EQ (findChild<ChoiceDropdown> (row, "destination").getComboBox().getText(), "OSC 2 PW");
-    EXPECT_TRUE (findOptionalChild<SegToggle> (row, "curve")->getCell (1).getToggleState());
+    EXPECT_TRUE (findChild<SegToggle> (row, "curve").getCell (1).getToggleState());
 }
 
 TEST_F (RoutingRowTest, ClearAndSourceButtonsCarryTheirTexts)
