@@ -10,7 +10,7 @@ void DriveShaper::prepare (double rate) noexcept
     clear();
 }
 
-float DriveShaper::processFading (float x, bool bypassed) noexcept
+float DriveShaper::processFading (float x, bool bypassed, bool foldWarm) noexcept
 {
     if (bypassState == BypassState::undecided)
     {
@@ -23,30 +23,38 @@ float DriveShaper::processFading (float x, bool bypassed) noexcept
         bypassFadeCounter = fadeSteps - bypassFadeCounter;
     }
 
+    // The dry fades with the same gains as the output, so it stays lined up with it.
     float y = x;
+    dry = x;
 
     if (! bypassed || bypassFadeCounter > 0)
     {
         // Fading, the curve side holds the amount just above 0 dB, where the curves meet the bypass.
         const float a = std::max (amount, curveEdgeAmount);
-        const float curved =
-            fadeCounter < 1 ? drive (mode, x, a) : crossfade (drive (prevMode, x, a), drive (mode, x, a), fadeCounter);
+        float curved = drive (mode, x, a, foldWarm), curvedDry = dryFor (mode, x);
+
+        if (fadeCounter > 0)
+        {
+            curved = crossfade (drive (prevMode, x, a, foldWarm), curved, fadeCounter);
+            curvedDry = crossfade (dryFor (prevMode, x), curvedDry, fadeCounter);
+        }
 
         if (bypassFadeCounter > 0)
         {
             y = bypassed ? crossfade (curved, x, bypassFadeCounter) : crossfade (x, curved, bypassFadeCounter);
+            dry = bypassed ? crossfade (curvedDry, x, bypassFadeCounter) : crossfade (x, curvedDry, bypassFadeCounter);
             --bypassFadeCounter;
         }
         else
         {
             y = curved;
+            dry = curvedDry;
         }
     }
 
     if (fadeCounter > 0)
         --fadeCounter;
 
-    remember (x);
     return y;
 }
 } // namespace vorlans
