@@ -853,7 +853,5 @@ void SynthEngine::resetPhases (float osc2StartPhase)
 
     for (auto& sub : subOscillators)
         sub.restart();
-
-    lfo.restart();
 }
 } // namespace vorlans
