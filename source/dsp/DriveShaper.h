@@ -179,21 +179,21 @@ inline bool samplePair (Doubles u0, double u1, double u2, Memory& memory, Double
 
 /** The last N values, newest first (N a power of two). Each is written twice, N apart, so that
     the N of them always lie in one run. */
-template <int N>
+template <size_t N>
 struct History
 {
     static_assert ((N & (N - 1)) == 0);
     std::array<float, 2 * N> values {};
-    int newest = 0;
+    size_t newest = 0;
 
     void push (float x) noexcept
     {
         newest = (newest + N - 1) & (N - 1);
-        values[(size_t) newest] = values[(size_t) (newest + N)] = x;
+        values[newest] = values[newest + N] = x;
     }
 
     /** The value pushed k pushes ago, 0 the newest. */
-    float operator[] (int k) const noexcept { return values[(size_t) (newest + k)]; }
+    float operator[] (size_t k) const noexcept { return values[newest + k]; }
 };
 
 /** One channel of drive with three curves, at input gain `amount` (1 = bypass):
@@ -360,7 +360,7 @@ private:
     Fold foldState;
     /** The last eight inputs, newest first: the fold's interpolation reads them, and its aligned
         dry is the oldest. */
-    History<foldLatency + 1> recent;
+    History<(size_t) foldLatency + 1> recent;
     float dry = 0.0f;
     /** The fold ran on the last sample, so its state follows on from it. */
     bool foldRan = false;
@@ -373,7 +373,7 @@ private:
         recent.push (x);
     }
 
-    float dryFor (int m, float x) const noexcept { return m == DriveCurve::fold ? recent[foldLatency] : x; }
+    float dryFor (int m, float x) const noexcept { return m == DriveCurve::fold ? recent[(size_t) foldLatency] : x; }
 
     /** process() while a fade runs, the amount crosses 0 dB or the state is undecided. */
     float processFading (float x, bool bypassed, bool foldWarm) noexcept;
