@@ -223,7 +223,7 @@ struct DriveShaper
     static constexpr float diodeRestSlope = 7.4376971f;
     /** How many samples late the fold's output comes: its interpolation, its smoothing and its
         decimation together. */
-    static constexpr int foldLatency = 7;
+    static constexpr int foldLatency = 8;
 
     /** Sets the fade length to 5 ms at rate and clears the state. */
     void prepare (double rate) noexcept;
@@ -358,9 +358,9 @@ private:
     };
 
     Fold foldState;
-    /** The last eight inputs, newest first: the fold's interpolation reads them, and its aligned
-        dry is the oldest. */
-    History<(size_t) foldLatency + 1> recent;
+    /** The last inputs, newest first: the fold's interpolation reads the last eight, and its
+        aligned dry is foldLatency back. */
+    History<16> recent;
     float dry = 0.0f;
     /** The fold ran on the last sample, so its state follows on from it. */
     bool foldRan = false;
@@ -406,6 +406,10 @@ private:
 
         foldRan = true;
         const auto& t = Fold::taps;
+        // The output is decimated from the points the samples before smoothed, a sample later
+        // than it could be: the sine and the division of this sample then hold nothing up.
+        const float out = 0.5f * f.even[3] + t[0] * (f.odd[0] + f.odd[7]) + t[1] * (f.odd[1] + f.odd[6])
+                          + t[2] * (f.odd[2] + f.odd[5]) + t[3] * (f.odd[3] + f.odd[4]);
         const auto& r = recent;
         // The point half way between the inputs three and four samples back, then the third again.
         const float between = 2.0f
@@ -435,9 +439,7 @@ private:
         f.before[1] = between;
         f.odd.push ((float) y[1]);
         f.even.push ((float) y[0]);
-
-        return 0.5f * f.even[3] + t[0] * (f.odd[0] + f.odd[7]) + t[1] * (f.odd[1] + f.odd[6])
-               + t[2] * (f.odd[2] + f.odd[5]) + t[3] * (f.odd[3] + f.odd[4]);
+        return out;
     }
 
     /** The soft and diode curves' output for x at amount a (above the bypass). */
