@@ -1,5 +1,8 @@
 #include "ui/look/ColourThemes.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace vorlans::ui
 {
 namespace
@@ -155,6 +158,57 @@ bool applyBuiltInTheme (const juce::String& id)
 void applyDarkTheme()
 {
     themeTable.front().applyToPalette();
+}
+
+namespace
+{
+/** Relative luminance of an opaque colour (sRGB), 0 for black to 1 for white. */
+double luminance (juce::Colour colour)
+{
+    const auto linear = [] (juce::uint8 value)
+    {
+        const auto v = value / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow ((v + 0.055) / 1.055, 2.4);
+    };
+
+    return 0.2126 * linear (colour.getRed()) + 0.7152 * linear (colour.getGreen()) + 0.0722 * linear (colour.getBlue());
+}
+
+double contrast (juce::Colour a, juce::Colour b)
+{
+    const auto la = luminance (a), lb = luminance (b);
+    return (std::max (la, lb) + 0.05) / (std::min (la, lb) + 0.05);
+}
+} // namespace
+
+juce::String findUnreadablePaletteText()
+{
+    for (const auto backdrop : { juce::Colours::black, juce::Colours::white })
+    {
+        const auto ground = backdrop.overlaidWith (Palette::bg.ground);
+        const auto surface = ground.overlaidWith (Palette::bg.surface);
+        const auto fill = surface.overlaidWith (Palette::control.fill);
+
+        struct Pair
+        {
+            const char* text;
+            juce::Colour textColour;
+            const char* ground;
+            juce::Colour groundColour;
+        };
+
+        const Pair pairs[] = {
+            { "text.primary", Palette::text.primary, "bg.ground", ground },
+            { "text.primary", Palette::text.primary, "bg.surface", surface },
+            { "control.text", Palette::control.text, "control.fill", fill },
+        };
+
+        for (const auto& pair : pairs)
+            if (contrast (pair.groundColour.overlaidWith (pair.textColour), pair.groundColour) < minTextContrast)
+                return juce::String (pair.text) + " does not show on " + pair.ground;
+    }
+
+    return {};
 }
 
 bool applyThemeJson (const juce::var& json, juce::String* error, int* rejectedColours)
