@@ -1,5 +1,7 @@
 #include "processor/PresetName.h"
 
+#include <string>
+
 namespace vorlans
 {
 namespace
@@ -17,19 +19,18 @@ bool keptInName (juce::juce_wchar c)
 
 juce::String cleanPresetName (const juce::String& name)
 {
-    juce::String kept;
-    kept.preallocateBytes (name.getNumBytesAsUTF8());
+    // Trimmed, then cut, then trimmed at the end again (a cut may leave a space last): the
+    // same as skipping leading white space and taking what fits. A pasted name may be long,
+    // and only its start is looked at.
+    std::u32string kept;
 
-    for (auto p = name.getCharPointer(); ! p.isEmpty();)
-        if (const auto c = p.getAndAdvance(); keptInName (c))
-            kept += juce::String::charToString (c);
+    for (auto p = name.getCharPointer(); ! p.isEmpty() && (int) kept.size() < maxPresetNameLength;)
+        if (const auto c = p.getAndAdvance();
+            keptInName (c) && ! (kept.empty() && juce::CharacterFunctions::isWhitespace (c)))
+            kept.push_back ((char32_t) c);
 
-    kept = kept.trim();
-
-    // Cut after trimming, then trim the end again: the cut may leave a space last.
-    if (kept.length() > maxPresetNameLength)
-        kept = kept.substring (0, maxPresetNameLength).trimEnd();
-
-    return kept;
+    return juce::String (
+               juce::CharPointer_UTF32 (reinterpret_cast<const juce::CharPointer_UTF32::CharType*> (kept.c_str())))
+        .trimEnd();
 }
 } // namespace vorlans
