@@ -49,12 +49,12 @@ TEST (PreviewPng, AValidFileDecodesAsJucesOwnReaderDecodesIt)
 
 TEST (PreviewPng, EveryFactoryPreviewDecodesAsJucesOwnReaderDecodesIt)
 {
-    const juce::File program (VORLANS_STANDALONE_FILE);
+    // The tests run inside the build folder, below the source tree's presets/previews.
     const auto catalogue = vorlans::presets::Catalogue::loadEmbedded();
 
     for (const auto* preset : catalogue.allPresets())
     {
-        const auto file = vorlans::ui::views::findPreviewImage (preset->previewSrc, {}, program);
+        const auto file = vorlans::ui::views::findPreviewImage (preset->previewSrc);
         ASSERT_TRUE (file.existsAsFile()) << preset->previewSrc;
 
         juce::MemoryBlock png;
