@@ -448,7 +448,7 @@ void KnobWidget::paintKnob (juce::Graphics& g, bool focused)
 
     if (! isEnabled())
     {
-        g.setColour (Palette::overlay.disabled);
+        g.setColour (disabledVeil());
         g.fillRoundedRectangle (getLocalBounds().toFloat(), 2.0f);
     }
 }
