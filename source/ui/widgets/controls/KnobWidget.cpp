@@ -685,6 +685,7 @@ void KnobWidget::enterEditMode()
     editor.setInputRestrictions (0, {});
     editor.setJustification (juce::Justification::centred);
     editor.setText (getValueText(), false);
+    entryUnit = shownUnit (getValueText());
 
     // Sized for the texts of the range's ends, its middle, just above its floor (where a
     // level leaves minus infinity) and the value now, in the knob's own units.
@@ -701,7 +702,20 @@ void KnobWidget::setValueParser (std::function<std::optional<double> (const juce
     valueParser = std::move (parser);
 }
 
-void KnobWidget::commitTypedText (const juce::String& text)
+void KnobWidget::pasteText (const juce::String& text)
+{
+    if (isPlainNumber (text))
+    {
+        if (const auto value = parseValueText (text, getMinimum(), getMaximum()))
+            setValueAsUserEdit (*value);
+
+        return;
+    }
+
+    commitText (text);
+}
+
+void KnobWidget::commitText (const juce::String& text)
 {
     const auto value = valueParser != nullptr ? valueParser (text) : parseValueText (text, getMinimum(), getMaximum());
 
@@ -793,7 +807,7 @@ void KnobWidget::handleMenuResult (int result)
 
         case copyItem: writeClipboard (juce::String (getValue())); return;
 
-        case pasteItem: commitTypedText (readClipboard()); return;
+        case pasteItem: pasteText (readClipboard()); return;
 
         case enterValueItem: enterEditMode(); return;
 
