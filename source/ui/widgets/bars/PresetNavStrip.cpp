@@ -39,7 +39,7 @@ juce::Colour symbolColour (const juce::Button& button, bool hover)
 
 //==============================================================================
 PresetNavStrip::ArrowButton::ArrowButton (bool isNext, const juce::String& name)
-    : juce::Button (name),
+    : MainButtonOnly<juce::Button> (name),
       next (isNext)
 {
     setWantsKeyboardFocus (true);
@@ -90,7 +90,7 @@ void PresetNavStrip::ArrowButton::paintButton (juce::Graphics& g, bool hover, bo
 
 //==============================================================================
 PresetNavStrip::BrowseButton::BrowseButton()
-    : juce::Button ("browse")
+    : MainButtonOnly<juce::Button> ("browse")
 {
     setWantsKeyboardFocus (true);
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
@@ -238,7 +238,8 @@ void PresetNavStrip::mouseDown (const juce::MouseEvent& event)
         return;
     }
 
-    beginRename();
+    if (! isOtherThanMainButton (event))
+        beginRename();
 }
 
 void PresetNavStrip::beginRename()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/look/MainButton.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -16,7 +18,7 @@ class PresetNavStrip : public juce::Component, public juce::SettableTooltipClien
 {
 public:
     /** A flat chevron button that looks like a chip while hovered, pressed or focused. */
-    class ArrowButton : public juce::Button
+    class ArrowButton : public MainButtonOnly<juce::Button>
     {
     public:
         ArrowButton (bool next, const juce::String& name);
@@ -26,7 +28,7 @@ public:
         bool next;
     };
 
-    class BrowseButton : public juce::Button
+    class BrowseButton : public MainButtonOnly<juce::Button>
     {
     public:
         BrowseButton();

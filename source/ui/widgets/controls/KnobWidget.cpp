@@ -3,6 +3,7 @@
 #include "shared/Palette.h"
 #include "ui/look/ChipPainter.h"
 #include "ui/look/FocusRing.h"
+#include "ui/look/MainButton.h"
 #include "ui/look/Typography.h"
 #include "ui/look/ValueText.h"
 #include "ui/wiring/ModulationSources.h"
@@ -484,6 +485,9 @@ void KnobWidget::mouseDown (const juce::MouseEvent& e)
         return;
     }
 
+    if (isOtherThanMainButton (e))
+        return;
+
     if (e.mods.isAltDown())
     {
         setValueAsUserEdit (getDoubleClickReturnValue());
@@ -588,8 +592,11 @@ void KnobWidget::mouseUp (const juce::MouseEvent& e)
     valueDragInProgress = false;
 }
 
-void KnobWidget::mouseDoubleClick (const juce::MouseEvent&)
+void KnobWidget::mouseDoubleClick (const juce::MouseEvent& e)
 {
+    if (isOtherThanMainButton (e))
+        return;
+
     setValueAsUserEdit (getDoubleClickReturnValue());
 }
 

@@ -4,6 +4,7 @@
 #include "shared/Palette.h"
 #include "shared/ParameterIds.h"
 #include "ui/look/ChipPainter.h"
+#include "ui/look/MainButton.h"
 #include "ui/look/Typography.h"
 #include "ui/widgets/controls/ParameterValueText.h"
 #include "ui/wiring/ModulationAssignment.h"
@@ -413,7 +414,8 @@ void ValueChip::mouseExit (const juce::MouseEvent&)
 
 void ValueChip::mouseDown (const juce::MouseEvent& e)
 {
-    if (parameter == nullptr)
+    // The chip offers no menu: a right-click does nothing.
+    if (parameter == nullptr || isOtherThanMainButton (e))
         return;
 
     if (e.mods.isAltDown())
@@ -460,9 +462,9 @@ void ValueChip::mouseUp (const juce::MouseEvent&)
     repaint();
 }
 
-void ValueChip::mouseDoubleClick (const juce::MouseEvent&)
+void ValueChip::mouseDoubleClick (const juce::MouseEvent& e)
 {
-    if (parameter != nullptr)
+    if (parameter != nullptr && ! isOtherThanMainButton (e))
         openValueEditor();
 }
 
