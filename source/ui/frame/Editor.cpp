@@ -2,6 +2,7 @@
 
 #include "shared/Palette.h"
 #include "ui/look/FocusRing.h"
+#include "ui/presets/UserPresets.h"
 #include "ui/widgets/matrix/KnobRegistry.h"
 #include "ui/wiring/RoutingSummary.h"
 
@@ -354,7 +355,18 @@ void Editor::syncPresetNumber (const juce::String& xmlFileName)
 
 void Editor::refreshPresetDisplay()
 {
-    header.setPresetPosition (presetNumber, presetStepper.presetCount());
+    // A user's preset has no place among the factory presets, even when it carries a
+    // factory preset's name; a factory preset shows the place of the one loaded.
+    if (isUserPresetSource (processor.getPresetSource()))
+    {
+        header.presetNav.setUserPreset();
+    }
+    else
+    {
+        presetStepper.syncWithProcessor();
+        header.setPresetPosition (presetNumber, presetStepper.presetCount());
+    }
+
     auto name = presetStepper.currentDisplayName();
 
     // What is shown is what the timer compares against, so a load and an edit between two

@@ -175,7 +175,19 @@ void PresetNavStrip::setPresetPosition (int number, int count)
 {
     presetNumber = number;
     presetCount = count;
+    userPreset = false;
     repaint();
+}
+
+void PresetNavStrip::setUserPreset()
+{
+    userPreset = true;
+    repaint();
+}
+
+juce::String PresetNavStrip::captionText() const
+{
+    return userPreset ? userPresetText() : positionText (presetNumber, presetCount);
 }
 
 void PresetNavStrip::setPresetName (const juce::String& name)
@@ -316,7 +328,7 @@ void PresetNavStrip::paint (juce::Graphics& g)
 
     g.setFont (fontForRole (TypeRole::micro));
     g.setColour (Palette::text.tertiary);
-    g.drawText (positionText (presetNumber, presetCount).toUpperCase(), nameBounds.getX(), b.getY(),
+    g.drawText (captionText().toUpperCase(), nameBounds.getX(), b.getY(),
                 nameBounds.getWidth(), juce::jmin (captionHeight, b.getHeight()), juce::Justification::centredLeft,
                 true);
 
