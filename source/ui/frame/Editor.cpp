@@ -202,6 +202,17 @@ void Editor::setViewMode (View view)
     if (view != View::synth && view != View::browse && view != View::settings && view != View::matrix)
         return;
 
+    // A view that goes while it holds the keyboard would hand it to the first control that
+    // takes it, the header's previous-preset button: the editor holds it instead, so the key
+    // that closed the view does not go on to step a preset.
+    const auto leaving = [this, view] (juce::Component& panel, View shownIn)
+    { return view != shownIn && panel.hasKeyboardFocus (true); };
+
+    if ((leaving (*browser, View::browse) || leaving (settingsPanel, View::settings)
+         || leaving (matrixSlideOut, View::matrix))
+        && isShowing())
+        grabKeyboardFocus();
+
     canvas->setVisible (view != View::browse);
     canvas->setMatrixOpen (view == View::matrix);
 
