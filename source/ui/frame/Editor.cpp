@@ -47,12 +47,15 @@ bool keyIs (const juce::KeyPress& key, juce::juce_wchar first, juce::juce_wchar 
 
 //==============================================================================
 Editor::Editor (VorlansAudioProcessor& p)
+    : Editor (p, Setup { vorlans::presets::Catalogue::loadEmbedded(), nullptr })
+{}
+
+Editor::Editor (VorlansAudioProcessor& p, Setup setup)
     : juce::AudioProcessorEditor (p),
       processor (p),
-      catalogue (vorlans::presets::Catalogue::loadEmbedded()),
+      catalogue (std::move (setup.catalogue)),
       presetStepper (p, catalogue),
-      presetNumber (presetStepper.presetNumber),
-      userPresets (p),
+      userPresets (p, std::move (setup.presetDialogs)),
       header (p),
       footer (p.apvts),
       matrixSlideOut (p)
@@ -104,8 +107,8 @@ Editor::Editor (VorlansAudioProcessor& p)
     setSize (size.x, size.y);
     placeContent();
 
-    header.onPreviousPreset = [this] { loadPresetAt (presetNumber - 1); };
-    header.onNextPreset = [this] { loadPresetAt (presetNumber + 1); };
+    header.onPreviousPreset = [this] { loadPresetAt (getPresetNumber() - 1); };
+    header.onNextPreset = [this] { loadPresetAt (getPresetNumber() + 1); };
     header.onBrowse = [this] { setViewMode (View::browse); };
     header.onSettings = [this] { setViewMode (View::settings); };
     header.presetNav.onRename = [this] (juce::String name)
@@ -375,7 +378,7 @@ void Editor::refreshPresetDisplay()
     else
     {
         presetStepper.syncWithProcessor();
-        header.setPresetPosition (presetNumber, presetStepper.presetCount());
+        header.setPresetPosition (getPresetNumber(), presetStepper.presetCount());
     }
 
     auto name = presetStepper.currentDisplayName();

@@ -26,9 +26,11 @@ public:
         catalogue name at the current position. */
     juce::String currentDisplayName() const;
 
-    int presetNumber = 1;
+    /** The 1-based position of the current preset, or of the last factory preset taken. */
+    int getPresetNumber() const noexcept { return presetNumber; }
 
 private:
+    int presetNumber = 1;
     VorlansAudioProcessor& processor;
     const vorlans::presets::Catalogue& catalogue;
 };
