@@ -179,11 +179,18 @@ TEST_F (RightClicks, OnlyTheMainButtonActsOnControlsThatOfferNoMenu)
 
     const auto synth = Editor::View::synth;
     const auto browse = Editor::View::browse;
-    const auto child = [&page] (const char* id) { return [&page, id]() -> juce::Component& { return findChild<juce::Component> (page, id); }; };
+    const auto child = [&page] (const char* id)
+    {
+        return [&page, id]() -> juce::Component& { return findChild<juce::Component> (page, id); };
+    };
     const auto titled = [] (juce::Component& root, const char* title)
-    { return [&root, title]() -> juce::Component& { return byTitle (root, title); }; };
+    {
+        return [&root, title]() -> juce::Component& { return byTitle (root, title); };
+    };
     const auto cell = [&page] (const char* id, int index)
-    { return [&page, id, index]() -> juce::Component& { return findChild<SegToggle> (page, id).getCell (index); }; };
+    {
+        return [&page, id, index]() -> juce::Component& { return findChild<SegToggle> (page, id).getCell (index); };
+    };
     const auto browserPanel = [&browserView] (auto* typeTag)
     {
         using T = std::remove_pointer_t<decltype (typeTag)>;
@@ -212,11 +219,11 @@ TEST_F (RightClicks, OnlyTheMainButtonActsOnControlsThatOfferNoMenu)
         { "detune unit cell", synth, cell ("oscLink/unit", 1), centre },
         { "filter on/off dot", synth, child ("filter/enableDot"), centre },
         { "noise route switch", synth, child ("subAndNoise/noiseRoute"), centre, Gesture::drag },
-        { "LEVEL knob double-click", synth, child ("osc1/level"), [] (juce::Component&) { return juce::Point<float> (26.0f, 26.0f); },
-          Gesture::doubleClick, true, true,
+        { "LEVEL knob double-click", synth, child ("osc1/level"),
+          [] (juce::Component&) { return juce::Point<float> (26.0f, 26.0f); }, Gesture::doubleClick, true, true,
           [this] { edit ("osc1Level", processor().apvts.getParameter ("osc1Level")->convertTo0to1 (-12.0f)); } },
-        { "DCW knob drag", synth, child ("osc1/dcw"), [] (juce::Component&) { return juce::Point<float> (26.0f, 26.0f); },
-          Gesture::drag, true, true },
+        { "DCW knob drag", synth, child ("osc1/dcw"),
+          [] (juce::Component&) { return juce::Point<float> (26.0f, 26.0f); }, Gesture::drag, true, true },
         { "SEMI chip drag", synth, child ("osc1/semitone"), centre, Gesture::drag },
         { "SEMI chip double-click", synth, child ("osc1/semitone"), centre, Gesture::doubleClick },
         { "envelope graph", synth, child ("ampEnvelope/envelope/graph"),
@@ -228,10 +235,10 @@ TEST_F (RightClicks, OnlyTheMainButtonActsOnControlsThatOfferNoMenu)
         { "drive display double-click", synth, child ("drive/thumbnail"), centre, Gesture::doubleClick },
         { "LFO display drag", synth, child ("lfo/preview"), centre, Gesture::drag },
         // The footer and the matrix.
-        { "matrix button", synth, [&e]() -> juce::Component& { return findChild<juce::Component> (e, "footer/matrix"); },
-          centre },
-        { "matrix close", Editor::View::matrix, [&matrix]() -> juce::Component& { return findChild<juce::Component> (matrix, "close"); },
-          centre },
+        { "matrix button", synth,
+          [&e]() -> juce::Component& { return findChild<juce::Component> (e, "footer/matrix"); }, centre },
+        { "matrix close", Editor::View::matrix,
+          [&matrix]() -> juce::Component& { return findChild<juce::Component> (matrix, "close"); }, centre },
         { "matrix amount bar", Editor::View::matrix,
           [&matrix]() -> juce::Component& { return findChild<juce::Component> (matrix, "slot1/amount"); }, centre,
           Gesture::drag },
@@ -239,7 +246,8 @@ TEST_F (RightClicks, OnlyTheMainButtonActsOnControlsThatOfferNoMenu)
           [&matrix]() -> juce::Component& { return findChild<juce::Component> (matrix, "slot1/amount"); }, centre,
           Gesture::doubleClick },
         { "matrix curve cell", Editor::View::matrix,
-          [&matrix]() -> juce::Component& { return findChild<SegToggle> (matrix, "slot1/curve").getCell (1); }, centre },
+          [&matrix]() -> juce::Component& { return findChild<SegToggle> (matrix, "slot1/curve").getCell (1); },
+          centre },
         { "matrix slot clear", Editor::View::matrix,
           [&matrix]() -> juce::Component& { return findChild<juce::Component> (matrix, "slot1/clear"); }, centre },
         // The settings panel.
@@ -265,7 +273,9 @@ TEST_F (RightClicks, OnlyTheMainButtonActsOnControlsThatOfferNoMenu)
           [] (juce::Component&) { return juce::Point<float> (530.0f, 84.0f + 48.0f); } },
         { "preset row double-click", browse, browserPanel ((browser::PresetList*) nullptr),
           [] (juce::Component&) { return juce::Point<float> (200.0f, 84.0f + 96.0f + 48.0f); }, Gesture::doubleClick },
-        { "sort", browse, [&browserView]() -> juce::Component& { return firstOfTypeOrFail<browser::PresetList> (browserView).sortButton; },
+        { "sort", browse,
+          [&browserView]() -> juce::Component&
+          { return firstOfTypeOrFail<browser::PresetList> (browserView).sortButton; },
           centre },
         { "favourite", browse, titled (browserView, "Favourite preset"), centre },
         { "LOAD", browse, titled (browserView, "LOAD"), centre },

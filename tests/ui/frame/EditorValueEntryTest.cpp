@@ -12,9 +12,9 @@
 using namespace vorlans;
 using vorlans::ui::Editor;
 using vorlans::ui::Header;
+using vorlans::ui::views::SingleCanvasView;
 using vorlans::ui::widgets::AdsrRow;
 using vorlans::ui::widgets::DriveThumbnail;
-using vorlans::ui::views::SingleCanvasView;
 using vorlans::ui::widgets::KnobWidget;
 using vorlans::ui::widgets::OscCard;
 using vorlans::ui::widgets::SourceUtilityStrip;
@@ -219,16 +219,21 @@ TEST_F (EditorValueEntry, ABareNumberIsReadInTheUnitTheControlShows)
     };
     const auto chip = [&typeInto] (ValueChip& c)
     {
-        return typeInto ([&c] { c.mouseDoubleClick (mouseEventAt (c, { 20.0f, 20.0f }, leftButton(), 2)); },
-                         [&c] { return c.getValueEditor(); });
+        return typeInto (
+            [&c] {
+                c.mouseDoubleClick (mouseEventAt (c, { 20.0f, 20.0f }, leftButton(), 2));
+            },
+            [&c] { return c.getValueEditor(); });
     };
     const auto envelopeKnob = [&page] (const char* card, int index) -> KnobWidget&
     { return findChild<AdsrRow> (page, juce::String (card) + "/envelope/knobs").getKnob (index); };
 
     auto& thumbnail = findChild<DriveThumbnail> (page, "drive/thumbnail");
-    const auto typeIntoThumbnail =
-        typeInto ([&thumbnail] { thumbnail.mouseDoubleClick (mouseEventAt (thumbnail, { 20.0f, 10.0f }, leftButton(), 2)); },
-                  [&thumbnail] { return thumbnail.getEditor(); });
+    const auto typeIntoThumbnail = typeInto (
+        [&thumbnail] {
+            thumbnail.mouseDoubleClick (mouseEventAt (thumbnail, { 20.0f, 10.0f }, leftButton(), 2));
+        },
+        [&thumbnail] { return thumbnail.getEditor(); });
     const auto typeIntoTempo = typeInto ([&header] { header.tempoDisplay.openEditor(); },
                                          [&header] { return header.tempoDisplay.getInlineEditor(); });
 
@@ -254,14 +259,16 @@ TEST_F (EditorValueEntry, ABareNumberIsReadInTheUnitTheControlShows)
     const Row rows[] = {
         // Percent, stored as a fraction.
         { "DCW knob", "osc1DcwDepth", 0.22, "22 %", "35", 0.35, knob (findChild<KnobWidget> (page, "osc1/dcw")) },
-        { "RESO knob", "filterReso", 0.22, "22 %", "35", 0.35, knob (findChild<KnobWidget> (page, "filter/resonance")) },
+        { "RESO knob", "filterReso", 0.22, "22 %", "35", 0.35,
+          knob (findChild<KnobWidget> (page, "filter/resonance")) },
         { "sustain knob", "ampSustain", 0.22, "22 %", "35", 0.35, knob (envelopeKnob ("ampEnvelope", 2)) },
         { "DCW knob, unit typed", "osc1DcwDepth", 0.22, "22 %", "35 %", 0.35,
           knob (findChild<KnobWidget> (page, "osc1/dcw")) },
         // Times, stored in seconds, shown in milliseconds below one second.
         { "decay knob in ms", "filterDecay", 0.5, "500 ms", "250", 0.25, knob (envelopeKnob ("filter", 1)) },
         { "decay knob in s", "filterDecay", 1.5, "1.5 s", "2", 2.0, knob (envelopeKnob ("filter", 1)) },
-        { "decay knob, other unit typed", "filterDecay", 0.5, "500 ms", "1.2 s", 1.2, knob (envelopeKnob ("filter", 1)) },
+        { "decay knob, other unit typed", "filterDecay", 0.5, "500 ms", "1.2 s", 1.2,
+          knob (envelopeKnob ("filter", 1)) },
         { "GLIDE chip in ms", "glideTime", 0.1, "100 ms", "40", 0.04, chip (header.glideChip) },
         { "GLIDE chip in s", "glideTime", 1.2, "1.20 s", "1.5", 1.5, chip (header.glideChip) },
         // Hertz, shown in kilohertz from 1 kHz on.
@@ -273,8 +280,10 @@ TEST_F (EditorValueEntry, ABareNumberIsReadInTheUnitTheControlShows)
         // Decibels, the stored unit.
         { "LEVEL knob", "osc1Level", 0.0, "0.0 dB", "-6", -6.0, knob (findChild<KnobWidget> (page, "osc1/level")) },
         { "MASTER chip", "outputGain", -6.0, "-6.0 dB", "-12", -12.0, chip (header.masterChip) },
-        { "SUB LEVEL chip", "subLevel", -12.0, "\xe2\x88\x92" "12.0 dB", "-20", -20.0,
-          chip (findChild<ValueChip> (page, "subAndNoise/subLevel")) },
+        { "SUB LEVEL chip", "subLevel", -12.0,
+          "\xe2\x88\x92"
+          "12.0 dB",
+          "-20", -20.0, chip (findChild<ValueChip> (page, "subAndNoise/subLevel")) },
         { "drive display", "drive", 0.0, "0.0", "6", 6.0, typeIntoThumbnail },
         // Semitones and cents.
         { "SEMI chip", "osc1Semitone", 0.0, "0 st", "7", 7.0, chip (findChild<ValueChip> (page, "osc1/semitone")) },
@@ -288,8 +297,8 @@ TEST_F (EditorValueEntry, ABareNumberIsReadInTheUnitTheControlShows)
           knob (findChild<KnobWidget> (page, "oscLink/phase")) },
         { "tempo display", "lfoSyncBpm", 120.0, "120.0", "128.5", 128.5, typeIntoTempo },
         // Divisions and choices: a number names the division or item it reads as.
-        { "synced RATE knob", "lfo1Rate", division (3), "1/4", "16", division (7), knob (findChild<KnobWidget> (page, "lfo/rate")),
-          true },
+        { "synced RATE knob", "lfo1Rate", division (3), "1/4", "16", division (7),
+          knob (findChild<KnobWidget> (page, "lfo/rate")), true },
         { "synced RATE knob, no division", "lfo1Rate", division (3), "1/4", "5", division (3),
           knob (findChild<KnobWidget> (page, "lfo/rate")), true },
         { "choice chip", "octave", 2.0, "0", "1", 3.0, chip (octaveChip) },

@@ -99,7 +99,11 @@ TEST (ValueParsing, ABareNumberTakesTheUnitShownAndATypedUnitStays)
         { "1.50 s", "s", "2", "2 s" },
         { "1.0 kHz", "kHz", "1.5", "1.5 kHz" },
         { "\xe2\x88\x92\xe2\x88\x9e dB", "dB", "-6", "-6 dB" },
-        { "+7 st", "st", "\xe2\x88\x92" "3", "\xe2\x88\x92" "3 st" },
+        { "+7 st", "st",
+          "\xe2\x88\x92"
+          "3",
+          "\xe2\x88\x92"
+          "3 st" },
         { "-3.5 \xc2\xa2", "\xc2\xa2", "12", "12 \xc2\xa2" },
         { "90\xc2\xb0", "\xc2\xb0", "45", "45\xc2\xb0" },
         { "22 %", "%", "35 %", "35 %" },
@@ -143,7 +147,9 @@ TEST (ValueParsing, DivisionsAndChoicesAreNamedAsTheyAreShown)
     const juce::StringArray octaves { "-2", "-1", "0", "+1", "+2" };
     EXPECT_EQ (choiceFromText (octaves, "+1"), 3);
     EXPECT_EQ (choiceFromText (octaves, "1"), 3);
-    EXPECT_EQ (choiceFromText (octaves, juce::String (juce::CharPointer_UTF8 ("\xe2\x88\x92" "2"))), 0);
+    EXPECT_EQ (choiceFromText (octaves, juce::String (juce::CharPointer_UTF8 ("\xe2\x88\x92"
+                                                                              "2"))),
+               0);
     EXPECT_EQ (choiceFromText (octaves, "3"), std::nullopt);
 
     const juce::StringArray waves { "saw", "square", "pwm" };

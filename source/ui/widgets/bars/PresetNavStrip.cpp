@@ -328,9 +328,8 @@ void PresetNavStrip::paint (juce::Graphics& g)
 
     g.setFont (fontForRole (TypeRole::micro));
     g.setColour (Palette::text.tertiary);
-    g.drawText (captionText().toUpperCase(), nameBounds.getX(), b.getY(),
-                nameBounds.getWidth(), juce::jmin (captionHeight, b.getHeight()), juce::Justification::centredLeft,
-                true);
+    g.drawText (captionText().toUpperCase(), nameBounds.getX(), b.getY(), nameBounds.getWidth(),
+                juce::jmin (captionHeight, b.getHeight()), juce::Justification::centredLeft, true);
 
     if (renameEditor != nullptr)
         return;
