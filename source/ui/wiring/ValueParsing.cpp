@@ -3,6 +3,8 @@
 #include "dsp/SyncDivisionTable.h"
 
 #include <cmath>
+#include <limits>
+#include <utility>
 
 namespace vorlans::ui::widgets
 {
@@ -105,6 +107,29 @@ juce::String inShownUnit (const juce::String& typedText, const juce::String& uni
         return typedText;
 
     return typed + " " + unit;
+}
+
+std::optional<double> parseTypedValue (const juce::String& typedText, const juce::String& unit, double minimum,
+                                       double maximum)
+{
+    const auto value = parseValueText (inShownUnit (typedText, unit), minimum, maximum);
+
+    if (! value || ! isPlainNumber (typedText))
+        return value;
+
+    for (const auto& [larger, smaller] : { std::pair { "s", "ms" }, std::pair { "khz", "hz" } })
+    {
+        if (! unit.equalsIgnoreCase (larger))
+            continue;
+
+        const auto unclamped = parseValueText (inShownUnit (typedText, unit), std::numeric_limits<double>::lowest(),
+                                               std::numeric_limits<double>::max());
+
+        if (unclamped && *unclamped > maximum)
+            return parseValueText (inShownUnit (typedText, smaller), minimum, maximum);
+    }
+
+    return value;
 }
 
 std::optional<int> syncDivisionFromText (const juce::String& text)

@@ -26,6 +26,14 @@ juce::String shownUnit (const juce::String& shownText);
     a unit, percent sign or "k" of its own stays as typed. */
 juce::String inShownUnit (const juce::String& typedText, const juce::String& unit);
 
+/** A typed value for a control that showed its value with a unit, over minimum..maximum:
+    a bare number is read in that unit (see inShownUnit). Where the unit is one that the
+    control switches to from its thousandths higher up its range (seconds from milliseconds,
+    kilohertz from hertz), a bare number too large for the range in it is read in the
+    thousandths, as the control shows lower down: 250 on a time showing "1.5 s" is 250 ms. */
+std::optional<double> parseTypedValue (const juce::String& typedText, const juce::String& unit, double minimum,
+                                       double maximum);
+
 /** The text, blanks around it aside, is nothing but a number: sign, digits, decimal
     point, exponent, no unit. */
 bool isPlainNumber (const juce::String& text);

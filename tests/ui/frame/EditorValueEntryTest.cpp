@@ -269,12 +269,19 @@ TEST_F (EditorValueEntry, ABareNumberIsReadInTheUnitTheControlShows)
         { "decay knob in s", "filterDecay", 1.5, "1.5 s", "2", 2.0, knob (envelopeKnob ("filter", 1)) },
         { "decay knob, other unit typed", "filterDecay", 0.5, "500 ms", "1.2 s", 1.2,
           knob (envelopeKnob ("filter", 1)) },
+        // A number too large for seconds is in the milliseconds the knob shows lower down.
+        { "decay knob in s, ms-sized number", "filterDecay", 1.5, "1.5 s", "250", 0.25,
+          knob (envelopeKnob ("filter", 1)) },
+        { "decay knob in s, s typed", "filterDecay", 1.5, "1.5 s", "250 s", 4.0, knob (envelopeKnob ("filter", 1)) },
         { "GLIDE chip in ms", "glideTime", 0.1, "100 ms", "40", 0.04, chip (header.glideChip) },
         { "GLIDE chip in s", "glideTime", 1.2, "1.20 s", "1.5", 1.5, chip (header.glideChip) },
+        { "GLIDE chip in s, ms-sized number", "glideTime", 1.2, "1.20 s", "40", 0.04, chip (header.glideChip) },
         // Hertz, shown in kilohertz from 1 kHz on.
         { "CUTOFF knob in Hz", "filterCutoff", 500.0, "500 Hz", "440", 440.0,
           knob (findChild<KnobWidget> (page, "filter/cutoff")) },
         { "CUTOFF knob in kHz", "filterCutoff", 2000.0, "2.0 kHz", "1.5", 1500.0,
+          knob (findChild<KnobWidget> (page, "filter/cutoff")) },
+        { "CUTOFF knob in kHz, Hz-sized number", "filterCutoff", 2000.0, "2.0 kHz", "500", 500.0,
           knob (findChild<KnobWidget> (page, "filter/cutoff")) },
         { "free RATE knob", "lfo1Rate", 1.0, "1.00 Hz", "4", 4.0, knob (findChild<KnobWidget> (page, "lfo/rate")) },
         // Decibels, the stored unit.

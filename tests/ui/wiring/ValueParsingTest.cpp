@@ -132,6 +132,33 @@ TEST (ValueParsing, ABareNumberTakesTheUnitShownAndATypedUnitStays)
     EXPECT_NEAR (*parseValueText (inShownUnit ("1.5", "kHz"), 20.0, 20000.0), 1500.0, 1e-9);
 }
 
+TEST (ValueParsing, ANumberTooLargeForSecondsOrKilohertzIsReadInTheirThousandths)
+{
+    const struct
+    {
+        const char* typed;
+        const char* unit;
+        double minimum, maximum;
+        std::optional<double> expected;
+    } rows[] = {
+        { "2", "s", 0.001, 4.0, 2.0 },         { "250", "s", 0.001, 4.0, 0.25 },
+        { "250 s", "s", 0.001, 4.0, 4.0 },     { "99999", "s", 0.001, 4.0, 4.0 },
+        { "5", "kHz", 20.0, 20000.0, 5000.0 }, { "500", "kHz", 20.0, 20000.0, 500.0 },
+        { "500", "Hz", 20.0, 20000.0, 500.0 }, { "0.01", "kHz", 20.0, 20000.0, 20.0 },
+        { "35", "%", 0.0, 1.0, 0.35 },         { "350", "%", 0.0, 1.0, 1.0 },
+        { "350", "dB", -60.0, 6.0, 6.0 },      { "abc", "s", 0.001, 4.0, std::nullopt },
+    };
+
+    for (const auto& row : rows)
+    {
+        const auto value = vorlans::ui::widgets::parseTypedValue (row.typed, row.unit, row.minimum, row.maximum);
+        ASSERT_EQ (value.has_value(), row.expected.has_value()) << "'" << row.typed << "' in " << row.unit;
+
+        if (value)
+            EXPECT_NEAR (*value, *row.expected, 1e-9) << "'" << row.typed << "' in " << row.unit;
+    }
+}
+
 TEST (ValueParsing, DivisionsAndChoicesAreNamedAsTheyAreShown)
 {
     using vorlans::ui::widgets::choiceFromText;

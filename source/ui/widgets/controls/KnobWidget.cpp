@@ -709,6 +709,18 @@ void KnobWidget::setValueParser (std::function<std::optional<double> (const juce
     valueParser = std::move (parser);
 }
 
+void KnobWidget::commitTypedText (const juce::String& text)
+{
+    if (valueParser != nullptr)
+    {
+        commitText (inShownUnit (text, entryUnit));
+        return;
+    }
+
+    if (const auto value = parseTypedValue (text, entryUnit, getMinimum(), getMaximum()))
+        setValueAsUserEdit (*value);
+}
+
 void KnobWidget::pasteText (const juce::String& text)
 {
     if (isPlainNumber (text))

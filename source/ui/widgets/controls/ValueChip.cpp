@@ -612,7 +612,7 @@ void ValueChip::commitTypedText (const juce::String& text)
 
     const auto& range = parameter->getNormalisableRange();
 
-    if (const auto value = parseValueText (inShownUnit (text, entryUnit).trim(), range.start, range.end))
+    if (const auto value = parseTypedValue (text.trim(), entryUnit, range.start, range.end))
         setAsUserEdit (range.convertTo0to1 ((float) *value));
 }
 
