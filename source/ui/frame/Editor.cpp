@@ -2,6 +2,7 @@
 
 #include "shared/Palette.h"
 #include "ui/look/FocusRing.h"
+#include "ui/presets/UserPresets.h"
 #include "ui/widgets/matrix/KnobRegistry.h"
 #include "ui/wiring/RoutingSummary.h"
 
@@ -204,6 +205,17 @@ void Editor::setViewMode (View view)
     if (view != View::synth && view != View::browse && view != View::settings && view != View::matrix)
         return;
 
+    // A view that goes while it holds the keyboard would hand it to the first control that
+    // takes it, the header's previous-preset button: the editor holds it instead, so the key
+    // that closed the view does not go on to step a preset.
+    const auto leaving = [this, view] (juce::Component& panel, View shownIn)
+    { return view != shownIn && panel.hasKeyboardFocus (true); };
+
+    if ((leaving (*browser, View::browse) || leaving (settingsPanel, View::settings)
+         || leaving (matrixSlideOut, View::matrix))
+        && isShowing())
+        grabKeyboardFocus();
+
     canvas->setVisible (view != View::browse);
     canvas->setMatrixOpen (view == View::matrix);
 
@@ -357,7 +369,18 @@ void Editor::syncPresetNumber (const juce::String& xmlFileName)
 
 void Editor::refreshPresetDisplay()
 {
-    header.setPresetPosition (getPresetNumber(), presetStepper.presetCount());
+    // A user's preset has no place among the factory presets, even when it carries a
+    // factory preset's name; a factory preset shows the place of the one loaded.
+    if (isUserPresetSource (processor.getPresetSource()))
+    {
+        header.presetNav.setUserPreset();
+    }
+    else
+    {
+        presetStepper.syncWithProcessor();
+        header.setPresetPosition (getPresetNumber(), presetStepper.presetCount());
+    }
+
     auto name = presetStepper.currentDisplayName();
 
     // What is shown is what the timer compares against, so a load and an edit between two
