@@ -2,6 +2,7 @@
 
 #include "shared/Palette.h"
 #include "ui/look/FocusRing.h"
+#include "ui/presets/UserPresets.h"
 #include "ui/widgets/matrix/KnobRegistry.h"
 #include "ui/wiring/RoutingSummary.h"
 
@@ -46,12 +47,15 @@ bool keyIs (const juce::KeyPress& key, juce::juce_wchar first, juce::juce_wchar 
 
 //==============================================================================
 Editor::Editor (VorlansAudioProcessor& p)
+    : Editor (p, Setup { vorlans::presets::Catalogue::loadEmbedded(), nullptr })
+{}
+
+Editor::Editor (VorlansAudioProcessor& p, Setup setup)
     : juce::AudioProcessorEditor (p),
       processor (p),
-      catalogue (vorlans::presets::Catalogue::loadEmbedded()),
+      catalogue (std::move (setup.catalogue)),
       presetStepper (p, catalogue),
-      presetNumber (presetStepper.presetNumber),
-      userPresets (p),
+      userPresets (p, std::move (setup.presetDialogs)),
       header (p),
       footer (p.apvts),
       matrixSlideOut (p)
@@ -103,8 +107,8 @@ Editor::Editor (VorlansAudioProcessor& p)
     setSize (size.x, size.y);
     placeContent();
 
-    header.onPreviousPreset = [this] { loadPresetAt (presetNumber - 1); };
-    header.onNextPreset = [this] { loadPresetAt (presetNumber + 1); };
+    header.onPreviousPreset = [this] { loadPresetAt (getPresetNumber() - 1); };
+    header.onNextPreset = [this] { loadPresetAt (getPresetNumber() + 1); };
     header.onBrowse = [this] { setViewMode (View::browse); };
     header.onSettings = [this] { setViewMode (View::settings); };
     header.presetNav.onRename = [this] (juce::String name)
@@ -200,6 +204,17 @@ void Editor::setViewMode (View view)
     // A value from outside the four views changes nothing.
     if (view != View::synth && view != View::browse && view != View::settings && view != View::matrix)
         return;
+
+    // A view that goes while it holds the keyboard would hand it to the first control that
+    // takes it, the header's previous-preset button: the editor holds it instead, so the key
+    // that closed the view does not go on to step a preset.
+    const auto leaving = [this, view] (juce::Component& panel, View shownIn)
+    { return view != shownIn && panel.hasKeyboardFocus (true); };
+
+    if ((leaving (*browser, View::browse) || leaving (settingsPanel, View::settings)
+         || leaving (matrixSlideOut, View::matrix))
+        && isShowing())
+        grabKeyboardFocus();
 
     canvas->setVisible (view != View::browse);
     canvas->setMatrixOpen (view == View::matrix);
@@ -384,7 +399,18 @@ void Editor::syncPresetNumber (const juce::String& xmlFileName)
 
 void Editor::refreshPresetDisplay()
 {
-    header.setPresetPosition (presetNumber, presetStepper.presetCount());
+    // A user's preset has no place among the factory presets, even when it carries a
+    // factory preset's name; a factory preset shows the place of the one loaded.
+    if (isUserPresetSource (processor.getPresetSource()))
+    {
+        header.presetNav.setUserPreset();
+    }
+    else
+    {
+        presetStepper.syncWithProcessor();
+        header.setPresetPosition (getPresetNumber(), presetStepper.presetCount());
+    }
+
     auto name = presetStepper.currentDisplayName();
 
     // What is shown is what the timer compares against, so a load and an edit between two

@@ -365,16 +365,16 @@ TEST_F (EditorLegibility, ScalesLargerThanTheScreenAreNotOfferedAndALargerOneInU
 
     e.fitScalesToScreen ({ 0, 0, 1920, 1200 }, { 30, 4, 4, 4 });
 
-    EXPECT_FLOAT_EQ (e.displayScale, 1.25f);
+    EXPECT_FLOAT_EQ (e.getDisplayScale(), 1.25f);
     EXPECT_EQ (e.getWidth(), 1665);
     EXPECT_TRUE (panel.scaleButtons[2].isEnabled());
     EXPECT_FALSE (panel.scaleButtons[3].isEnabled());
     EXPECT_TRUE (panel.scaleButtons[3].getTooltip().contains ("larger than this screen"));
 
     e.setDisplayScale (1.5f);
-    EXPECT_FLOAT_EQ (e.displayScale, 1.25f) << "the keys and the panel stop at the largest that fits";
+    EXPECT_FLOAT_EQ (e.getDisplayScale(), 1.25f) << "the keys and the panel stop at the largest that fits";
     EXPECT_TRUE (e.keyPressed (juce::KeyPress ('=', juce::ModifierKeys::ctrlModifier, 0)));
-    EXPECT_FLOAT_EQ (e.displayScale, 1.25f);
+    EXPECT_FLOAT_EQ (e.getDisplayScale(), 1.25f);
 
     e.fitScalesToScreen ({ 0, 0, 2560, 1440 }, { 30, 4, 4, 4 });
     EXPECT_TRUE (panel.scaleButtons[3].isEnabled()) << "a larger screen offers it again";
@@ -395,7 +395,7 @@ TEST_F (EditorLegibility, TheBrowserHasAVisibleWayBackAndNoBrightLoadWithoutASel
 
     (*back)->triggerClick();
     ProcessorHarness::drainMessages();
-    EXPECT_EQ (e.viewMode, Editor::View::synth);
+    EXPECT_EQ (e.getViewMode(), Editor::View::synth);
 
     e.setViewMode (Editor::View::browse);
     auto fields = findAll<juce::TextEditor> (findChild<BrowseView> (e, "browser"));
@@ -428,7 +428,7 @@ TEST_F (EditorLegibility, EveryControlAndDraggableDisplayTellsWhatItIs)
     auto check = [&] (juce::Component& c, const juce::String& tip, const juce::String& what)
     {
         if (shown (c) && tip.trim().isEmpty())
-            silent.push_back (what + " in view " + juce::String ((int) e.viewMode));
+            silent.push_back (what + " in view " + juce::String ((int) e.getViewMode()));
     };
 
     for (const auto view : { Editor::View::synth, Editor::View::browse, Editor::View::settings, Editor::View::matrix })

@@ -1,8 +1,11 @@
 #include "shared/Palette.h"
 #include "ui/look/Typography.h"
+#include "ui/widgets/displays/AdsrRow.h"
+#include "ui/widgets/displays/DriveThumbnail.h"
 
 #include "support/EditorFixture.h"
 #include "support/FindChild.h"
+#include "support/MouseEvents.h"
 #include "support/PixelChecks.h"
 
 #include <functional>
@@ -11,7 +14,10 @@
 
 using namespace vorlans;
 using vorlans::ui::Editor;
+using vorlans::ui::Header;
 using vorlans::ui::views::SingleCanvasView;
+using vorlans::ui::widgets::AdsrRow;
+using vorlans::ui::widgets::DriveThumbnail;
 using vorlans::ui::widgets::KnobWidget;
 using vorlans::ui::widgets::OscCard;
 using vorlans::ui::widgets::SourceUtilityStrip;
@@ -266,4 +272,146 @@ TEST_F (EditorValueEntry, EveryChipShowsItsValuesWholeAndNeverBelowTheSmallestTe
     }
 
     writeArtefactPng (sheet, "value-chips-default-and-widest.png");
+}
+
+TEST_F (EditorValueEntry, ABareNumberIsReadInTheUnitTheControlShows)
+{
+    auto& e = open();
+    auto& page = findChild<SingleCanvasView> (e, "canvas");
+    auto& header = findChild<Header> (e, "header");
+    auto& tree = processor().apvts;
+
+    // Each control kind opens its entry the way a user does, takes the text and commits it
+    // with Return. The text the entry opened with comes back.
+    const auto typeInto = [] (std::function<void()> open, std::function<juce::TextEditor*()> entry)
+    {
+        return [open, entry] (const juce::String& text)
+        {
+            open();
+            auto* field = entry();
+
+            if (field == nullptr)
+                return juce::String ("(no entry)");
+
+            const auto opened = field->getText();
+            field->setText (text, true);
+            field->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+            ProcessorHarness::drainMessages();
+            return opened;
+        };
+    };
+    const auto knob = [&typeInto] (KnobWidget& k)
+    {
+        return typeInto ([&k] { k.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)); },
+                         [&k] { return k.getValueEditor(); });
+    };
+    const auto chip = [&typeInto] (ValueChip& c)
+    {
+        return typeInto (
+            [&c] {
+                c.mouseDoubleClick (mouseEventAt (c, { 20.0f, 20.0f }, leftButton(), 2));
+            },
+            [&c] { return c.getValueEditor(); });
+    };
+    const auto envelopeKnob = [&page] (const char* card, int index) -> KnobWidget&
+    { return findChild<AdsrRow> (page, juce::String (card) + "/envelope/knobs").getKnob (index); };
+
+    auto& thumbnail = findChild<DriveThumbnail> (page, "drive/thumbnail");
+    const auto typeIntoThumbnail = typeInto (
+        [&thumbnail] {
+            thumbnail.mouseDoubleClick (mouseEventAt (thumbnail, { 20.0f, 10.0f }, leftButton(), 2));
+        },
+        [&thumbnail] { return thumbnail.getEditor(); });
+    const auto typeIntoTempo = typeInto ([&header] { header.tempoDisplay.openEditor(); },
+                                         [&header] { return header.tempoDisplay.getInlineEditor(); });
+
+    // A chip on a choice, which the editor does not show: it takes the names it shows.
+    ValueChip octaveChip (tree, "octave", "OCT");
+    ValueChip waveChip (tree, "osc1Wave", "WAVE");
+
+    const auto division = [&tree] (int index)
+    { return (double) tree.getParameter ("lfo1Rate")->convertFrom0to1 ((float) index / 9.0f); };
+
+    struct Row
+    {
+        const char* control;
+        const char* parameterId;
+        double before;
+        const char* shown;
+        const char* typed;
+        double expected;
+        std::function<juce::String (const juce::String&)> type;
+        bool synced = false;
+    };
+
+    const Row rows[] = {
+        // Percent, stored as a fraction.
+        { "DCW knob", "osc1DcwDepth", 0.22, "22 %", "35", 0.35, knob (findChild<KnobWidget> (page, "osc1/dcw")) },
+        { "RESO knob", "filterReso", 0.22, "22 %", "35", 0.35,
+          knob (findChild<KnobWidget> (page, "filter/resonance")) },
+        { "sustain knob", "ampSustain", 0.22, "22 %", "35", 0.35, knob (envelopeKnob ("ampEnvelope", 2)) },
+        { "DCW knob, unit typed", "osc1DcwDepth", 0.22, "22 %", "35 %", 0.35,
+          knob (findChild<KnobWidget> (page, "osc1/dcw")) },
+        // Times, stored in seconds, shown in milliseconds below one second.
+        { "decay knob in ms", "filterDecay", 0.5, "500 ms", "250", 0.25, knob (envelopeKnob ("filter", 1)) },
+        { "decay knob in s", "filterDecay", 1.5, "1.5 s", "2", 2.0, knob (envelopeKnob ("filter", 1)) },
+        { "decay knob, other unit typed", "filterDecay", 0.5, "500 ms", "1.2 s", 1.2,
+          knob (envelopeKnob ("filter", 1)) },
+        // A number too large for seconds is in the milliseconds the knob shows lower down.
+        { "decay knob in s, ms-sized number", "filterDecay", 1.5, "1.5 s", "250", 0.25,
+          knob (envelopeKnob ("filter", 1)) },
+        { "decay knob in s, s typed", "filterDecay", 1.5, "1.5 s", "250 s", 4.0, knob (envelopeKnob ("filter", 1)) },
+        { "GLIDE chip in ms", "glideTime", 0.1, "100 ms", "40", 0.04, chip (header.glideChip) },
+        { "GLIDE chip in s", "glideTime", 1.2, "1.20 s", "1.5", 1.5, chip (header.glideChip) },
+        { "GLIDE chip in s, ms-sized number", "glideTime", 1.2, "1.20 s", "40", 0.04, chip (header.glideChip) },
+        // Hertz, shown in kilohertz from 1 kHz on.
+        { "CUTOFF knob in Hz", "filterCutoff", 500.0, "500 Hz", "440", 440.0,
+          knob (findChild<KnobWidget> (page, "filter/cutoff")) },
+        { "CUTOFF knob in kHz", "filterCutoff", 2000.0, "2.0 kHz", "1.5", 1500.0,
+          knob (findChild<KnobWidget> (page, "filter/cutoff")) },
+        { "CUTOFF knob in kHz, Hz-sized number", "filterCutoff", 2000.0, "2.0 kHz", "500", 500.0,
+          knob (findChild<KnobWidget> (page, "filter/cutoff")) },
+        { "free RATE knob", "lfo1Rate", 1.0, "1.00 Hz", "4", 4.0, knob (findChild<KnobWidget> (page, "lfo/rate")) },
+        // Decibels, the stored unit.
+        { "LEVEL knob", "osc1Level", 0.0, "0.0 dB", "-6", -6.0, knob (findChild<KnobWidget> (page, "osc1/level")) },
+        { "MASTER chip", "outputGain", -6.0, "-6.0 dB", "-12", -12.0, chip (header.masterChip) },
+        { "SUB LEVEL chip", "subLevel", -12.0,
+          "\xe2\x88\x92"
+          "12.0 dB",
+          "-20", -20.0, chip (findChild<ValueChip> (page, "subAndNoise/subLevel")) },
+        { "drive display", "drive", 0.0, "0.0", "6", 6.0, typeIntoThumbnail },
+        // Semitones and cents.
+        { "SEMI chip", "osc1Semitone", 0.0, "0 st", "7", 7.0, chip (findChild<ValueChip> (page, "osc1/semitone")) },
+        { "ENV AMT knob", "filterEnvAmount", 0.0, "0.0 st", "12", 12.0,
+          knob (findChild<KnobWidget> (page, "filter/envelopeAmount")) },
+        { "FINE chip", "osc1Fine", 0.0, "0.0 \xc2\xa2", "-20", -20.0, chip (findChild<ValueChip> (page, "osc1/fine")) },
+        { "DETUNE knob in cents", "osc2Detune", 0.0, "0 ct", "25", 25.0,
+          knob (findChild<KnobWidget> (page, "oscLink/detune")) },
+        // Degrees and beats per minute.
+        { "PHASE knob", "osc2PhaseOffset", 0.0, "0\xc2\xb0", "90", 90.0,
+          knob (findChild<KnobWidget> (page, "oscLink/phase")) },
+        { "tempo display", "lfoSyncBpm", 120.0, "120.0", "128.5", 128.5, typeIntoTempo },
+        // Divisions and choices: a number names the division or item it reads as.
+        { "synced RATE knob", "lfo1Rate", division (3), "1/4", "16", division (7),
+          knob (findChild<KnobWidget> (page, "lfo/rate")), true },
+        { "synced RATE knob, no division", "lfo1Rate", division (3), "1/4", "5", division (3),
+          knob (findChild<KnobWidget> (page, "lfo/rate")), true },
+        { "choice chip", "octave", 2.0, "0", "1", 3.0, chip (octaveChip) },
+        { "choice chip by name", "osc1Wave", 0.0, "SAW", "pwm", 8.0, chip (waveChip) },
+        { "choice chip, no such item", "osc1Wave", 0.0, "SAW", "2", 0.0, chip (waveChip) },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.control);
+        setChoice ("lfo1Sync", row.synced ? 1 : 0);
+        setPlain (row.parameterId, (float) row.before);
+
+        auto* parameter = tree.getParameter (row.parameterId);
+        EXPECT_EQ (row.type (row.typed), juce::String (juce::CharPointer_UTF8 (row.shown))) << "the entry opens on";
+
+        const auto stored = (double) parameter->convertFrom0to1 (parameter->getValue());
+        EXPECT_NEAR (stored, row.expected, 1.0e-3 * juce::jmax (1.0, std::abs (row.expected)))
+            << "'" << row.typed << "' over '" << row.shown << "'";
+    }
 }

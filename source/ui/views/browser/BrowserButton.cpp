@@ -11,7 +11,7 @@
 namespace vorlans::ui::views::browser
 {
 BrowserButton::BrowserButton (int buttonStyle, const juce::String& buttonText)
-    : juce::Button (buttonText),
+    : MainButtonOnly<juce::Button> (buttonText),
       style (buttonStyle)
 {
     setButtonText (buttonText);

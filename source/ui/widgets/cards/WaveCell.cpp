@@ -99,7 +99,7 @@ const juce::Path& WaveCell::waveIcon (int waveIndex)
 }
 
 WaveCell::WaveCell (int index)
-    : juce::Button ({}),
+    : MainButtonOnly<juce::Button> ({}),
       waveIndex (index)
 {
     setClickingTogglesState (true);

@@ -3,6 +3,7 @@
 #include "shared/Palette.h"
 #include "ui/look/ChipPainter.h"
 #include "ui/look/FocusRing.h"
+#include "ui/look/MainButton.h"
 #include "ui/look/Typography.h"
 #include "ui/look/ValueText.h"
 #include "ui/wiring/ModulationSources.h"
@@ -485,6 +486,9 @@ void KnobWidget::mouseDown (const juce::MouseEvent& e)
         return;
     }
 
+    if (isOtherThanMainButton (e))
+        return;
+
     if (e.mods.isAltDown())
     {
         setValueAsUserEdit (getDoubleClickReturnValue());
@@ -589,8 +593,11 @@ void KnobWidget::mouseUp (const juce::MouseEvent& e)
     valueDragInProgress = false;
 }
 
-void KnobWidget::mouseDoubleClick (const juce::MouseEvent&)
+void KnobWidget::mouseDoubleClick (const juce::MouseEvent& e)
 {
+    if (isOtherThanMainButton (e))
+        return;
+
     setValueAsUserEdit (getDoubleClickReturnValue());
 }
 
@@ -686,6 +693,7 @@ void KnobWidget::enterEditMode()
     editor.setInputRestrictions (0, {});
     editor.setJustification (juce::Justification::centred);
     editor.setText (getValueText(), false);
+    entryUnit = shownUnit (getValueText());
 
     // Sized for the texts of the range's ends, its middle, just above its floor (where a
     // level leaves minus infinity) and the value now, in the knob's own units.
@@ -703,6 +711,31 @@ void KnobWidget::setValueParser (std::function<std::optional<double> (const juce
 }
 
 void KnobWidget::commitTypedText (const juce::String& text)
+{
+    if (valueParser != nullptr)
+    {
+        commitText (inShownUnit (text, entryUnit));
+        return;
+    }
+
+    if (const auto value = parseTypedValue (text, entryUnit, getMinimum(), getMaximum()))
+        setValueAsUserEdit (*value);
+}
+
+void KnobWidget::pasteText (const juce::String& text)
+{
+    if (isPlainNumber (text))
+    {
+        if (const auto value = parseValueText (text, getMinimum(), getMaximum()))
+            setValueAsUserEdit (*value);
+
+        return;
+    }
+
+    commitText (text);
+}
+
+void KnobWidget::commitText (const juce::String& text)
 {
     const auto value = valueParser != nullptr ? valueParser (text) : parseValueText (text, getMinimum(), getMaximum());
 
@@ -794,7 +827,7 @@ void KnobWidget::handleMenuResult (int result)
 
         case copyItem: writeClipboard (juce::String (getValue())); return;
 
-        case pasteItem: commitTypedText (readClipboard()); return;
+        case pasteItem: pasteText (readClipboard()); return;
 
         case enterValueItem: enterEditMode(); return;
 

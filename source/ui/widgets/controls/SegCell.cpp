@@ -18,7 +18,7 @@ constexpr int labelMargin = 4;
 } // namespace
 
 SegCell::SegCell (const juce::String& text)
-    : juce::Button (text)
+    : MainButtonOnly<juce::Button> (text)
 {
     setSize (getIdealWidth(), cellHeight);
 }

@@ -8,7 +8,7 @@
 namespace vorlans::ui::widgets
 {
 TabButton::TabButton (const juce::String& buttonText)
-    : juce::Button (buttonText)
+    : MainButtonOnly<juce::Button> (buttonText)
 {
     setClickingTogglesState (true);
     setSize (96, 44);

@@ -4,6 +4,7 @@
 #include "shared/Palette.h"
 #include "shared/ParameterIds.h"
 #include "ui/look/ChipPainter.h"
+#include "ui/look/MainButton.h"
 #include "ui/look/Typography.h"
 #include "ui/widgets/controls/ParameterValueText.h"
 #include "ui/wiring/ModulationAssignment.h"
@@ -161,6 +162,15 @@ bool ValueChip::isChoiceParameter() const
     return dynamic_cast<juce::AudioParameterChoice*> (parameter) != nullptr;
 }
 
+bool ValueChip::showsSyncDivision() const
+{
+    if (parameterId != ParameterIds::lfo1Rate || tree == nullptr)
+        return false;
+
+    auto* sync = dynamic_cast<juce::AudioParameterChoice*> (tree->getParameter (ParameterIds::lfo1Sync));
+    return sync != nullptr && sync->getIndex() == 1;
+}
+
 juce::String ValueChip::getValueText() const
 {
     return parameter != nullptr ? valueTextFor (parameter->getValue()) : juce::String();
@@ -182,10 +192,8 @@ juce::String ValueChip::valueTextFor (float normalised) const
     if (isBoolParameter())
         return normalised >= 0.5f ? "ON" : "OFF";
 
-    if (parameterId == ParameterIds::lfo1Rate && tree != nullptr)
-        if (auto* sync = dynamic_cast<juce::AudioParameterChoice*> (tree->getParameter (ParameterIds::lfo1Sync)))
-            if (sync->getIndex() == 1)
-                return SyncDivisionTable::at (juce::roundToInt (juce::jlimit (0.0f, 1.0f, normalised) * 9.0f)).label;
+    if (showsSyncDivision())
+        return SyncDivisionTable::at (juce::roundToInt (juce::jlimit (0.0f, 1.0f, normalised) * 9.0f)).label;
 
     const auto text = formatParameterValue (parameterId, plain);
 
@@ -419,7 +427,8 @@ void ValueChip::mouseExit (const juce::MouseEvent&)
 
 void ValueChip::mouseDown (const juce::MouseEvent& e)
 {
-    if (parameter == nullptr)
+    // The chip offers no menu: a right-click does nothing.
+    if (parameter == nullptr || isOtherThanMainButton (e))
         return;
 
     if (e.mods.isAltDown())
@@ -466,9 +475,9 @@ void ValueChip::mouseUp (const juce::MouseEvent&)
     repaint();
 }
 
-void ValueChip::mouseDoubleClick (const juce::MouseEvent&)
+void ValueChip::mouseDoubleClick (const juce::MouseEvent& e)
 {
-    if (parameter != nullptr)
+    if (parameter != nullptr && ! isOtherThanMainButton (e))
         openValueEditor();
 }
 
@@ -550,12 +559,25 @@ void ValueChip::openValueEditor()
     editor.setMultiLine (false);
     // Centred like a knob's entry, in the chip's own box: it covers no neighbour.
     editor.setJustification (juce::Justification::centred);
-    editor.setInputRestrictions (0, "0123456789.,+-eE kKhHzZmMsScCeEnNtTdDbB%");
     editor.setTitle (getChipName() + " value");
-    editor.setHelpText ("Type a numeric value. Units such as ms, s, dB, Hz, kHz, and % are accepted.");
+
+    // A choice or switch shows names, and its names are what it takes.
+    if (isChoiceParameter() || isBoolParameter())
+    {
+        editor.setInputRestrictions (0, {});
+        editor.setHelpText ("Type one of the names it shows.");
+    }
+    else
+    {
+        editor.setInputRestrictions (0, juce::String ("0123456789.,+-eE kKhHzZmMsScCeEnNtTdDbB%")
+                                            + (showsSyncDivision() ? "/" : ""));
+        editor.setHelpText ("Type a numeric value. Units such as ms, s, dB, Hz, kHz, and % are accepted.");
+    }
+
     editor.setBorder ({ 1, 1, 1, 1 });
     editor.setIndents (1, editor.getTopIndent());
     editor.setText (getValueText(), false);
+    entryUnit = shownUnit (getValueText());
 
     // Sized for the texts of the range's ends, its middle, just above its floor (where a
     // level leaves minus infinity) and the value now.
@@ -573,9 +595,39 @@ void ValueChip::commitTypedText (const juce::String& text)
     if (parameter == nullptr)
         return;
 
+    // A choice and a switch take the names they show; a bare number is read in the unit
+    // the chip showed, a division while the rate shows divisions.
+    if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (parameter))
+    {
+        if (const auto index = choiceFromText (choice->choices, text))
+            setAsUserEdit (choice->convertTo0to1 ((float) *index));
+
+        return;
+    }
+
+    if (isBoolParameter())
+    {
+        if (const auto index = choiceFromText ({ "OFF", "ON" }, text))
+            setAsUserEdit ((float) *index);
+
+        return;
+    }
+
+    if (showsSyncDivision())
+    {
+        if (const auto division = syncDivisionFromText (text))
+        {
+            setAsUserEdit ((float) *division / (float) (SyncDivisionTable::count - 1));
+            return;
+        }
+
+        if (isPlainNumber (text))
+            return;
+    }
+
     const auto& range = parameter->getNormalisableRange();
 
-    if (const auto value = parseValueText (text.trim(), range.start, range.end))
+    if (const auto value = parseTypedValue (text.trim(), entryUnit, range.start, range.end))
         setAsUserEdit (range.convertTo0to1 ((float) *value));
 }
 

@@ -106,6 +106,8 @@ private:
     void toggle();
     bool isBoolParameter() const;
     bool isChoiceParameter() const;
+    /** The lfo1Rate shows a sync division while "lfo1Sync" is on. */
+    bool showsSyncDivision() const;
     bool drawsStepArrows() const;
     void commitTypedText (const juce::String& text);
     void endDrag();
@@ -123,6 +125,8 @@ private:
                                             repaint();
                                         } };
     std::function<juce::String (double)> formatter;
+    // The unit of the value text when the entry opened: a bare number typed is in that unit.
+    juce::String entryUnit;
     ValueEntry valueEntry { *this, [this] (const juce::String& text) { commitTypedText (text); } };
     Notice notice { *this };
     bool dragging = false;

@@ -3,6 +3,7 @@
 #include "dsp/FilterModel.h"
 #include "shared/Palette.h"
 #include "shared/ParameterIds.h"
+#include "ui/look/MainButton.h"
 #include "ui/look/Typography.h"
 
 #include <cmath>
@@ -168,7 +169,7 @@ void FilterResponseStrip::mouseDown (const juce::MouseEvent& e)
 {
     auto* cutoff = parameters[cutoffSlot];
 
-    if (dragging || cutoff == nullptr || plot.isEmpty())
+    if (dragging || cutoff == nullptr || plot.isEmpty() || isOtherThanMainButton (e))
         return;
 
     if (e.getPosition().toFloat().getDistanceFrom (getHandlePosition()) > 8.0f)
