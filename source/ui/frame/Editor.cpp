@@ -264,6 +264,10 @@ void Editor::setDisplayScale (float scale)
     setSize (size.x, size.y);
     placeContent();
     settingsPanel.setScale (displayScale);
+
+    // The program's own window has grown from its top-left corner with the editor: it comes
+    // back onto the screen it is on.
+    keepOwnWindowOnScreen();
 }
 
 void Editor::fitScalesToScreen (juce::Rectangle<int> screenArea, juce::BorderSize<int> frame)
@@ -311,10 +315,36 @@ void Editor::followScreen()
         fitScalesToScreen (display->userArea, frame);
 
         // A window of the program's own that was placed for a larger size comes back onto
-        // the screen; a host's window is the host's to place.
-        if (auto* ownWindow = dynamic_cast<juce::ResizableWindow*> (window))
-            ownWindow->setBounds (ownWindow->getBounds().constrainedWithin (display->userArea));
+        // the screen.
+        keepOwnWindowOnScreen();
     }
+}
+
+void Editor::keepOwnWindowOnScreen()
+{
+    // A host's window is the host's to place.
+    auto* window = dynamic_cast<juce::ResizableWindow*> (getTopLevelComponent());
+
+    if (window == nullptr || ! window->isOnDesktop())
+        return;
+
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (window->getScreenBounds());
+
+    if (display == nullptr || display->userArea.isEmpty())
+        return;
+
+    // The frame the window manager draws around the window has to fit as well.
+    juce::BorderSize<int> nativeFrame;
+
+    if (auto* peer = window->getPeer())
+        if (const auto native = peer->getFrameSizeIfPresent())
+            nativeFrame = *native;
+
+    const auto outer = nativeFrame.addedTo (window->getBounds());
+    const auto kept = outer.constrainedWithin (display->userArea);
+
+    if (kept != outer)
+        window->setBounds (nativeFrame.subtractedFrom (kept));
 }
 
 void Editor::stepDisplayScale (int direction)

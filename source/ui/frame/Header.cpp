@@ -47,7 +47,7 @@ const juce::Image& programIcon()
 juce::Colour symbolColour (const juce::Button& button, bool hover)
 {
     if (! button.isEnabled())
-        return Palette::text.disabled;
+        return disabledInk();
 
     return hover ? Palette::text.primary : Palette::text.secondary;
 }

@@ -1,4 +1,5 @@
 #include "shared/Palette.h"
+#include "ui/look/Typography.h"
 #include "ui/widgets/displays/AdsrRow.h"
 #include "ui/widgets/displays/DriveThumbnail.h"
 
@@ -8,6 +9,8 @@
 #include "support/PixelChecks.h"
 
 #include <functional>
+#include <iterator>
+#include <stdexcept>
 
 using namespace vorlans;
 using vorlans::ui::Editor;
@@ -69,6 +72,8 @@ TEST_F (EditorValueEntry, EveryEntryCoversItsValueAndHoldsItsWidestTextInItsOwnU
         std::function<void()> openEntry;
         std::function<juce::TextEditor*()> entry;
         std::function<juce::String()> shown;
+        // A chip's entry keeps inside the chip, centred; a knob's may reach past the knob.
+        bool confined;
     };
 
     const auto knobCase = [] (const char* name, const char* id, float value, KnobWidget& knob) -> Case
@@ -82,7 +87,8 @@ TEST_F (EditorValueEntry, EveryEntryCoversItsValueAndHoldsItsWidestTextInItsOwnU
                  juce::jmin (knob.getWidth(), knob.getHeight(), metrics.box),
                  [&knob] { knob.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)); },
                  [&knob] { return knob.getValueEditor(); },
-                 [&knob] { return knob.getValueText(); } };
+                 [&knob] { return knob.getValueText(); },
+                 false };
     };
     const auto chipCase = [] (const char* name, const char* id, float value, ValueChip& chip) -> Case
     {
@@ -94,12 +100,22 @@ TEST_F (EditorValueEntry, EveryEntryCoversItsValueAndHoldsItsWidestTextInItsOwnU
                  0,
                  [&chip] { chip.openValueEditor(); },
                  [&chip] { return chip.getValueEditor(); },
-                 [&chip] { return chip.getValueText(); } };
+                 [&chip] { return chip.getValueText(); },
+                 true };
     };
 
     auto& lfo = page.getLfoCard();
     auto& osc = findChild<OscCard> (page, "osc1");
     auto& sources = findChild<SourceUtilityStrip> (page, "subAndNoise");
+    const auto headerChip = [&e] (const char* id) -> ValueChip&
+    {
+        for (auto* child : findChild<juce::Component> (e, "header").getChildren())
+            if (auto* chip = dynamic_cast<ValueChip*> (child))
+                if (chip->getParameter() != nullptr && chip->getParameter()->paramID == id)
+                    return *chip;
+
+        throw std::runtime_error (std::string ("no header chip for ") + id);
+    };
 
     const Case cases[] = {
         knobCase ("LFO RATE", "lfo1Rate", 12.5f, findChild<KnobWidget> (lfo, "rate")),
@@ -108,10 +124,14 @@ TEST_F (EditorValueEntry, EveryEntryCoversItsValueAndHoldsItsWidestTextInItsOwnU
         knobCase ("OSC LEVEL", "osc1Level", -47.5f, findChild<KnobWidget> (osc, "level")),
         chipCase ("SEMI", "osc1Semitone", -12.0f, findChild<ValueChip> (osc, "semitone")),
         chipCase ("FINE", "osc1Fine", -37.0f, findChild<ValueChip> (osc, "fine")),
-        chipCase ("SUB LEVEL", "subLevel", -89.5f, findChild<ValueChip> (sources, "subLevel")),
+        chipCase ("SUB LEVEL", "subLevel", -119.5f, findChild<ValueChip> (sources, "subLevel")),
+        chipCase ("NOISE LEVEL", "noiseLevel", -89.5f, findChild<ValueChip> (sources, "noiseLevel")),
+        chipCase ("GLIDE", "glideTime", 0.995f, headerChip ("glideTime")),
+        chipCase ("MASTER", "outputGain", -59.5f, headerChip ("outputGain")),
     };
 
-    juce::Image sheet (juce::Image::ARGB, 7 * 160, 160, true);
+    constexpr int columns = (int) std::size (cases);
+    juce::Image sheet (juce::Image::ARGB, columns * 160, 160, true);
     juce::Graphics (sheet).fillAll (Palette::bg.ground);
     int column = 0;
     auto& content = findChild<juce::Component> (e, "content");
@@ -139,6 +159,16 @@ TEST_F (EditorValueEntry, EveryEntryCoversItsValueAndHoldsItsWidestTextInItsOwnU
             << c.name;
         const auto inside = box.getWidth() - entry->getBorder().getLeftAndRight() - 2 * entry->getLeftIndent();
         EXPECT_GT ((float) inside, entry->getFont().getStringWidthFloat (shown)) << c.name << ": " << shown;
+        EXPECT_GE (entry->getFont().getHeight(), ui::minimumTextHeight) << c.name;
+        EXPECT_EQ (entry->getJustificationType().getOnlyHorizontalFlags(), juce::Justification::horizontallyCentred)
+            << c.name << ": centred like every entry";
+
+        if (c.confined)
+        {
+            const auto chip = content.getLocalArea (c.control, c.control->getLocalBounds());
+            EXPECT_TRUE (chip.contains (box)) << c.name << ": the entry " << box.toString() << " leaves its chip "
+                                              << chip.toString() << " and covers what lies beside it";
+        }
 
         const auto around = box.getUnion (valueText).expanded (40, 60).constrainedWithin (content.getLocalBounds());
         juce::Graphics g (sheet);
@@ -184,6 +214,64 @@ TEST_F (EditorValueEntry, TheSyncedRateTakesADivisionAndAnUnchangedTextMovesNoth
     rate.getValueEditor()->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
     ProcessorHarness::drainMessages();
     EXPECT_NEAR (parameter->convertFrom0to1 (parameter->getValue()), 2.5f, 1.0e-4f);
+}
+
+TEST_F (EditorValueEntry, EveryChipShowsItsValuesWholeAndNeverBelowTheSmallestTextSize)
+{
+    auto& e = open();
+    auto& content = findChild<juce::Component> (e, "content");
+    std::vector<ValueChip*> chips;
+    std::function<void (juce::Component&)> walk = [&] (juce::Component& c)
+    {
+        if (auto* chip = dynamic_cast<ValueChip*> (&c); chip != nullptr && chip->getParameter() != nullptr)
+            chips.push_back (chip);
+
+        for (auto* child : c.getChildren())
+            walk (*child);
+    };
+    walk (content);
+    ASSERT_GE (chips.size(), 8u) << "the header's two, two on each oscillator card, two on the sub and noise strip";
+
+    const auto fullSize = ui::fontForRole (ui::TypeRole::value).getHeight();
+    // The chips at their defaults in the upper row, just above the bottom of their ranges below.
+    constexpr int cell = 150;
+    juce::Image sheet (juce::Image::ARGB, cell * (int) chips.size(), 2 * cell, true);
+    juce::Graphics g (sheet);
+    g.fillAll (Palette::bg.surface);
+    int column = 0;
+
+    for (auto* chip : chips)
+    {
+        auto& parameter = *chip->getParameter();
+        const auto name = chip->getChipName();
+
+        // At its default a chip shows its value at the size every value on the page has,
+        // and anywhere in its range not smaller than the smallest text, and whole.
+        for (const auto normalised : { parameter.getDefaultValue(), 0.0f, 0.001f, 0.5f, 1.0f })
+        {
+            edit (parameter.paramID, normalised);
+            ProcessorHarness::drainMessages();
+            const auto font = chip->getValueFont();
+            const auto text = chip->getValueText();
+
+            if (normalised == parameter.getDefaultValue())
+            {
+                EXPECT_FLOAT_EQ (font.getHeight(), fullSize) << name << " at its default, " << text;
+                g.drawImageAt (chip->createComponentSnapshot (chip->getLocalBounds(), true, 1.5f), cell * column, 0);
+            }
+
+            EXPECT_GE (font.getHeight(), ui::minimumTextHeight) << name << ": " << text;
+            EXPECT_LE (font.getStringWidthFloat (text), (float) chip->getWidth() - 4.0f)
+                << name << ": " << text << " runs out of its chip";
+        }
+
+        edit (parameter.paramID, 0.001f);
+        ProcessorHarness::drainMessages();
+        g.drawImageAt (chip->createComponentSnapshot (chip->getLocalBounds(), true, 1.5f), cell * column, cell);
+        ++column;
+    }
+
+    writeArtefactPng (sheet, "value-chips-default-and-widest.png");
 }
 
 TEST_F (EditorValueEntry, ABareNumberIsReadInTheUnitTheControlShows)

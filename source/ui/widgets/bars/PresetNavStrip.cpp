@@ -31,7 +31,7 @@ juce::Rectangle<float> borderBounds (juce::Rectangle<int> bounds)
 juce::Colour symbolColour (const juce::Button& button, bool hover)
 {
     if (! button.isEnabled())
-        return Palette::text.disabled;
+        return disabledInk();
 
     return hover ? Palette::text.primary : Palette::text.secondary;
 }

@@ -39,6 +39,11 @@ bool EnableDot::isOn() const
     return parameter == nullptr || parameter->get();
 }
 
+juce::String EnableDot::getTooltip()
+{
+    return getTitle() + (isOn() ? ": on. Click to switch it off." : ": off. Click to switch it on.");
+}
+
 void EnableDot::toggle()
 {
     if (parameter == nullptr)

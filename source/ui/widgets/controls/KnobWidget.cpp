@@ -449,7 +449,7 @@ void KnobWidget::paintKnob (juce::Graphics& g, bool focused)
 
     if (! isEnabled())
     {
-        g.setColour (Palette::overlay.disabled);
+        g.setColour (disabledVeil());
         g.fillRoundedRectangle (getLocalBounds().toFloat(), 2.0f);
     }
 }
@@ -457,7 +457,8 @@ void KnobWidget::paintKnob (juce::Graphics& g, bool focused)
 juce::String KnobWidget::getAmountText() const
 {
     const auto amount = amountGet != nullptr ? juce::jlimit (-1.0f, 1.0f, amountGet()) : 0.0f;
-    return formatSignedInteger (juce::roundToInt (amount * 100.0f), true, true) + "%";
+    // Spaced before its unit, like every other value on the page.
+    return formatSignedInteger (juce::roundToInt (amount * 100.0f), true, true) + unitSuffix (1, "%");
 }
 
 //==============================================================================

@@ -93,7 +93,7 @@ public:
     const juce::String& getLabel() const noexcept { return caption; }
     /** The value row's text for the current value. */
     juce::String getValueText() const { return valueFormatter (getValue()); }
-    /** The modulation amount as the value row shows it during a ring edit: "+35%". */
+    /** The modulation amount as the value row shows it during a ring edit: "+35 %". */
     juce::String getAmountText() const;
     /** Whether a press on the ring is editing the modulation amount. */
     bool isEditingAmount() const noexcept { return editingAmount; }

@@ -25,7 +25,9 @@ constexpr float fineKeyStep = 0.001f;
 constexpr int chipWidth = 87;
 constexpr int chipHeight = 44;
 constexpr int captionRowHeight = 22;
-constexpr float minimumValueFontHeight = 8.0f;
+// A chip narrower than the standard one keeps narrower margins, so its value keeps its size.
+constexpr int margin = 8;
+constexpr int narrowMargin = 4;
 
 int stringWidth (const juce::Font& font, const juce::String& text)
 {
@@ -33,11 +35,11 @@ int stringWidth (const juce::Font& font, const juce::String& text)
 }
 
 /** Shrinks the font in half-pixel steps until the text fits the width or the font reaches
-    its smallest size. */
+    the smallest size any text is drawn at. */
 juce::Font fittedFont (juce::Font font, const juce::String& text, int width)
 {
-    while (stringWidth (font, text) > width && font.getHeight() > minimumValueFontHeight)
-        font.setHeight (font.getHeight() - 0.5f);
+    while (stringWidth (font, text) > width && font.getHeight() > minimumTextHeight)
+        font.setHeight (juce::jmax (minimumTextHeight, font.getHeight() - 0.5f));
 
     return font;
 }
@@ -236,7 +238,7 @@ void ValueChip::paint (juce::Graphics& g)
         const auto& content = layout.content;
         const auto value = getValueText();
         const auto valueFont = fontForRole (TypeRole::value);
-        const auto valueColour = isEnabled() ? Palette::control.text : Palette::text.disabled;
+        const auto valueColour = isEnabled() ? Palette::control.text : disabledInk();
 
         if (layout.arrows)
         {
@@ -275,13 +277,13 @@ void ValueChip::paint (juce::Graphics& g)
             g.drawText (caption.toUpperCase(), x + 4, y, juce::jmax (0, w - 8), layout.value.getY() - y,
                         juce::Justification::centredLeft, true);
 
-            g.setFont (fittedFont (valueFont, value, layout.value.getWidth()));
+            g.setFont (getValueFont());
             g.setColour (valueColour);
             g.drawText (value, layout.value, juce::Justification::centred, true);
         }
         else
         {
-            g.setFont (fittedFont (valueFont, value, layout.value.getWidth()));
+            g.setFont (getValueFont());
             g.setColour (valueColour);
             g.drawText (value, layout.value, juce::Justification::centredLeft, true);
         }
@@ -300,7 +302,8 @@ ValueChip::TextLayout ValueChip::textLayout() const
     const auto x = bounds.getX(), y = bounds.getY(), w = bounds.getWidth(), h = bounds.getHeight();
 
     TextLayout layout;
-    layout.content = { x + 8, y, juce::jmax (0, w - 16), h };
+    const auto side = w < chipWidth ? narrowMargin : margin;
+    layout.content = { x + side, y, juce::jmax (0, w - 2 * side), h };
     const auto& content = layout.content;
     layout.arrows = drawsStepArrows() && content.getWidth() > 14;
 
@@ -327,7 +330,7 @@ ValueChip::TextLayout ValueChip::textLayout() const
     {
         const auto rowHeight = juce::jmin (h, captionRowHeight);
         layout.kind = TextLayout::Kind::stacked;
-        layout.value = { x + 4, y + rowHeight, juce::jmax (0, w - 8), h - rowHeight };
+        layout.value = { x + side / 2, y + rowHeight, juce::jmax (0, w - side), h - rowHeight };
 
         if (layout.arrows && layout.value.getWidth() > 14)
             layout.value.setWidth (layout.value.getWidth() - 14);
@@ -339,6 +342,16 @@ ValueChip::TextLayout ValueChip::textLayout() const
     }
 
     return layout;
+}
+
+juce::Font ValueChip::getValueFont() const
+{
+    const auto layout = textLayout();
+    const auto font = fontForRole (TypeRole::value);
+
+    // Beside its caption the value fits as it is; elsewhere it shrinks to fit its area.
+    return layout.kind == TextLayout::Kind::inlineCaption ? font
+                                                          : fittedFont (font, getValueText(), layout.value.getWidth());
 }
 
 //==============================================================================
@@ -544,7 +557,8 @@ void ValueChip::openValueEditor()
 {
     auto& editor = valueEntry.open();
     editor.setMultiLine (false);
-    editor.setJustification (juce::Justification::centredLeft);
+    // Centred like a knob's entry, in the chip's own box: it covers no neighbour.
+    editor.setJustification (juce::Justification::centred);
     editor.setTitle (getChipName() + " value");
 
     // A choice or switch shows names, and its names are what it takes.
@@ -560,7 +574,8 @@ void ValueChip::openValueEditor()
         editor.setHelpText ("Type a numeric value. Units such as ms, s, dB, Hz, kHz, and % are accepted.");
     }
 
-    editor.setBorder ({ 1, 8, 1, 8 });
+    editor.setBorder ({ 1, 1, 1, 1 });
+    editor.setIndents (1, editor.getTopIndent());
     editor.setText (getValueText(), false);
     entryUnit = shownUnit (getValueText());
 
@@ -572,7 +587,7 @@ void ValueChip::openValueEditor()
         for (auto normalised : { 0.0f, 0.001f, 0.5f, 1.0f })
             widest.add (valueTextFor (normalised));
 
-    valueEntry.show (textLayout().value, widest);
+    valueEntry.show (textLayout().value, widest, getLocalBounds());
 }
 
 void ValueChip::commitTypedText (const juce::String& text)

@@ -41,6 +41,9 @@ public:
 
     /** The value text as painted; empty without a parameter. */
     juce::String getValueText() const;
+    /** The font the value text is painted in: the value role's, made smaller (never below
+        the smallest text size) where the text would not fit its place. */
+    juce::Font getValueFont() const;
     /** The accessible name, else the caption, else the parameter's name, else its ID. */
     juce::String getChipName() const;
     const juce::String& getCaption() const noexcept { return caption; }

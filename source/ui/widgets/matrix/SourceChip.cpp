@@ -37,6 +37,7 @@ SourceChip::SourceChip (const juce::String& sourceIdentifier, const juce::String
     setMouseCursor (dragHandCursor());
     setTitle (label);
     setHelpText ("Drag to a destination, or press Return to choose a modulation destination.");
+    setTooltip (label + ": drag to a destination, or press Return to choose one.");
 }
 
 SourceChip::~SourceChip() = default;
