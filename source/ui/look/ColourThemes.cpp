@@ -1,7 +1,6 @@
 #include "ui/look/ColourThemes.h"
 
-#include <algorithm>
-#include <cmath>
+#include "ui/look/Contrast.h"
 
 namespace vorlans::ui
 {
@@ -160,27 +159,6 @@ void applyDarkTheme()
     themeTable.front().applyToPalette();
 }
 
-namespace
-{
-/** Relative luminance of an opaque colour (sRGB), 0 for black to 1 for white. */
-double luminance (juce::Colour colour)
-{
-    const auto linear = [] (juce::uint8 value)
-    {
-        const auto v = value / 255.0;
-        return v <= 0.04045 ? v / 12.92 : std::pow ((v + 0.055) / 1.055, 2.4);
-    };
-
-    return 0.2126 * linear (colour.getRed()) + 0.7152 * linear (colour.getGreen()) + 0.0722 * linear (colour.getBlue());
-}
-
-double contrast (juce::Colour a, juce::Colour b)
-{
-    const auto la = luminance (a), lb = luminance (b);
-    return (std::max (la, lb) + 0.05) / (std::min (la, lb) + 0.05);
-}
-} // namespace
-
 juce::String findUnreadablePaletteText()
 {
     for (const auto backdrop : { juce::Colours::black, juce::Colours::white })
@@ -204,7 +182,7 @@ juce::String findUnreadablePaletteText()
         };
 
         for (const auto& pair : pairs)
-            if (contrast (pair.groundColour.overlaidWith (pair.textColour), pair.groundColour) < minTextContrast)
+            if (contrastRatio (pair.groundColour.overlaidWith (pair.textColour), pair.groundColour) < minTextContrast)
                 return juce::String (pair.text) + " does not show on " + pair.ground;
     }
 

@@ -46,7 +46,7 @@ bool applyThemeJson (const juce::var& json, juce::String* error, int* rejectedCo
 /** The least contrast, as the ratio of relative luminances (1 for none, 21 for black on
     white), that a theme's text needs on its ground to be taken: below it the text can hardly
     be told from the ground, and at 1 (all colours transparent) nothing of the editor shows. */
-constexpr double minTextContrast = 2.0;
+constexpr float minTextContrast = 2.0f;
 
 /** Why the palette's text would not show on its ground, for instance "text.primary does not
     show on bg.ground"; an empty string when it shows. Checked are text.primary on bg.ground

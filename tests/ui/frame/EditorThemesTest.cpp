@@ -415,7 +415,7 @@ TEST_F (EditorThemes, AThemeWhoseTextWouldNotShowIsRefusedAndThePanelSaysWhy)
         {
             EXPECT_FALSE (imported);
             EXPECT_EQ (message, row.message);
-            EXPECT_EQ (e.themeName, "halogenMint");
+            EXPECT_EQ (e.getThemeName(), "halogenMint");
             EXPECT_EQ (shownTheme (e), "Halogen Mint");
             EXPECT_EQ (PaletteGuard::current(), paletteBefore);
             EXPECT_EQ (bytesOf (home.settingsFile()), settingsBefore);
@@ -423,7 +423,7 @@ TEST_F (EditorThemes, AThemeWhoseTextWouldNotShowIsRefusedAndThePanelSaysWhy)
         else
         {
             EXPECT_TRUE (imported);
-            EXPECT_EQ (e.themeName, "custom");
+            EXPECT_EQ (e.getThemeName(), "custom");
             EXPECT_TRUE (message.isEmpty()) << message;
         }
     }

@@ -365,7 +365,9 @@ TEST_F (UserPresets, AVeryLongNameIsSavedUnderACutFileNameAndKeptInsideAsTheProc
 {
     openWithDialogs();
     const auto name = juce::String::repeatedString ("Long name ", 60).trimEnd();
-    ASSERT_TRUE (saveAs (name));
+    // Saved, under a name other than the one typed.
+    EXPECT_FALSE (saveAs (name));
+    ASSERT_TRUE (processor().getPresetSource().startsWith ("user:"));
 
     const auto files = userFolder().findChildFiles (juce::File::findFiles, false);
     ASSERT_EQ (files.size(), 1);
