@@ -6,7 +6,9 @@
 #include "support/GestureRecorder.h"
 #include "support/PixelChecks.h"
 #include "support/ProcessorHarness.h"
+#include "support/QueuedRefreshes.h"
 #include "support/RepaintCounter.h"
+#include "support/Tombstone.h"
 #include "support/Utf8.h"
 
 #include <gtest/gtest.h>
@@ -335,13 +337,18 @@ TEST_F (HeaderFixture, TheTempoEntryOpensWithTheTempoAndEscapeLeavesItUnchanged)
 
 TEST_F (HeaderFixture, AHeaderDeletedWithCallsQueuedIsLeftAlone)
 {
-    auto owned = std::make_unique<Header> (processor);
-    owned->setVisible (true);
-    setPlain ("octave", 3.0f);
+    auto grave = std::make_unique<Tombstone<Header>> (processor);
+    (*grave)->setVisible (true);
+
+    // The octave caption, the master chip and the tempo display each have a refresh waiting.
+    leaveRefreshesWaiting (parameter ("octave"), 0.75f, 1.0f);
+    leaveRefreshesWaiting (parameter ("outputGain"), 0.2f, 0.3f);
     setPlain ("lfoSyncBpm", 99.0f);
-    owned.reset();
-    ProcessorHarness::drainMessages();
-    SUCCEED();
+    grave->bury();
+
+    runWhatWasWaiting (parameter ("octave"), 0.25f);
+    runWhatWasWaiting (parameter ("outputGain"), 0.4f);
+    EXPECT_TRUE (grave->untouched());
 }
 
 //==============================================================================
