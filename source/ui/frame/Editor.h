@@ -174,6 +174,9 @@ private:
     /** Checks the screen the editor's window is on and fits the scales to it when the
         screen or the window's frame changed. */
     void followScreen();
+    /** Moves the program's own window (not a host's) by as little as it takes to lie on
+        the screen it is on, its frame included. */
+    void keepOwnWindowOnScreen();
 
     void globalFocusChanged (juce::Component* focusedComponent) override;
 

@@ -21,6 +21,7 @@
 #include "support/PixelChecks.h"
 #include "support/TestKnob.h"
 
+#include <algorithm>
 #include <functional>
 
 using namespace vorlans;
@@ -454,6 +455,25 @@ TEST_F (EditorLegibility, EveryControlAndDraggableDisplayTellsWhatItIs)
 
         for (auto* display : findAll<DriveThumbnail> (findChild<juce::Component> (e, "content")))
             check (*display, display->getTooltip(), "drive curve");
+
+        // Whatever else takes the keyboard is a control too (the filter's on/off dot), but for
+        // a view or panel that passes keys on to the controls inside it, and the browser's
+        // search field, which says what it is for inside itself.
+        for (auto* control : findAll<juce::Component> (findChild<juce::Component> (e, "content")))
+        {
+            const auto inside = findAll<juce::Component> (*control);
+            const auto holdsControls =
+                std::any_of (inside.begin(), inside.end(),
+                             [control] (auto* c) { return c != control && c->getWantsKeyboardFocus(); });
+
+            if (! control->getWantsKeyboardFocus() || holdsControls
+                || dynamic_cast<juce::TextEditor*> (control) != nullptr)
+                continue;
+
+            auto* client = dynamic_cast<juce::TooltipClient*> (control);
+            check (*control, client != nullptr ? client->getTooltip() : juce::String(),
+                   juce::String (findchild_detail::typeName (typeid (*control))) + " " + control->getTitle());
+        }
     }
 
     EXPECT_EQ (silent, std::vector<juce::String>());

@@ -8,6 +8,7 @@
 #include "support/EditorFixture.h"
 #include "support/FindChild.h"
 #include "support/PixelChecks.h"
+#include "support/RepaintCounter.h"
 #include "support/SpecialFiles.h"
 #include "support/TemporaryHome.h"
 
@@ -453,6 +454,28 @@ TEST_F (EditorThemes, AThemeChosenInOneEditorRecoloursEveryOpenEditorAtOnce)
     second.reset();
     first.selectTheme ("dark"); // the closed editor is no longer reached
     EXPECT_EQ (first.getThemeName(), "dark");
+}
+
+TEST_F (EditorThemes, AThemeChangeRepaintsTheTitleBarOfTheWindowAroundTheEditor)
+{
+    // The stand-alone program's window: JUCE's own title bar, drawn in the look's colours,
+    // above the editor.
+    auto& e = open();
+    juce::DocumentWindow window ("Vorlans", Palette::bg.ground, juce::DocumentWindow::allButtons, false);
+    window.setContentNonOwned (&e, true);
+    window.setVisible (true);
+    const auto titleBar = window.getTitleBarArea();
+    ASSERT_FALSE (titleBar.isEmpty());
+
+    for (const auto* id : { "palvoEraDay", "dark" })
+    {
+        auto& repaints = RepaintCounter::attach (window);
+        e.selectTheme (id);
+        EXPECT_TRUE (repaints.area.contains (titleBar))
+            << id << ": repainted " << repaints.area.toString() << ", title bar " << titleBar.toString();
+    }
+
+    window.clearContentComponent();
 }
 
 TEST_F (EditorThemes, RecolouringGivesLabelsAndFramesThePalettesValues)

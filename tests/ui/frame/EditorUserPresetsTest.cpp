@@ -169,6 +169,47 @@ TEST_F (UserPresets, ASavedPresetLoadsBackItsParametersAndIdentity)
     EXPECT_EQ (e.getPresetNumber(), 5) << "previous and next still step from the last factory preset";
 }
 
+TEST_F (UserPresets, ASavedCopyOfAFactoryPresetShowsAsAUserPresetAndStaysOneAcrossARestart)
+{
+    auto& e = open();
+    const auto strip = [this]() -> const widgets::PresetNavStrip&
+    { return findChild<Header> (*editor, "header").presetNav; };
+
+    e.loadPresetAt (5);
+    const auto factoryName = processor().getPresetName();
+    ASSERT_EQ (strip().captionText(), "PRESET 05 / 64");
+    edit ("filterCutoff", 0.3f);
+    e.refresh();
+    ASSERT_EQ (headerName(), factoryName + " *");
+
+    // "Save preset" writes a user preset under the factory preset's name.
+    findChild<Header> (e, "header").presetNav.onSave();
+    ASSERT_TRUE (userPresetFileFor (factoryName).existsAsFile());
+
+    const auto shown = [&]
+    {
+        EXPECT_EQ (strip().captionText(), "USER PRESET") << "a user preset has no place among the factory's";
+        EXPECT_TRUE (strip().showsUserPreset());
+        EXPECT_EQ (headerName(), factoryName) << "the name in the file, saved";
+    };
+    shown();
+
+    editor.reset();
+    open();
+    shown();
+
+    edit ("filterCutoff", 0.6f);
+    editor->refresh();
+    EXPECT_EQ (headerName(), factoryName + " *") << "edited since it was saved";
+    EXPECT_EQ (strip().captionText(), "USER PRESET");
+
+    // A factory preset loaded again shows its place.
+    editor->loadPresetAt (5);
+    EXPECT_EQ (strip().captionText(), "PRESET 05 / 64");
+    EXPECT_FALSE (strip().showsUserPreset());
+    EXPECT_EQ (headerName(), factoryName);
+}
+
 TEST_F (UserPresets, TheDisplayNameFallsBackToTheFileNameOnlyWhenTheAttributeIsMissing)
 {
     openWithDialogs();
