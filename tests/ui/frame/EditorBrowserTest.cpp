@@ -1,5 +1,7 @@
 #include "presets/PresetCatalogue.h"
 #include "shared/Palette.h"
+#include "ui/views/browser/DetailPanel.h"
+#include "ui/views/browser/PresetList.h"
 
 #include "support/DamagedPngs.h"
 #include "support/EditorFixture.h"
@@ -11,6 +13,8 @@ using namespace vorlans;
 using vorlans::ui::Editor;
 using vorlans::ui::Header;
 using vorlans::ui::views::BrowseView;
+using vorlans::ui::views::browser::DetailPanel;
+using vorlans::ui::views::browser::PresetList;
 
 namespace
 {
@@ -19,9 +23,15 @@ const juce::KeyPress down (juce::KeyPress::downKey);
 const juce::KeyPress returnKey (juce::KeyPress::returnKey);
 
 /** The list panel of the editor's browser. */
-juce::Component& browserList (Editor& e)
+PresetList& browserList (Editor& e)
 {
-    return *findChild<BrowseView> (e, "browser").getChildComponent (0)->getChildComponent (1);
+    return findChild<PresetList> (e, "browser/list");
+}
+
+/** The preset the browser's detail panel shows. */
+const vorlans::presets::ManifestPreset* shownPreset (Editor& e)
+{
+    return findChild<DetailPanel> (e, "browser/detail").preset;
 }
 
 /** A press on a row's "AUDITION" button, rows unscrolled. */
@@ -52,7 +62,7 @@ TEST_F (EditorBrowser, ReturnInTheBrowserLoadsThePresetSetsItsIdentityAndGoesBac
     ASSERT_EQ (e.getViewMode(), Editor::View::browse);
 
     findChild<BrowseView> (e, "browser").keyPressed (down);
-    const auto* chosen = findChild<BrowseView> (e, "browser").getShownPreset();
+    const auto* chosen = shownPreset (e);
     ASSERT_NE (chosen, nullptr);
     edit ("filterCutoff", 0.05f);
 
@@ -98,7 +108,7 @@ TEST_F (EditorBrowser, LeavingTheBrowserByAnyViewChangeEndsAnAudition)
 
         e.setViewMode (Editor::View::browse);
         clickAudition (e, 2);
-        ASSERT_EQ (findChild<BrowseView> (e, "browser").getAuditionRow(), 2) << way.name;
+        ASSERT_EQ (browserList (e).auditionRow, 2) << way.name;
         ASSERT_NE (parameterValues (processor()), before) << way.name;
 
         way.leave (e);
@@ -126,12 +136,12 @@ TEST_F (EditorBrowser, TheBrowserKeepsItsStateBetweenVisits)
     e.setViewMode (Editor::View::browse);
     findChild<BrowseView> (e, "browser").keyPressed (down);
     findChild<BrowseView> (e, "browser").keyPressed (down);
-    const auto* shown = findChild<BrowseView> (e, "browser").getShownPreset();
+    const auto* shown = shownPreset (e);
 
     e.setViewMode (Editor::View::synth);
     findChild<Header> (e, "header").onBrowse();
-    EXPECT_EQ (findChild<BrowseView> (e, "browser").getSelectedRow(), 2);
-    EXPECT_EQ (findChild<BrowseView> (e, "browser").getShownPreset(), shown);
+    EXPECT_EQ (browserList (e).selected, 2);
+    EXPECT_EQ (shownPreset (e), shown);
 }
 
 TEST_F (EditorBrowser, AnEditorOpensOverDamagedPreviewsAndShowsNoPreview)
@@ -157,11 +167,12 @@ TEST_F (EditorBrowser, AnEditorOpensOverDamagedPreviewsAndShowsNoPreview)
         auto& e = open();
         findChild<Header> (e, "header").onBrowse();
         auto& browser = findChild<BrowseView> (e, "browser");
-        ASSERT_NE (browser.getShownPreset(), nullptr);
-        EXPECT_FALSE (browser.isShowingPreviewImage());
+        auto& detail = findChild<DetailPanel> (e, "browser/detail");
+        ASSERT_NE (detail.preset, nullptr);
+        EXPECT_FALSE (detail.preview.isValid());
 
         browser.keyPressed (down);
-        EXPECT_FALSE (browser.isShowingPreviewImage());
+        EXPECT_FALSE (detail.preview.isValid());
         editor.reset();
         previous.setAsCurrentWorkingDirectory();
     }
