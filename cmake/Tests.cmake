@@ -79,6 +79,7 @@ endif()
 juce_add_console_app(VorlansHostTests PRODUCT_NAME "VorlansHostTests")
 file(GLOB VORLANS_HOST_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/host/*.cpp)
 target_sources(VorlansHostTests PRIVATE ${VORLANS_HOST_TEST_SOURCES})
+target_include_directories(VorlansHostTests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
 target_compile_definitions(VorlansHostTests PRIVATE
     JUCE_PLUGINHOST_VST3=1
     JUCE_WEB_BROWSER=0

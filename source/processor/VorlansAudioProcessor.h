@@ -63,7 +63,8 @@ public:
     //==============================================================================
     juce::String getPresetName() const;
     juce::String getPresetSource() const;
-    /** Renames the preset; the dirty flag keeps its value. */
+    /** Renames the preset; the dirty flag keeps its value. Names are kept as
+        cleanPresetName gives them, here and in setPresetInfo. */
     void setPresetName (const juce::String& name);
     /** Sets name and source together and clears the dirty flag. A running audition ends
         with the sound it plays: the new identity belongs to that sound. */
@@ -96,7 +97,8 @@ public:
         the value the engine plays (clamped to the range; the default where it is not finite). */
     std::unique_ptr<juce::XmlElement> getParameterStateXml();
 
-    /** Brings older documents up to date: legacy IDs and non-finite values. */
+    /** Brings older documents up to date: legacy IDs, and values that do not read as finite
+        numbers ("nan", "inf", "abc", ""), which take the parameter's default. */
     void migrateLegacyState (juce::ValueTree& tree) const;
     /** The first child of any type whose "id" equals the ID. */
     static juce::ValueTree findStateChild (const juce::ValueTree& tree, juce::StringRef parameterId);
@@ -156,7 +158,8 @@ public:
     DirtyTracker dirtyTracker { *this };
 
 private:
-    void handleMidiMessage (const juce::MidiMessage& message);
+    /** Handles one message of at most three bytes by the rules of block processing. */
+    void handleMidiMessage (const juce::uint8* data, int size);
     void noteOnEvent (int note, float velocity);
     void noteOffEvent (int note);
     void removeHeldNote (int note);

@@ -1,5 +1,6 @@
 #include "ui/frame/Editor.h"
 
+#include "processor/PresetName.h"
 #include "shared/Palette.h"
 #include "ui/look/FocusRing.h"
 #include "ui/presets/UserPresets.h"
@@ -117,6 +118,8 @@ Editor::Editor (VorlansAudioProcessor& p, Setup setup)
         // the mark is not part of the name.
         if (lastPresetDirty && name.endsWith (" *"))
             name = name.dropLastCharacters (2).trimEnd();
+
+        name = cleanPresetName (name);
 
         if (name.isNotEmpty())
             processor.setPresetName (name);

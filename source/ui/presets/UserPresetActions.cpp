@@ -1,5 +1,7 @@
 #include "ui/presets/UserPresetActions.h"
 
+#include "processor/PresetName.h"
+
 namespace vorlans::ui
 {
 UserPresetActions::UserPresetActions (VorlansAudioProcessor& p, std::unique_ptr<PresetDialogs> d)
@@ -51,8 +53,8 @@ void UserPresetActions::saveCurrentPreset (bool saveAs)
     dialogs->askForName (name, whileAlive<juce::String> (
                                    [] (UserPresetActions& actions, juce::String typed)
                                    {
-                                       if (typed.trim().isNotEmpty())
-                                           actions.saveUnderName (typed.trim());
+                                       if (const auto name = cleanPresetName (typed); name.isNotEmpty())
+                                           actions.saveUnderName (name);
                                    }));
 }
 
@@ -76,8 +78,14 @@ void UserPresetActions::saveUnderName (const juce::String& displayName)
     writeUserPresetFile (displayName);
 }
 
-bool UserPresetActions::writeUserPresetFile (const juce::String& displayName)
+bool UserPresetActions::writeUserPresetFile (const juce::String& typedName)
 {
+    // The file keeps the name the processor keeps, so that it loads again.
+    const auto displayName = cleanPresetName (typedName);
+
+    if (displayName.isEmpty())
+        return false;
+
     const auto file = userPresetFileFor (displayName);
     auto document = processor.getParameterStateXml();
 

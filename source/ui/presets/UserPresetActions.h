@@ -30,7 +30,8 @@ public:
     void saveCurrentPreset (bool saveAs);
     /** Writes the current parameters as a user preset and takes its identity. When the file
         cannot be written the user is told, the identity and the dirty flag stay, and the
-        result is false. */
+        result is false. The name is kept as cleanPresetName gives it; with nothing left of
+        it, nothing is written. */
     bool writeUserPresetFile (const juce::String& displayName);
     /** Shows the user-preset folder in the system's file browser, creating it first. */
     static void revealUserPresetFolder();

@@ -1,5 +1,6 @@
 #include "ui/presets/UserPresets.h"
 
+#include "processor/PresetName.h"
 #include "shared/GuardedXml.h"
 #include "ui/wiring/SettingsFile.h"
 
@@ -182,6 +183,10 @@ void PresetDialogs::askForName (const juce::String& initialName, std::function<v
 {
     auto* window = new NameAlert ("Save preset", "Name your preset", juce::MessageBoxIconType::NoIcon, nullptr);
     window->addTextEditor ("name", initialName, "Preset name:", false);
+
+    if (auto* field = window->getTextEditor ("name"))
+        field->setInputRestrictions (maxPresetNameLength);
+
     window->addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
     window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
 

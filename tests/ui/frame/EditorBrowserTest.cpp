@@ -1,9 +1,13 @@
+#include "presets/PresetCatalogue.h"
+#include "shared/Palette.h"
 #include "ui/views/browser/DetailPanel.h"
 #include "ui/views/browser/PresetList.h"
 
+#include "support/DamagedPngs.h"
 #include "support/EditorFixture.h"
 #include "support/FindChild.h"
 #include "support/MouseEvents.h"
+#include "support/PixelChecks.h"
 
 using namespace vorlans;
 using vorlans::ui::Editor;
@@ -138,4 +142,45 @@ TEST_F (EditorBrowser, TheBrowserKeepsItsStateBetweenVisits)
     findChild<Header> (e, "header").onBrowse();
     EXPECT_EQ (browserList (e).selected, 2);
     EXPECT_EQ (shownPreset (e), shown);
+}
+
+TEST_F (EditorBrowser, AnEditorOpensOverDamagedPreviewsAndShowsNoPreview)
+{
+    // The browser decodes the first row's preview while the editor is built, so a damaged
+    // file in the working directory (searched first) crashed the program as it started.
+    const auto previous = juce::File::getCurrentWorkingDirectory();
+    const auto previews = home.folder.getChildFile ("presets").getChildFile ("previews");
+    previews.createDirectory();
+
+    const auto damaged = damagedPngs::damagedFrom (damagedPngs::validPng());
+    const auto catalogue = presets::Catalogue::loadEmbedded();
+
+    for (const auto& row : damaged)
+    {
+        SCOPED_TRACE (row.name);
+
+        for (const auto* preset : catalogue.allPresets())
+            ASSERT_TRUE (
+                previews.getChildFile (preset->previewSrc).replaceWithData (row.bytes.getData(), row.bytes.getSize()));
+
+        home.folder.setAsCurrentWorkingDirectory();
+        auto& e = open();
+        findChild<Header> (e, "header").onBrowse();
+        auto& browser = findChild<BrowseView> (e, "browser");
+        auto& detail = findChild<DetailPanel> (e, "browser/detail");
+        ASSERT_NE (detail.preset, nullptr);
+        EXPECT_FALSE (detail.preview.isValid());
+
+        browser.keyPressed (down);
+        EXPECT_FALSE (detail.preview.isValid());
+        editor.reset();
+        previous.setAsCurrentWorkingDirectory();
+    }
+
+    home.folder.setAsCurrentWorkingDirectory();
+    auto& e = open();
+    findChild<Header> (e, "header").onBrowse();
+    writeArtefactPng (renderComponent (e, Palette::bg.ground), "editor-browser-damaged-previews.png");
+    editor.reset();
+    previous.setAsCurrentWorkingDirectory();
 }

@@ -39,6 +39,14 @@ juce::Colour darkColour (const juce::Colour& entry)
     return {};
 }
 
+/** Every colour fully transparent. */
+juce::String transparentTheme()
+{
+    std::array<juce::Colour, Palette::numThemable> colours;
+    colours.fill (juce::Colours::transparentBlack);
+    return themeJsonText (colours);
+}
+
 juce::String shownTheme (Editor& e)
 {
     return findChild<SettingsPanel> (e, "settingsPanel").themeBox.getText();
@@ -81,6 +89,8 @@ TEST_F (EditorThemes, TheStoredThemeIsAppliedAtStartByTheStartUpRule)
         // Once crashed every start: a double quote inside single quotes hid the nesting.
         { "custom", "['\"'," + juce::String::repeatedString ("[", 65530), "dark", 0xff0b0b0a, "Dark" },
         { "custom", "{ \"accent\": { \"primary\": 12345678901234567890 } }", "dark", 0xff0b0b0a, "Dark" },
+        // Kept by a version that took any colours: nothing of the editor showed at any start.
+        { "custom", transparentTheme(), "dark", 0xff0b0b0a, "Dark" },
     };
 
     for (const auto& row : rows)
@@ -360,6 +370,79 @@ TEST_F (EditorThemes, ARefusedFileChangesNothingAndThePanelSaysWhy)
     e.selectTheme ("dark");
     EXPECT_TRUE (findChild<SettingsPanel> (e, "settingsPanel").themeMessageLabel.getText().isEmpty())
         << "a choice clears the message";
+}
+
+TEST_F (EditorThemes, AThemeWhoseTextWouldNotShowIsRefusedAndThePanelSaysWhy)
+{
+    auto& e = open();
+    e.selectTheme ("halogenMint");
+    const auto settingsBefore = bytesOf (home.settingsFile());
+    const auto paletteBefore = PaletteGuard::current();
+
+    struct Row
+    {
+        const char* name;
+        juce::String text;
+        const char* message; // nullptr: imported
+    };
+
+    const Row rows[] = {
+        { "every colour transparent", transparentTheme(), "Not imported: text.primary does not show on bg.ground" },
+        { "text in the ground's colour", R"({ "text": { "primary": "#0b0b0a" } })",
+          "Not imported: text.primary does not show on bg.ground" },
+        { "transparent text", R"({ "text": { "primary": "00f2f4e8" } })",
+          "Not imported: text.primary does not show on bg.ground" },
+        { "text that shows on the ground but not on the cards",
+          R"({ "bg": { "surface": "#f0f0f0" }, "text": { "primary": "#ffffff" } })",
+          "Not imported: text.primary does not show on bg.surface" },
+        { "control text in its fill's colour", R"({ "control": { "text": "#1c2122" } })",
+          "Not imported: control.text does not show on control.fill" },
+        { "a transparent ground with light text, unreadable over a light window",
+          R"({ "bg": { "ground": "00000000", "surface": "00000000" } })",
+          "Not imported: text.primary does not show on bg.ground" },
+        { "a slightly translucent dark ground", R"({ "bg": { "ground": "e0000000" } })", nullptr },
+        { "dim text that still shows", R"({ "text": { "primary": "#707070" } })", nullptr },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        e.selectTheme ("halogenMint");
+        const auto imported = e.loadThemeFile (writeFile (home.folder, "theme.json", row.text));
+        const auto message = findChild<SettingsPanel> (e, "settingsPanel").themeMessageLabel.getText();
+
+        if (row.message != nullptr)
+        {
+            EXPECT_FALSE (imported);
+            EXPECT_EQ (message, row.message);
+            EXPECT_EQ (e.getThemeName(), "halogenMint");
+            EXPECT_EQ (shownTheme (e), "Halogen Mint");
+            EXPECT_EQ (PaletteGuard::current(), paletteBefore);
+            EXPECT_EQ (bytesOf (home.settingsFile()), settingsBefore);
+        }
+        else
+        {
+            EXPECT_TRUE (imported);
+            EXPECT_EQ (e.getThemeName(), "custom");
+            EXPECT_TRUE (message.isEmpty()) << message;
+        }
+    }
+
+    e.selectTheme ("halogenMint");
+    ASSERT_FALSE (e.loadThemeFile (writeFile (home.folder, "theme.json", transparentTheme())));
+    e.setViewMode (Editor::View::settings);
+    writeArtefactPng (renderComponent (e, Palette::bg.ground), "settings-unreadable-theme-refused.png");
+}
+
+TEST (ThemeLegibility, EveryBuiltInThemeShowsItsText)
+{
+    PaletteGuard palette;
+
+    for (const auto& theme : builtInThemes())
+    {
+        theme.applyToPalette();
+        EXPECT_EQ (findUnreadablePaletteText(), "") << theme.id;
+    }
 }
 
 TEST_F (EditorThemes, ABuiltInChoiceAfterAnImportKeepsTheImportedTextStored)

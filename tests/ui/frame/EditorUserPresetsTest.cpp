@@ -1,8 +1,10 @@
+#include "processor/PresetName.h"
 #include "ui/presets/UserPresets.h"
 
 #include "support/EditorFixture.h"
 #include "support/FindChild.h"
 #include "support/LogCapture.h"
+#include "support/MouseEvents.h"
 #include "support/SpecialFiles.h"
 
 #include <deque>
@@ -359,17 +361,103 @@ TEST_F (UserPresets, AFailedWriteKeepsTheOlderFileWhole)
     folder.deleteRecursively();
 }
 
-TEST_F (UserPresets, AVeryLongNameIsSavedUnderACutFileNameAndKeptWholeInside)
+TEST_F (UserPresets, AVeryLongNameIsSavedUnderACutFileNameAndKeptInsideAsTheProcessorKeepsIt)
 {
     openWithDialogs();
     const auto name = juce::String::repeatedString ("Long name ", 60).trimEnd();
-    ASSERT_TRUE (saveAs (name));
+    // Saved, under a name other than the one typed.
+    EXPECT_FALSE (saveAs (name));
+    ASSERT_TRUE (processor().getPresetSource().startsWith ("user:"));
 
     const auto files = userFolder().findChildFiles (juce::File::findFiles, false);
     ASSERT_EQ (files.size(), 1);
     EXPECT_LE ((int) files[0].getFileName().getNumBytesAsUTF8(), maxPresetFileStemBytes + 4);
-    EXPECT_EQ (juce::parseXML (files[0])->getStringAttribute ("displayName"), name);
-    EXPECT_EQ (processor().getPresetName(), name);
+
+    // The name is cut where the processor cuts it, and the file holds the same name.
+    const auto kept = name.substring (0, vorlans::maxPresetNameLength);
+    EXPECT_EQ (juce::parseXML (files[0])->getStringAttribute ("displayName"), kept);
+    EXPECT_EQ (processor().getPresetName(), kept);
+}
+
+TEST_F (UserPresets, NamesTypedWithControlCharactersOrAtAnyLengthReadBackAfterARestart)
+{
+    // Pasted into the rename field or the naming alert, these names were written as
+    // character references the readers refuse, or made a state larger than they take: after
+    // a restart the host state was refused (the sound back to "init clean") and the preset
+    // file would not load.
+    const juce::String cjk = juce::String::fromUTF8 ("\xe4\xbd\x8e");
+
+    struct Row
+    {
+        const char* name;
+        juce::String typed, kept;
+    };
+
+    const Row rows[] = {
+        { "escape with a colour code", "Bass\x1b[31m", "Bass[31m" },
+        { "U+0001", "A" + juce::String::charToString (0x01) + "B", "AB" },
+        { "U+FFFE", "Wide" + juce::String::charToString (0xfffe) + "Bass", "WideBass" },
+        { "86,000 CJK characters", juce::String::repeatedString (cjk, 86000),
+          juce::String::repeatedString (cjk, vorlans::maxPresetNameLength) },
+        { "259,000 double quotes", juce::String::repeatedString ("\"", 259000),
+          juce::String::repeatedString ("\"", vorlans::maxPresetNameLength) },
+    };
+
+    auto& e = openWithDialogs();
+    auto& strip = findChild<Header> (e, "header").presetNav;
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        edit ("filterCutoff", 0.3f);
+
+        // The rename field, as a paste and Return leave it.
+        processor().setPresetName ("before");
+        e.refresh();
+        strip.mouseDown (mouseEventAt (strip, strip.nameArea().getCentre().toFloat(), leftButton()));
+        // The field takes its first text on the message thread's next turn, as JUCE's text
+        // editors do; a user types after that.
+        ProcessorHarness::drainMessages();
+        auto* field = strip.getRenameEditor();
+        ASSERT_NE (field, nullptr);
+        field->selectAll();
+        field->insertTextAtCaret (row.typed);
+        field->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        ProcessorHarness::drainMessages();
+        EXPECT_EQ (processor().getPresetName(), row.kept);
+
+        juce::MemoryBlock state;
+        processor().getStateInformation (state);
+        {
+            vorlans::VorlansAudioProcessor restarted;
+            LogCapture log;
+            restarted.setStateInformation (state.getData(), (int) state.getSize());
+            EXPECT_TRUE (log.messages.isEmpty()) << log.messages.joinIntoString ("\n");
+            EXPECT_EQ (restarted.getPresetName(), row.kept);
+            EXPECT_EQ (restarted.apvts.getParameter ("filterCutoff")->getValue(),
+                       processor().apvts.getParameter ("filterCutoff")->getValue());
+        }
+
+        // "Save preset" from the preset menu: the file holds the kept name and loads again.
+        strip.handleMenuResult (vorlans::ui::widgets::PresetNavStrip::saveAs);
+        answerName (row.typed);
+        const auto file = userFolder().getChildFile (sanitisePresetFileName (row.kept) + ".xml");
+        ASSERT_TRUE (file.existsAsFile());
+
+        LogCapture log;
+        const auto document = readUserPresetDocument (file);
+        ASSERT_NE (document, nullptr) << log.messages.joinIntoString ("\n");
+        EXPECT_EQ (document->getStringAttribute ("displayName"), row.kept);
+
+        processor().setPresetName ("other");
+        strip.handleMenuResult (vorlans::ui::widgets::PresetNavStrip::loadFromFile);
+        ASSERT_FALSE (dialogs->fileAnswers.empty());
+        auto answer = std::move (dialogs->fileAnswers.front());
+        dialogs->fileAnswers.pop_front();
+        answer (file);
+        EXPECT_EQ (processor().getPresetName(), row.kept);
+        EXPECT_EQ (processor().getPresetSource(), userPresetSource (file));
+    }
 }
 
 TEST_F (UserPresets, FilesThatAreNotPresetDocumentsChangeNothing)

@@ -1,5 +1,6 @@
 #include "ui/widgets/bars/PresetNavStrip.h"
 
+#include "processor/PresetName.h"
 #include "shared/Palette.h"
 #include "ui/look/ChipPainter.h"
 #include "ui/look/FocusRing.h"
@@ -266,6 +267,8 @@ void PresetNavStrip::beginRename()
                      Palette::accent.primary, Palette::accent.primary);
     field.setIndents (2, 0);
     field.setJustification (juce::Justification::centredLeft);
+    // Longer text would be cut when the name is kept: the field takes no more.
+    field.setInputRestrictions (maxPresetNameLength);
 
     field.onReturnKey = [this] { commitRename(); };
     field.onFocusLost = [this] { commitRename(); };

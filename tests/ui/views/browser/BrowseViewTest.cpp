@@ -8,6 +8,7 @@
 #include "ui/look/ChipPainter.h"
 #include "ui/wiring/SettingsFile.h"
 
+#include "support/DamagedPngs.h"
 #include "support/FindChild.h"
 #include "support/MouseEvents.h"
 #include "support/PixelChecks.h"
@@ -1004,6 +1005,47 @@ TEST_F (Browser, PreviewFilesOverTheLimitsOrNotRegularShowNoImageAndNeverStall)
         clickRow (rowOf (row.xml));
         EXPECT_EQ (detail().preview.isValid(), row.shown) << row.xml;
     }
+
+    previous.setAsCurrentWorkingDirectory();
+    tree.deleteRecursively();
+}
+
+TEST_F (Browser, DamagedPreviewFilesShowNoPreview)
+{
+    // A copy broken off part way, a disk error, a chunk no reader knows: libpng reports each,
+    // and JUCE's own reader then crashed the program (or the host) as the row was shown.
+    const auto previous = juce::File::getCurrentWorkingDirectory();
+    const auto tree = TemporaryHome::makeUniqueFolder();
+    const auto previews = tree.getChildFile ("presets").getChildFile ("previews");
+    previews.createDirectory();
+
+    const auto damaged = damagedPngs::damagedFrom (damagedPngs::validPng());
+    const auto presets = catalogue.allPresets();
+
+    // Every preset gets one of the damaged files; the working directory comes first, so the
+    // browser shows these rather than the build's.
+    for (size_t i = 0; i < presets.size(); ++i)
+    {
+        const auto& bytes = damaged[i % damaged.size()].bytes;
+        ASSERT_TRUE (previews.getChildFile (presets[i]->previewSrc).replaceWithData (bytes.getData(), bytes.getSize()));
+    }
+
+    tree.setAsCurrentWorkingDirectory();
+    auto& v = open();
+    const auto rows = list().rows;
+    ASSERT_EQ (rows.size(), presets.size());
+
+    for (size_t row = 0; row < rows.size(); ++row)
+    {
+        ASSERT_EQ (list().selected, (int) row);
+        EXPECT_FALSE (detail().preview.isValid()) << rows[row]->xml;
+        v.keyPressed (down);
+    }
+
+    // The panel draws its "NO PREVIEW" box in place of the image.
+    const auto image = renderComponent (v, Palette::bg.ground);
+    writeArtefactPng (image, "browser-damaged-preview.png");
+    EXPECT_GT (pixelsNear (image, { 864 + 36, 228, 348, 72 }, Palette::text.tertiary, 40), 20);
 
     previous.setAsCurrentWorkingDirectory();
     tree.deleteRecursively();
