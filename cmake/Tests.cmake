@@ -142,6 +142,12 @@ vorlans_add_display_test(StandaloneKnobsDragFinelyAndStepInTheirTravel knob_gest
 # User presets saved through the real preset menu and alert windows.
 vorlans_add_display_test(StandaloneSavesUserPresetsThroughItsDialogs user_preset_dialogs.sh ${standalone} 120)
 
+# User presets it must refuse, loaded through the real preset menu and file dialog.
+vorlans_add_display_test(StandaloneTellsOfUserPresetsItRefuses refused_user_presets.sh ${standalone} 120)
+
+# Closing the program with its settings on a full disk.
+vorlans_add_display_test(StandaloneKeepsTheSettingsFileOnAFullDisk full_disk_settings.sh ${standalone} 180)
+
 # Renders every factory preset: the phrase report (peak, RMS, worst click) runs with the tests;
 # scripts/render_presets.sh renders into a folder and compares two such folders.
 add_executable(VorlansRender ${CMAKE_CURRENT_SOURCE_DIR}/tools/RenderPresets.cpp)
