@@ -148,6 +148,12 @@ vorlans_add_display_test(StandaloneTellsOfUserPresetsItRefuses refused_user_pres
 # Closing the program with its settings on a full disk.
 vorlans_add_display_test(StandaloneKeepsTheSettingsFileOnAFullDisk full_disk_settings.sh ${standalone} 180)
 
+# Growing the scale on a screen where the window, grown from its corner, would run off it.
+vorlans_add_display_test(StandaloneScalesUpOnTheScreen scale_up_on_screen.sh ${standalone} 120)
+
+# Typed values, right-clicks and the browser's Return with a real pointer and keys.
+vorlans_add_display_test(StandaloneReadsTypedUnitsAndOnlyTheMainButtonClicks editor_acts.sh ${standalone} 120)
+
 # Renders every factory preset: the phrase report (peak, RMS, worst click) runs with the tests;
 # scripts/render_presets.sh renders into a folder and compares two such folders.
 add_executable(VorlansRender ${CMAKE_CURRENT_SOURCE_DIR}/tools/RenderPresets.cpp)

@@ -47,7 +47,7 @@ private:
         juce::String text;
         const auto origin = editor->getScreenPosition();
         text << "origin " << origin.x << " " << origin.y << "\n"
-             << "view " << (int) editor->viewMode << "\n"
+             << "view " << (int) editor->getViewMode() << "\n"
              << "source " << processor->getPresetSource() << "\n";
 
         // The browser sits in the editor's content, found by their component IDs.

@@ -172,6 +172,12 @@ void Editor::takePaletteColours()
     settingsPanel.applyPaletteColours();
     followGroundOpacity();
     repaint();
+
+    // What the window draws around the editor takes its colours from the same look (in the
+    // stand-alone program, the title bar with its buttons): it is repainted too, not only
+    // at the window's next resize.
+    if (auto* window = getTopLevelComponent(); window != this)
+        window->repaint();
 }
 
 void Editor::followGroundOpacity()

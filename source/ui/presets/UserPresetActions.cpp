@@ -2,8 +2,9 @@
 
 namespace vorlans::ui
 {
-UserPresetActions::UserPresetActions (VorlansAudioProcessor& p)
-    : processor (p)
+UserPresetActions::UserPresetActions (VorlansAudioProcessor& p, std::unique_ptr<PresetDialogs> d)
+    : processor (p),
+      dialogs (d != nullptr ? std::move (d) : std::make_unique<PresetDialogs>())
 {}
 
 void UserPresetActions::loadPresetFromFile()

@@ -14,7 +14,8 @@ namespace vorlans::ui
 class UserPresetActions
 {
 public:
-    explicit UserPresetActions (VorlansAudioProcessor& processor);
+    /** The actions ask through these dialogs; null gives the program's own windows. */
+    explicit UserPresetActions (VorlansAudioProcessor& processor, std::unique_ptr<PresetDialogs> dialogs = nullptr);
 
     /** Called after an action gave the processor a new preset identity. */
     std::function<void()> onIdentityChanged;
@@ -37,9 +38,6 @@ public:
     /** Shows the user-preset folder in the system's file browser, creating it first. */
     static void revealUserPresetFolder();
 
-    /** The file dialog and alerts the actions ask through. */
-    std::unique_ptr<PresetDialogs> dialogs = std::make_unique<PresetDialogs>();
-
 private:
     /** Writes under the name, first asking when the file belongs to another preset. */
     void saveUnderName (const juce::String& displayName);
@@ -57,6 +55,8 @@ private:
     }
 
     VorlansAudioProcessor& processor;
+    /** The file dialog and alerts the actions ask through. */
+    std::unique_ptr<PresetDialogs> dialogs;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (UserPresetActions)
     JUCE_DECLARE_NON_COPYABLE (UserPresetActions)

@@ -117,6 +117,17 @@ juce::String userPresetSource (const juce::File& file)
     return userSourcePrefix + file.getFullPathName();
 }
 
+bool isUserPresetSource (const juce::String& source)
+{
+    return source.startsWith (userSourcePrefix);
+}
+
+juce::File userPresetFileOf (const juce::String& source)
+{
+    const auto path = source.substring (userSourcePrefix.length());
+    return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+}
+
 std::unique_ptr<juce::XmlElement> readUserPresetDocument (const juce::File& file, juce::String* why)
 {
     // JUCE's parser trusts its input, so a user's file meets the same guard as host state.

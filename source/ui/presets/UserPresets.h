@@ -26,6 +26,10 @@ juce::File userPresetFileFor (const juce::String& displayName);
 
 /** The preset source of a user preset: "user:" and the file's full path. */
 juce::String userPresetSource (const juce::File& file);
+/** Whether a preset source names a user's preset file. */
+bool isUserPresetSource (const juce::String& source);
+/** The file a user preset source names. */
+juce::File userPresetFileOf (const juce::String& source);
 
 /** Reads a file as a preset document through the guarded reader. Null, with one log line
     and the reason in why (when given), when the reader refuses it (not a regular file, over

@@ -44,7 +44,7 @@ TEST_F (EditorBrowser, ReturnInTheBrowserLoadsThePresetSetsItsIdentityAndGoesBac
 {
     auto& e = open();
     findChild<Header> (e, "header").onBrowse();
-    ASSERT_EQ (e.viewMode, Editor::View::browse);
+    ASSERT_EQ (e.getViewMode(), Editor::View::browse);
 
     findChild<BrowseView> (e, "browser").keyPressed (down);
     const auto* chosen = findChild<BrowseView> (e, "browser").getShownPreset();
@@ -52,15 +52,16 @@ TEST_F (EditorBrowser, ReturnInTheBrowserLoadsThePresetSetsItsIdentityAndGoesBac
     edit ("filterCutoff", 0.05f);
 
     EXPECT_TRUE (findChild<BrowseView> (e, "browser").keyPressed (returnKey));
-    EXPECT_EQ (e.viewMode, Editor::View::synth);
+    EXPECT_EQ (e.getViewMode(), Editor::View::synth);
     EXPECT_EQ (processor().getPresetName(), chosen->displayName);
     EXPECT_EQ (processor().getPresetSource(), "factory:" + chosen->xml);
     EXPECT_FALSE (processor().presetDirty.load());
     EXPECT_EQ (findChild<Header> (e, "header").presetNav.getPresetName(), chosen->displayName);
 
-    const auto entries = e.catalogue.allPresets();
-    ASSERT_GE (e.presetNumber, 1);
-    EXPECT_EQ (entries[(size_t) e.presetNumber - 1], chosen);
+    const auto catalogue = vorlans::presets::Catalogue::loadEmbedded();
+    const auto entries = catalogue.allPresets();
+    ASSERT_GE (e.getPresetNumber(), 1);
+    EXPECT_EQ (entries[(size_t) e.getPresetNumber() - 1]->xml, chosen->xml);
 }
 
 TEST_F (EditorBrowser, LeavingTheBrowserByAnyViewChangeEndsAnAudition)
@@ -103,7 +104,7 @@ TEST_F (EditorBrowser, LeavingTheBrowserByAnyViewChangeEndsAnAudition)
         }
         else
         {
-            EXPECT_NE (e.viewMode, Editor::View::browse) << way.name;
+            EXPECT_NE (e.getViewMode(), Editor::View::browse) << way.name;
         }
 
         EXPECT_EQ (parameterValues (processor()), before) << way.name;

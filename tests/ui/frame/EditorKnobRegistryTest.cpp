@@ -104,7 +104,7 @@ TEST_F (KnobRegistry, TwoEditorsEachMarkOnlyTheirOwnKnobsAndClosingOneKeepsTheOt
     EXPECT_TRUE (older->resonance.isModulated()) << "the remaining editor still refreshes its knobs";
 
     older->resonance.handleMenuResult (7);
-    EXPECT_EQ (older->editor.viewMode, Editor::View::matrix)
+    EXPECT_EQ (older->editor.getViewMode(), Editor::View::matrix)
         << "the newer editor handed the reveal hook back when it closed";
 }
 
@@ -112,5 +112,5 @@ TEST_F (KnobRegistry, RevealInMatrixOpensTheNewestEditorsMatrix)
 {
     WiredEditor page;
     page.cutoff.handleMenuResult (7);
-    EXPECT_EQ (page.editor.viewMode, Editor::View::matrix);
+    EXPECT_EQ (page.editor.getViewMode(), Editor::View::matrix);
 }

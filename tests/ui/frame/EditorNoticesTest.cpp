@@ -13,6 +13,7 @@
 #include "support/ProcessorHarness.h"
 #include "support/SpecialFiles.h"
 
+#include <deque>
 #include <string>
 
 using vorlans::ui::Editor;
@@ -20,8 +21,38 @@ using vorlans::ui::Header;
 
 namespace
 {
+/** A file dialog that shows nothing: the test gives its answer. */
+struct AnsweredDialogs : vorlans::ui::PresetDialogs
+{
+    void chooseFileToLoad (const juce::File&, std::function<void (juce::File)> answer) override
+    {
+        fileAnswers.push_back (std::move (answer));
+    }
+
+    std::deque<std::function<void (juce::File)>> fileAnswers;
+};
+
 struct EditorNotices : EditorFixture
 {
+    Editor& openWithDialogs()
+    {
+        auto answered = std::make_unique<AnsweredDialogs>();
+        dialogs = answered.get();
+        return open (Editor::Setup { vorlans::presets::Catalogue::loadEmbedded(), std::move (answered) });
+    }
+
+    /** "Load preset from file…" from the preset menu, answered with this file. */
+    void loadThroughTheMenu (const juce::File& file)
+    {
+        header().presetNav.handleMenuResult (vorlans::ui::widgets::PresetNavStrip::loadFromFile);
+        ASSERT_EQ (dialogs->fileAnswers.size(), 1u);
+        auto answer = std::move (dialogs->fileAnswers.front());
+        dialogs->fileAnswers.pop_front();
+        answer (file);
+    }
+
+    AnsweredDialogs* dialogs = nullptr;
+
     juce::Component* bubble() { return findOptionalChild<juce::Component> (*editor, "notice"); }
     juce::String noticeText() { return bubble() != nullptr ? bubble()->getTitle() : juce::String(); }
 
@@ -72,7 +103,7 @@ bool makeLargeFile (const juce::File& file, juce::int64 size)
 //==============================================================================
 TEST_F (EditorNotices, ARefusedUserPresetChangesNothingAndTheNoticeUnderThePresetNameSaysWhy)
 {
-    auto& e = open();
+    auto& e = openWithDialogs();
     edit ("filterCutoff", 0.3f);
     e.refresh();
     const auto cutoff = raw ("filterCutoff");
@@ -118,7 +149,7 @@ TEST_F (EditorNotices, ARefusedUserPresetChangesNothingAndTheNoticeUnderThePrese
         ASSERT_TRUE (row.make (file));
 
         LogCapture log;
-        EXPECT_FALSE (e.loadUserPresetFile (file));
+        loadThroughTheMenu (file);
 
         EXPECT_FLOAT_EQ (raw ("filterCutoff"), cutoff);
         EXPECT_EQ (processor().getPresetName(), name);
@@ -144,7 +175,7 @@ TEST_F (EditorNotices, ARefusedUserPresetChangesNothingAndTheNoticeUnderThePrese
     ASSERT_TRUE (writeBytes (userFolder().getChildFile ("Good.xml"), "<PARAMS displayName=\"Good\"/>"));
     press (*bubble(), { 4.0f, 4.0f });
     EXPECT_EQ (bubble(), nullptr) << "a click puts it away";
-    EXPECT_TRUE (e.loadUserPresetFile (userFolder().getChildFile ("Good.xml")));
+    loadThroughTheMenu (userFolder().getChildFile ("Good.xml"));
     EXPECT_EQ (processor().getPresetName(), "Good");
     EXPECT_EQ (bubble(), nullptr);
 }

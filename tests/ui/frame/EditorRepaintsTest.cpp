@@ -209,13 +209,13 @@ TEST_F (EditorRepaints, SixtyFramesOfTheClockMoveTheLfoPreviewThirtyTimesAndRefr
 
     // Frames by hand, with no message loop: the clock's own timer does not run meanwhile.
     const auto start = juce::Time::getMillisecondCounterHiRes() + 1000.0;
-    editor->frameClock.tick (start);
+    editor->runClockFrame (start);
     counts->reset();
 
     for (int frame = 1; frame <= FrameClock::baseHz; ++frame)
     {
         harness.process();
-        editor->frameClock.tick (start + frame * 1000.0 / FrameClock::baseHz);
+        editor->runClockFrame (start + frame * 1000.0 / FrameClock::baseHz);
     }
 
     EXPECT_EQ (counts->of (lfoPreview()), 30);

@@ -3,6 +3,7 @@
 #include "presets/EmbeddedPresets.h"
 #include "shared/Palette.h"
 #include "ui/look/LookAndFeel.h"
+#include "ui/look/MainButton.h"
 #include "ui/views/browser/DetailPanel.h"
 #include "ui/views/browser/PresetList.h"
 #include "ui/views/browser/Sidebar.h"
@@ -311,7 +312,7 @@ public:
     browser::Sidebar sidebar;
     browser::PresetList list;
     browser::DetailPanel detail;
-    juce::TextButton closeButton;
+    MainButtonOnly<juce::TextButton> closeButton;
     juce::String searchText;
     bool sortAToZ = true;
     const ManifestPreset* current = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/VorlansAudioProcessor.h"
+#include "ui/look/MainButton.h"
 #include "ui/widgets/frames/SectionFrame.h"
 #include "ui/widgets/matrix/RoutingRow.h"
 
@@ -39,7 +40,7 @@ public:
 private:
     VorlansAudioProcessor& processor;
     juce::Label title;
-    juce::TextButton closeButton;
+    MainButtonOnly<juce::TextButton> closeButton;
     std::array<std::unique_ptr<RoutingRow>, rowCount> rows;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MatrixSlideOut)

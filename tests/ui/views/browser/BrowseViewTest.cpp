@@ -1033,8 +1033,8 @@ TEST_F (Browser, RendersWithASelectionAndWithAnEmptySearch)
     // Left of the way back to the synth page at the top right.
     EXPECT_EQ (pixelsNear (image, { 864 + 24, 24, 320, 170 }, Palette::bg.ground, 0), 320 * 170);
     EXPECT_EQ (pixelsNear (image, { 864 + 24, 250, 372, 180 }, Palette::bg.ground, 0), 372 * 180);
-    // With nothing to load, "LOAD" steps back to a plain chip.
-    EXPECT_TRUE (pixelNear (image.getPixelAt (864 + 100, 450), Palette::control.fill));
+    // With nothing to load, "LOAD" steps back to a plain, disabled chip.
+    EXPECT_TRUE (pixelNear (image.getPixelAt (864 + 100, 450), vorlans::ui::disabledChipFill()));
 }
 
 TEST_F (Browser, SignatureRowsStayAboveTheButtons)

@@ -57,6 +57,20 @@ TEST_F (Strip, CaptionShowsNumberAndCountWithAtLeastTwoDigits)
         EXPECT_EQ (PresetNavStrip::positionText (row.number, row.count), row.expected);
 }
 
+TEST_F (Strip, AUserPresetIsCaptionedAsOneUntilAFactoryPlaceIsGiven)
+{
+    strip.setPresetPosition (5, 64);
+    EXPECT_EQ (strip.captionText(), "PRESET 05 / 64");
+
+    strip.setUserPreset();
+    EXPECT_EQ (strip.captionText(), "USER PRESET");
+    EXPECT_TRUE (strip.showsUserPreset());
+
+    strip.setPresetPosition (6, 64);
+    EXPECT_EQ (strip.captionText(), "PRESET 06 / 64");
+    EXPECT_FALSE (strip.showsUserPreset());
+}
+
 TEST_F (Strip, LayoutLeavesTheNameBetweenThePreviousAndNextButtons)
 {
     EXPECT_EQ (strip.previousButton.getBounds(), juce::Rectangle<int> (0, 22, 44, 44));

@@ -417,10 +417,9 @@ TEST (ValueChip, TheEntryIsRemovedAfterItsOwnCallbackAndCommitsOnlyOnce)
     auto* editor = bound.chip->getValueEditor();
     ASSERT_NE (editor, nullptr);
     EXPECT_EQ (editor->getTitle(), "output value");
-    // Centred on the value's place left of the step arrows, a text row high, as wide as the
-    // widest level with its unit.
-    EXPECT_EQ (editor->getBounds().getCentre(), juce::Point<int> (36, 22)) << editor->getBounds().toString();
-    EXPECT_EQ (editor->getHeight(), 22);
+    // Across the chip on the value's line, a text row high, wide enough for the widest level
+    // with its unit, and no wider than the chip.
+    EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 11, 87, 22));
     EXPECT_GT ((float) (editor->getWidth() - editor->getBorder().getLeftAndRight()),
                editor->getFont().getStringWidthFloat (utf8 ("\xe2\x88\x92"
                                                             "60.0 dB")));
