@@ -277,9 +277,12 @@ void VorlansAudioProcessor::controllerEvent (int controller, int value)
 //==============================================================================
 void VorlansAudioProcessor::setTimerDrivenByEditor (bool driven)
 {
-    if (driven)
+    // A false with no editor driving leaves the count at zero.
+    editorsDrivingTimer = juce::jmax (0, editorsDrivingTimer + (driven ? 1 : -1));
+
+    if (editorsDrivingTimer > 0)
         stopTimer();
-    else
+    else if (! isTimerRunning())
         startTimerHz (timerHz);
 }
 

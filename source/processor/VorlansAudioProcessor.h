@@ -45,8 +45,11 @@ public:
     void timerCallback() override;
     /** The rate of the timer's work: pushing MIDI-learned values and repairing parameters. */
     static constexpr int timerHz = 30;
-    /** True while an open editor's clock calls timerCallback at timerHz instead, so that
-        the message thread wakes once for both; false starts the processor's own timer again. */
+    /** An editor's clock calls timerCallback at timerHz instead of the processor's own
+        timer, so that the message thread wakes once for both: each open editor says true
+        when it starts and false when it stops. The processor's own timer runs again once
+        no editor drives it, so closing one of two editors leaves it to the other.
+        Message thread only. */
     void setTimerDrivenByEditor (bool driven);
 
     //==============================================================================
@@ -176,6 +179,9 @@ private:
         bool dirty = false;
     };
     std::optional<SoundBeforeAudition> beforeAudition;
+
+    /** The open editors whose clocks run the timer's work. Message thread only. */
+    int editorsDrivingTimer = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VorlansAudioProcessor)
 };

@@ -668,7 +668,7 @@ void Editor::refresh()
     takeKeyboardFocusWhenShown();
     followScreen();
     header.refreshTransport();
-    matrix::refreshKnobModulation (matrixSlots);
+    matrix::refreshKnobModulation (matrixSlots, *this);
 
     footer.setSampleRate (processor.getSampleRate());
     footer.setVoiceCount (1);

@@ -1,3 +1,6 @@
+#include "ui/views/browser/DetailPanel.h"
+#include "ui/views/browser/PresetList.h"
+
 #include "support/EditorFixture.h"
 #include "support/FindChild.h"
 #include "support/MouseEvents.h"
@@ -6,6 +9,8 @@ using namespace vorlans;
 using vorlans::ui::Editor;
 using vorlans::ui::Header;
 using vorlans::ui::views::BrowseView;
+using vorlans::ui::views::browser::DetailPanel;
+using vorlans::ui::views::browser::PresetList;
 
 namespace
 {
@@ -14,9 +19,15 @@ const juce::KeyPress down (juce::KeyPress::downKey);
 const juce::KeyPress returnKey (juce::KeyPress::returnKey);
 
 /** The list panel of the editor's browser. */
-juce::Component& browserList (Editor& e)
+PresetList& browserList (Editor& e)
 {
-    return *findChild<BrowseView> (e, "browser").getChildComponent (0)->getChildComponent (1);
+    return findChild<PresetList> (e, "browser/list");
+}
+
+/** The preset the browser's detail panel shows. */
+const vorlans::presets::ManifestPreset* shownPreset (Editor& e)
+{
+    return findChild<DetailPanel> (e, "browser/detail").preset;
 }
 
 /** A press on a row's "AUDITION" button, rows unscrolled. */
@@ -47,7 +58,7 @@ TEST_F (EditorBrowser, ReturnInTheBrowserLoadsThePresetSetsItsIdentityAndGoesBac
     ASSERT_EQ (e.getViewMode(), Editor::View::browse);
 
     findChild<BrowseView> (e, "browser").keyPressed (down);
-    const auto* chosen = findChild<BrowseView> (e, "browser").getShownPreset();
+    const auto* chosen = shownPreset (e);
     ASSERT_NE (chosen, nullptr);
     edit ("filterCutoff", 0.05f);
 
@@ -93,7 +104,7 @@ TEST_F (EditorBrowser, LeavingTheBrowserByAnyViewChangeEndsAnAudition)
 
         e.setViewMode (Editor::View::browse);
         clickAudition (e, 2);
-        ASSERT_EQ (findChild<BrowseView> (e, "browser").getAuditionRow(), 2) << way.name;
+        ASSERT_EQ (browserList (e).auditionRow, 2) << way.name;
         ASSERT_NE (parameterValues (processor()), before) << way.name;
 
         way.leave (e);
@@ -121,10 +132,10 @@ TEST_F (EditorBrowser, TheBrowserKeepsItsStateBetweenVisits)
     e.setViewMode (Editor::View::browse);
     findChild<BrowseView> (e, "browser").keyPressed (down);
     findChild<BrowseView> (e, "browser").keyPressed (down);
-    const auto* shown = findChild<BrowseView> (e, "browser").getShownPreset();
+    const auto* shown = shownPreset (e);
 
     e.setViewMode (Editor::View::synth);
     findChild<Header> (e, "header").onBrowse();
-    EXPECT_EQ (findChild<BrowseView> (e, "browser").getSelectedRow(), 2);
-    EXPECT_EQ (findChild<BrowseView> (e, "browser").getShownPreset(), shown);
+    EXPECT_EQ (browserList (e).selected, 2);
+    EXPECT_EQ (shownPreset (e), shown);
 }

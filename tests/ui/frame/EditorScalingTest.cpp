@@ -1,5 +1,6 @@
 #include "support/EditorFixture.h"
 #include "support/FindChild.h"
+#include "support/Tombstone.h"
 
 #include <limits>
 
@@ -265,10 +266,13 @@ TEST_F (EditorScaling, AHostThatKeepsItsSizeIsAskedOnceNotInALoop)
 
 TEST_F (EditorScaling, SizeCorrectionAfterTheEditorIsGoneDoesNothing)
 {
-    open().setSize (1400, 950);
-    editor.reset();
-    ProcessorHarness::pumpMessages (100);
-    SUCCEED();
+    // A size off the steps posts its correction.
+    auto grave = std::make_unique<Tombstone<vorlans::ui::Editor>> (processor());
+    (*grave)->setSize (1400, 950);
+    grave->bury();
+
+    ProcessorHarness::drainMessages();
+    EXPECT_TRUE (grave->untouched());
 }
 
 TEST_F (EditorScaling, EditorIsResizableWithinTheFourSizes)

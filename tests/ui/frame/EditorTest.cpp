@@ -4,6 +4,8 @@
 #include "support/EditorFixture.h"
 #include "support/FindChild.h"
 #include "support/PixelChecks.h"
+#include "support/QueuedRefreshes.h"
+#include "support/Tombstone.h"
 
 using namespace vorlans;
 using vorlans::ui::debugGridRequested;
@@ -737,12 +739,24 @@ TEST_F (EditorRoot, TwoEditorsKeepEachOthersChoices)
 
 TEST_F (EditorRoot, ClosingWithPendingTimersAndTooltipsIsSafe)
 {
-    auto& e = open();
+    auto grave = std::make_unique<Tombstone<Editor>> (processor());
+    auto& e = **grave;
     e.setViewMode (Editor::View::settings);
-    ProcessorHarness::pumpMessages (200);
-    editor.reset();
-    ProcessorHarness::pumpMessages (50);
-    SUCCEED();
+
+    // Its clock runs: an edit's mark reaches the header at a refresh.
+    edit ("filterCutoff", 0.2f);
+    ASSERT_TRUE (ProcessorHarness::pumpUntil ([&e] { return headerName (e) == "init clean *"; }));
+
+    // It closes with refreshes waiting for the header's controls.
+    auto& octave = *processor().apvts.getParameter ("octave");
+    auto& level = *processor().apvts.getParameter ("outputGain");
+    leaveRefreshesWaiting (octave, 0.75f, 1.0f);
+    leaveRefreshesWaiting (level, 0.2f, 0.3f);
+    grave->bury();
+
+    runWhatWasWaiting (octave, 0.25f);
+    runWhatWasWaiting (level, 0.4f);
+    EXPECT_TRUE (grave->untouched());
 }
 
 //==============================================================================

@@ -30,6 +30,9 @@ public:
         addAndMakeVisible (sidebar);
         addAndMakeVisible (list);
         addAndMakeVisible (detail);
+        sidebar.setComponentID ("sidebar");
+        list.setComponentID ("list");
+        detail.setComponentID ("detail");
 
         // The browser covers the header: this is the way back for the mouse, as Escape is
         // for the keyboard.
@@ -380,49 +383,5 @@ bool BrowseView::keyPressed (const juce::KeyPress& key)
     }
 
     return false;
-}
-
-//==============================================================================
-juce::StringArray BrowseView::getCategoryNames() const
-{
-    juce::StringArray names;
-
-    for (const auto& entry : impl->sidebar.entries)
-        names.add (entry.name);
-
-    return names;
-}
-
-int BrowseView::getSelectedCategory() const
-{
-    return impl->sidebar.selected;
-}
-std::vector<const ManifestPreset*> BrowseView::getRows() const
-{
-    return impl->list.rows;
-}
-int BrowseView::getSelectedRow() const
-{
-    return impl->list.selected;
-}
-int BrowseView::getAuditionRow() const
-{
-    return impl->list.auditionRow;
-}
-int BrowseView::getScrollOffset() const
-{
-    return impl->list.scrollOffset;
-}
-const ManifestPreset* BrowseView::getShownPreset() const
-{
-    return impl->detail.preset;
-}
-bool BrowseView::isShowingPreviewImage() const
-{
-    return impl->detail.preview.isValid();
-}
-bool BrowseView::isFavourite (const ManifestPreset& preset) const
-{
-    return impl->isFavourite (preset);
 }
 } // namespace vorlans::ui::views

@@ -6,6 +6,8 @@
 #include "support/MouseEvents.h"
 #include "support/PixelChecks.h"
 #include "support/ProcessorHarness.h"
+#include "support/QueuedRefreshes.h"
+#include "support/Tombstone.h"
 #include "support/Utf8.h"
 
 #include <gtest/gtest.h>
@@ -451,12 +453,16 @@ TEST (ValueChip, ANewEntryOpenedBeforeTheOldOneIsRemovedSurvives)
 TEST (ValueChip, LateAnswersAfterTheChipIsGoneAreIgnored)
 {
     BoundChip bound ("outputGain");
-    bound.chip->openValueEditor();
-    bound.chip->getValueEditor()->onReturnKey();
-    bound.parameter().setValueNotifyingHost (0.3f);
     bound.chip.reset();
-    ProcessorHarness::drainMessages();
-    SUCCEED() << "the posted refresh and the deferred removal found no chip";
+
+    // The entry's removal deferred by Return, and the refreshes of the value it set.
+    Tombstone<ValueChip> grave (bound.harness.processor.apvts, "outputGain", juce::String());
+    grave->openValueEditor();
+    grave->getValueEditor()->onReturnKey();
+    leaveRefreshesWaiting (bound.parameter(), 0.3f, 0.4f);
+    grave.bury();
+    runWhatWasWaiting (bound.parameter(), 0.5f);
+    EXPECT_TRUE (grave.untouched()) << "the posted refresh and the deferred removal found no chip";
 }
 
 TEST (ValueChip, HostChangesReachTheTooltipOnTheMessageThread)
