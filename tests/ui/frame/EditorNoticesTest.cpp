@@ -2,7 +2,7 @@
 // is not loaded, settings that cannot be written, stored settings that were not read.
 
 #include "ui/frame/Editor.h"
-#include "ui/views/browser/BrowseView.h"
+#include "ui/views/browser/DetailPanel.h"
 
 #include "support/EditorFixture.h"
 #include "support/FileSizeLimit.h"
@@ -244,7 +244,9 @@ TEST_F (EditorNotices, AFavouriteThatCannotBeWrittenIsToldBesideItsStar)
     auto* star = buttonTitled (e, "Favourite preset");
     ASSERT_NE (star, nullptr);
     ASSERT_FALSE (star->getToggleState());
-    const auto* shown = findChild<vorlans::ui::views::BrowseView> (e, "browser").getShownPreset();
+    const auto* panel = dynamic_cast<vorlans::ui::views::browser::DetailPanel*> (star->getParentComponent());
+    ASSERT_NE (panel, nullptr);
+    const auto* shown = panel->preset;
     ASSERT_NE (shown, nullptr);
     const auto key = "fav_" + shown->xml;
 
