@@ -143,6 +143,12 @@ vorlans_add_display_test(StandaloneKnobsDragFinelyAndStepInTheirTravel knob_gest
 # User presets saved through the real preset menu and alert windows.
 vorlans_add_display_test(StandaloneSavesUserPresetsThroughItsDialogs user_preset_dialogs.sh ${standalone} 120)
 
+# User presets it must refuse, loaded through the real preset menu and file dialog.
+vorlans_add_display_test(StandaloneTellsOfUserPresetsItRefuses refused_user_presets.sh ${standalone} 120)
+
+# Closing the program with its settings on a full disk.
+vorlans_add_display_test(StandaloneKeepsTheSettingsFileOnAFullDisk full_disk_settings.sh ${standalone} 180)
+
 # Growing the scale on a screen where the window, grown from its corner, would run off it.
 vorlans_add_display_test(StandaloneScalesUpOnTheScreen scale_up_on_screen.sh ${standalone} 120)
 

@@ -89,6 +89,8 @@ Editor::Editor (VorlansAudioProcessor& p, Setup setup)
     content.addChildComponent (settingsPanel);
     connectSettingsPanel();
     content.addAndMakeVisible (destinationMarks);
+    notice.setBubbleComponentID ("notice");
+    reportSettingsFile();
 
     displayScale = snapDisplayScale (settingsFile.storedDisplayScale());
     applyStoredTheme();
@@ -141,6 +143,7 @@ Editor::Editor (VorlansAudioProcessor& p, Setup setup)
     footer.onToggleMatrix = [this] { setViewMode (viewMode == View::matrix ? View::synth : View::matrix); };
 
     userPresets.onIdentityChanged = [this] { refreshPresetDisplay(); };
+    userPresets.onLoadRefused = [this] (const juce::String& text) { showNotice (header.presetNav, text); };
     header.presetNav.onSave = [this] { userPresets.saveCurrentPreset (false); };
     header.presetNav.onSaveAs = [this] { userPresets.saveCurrentPreset (true); };
     header.presetNav.onLoadFromFile = [this] { userPresets.loadPresetFromFile(); };
@@ -157,6 +160,11 @@ Editor::Editor (VorlansAudioProcessor& p, Setup setup)
     settingsPanel.setSelectedTheme (themeName);
 
     setViewMode (View::synth);
+
+    laidOut = true;
+
+    if (! settingsReport.isEmpty())
+        showNotice (header, settingsReport.joinIntoString ("\n"));
 
     processor.setTimerDrivenByEditor (true);
     frameClock.add (VorlansAudioProcessor::timerHz, [this] { processor.timerCallback(); });
@@ -386,6 +394,47 @@ void Editor::setShowTooltips (bool on)
     settingsFile.saveShowTooltips (on);
 
     settingsPanel.setShowTooltips (on);
+}
+
+void Editor::showNotice (juce::Component& near, const juce::String& text)
+{
+    notice.show (text, near);
+}
+
+void Editor::reportSettingsFile()
+{
+    auto* file = settingsFile.getFile();
+
+    if (file == nullptr)
+        return;
+
+    // The panel's own controls made the change while it is open; else it came from a key, the
+    // window's size or another part, and the header is where the settings are reached from.
+    file->onWriteFailed = [this] (const juce::String& why)
+    {
+        const auto text = "Settings not saved: " + why + ". The settings file keeps what it held before.";
+
+        // Until the parts are laid out, there is nothing to show it beside.
+        if (! laidOut)
+            settingsReport.addIfNotAlreadyThere (text);
+        else
+            showNotice (viewMode == View::settings ? static_cast<juce::Component&> (settingsPanel)
+                                                   : static_cast<juce::Component&> (header),
+                        text);
+    };
+
+    settingsReport.addArray (file->getRefusalsAtOpening());
+}
+
+void Editor::tellSettingsFileProblems (const juce::StringArray& lines)
+{
+    const auto before = settingsReport.size();
+
+    for (const auto& line : lines)
+        settingsReport.addIfNotAlreadyThere (line);
+
+    if (settingsReport.size() > before)
+        showNotice (header, settingsReport.joinIntoString ("\n"));
 }
 
 //==============================================================================

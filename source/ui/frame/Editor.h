@@ -15,6 +15,7 @@
 #include "ui/widgets/matrix/MatrixSlideOut.h"
 #include "ui/widgets/panels/SettingsPanel.h"
 #include "ui/widgets/bars/StatusFooter.h"
+#include "ui/widgets/controls/Notice.h"
 #include "ui/wiring/MatrixHooks.h"
 #include "ui/wiring/FrameClock.h"
 #include "ui/wiring/MatrixSlots.h"
@@ -35,6 +36,7 @@ namespace vorlans::ui
 class Editor : public juce::AudioProcessorEditor,
                public juce::DragAndDropContainer,
                public matrix::MatrixHooks,
+               public widgets::NoticeBoard,
                private juce::FocusChangeListener
 {
 public:
@@ -82,6 +84,15 @@ public:
     void refreshPresetDisplay();
     /** Creates or removes the tooltip window and remembers the choice. */
     void setShowTooltips (bool on);
+
+    /** Adds lines to what the editor told, under the header, of its settings file's reading
+        when it opened (the stand-alone program reads the file before the editor does), each
+        line once. */
+    void tellSettingsFileProblems (const juce::StringArray& lines);
+
+    /** Shows what a part refused or could not save, and why, beside the part: one notice at
+        a time (component ID "notice"), which goes after its reading time or on a click. */
+    void showNotice (juce::Component& near, const juce::String& text) override;
 
     /** The theme list's choice: a built-in theme id; an id not in the table gives the Dark
         theme. Every open editor shows it at once. */
@@ -135,6 +146,8 @@ private:
     widgets::DestinationMarks destinationMarks;
     std::unique_ptr<views::SingleCanvasView> canvas;
     std::unique_ptr<views::BrowseView> browser;
+    /** What was refused or not saved; it lies on the design surface above every part. */
+    widgets::Notice notice { content };
 
     View viewMode = View::synth;
     float displayScale = 1.0f;
@@ -159,6 +172,8 @@ private:
     void destinationHovered (int destination) override;
 
     void placeContent();
+    /** Tells of what the settings file's read left out, and of each write that fails. */
+    void reportSettingsFile();
     void applyStoredTheme();
     void connectSettingsPanel();
     void joinOpenEditors();
@@ -181,6 +196,10 @@ private:
     void globalFocusChanged (juce::Component* focusedComponent) override;
 
     bool lastPresetDirty = false;
+    // What the settings file's opening and the first writes had to tell, told once the parts
+    // are laid out.
+    bool laidOut = false;
+    juce::StringArray settingsReport;
     /** The largest scale offered on the screen the editor is on. */
     float largestScale = scaleTable.back();
     EditorSettings settingsFile;

@@ -23,12 +23,18 @@ bool UserPresetActions::loadUserPresetFile (const juce::File& file)
     if (file == juce::File())
         return false;
 
-    const auto document = readUserPresetDocument (file);
+    juce::String why;
+    const auto document = readUserPresetDocument (file, &why);
 
     // A document the processor does not take leaves the identity too: the name of a file
     // that was never loaded would otherwise stand over the old parameters.
     if (document == nullptr || ! processor.applyPresetState (*document))
+    {
+        if (onLoadRefused != nullptr)
+            onLoadRefused (presetNotLoadedText (file, why));
+
         return false;
+    }
 
     processor.setPresetInfo (userPresetDisplayName (*document, file), userPresetSource (file));
     identityChanged();

@@ -19,11 +19,14 @@ public:
 
     /** Called after an action gave the processor a new preset identity. */
     std::function<void()> onIdentityChanged;
+    /** Called when a chosen file is not loaded, with what to tell the user. */
+    std::function<void (const juce::String&)> onLoadRefused;
 
     /** Opens the file dialog in the user-preset folder; the chosen file is loaded. */
     void loadPresetFromFile();
     /** Loads a user preset and takes its identity. A file that is not a preset document
-        (or none: a cancelled dialog) changes nothing and gives false. */
+        changes nothing, gives false and is reported through onLoadRefused; no file (a
+        cancelled dialog) changes nothing and gives false. */
     bool loadUserPresetFile (const juce::File& file);
     /** Saves under the current name, or asks for a name first. Replacing the file of
         another preset is asked first. */

@@ -236,7 +236,7 @@ TEST (SettingsFile, ChangesMadeInABatchAreWrittenInOnePassAtItsEnd)
         const SettingsFile::Batch batch (*wrapper);
         wrapper->setValue ("windowX", 40);
         wrapper->setValue ("windowY", 50);
-        wrapper->setValue ("filterState", "state");
+        wrapper->setValue ("filterState", "5.Vorlans");
         EXPECT_EQ (home.settingsFile().loadFileAsString(), before) << "nothing written while the batch lasts";
 
         // Another owner writes meanwhile; the batch's pass keeps it.
@@ -246,7 +246,7 @@ TEST (SettingsFile, ChangesMadeInABatchAreWrittenInOnePassAtItsEnd)
 
     EXPECT_EQ (home.storedSetting ("windowX"), "40");
     EXPECT_EQ (home.storedSetting ("windowY"), "50");
-    EXPECT_EQ (home.storedSetting ("filterState"), "state");
+    EXPECT_EQ (home.storedSetting ("filterState"), "5.Vorlans");
     EXPECT_EQ (home.storedSetting ("fav_a.xml"), "1");
     EXPECT_EQ (home.storedSetting ("fav_b.xml"), "1");
 }
@@ -258,7 +258,7 @@ TEST (SettingsFile, ChangesMadeInABatchAreWrittenInOnePassAtItsEnd)
 TEST (SettingsFile, OwnersKeepEachOthersKeysWhateverCallTheyWriteWith)
 {
     TemporaryHome home;
-    home.writeSettings ({ { "filterState", "old-state" }, { "themeName", "dark" } });
+    home.writeSettings ({ { "filterState", "4.AAAAAA" }, { "themeName", "dark" } });
 
     auto wrapper = openSettingsFile();
     auto editor = openSettingsFile();
@@ -269,13 +269,13 @@ TEST (SettingsFile, OwnersKeepEachOthersKeysWhateverCallTheyWriteWith)
     writeSetting (*editor, "themeName", "light");
 
     // The wrapper saves at exit, holding only what it read at start.
-    wrapper->setValue ("filterState", "new-state");
+    wrapper->setValue ("filterState", "5.Vorlans");
     wrapper->setValue ("windowX", 40);
     wrapper.reset();
 
     EXPECT_EQ (home.storedSetting ("fav_murk_line.xml"), "1");
     EXPECT_EQ (home.storedSetting ("themeName"), "light") << "not brought back to the value the wrapper read";
-    EXPECT_EQ (home.storedSetting ("filterState"), "new-state");
+    EXPECT_EQ (home.storedSetting ("filterState"), "5.Vorlans");
     EXPECT_EQ (home.storedSetting ("windowX"), "40");
 }
 

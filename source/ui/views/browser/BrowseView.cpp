@@ -8,6 +8,7 @@
 #include "ui/views/browser/PresetList.h"
 #include "ui/views/browser/Sidebar.h"
 #include "ui/widgets/controls/CloseButtonStyle.h"
+#include "ui/widgets/controls/Notice.h"
 #include "ui/wiring/SettingsFile.h"
 
 #include <algorithm>
@@ -49,6 +50,15 @@ public:
                 view.onClose();
         };
         addAndMakeVisible (closeButton);
+
+        // The mark stays on screen and in this object, and is written with the next write
+        // that can be; the user hears that the file does not have it yet.
+        if (favouritesFile != nullptr)
+            favouritesFile->onWriteFailed = [this] (const juce::String& why)
+            {
+                widgets::tellUser (detail.favouriteButton,
+                                   "Favourite not saved: " + why + ". The settings file keeps what it held before.");
+            };
 
         sidebar.entries = browser::buildCategoryEntries (catalogue);
         sidebar.selected = 0;

@@ -789,7 +789,7 @@ TEST_F (Browser, FavouritesAreWrittenAtOnceBesideTheOtherKeys)
 {
     home.writeSettings ({ { "displayScale", "1.25" },
                           { "themeName", "paper" },
-                          { "filterState", "blob" },
+                          { "filterState", "5.Vorlans" },
                           { "fav_init_shape.xml", "1" } });
     auto& v = open();
 
@@ -809,7 +809,7 @@ TEST_F (Browser, FavouritesAreWrittenAtOnceBesideTheOtherKeys)
 
     for (const auto& [k, value] : { std::pair { "displayScale", "1.25" },
                                     { "themeName", "paper" },
-                                    { "filterState", "blob" },
+                                    { "filterState", "5.Vorlans" },
                                     { "fav_init_shape.xml", "1" } })
         EXPECT_EQ (home.storedSetting (k), value) << k;
 
