@@ -99,7 +99,7 @@ const juce::Path& WaveCell::waveIcon (int waveIndex)
 }
 
 WaveCell::WaveCell (int index)
-    : MainButtonOnly<juce::Button> ({}),
+    : MainButtonOnly<juce::Button> (juce::String()),
       waveIndex (index)
 {
     setClickingTogglesState (true);
