@@ -337,14 +337,14 @@ private:
         between samples, which a high note is not. So it runs at twice the shaper's rate, the
         input brought up and the output down by a 15-tap halfband (Kaiser window, beta 7), flat
         to 20 kHz and 38 dB down where the decimation folds into the audio band. Per sample it
-        takes the interpolated point between the last two inputs and then the older of them
-        again (the halfband passes every other point through): both at once in the lanes of one
-        sine. */
+        takes two points from about four inputs back, the one half way between the fourth and
+        the third last input and then the third last itself (the halfband passes every other
+        point through): both at once in the lanes of one sine. */
     struct Fold
     {
-        /** The halfband's side taps, nearest the middle last; its middle tap is 1/2 and every
-            other tap 0. Scaled so they sum to 1/2: the interpolated points have the gain of
-            the passed ones. */
+        /** One side of the halfband's taps, nearest the middle last; its middle tap is 1/2 and
+            every other tap 0. Scaled so that both sides together sum to 1/2: the interpolated
+            points have the gain of the passed ones. */
         static constexpr float taps[4] = { -2.696711921e-04f, 9.397768383e-03f, -5.693043646e-02f,
                                            2.978023393e-01f };
 
