@@ -288,6 +288,23 @@ struct PdWaveShape
         }
     }
 
+    /** Where "respulse" (atType's last form, cos (2 pi rr p) times its window) bends, for the
+        oscillator that smooths its corners. At the wrap it ends its cycle at cos (2 pi rr) and
+        starts the next at 1: wrapStep is the jump, and its slope per cycle turns from
+        2 cos - 2 pi rr sin of 2 pi rr (the window's -2 included) to the next cycle's -2, by
+        wrapSlopeTurn. At half the cycle its window turns from -2 to +2 times cos (pi rr):
+        halfSlopeTurn. Each is worked out only when asked for. */
+    float resPulseWrapStep() const noexcept { return 1.0f - pdwave_detail::cosCycles (rr); }
+
+    float resPulseWrapSlopeTurn() const noexcept
+    {
+        using namespace pdwave_detail;
+        const float c = cosCycles (rr), s = sinCycles (rr);
+        return -2.0f - 2.0f * c + twoPi * rr * s;
+    }
+
+    float resPulseHalfSlopeTurn() const noexcept { return 4.0f * pdwave_detail::cosCycles (0.5f * rr); }
+
 private:
     static void fillSilence (float* out, int count) noexcept { std::fill (out, out + std::max (count, 0), 0.0f); }
 

@@ -82,6 +82,10 @@ public:
         worked out once per chunk instead of once per sample. False does all the work: the output
         is the same, only slower. */
     bool skipUnheardWork = true;
+    /** The glide's pitch as a note number, and whether the last chunk found every control
+        holding still (so its settings were worked out once): for checks of the glide's landing. */
+    double glidePitch() const noexcept { return currentPitch; }
+    bool heldStillInLastChunk() const noexcept { return heldStill; }
 
     //==============================================================================
     using LinearSmoother = ControlSmoothers::Linear;
@@ -430,6 +434,7 @@ private:
     bool sidesMatch = true;
     // The same for oscillator 1's two copies alone.
     bool osc1SidesMatch = true;
+    bool heldStill = false;
     float lfoRateMod = 0.0f;
     float lfoDepthMod = 0.0f;
 

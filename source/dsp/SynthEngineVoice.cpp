@@ -52,6 +52,17 @@ inline float withOffset (float gain, float offsetDb, float ceiling) noexcept
     return offsetDb > 0.0f ? std::min (raised, std::max (gain, ceiling)) : raised;
 }
 
+/** One host sample of the glide. The one-pole step alone never lands: it stalls some 1e-11
+    semitones short, where the step no longer moves a double, and the voice would never count as
+    holding still. Within a millionth of a semitone (0.0001 cent, about a float step of the note
+    number) it lands on the target instead. */
+inline double glideStep (double current, float target, float coefficient) noexcept
+{
+    constexpr double landing = 1.0e-6;
+    const double remaining = (double) target - current;
+    return std::abs (remaining) < landing ? (double) target : current + remaining * (double) coefficient;
+}
+
 inline float semitonesToRatio (float semitones) noexcept
 {
     return semitones == 0.0f ? 1.0f : std::exp2 (semitones * (1.0f / 12.0f));
@@ -151,12 +162,13 @@ int SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
 
     // While the controls hold still, the first sample's settings are every sample's settings.
     const bool still = skipUnheardWork && controlHoldsStill();
+    heldStill = still;
     float ampGain = 0.0f;
     auto& buffers = chunkBuffers;
 
     for (int i = 0; i < count; ++i)
     {
-        currentPitch += ((double) targetPitch - currentPitch) * (double) glideCoeff;
+        currentPitch = glideStep (currentPitch, targetPitch, glideCoeff);
 
         // Held still, the sources and the LFO's rate from the second sample on are those of the
         // second sample (the first still reads the previous chunk's LFO rate offset); nothing
@@ -332,21 +344,10 @@ void SynthEngine::renderOscillatorPair (size_t first, size_t second, const float
     {
         // Each restarts the other: within a sample oscillator 1 sees oscillator 2's wrap of
         // the sample before, oscillator 2 sees oscillator 1's of this one.
-        for (int n = 0; n < count; ++n)
-        {
-            const auto k = (size_t) n;
-            one.frequency = firstFrequency[k];
-            one.dcwDepth = b.dcw1[k];
-            one.pulseWidth = b.width1[k];
-            two.frequency = secondFrequency[k];
-            two.dcwDepth = b.dcw2[k];
-            two.pulseWidth = b.width2[k];
-            b.oscOut[first][k] = one.tick();
-            b.oscOut[second][k] = two.tick();
-            b.wrapped[first][k] = one.wrapped ? 1 : 0;
-            b.wrapFraction[first][k] = one.wrapFraction;
-        }
-
+        PdOscillator::renderMutualPair (one, two, { firstFrequency, secondFrequency }, { b.dcw1.data(), b.dcw2.data() },
+                                        { b.width1.data(), b.width2.data() }, count,
+                                        { b.oscOut[first].data(), b.oscOut[second].data() }, b.wrapped[first].data(),
+                                        b.wrapFraction[first].data());
         return;
     }
 
