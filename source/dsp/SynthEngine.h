@@ -336,6 +336,10 @@ private:
         std::array<std::vector<float>, OscSlot::count> oscOut, wrapFraction;
         std::array<std::vector<std::uint8_t>, OscSlot::count> wrapped;
         std::array<std::vector<float>, 2> subOut, noisePre;
+        // The sound path's input per side (the mix and the pre-filter noise), the sub at its
+        // level per side, and the sub's pre- and post-path gains of its route.
+        std::array<std::vector<float>, 2> pathIn, subScaled;
+        std::vector<float> subPre, subPost;
         std::vector<std::uint8_t> shiftedWrapped;
         std::vector<float> shiftedFraction, noiseRun;
         // Per host sample.
@@ -361,7 +365,10 @@ private:
     void nextPathSettings (const Modulation& mod, float makeupSlope, PathSettings& path) noexcept;
     void applyPathSettings (const PathSettings& path, bool linked) noexcept;
     float nextAmpGain (const Modulation& mod) noexcept;
-    void storeOscillatorSettings (int hostSample) noexcept;
+    /** Stores oscillatorSettings as the settings of host samples from .. to - 1. */
+    void storeOscillatorSettings (int from, int to) noexcept;
+    /** Host samples from .. count - 1 of a chunk held still, after its first ones. */
+    void heldSamples (int from, int count, float ampGain) noexcept;
     void renderNoise (int count) noexcept;
     void renderOscillators (int internalCount, bool linked, bool shareOsc1) noexcept;
     void renderOscillatorPair (size_t first, size_t second, const float* secondFrequency, int count) noexcept;
@@ -369,6 +376,8 @@ private:
                            const float* masterFraction) noexcept;
     void renderSub (SubOscillator& sub, float* out, int count) noexcept;
     void renderPath (float* left, float* right, int count, bool linked, bool shareOsc1) noexcept;
+    void mixOscillators (int count, bool linked, bool shareOsc1) noexcept;
+    void routeSub (int count) noexcept;
     void pairedPathStep (FilterModel::Pair& pair, const PathSettings& path, float inL, float inR, float& outL,
                          float& outR) noexcept;
     void singlePathStep (const PathSettings& path, bool linked, float inL, float inR, float& outL,

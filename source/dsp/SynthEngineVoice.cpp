@@ -135,6 +135,13 @@ void SynthEngine::ChunkBuffers::prepare (int hostSamples)
     for (auto& v : noisePre)
         v.assign (internal, 0.0f);
 
+    for (auto* sides : { &pathIn, &subScaled })
+        for (auto& v : *sides)
+            v.assign (internal, 0.0f);
+
+    subPre.assign (internal, 0.0f);
+    subPost.assign (internal, 0.0f);
+
     shiftedWrapped.assign (internal, 0);
     noiseRun.assign ((size_t) (6 * hostSamples), 0.0f);
 
@@ -166,29 +173,24 @@ int SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
     float ampGain = 0.0f;
     auto& buffers = chunkBuffers;
 
-    for (int i = 0; i < count; ++i)
+    // Held still, the sources and the LFO's rate from the second sample on are those of the
+    // second sample (the first still reads the previous chunk's LFO rate offset), and so is
+    // everything worked out from them: the samples after it copy it (heldSamples).
+    const int worked = still ? std::min (count, 2) : count;
+
+    for (int i = 0; i < worked; ++i)
     {
-        currentPitch = glideStep (currentPitch, targetPitch, glideCoeff);
+        // Held still, the glide has landed: a step leaves it there.
+        if (! still)
+            currentPitch = glideStep (currentPitch, targetPitch, glideCoeff);
 
-        // Held still, the sources and the LFO's rate from the second sample on are those of the
-        // second sample (the first still reads the previous chunk's LFO rate offset); nothing
-        // reads the LFO or the DCW envelopes then, which only move on.
-        if (still && i > 1)
-        {
-            lfo.advance();
-            dcw1Envelope.getNextSample();
-            dcw2Envelope.getNextSample();
-        }
-        else
-        {
-            float sources[sourceCount];
-            nextModulationSources (sources);
+        float sources[sourceCount];
+        nextModulationSources (sources);
 
-            if (matrix.amountsMoving())
-                matrix.stepAmounts();
+        if (matrix.amountsMoving())
+            matrix.stepAmounts();
 
-            matrix.evaluate (sources);
-        }
+        matrix.evaluate (sources);
 
         const Modulation& mod = matrix.modulation();
         // Written in place: a copy through a local, read back wide just after its fields were
@@ -207,7 +209,9 @@ int SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
             path = buffers.paths[0];
         }
 
-        storeOscillatorSettings (i);
+        if (! still)
+            storeOscillatorSettings (i, i + 1);
+
         ampGainBuffer[(size_t) i] = ampGain;
 
         // Read by the next sample's LFO.
@@ -229,6 +233,14 @@ int SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
             count = i + 1;
             break;
         }
+    }
+
+    if (still)
+    {
+        // The oscillators' settings were worked out once, at the first sample. A sustaining amp
+        // envelope does not end within the chunk.
+        storeOscillatorSettings (0, count);
+        heldSamples (worked, count, ampGain);
     }
 
     for (size_t n = 0; n < slotOutputs.size(); ++n)
@@ -285,12 +297,34 @@ void SynthEngine::renderNoise (int count) noexcept
     }
 }
 
-void SynthEngine::storeOscillatorSettings (int hostSample) noexcept
+void SynthEngine::heldSamples (int from, int count, float ampGain) noexcept
+{
+    if (from >= count)
+        return;
+
+    // Nothing reads the LFO or the DCW envelopes' copies: they only move on. The settings, the
+    // gains and the noise's share are those of the sample before, where the smoothers, settled,
+    // gave their targets and the matrix its same sums.
+    for (int i = from; i < count; ++i)
+        lfo.advance();
+
+    dcw1Envelope.skip (count - from);
+    dcw2Envelope.skip (count - from);
+
+    auto& b = chunkBuffers;
+    const auto last = (size_t) from - 1;
+    std::fill (b.paths.begin() + from, b.paths.begin() + count, b.paths[last]);
+    std::fill (ampGainBuffer.begin() + from, ampGainBuffer.begin() + count, ampGain);
+    std::fill (noisePostLeft.begin() + from, noisePostLeft.begin() + count, noisePostLeft[last]);
+    std::fill (b.subGain.begin() + 2 * from, b.subGain.begin() + 2 * count, b.paths[last].subGain);
+}
+
+void SynthEngine::storeOscillatorSettings (int from, int to) noexcept
 {
     auto& b = chunkBuffers;
     const auto& o = oscillatorSettings;
 
-    for (auto n = (size_t) (2 * hostSample), end = n + 2; n < end; ++n)
+    for (auto n = (size_t) (2 * from), end = (size_t) (2 * to); n < end; ++n)
     {
         b.osc1Frequency[n] = o.osc1Frequency;
         b.osc2FrequencyLeft[n] = o.osc2FrequencyLeft;
@@ -690,15 +724,112 @@ forcedinline void SynthEngine::fadingPathStep (const PathSettings& path, bool li
         finishPositionFade();
 }
 
+void SynthEngine::mixOscillators (int count, bool linked, bool shareOsc1) noexcept
+{
+    auto& b = chunkBuffers;
+    const bool ring = mixMode == MixMode::ring;
+    const bool wasRing = prevMixMode == MixMode::ring;
+    const int fading = std::min (mixFadeCounter, 2 * count);
+
+    for (size_t side = 0; side < (linked ? 1u : 2u); ++side)
+    {
+        const float* const o1 = b.oscOut[side == 0 || shareOsc1 ? OscSlot::osc1Left : OscSlot::osc1Right].data();
+        const float* const o2 = b.oscOut[side == 0 ? OscSlot::osc2Left : OscSlot::osc2Right].data();
+        float* const in = b.pathIn[side].data();
+
+        // Each host sample's gains serve its two internal samples.
+        if (ring)
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                const auto& path = b.paths[(size_t) i];
+
+                for (int n = 2 * i; n < 2 * i + 2; ++n)
+                    in[n] = (o1[n] * path.osc1Gain) * (o2[n] * path.osc2Gain);
+            }
+        }
+        else
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                const auto& path = b.paths[(size_t) i];
+
+                for (int n = 2 * i; n < 2 * i + 2; ++n)
+                    in[n] = o1[n] * path.osc1Gain + o2[n] * path.osc2Gain;
+            }
+        }
+
+        // A mix mode change fades from the old mix to the new one.
+        for (int n = 0; n < fading; ++n)
+        {
+            const auto& path = b.paths[(size_t) n / 2];
+            const float g1 = path.osc1Gain, g2 = path.osc2Gain;
+            const float old = wasRing ? (o1[n] * g1) * (o2[n] * g2) : o1[n] * g1 + o2[n] * g2;
+            const auto gains = crossfadeGains (mixFadeCounter - n, mixFadeSteps);
+            in[n] = old * gains.fadeOut + in[n] * gains.fadeIn;
+        }
+
+        if (noiseSounds)
+        {
+            const float* const noisePre = b.noisePre[side].data();
+
+            for (int n = 0; n < 2 * count; ++n)
+                in[n] += noisePre[n] * b.paths[(size_t) n / 2].noisePre;
+        }
+    }
+
+    mixFadeCounter -= fading;
+}
+
+void SynthEngine::routeSub (int count) noexcept
+{
+    auto& b = chunkBuffers;
+
+    // The sub at its level; the same on both sides but where every side works on its own.
+    for (size_t side = 0; side < (skipUnheardWork ? 1u : 2u); ++side)
+    {
+        const float* const sub = b.subOut[side].data();
+        float* const scaled = b.subScaled[side].data();
+
+        for (int n = 0; n < 2 * count; ++n)
+            scaled[n] = sub[n] * b.subGain[(size_t) n];
+    }
+
+    float pre, post;
+    subRoutingGains (subRouting, pre, post);
+    std::fill (b.subPre.begin(), b.subPre.begin() + 2 * count, pre);
+    std::fill (b.subPost.begin(), b.subPost.begin() + 2 * count, post);
+
+    // A routing change fades from the old route to the new one.
+    const int fading = std::min (routingFadeCounter, 2 * count);
+    float prevPre, prevPost;
+    subRoutingGains (prevSubRouting, prevPre, prevPost);
+
+    for (int n = 0; n < fading; ++n)
+    {
+        const auto gains = crossfadeGains (routingFadeCounter - n, routingFadeSteps);
+        b.subPre[(size_t) n] = prevPre * gains.fadeOut + pre * gains.fadeIn;
+        b.subPost[(size_t) n] = prevPost * gains.fadeOut + post * gains.fadeIn;
+    }
+
+    routingFadeCounter -= fading;
+}
+
 void SynthEngine::renderPath (float* left, float* right, int count, bool linked, bool shareOsc1) noexcept
 {
+    // What needs no sample before it goes first, in loops of its own: the oscillators' mix with
+    // the pre-filter noise, and the sub at its level and route. The DC blockers, drive and
+    // filter then run sample by sample.
+    mixOscillators (count, linked, shareOsc1);
+    routeSub (count);
+
     const auto& b = chunkBuffers;
-    const float* const osc1Left = b.oscOut[OscSlot::osc1Left].data();
-    const float* const osc1Right = shareOsc1 ? osc1Left : b.oscOut[OscSlot::osc1Right].data();
-    const float* const osc2Left = b.oscOut[OscSlot::osc2Left].data();
-    const float* const osc2Right = b.oscOut[OscSlot::osc2Right].data();
-    const float* const subLeft = b.subOut[0].data();
-    const float* const subRight = skipUnheardWork ? subLeft : b.subOut[1].data();
+    const float* const inLeft = b.pathIn[0].data();
+    const float* const inRight = b.pathIn[1].data();
+    const float* const subLeft = b.subScaled[0].data();
+    const float* const subRight = skipUnheardWork ? subLeft : b.subScaled[1].data();
+    const float* const subPre = b.subPre.data();
+    const float* const subPost = b.subPost.data();
 
     // While the sides' filters share their settings and nothing fades, they run side by side;
     // their states live in the pair until the settings change or the chunk ends.
@@ -727,84 +858,35 @@ void SynthEngine::renderPath (float* left, float* right, int count, bool linked,
             paired = true;
         }
 
-        const float g1 = path.osc1Gain, g2 = path.osc2Gain, gs = path.subGain;
-
-        for (int k = 0; k < 2; ++k)
+        for (int n = 2 * i; n < 2 * i + 2; ++n)
         {
-            const auto n = (size_t) (2 * i + k);
-            const float o1L = osc1Left[n];
-            const float o2L = osc2Left[n];
-            const float subL = subLeft[n] * gs;
-            float o1R = o1L, o2R = o2L, subR = subL;
-
-            if (! linked)
-            {
-                o1R = osc1Right[n];
-                o2R = osc2Right[n];
-                subR = subRight[n] * gs;
-            }
-
-            float inL, inR;
-
-            if (mixMode == MixMode::ring)
-            {
-                inL = (o1L * g1) * (o2L * g2);
-                inR = (o1R * g1) * (o2R * g2);
-            }
-            else
-            {
-                inL = o1L * g1 + o2L * g2;
-                inR = o1R * g1 + o2R * g2;
-            }
-
-            if (mixFadeCounter > 0)
-            {
-                const bool wasRing = prevMixMode == MixMode::ring;
-                const float oldL = wasRing ? (o1L * g1) * (o2L * g2) : o1L * g1 + o2L * g2;
-                const float oldR = wasRing ? (o1R * g1) * (o2R * g2) : o1R * g1 + o2R * g2;
-                const auto gains = crossfadeGains (mixFadeCounter, mixFadeSteps);
-                inL = oldL * gains.fadeOut + inL * gains.fadeIn;
-                inR = oldR * gains.fadeOut + inR * gains.fadeIn;
-                --mixFadeCounter;
-            }
-
-            if (noiseSounds)
-            {
-                inL += b.noisePre[0][n] * path.noisePre;
-                inR += b.noisePre[1][n] * path.noisePre;
-            }
-
-            inL = voiceDcBlockers[0].process (inL);
-
-            if (! linked)
-                inR = voiceDcBlockers[1].process (inR);
-
-            float subPre, subPost;
-            subRoutingGains (subRouting, subPre, subPost);
-
-            if (routingFadeCounter > 0)
-            {
-                float prevPre, prevPost;
-                subRoutingGains (prevSubRouting, prevPre, prevPost);
-                const auto gains = crossfadeGains (routingFadeCounter, routingFadeSteps);
-                subPre = prevPre * gains.fadeOut + subPre * gains.fadeIn;
-                subPost = prevPost * gains.fadeOut + subPost * gains.fadeIn;
-                --routingFadeCounter;
-            }
-
-            inL = subPre * subL + inL;
-            inR = subPre * subR + inR;
+            float inL = voiceDcBlockers[0].process (inLeft[n]);
+            inL = subPre[n] * subLeft[n] + inL;
             float outL, outR;
+
+            if (linked)
+            {
+                if (positionFadeCounter <= 0)
+                    singlePathStep (path, true, inL, inL, outL, outR);
+                else
+                    fadingPathStep (path, true, inL, inL, outL, outR);
+
+                left[n] = right[n] = outL + subPost[n] * subLeft[n];
+                continue;
+            }
+
+            float inR = voiceDcBlockers[1].process (inRight[n]);
+            inR = subPre[n] * subRight[n] + inR;
 
             if (paired)
                 pairedPathStep (pair, path, inL, inR, outL, outR);
             else if (positionFadeCounter <= 0)
-                singlePathStep (path, linked, inL, inR, outL, outR);
+                singlePathStep (path, false, inL, inR, outL, outR);
             else
-                fadingPathStep (path, linked, inL, inR, outL, outR);
+                fadingPathStep (path, false, inL, inR, outL, outR);
 
-            left[n] = outL + subPost * subL;
-            right[n] = outR + subPost * subR;
+            left[n] = outL + subPost[n] * subLeft[n];
+            right[n] = outR + subPost[n] * subRight[n];
         }
     }
 
