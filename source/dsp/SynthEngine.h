@@ -356,6 +356,7 @@ private:
     void clearVoicePath() noexcept;
     bool sidesStaySymmetric() const noexcept;
     bool controlHoldsStill() const noexcept;
+    bool controlsSettle() const noexcept;
     static constexpr int sourceCount = ModulationMatrix::sourceCount;
 
     void nextModulationSources (float (&sources)[sourceCount]) noexcept;
@@ -490,6 +491,13 @@ private:
         float cutoffOffset = 0.0f, cutoffRatio = 1.0f;
         float cutoff = -1.0f;
         float divisionRate = -1.0f, divisionBeats = 0.5f;
+        // What updateLfoRate last worked from; the same again leaves the LFO as it is.
+        struct LfoRateInputs
+        {
+            float rate, divisionRate, phaseDegrees, tempo, inverseRate;
+            int shape, sync;
+        };
+        LfoRateInputs lfoRate { -1.0f, -1.0f, 0.0f, 0.0f, -1.0f, -1, -1 };
     };
 
     ControlCache controlCache;

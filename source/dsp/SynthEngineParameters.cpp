@@ -4,6 +4,7 @@
 #include "dsp/SyncDivisionTable.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace vorlans
 {
@@ -398,6 +399,16 @@ void SynthEngine::readLfoModes()
 
 void SynthEngine::updateLfoRate (float rate, float divisionRate, float phaseDegrees)
 {
+    // Called every sample, mostly with what it was called with the sample before.
+    const ControlCache::LfoRateInputs inputs { rate,          divisionRate,    phaseDegrees,
+                                               lfo.tempo,     lfo.inverseRate, lfoShapeSetting,
+                                               lfoSyncSetting ? 1 : 0 };
+    auto& last = controlCache.lfoRate;
+
+    if (std::memcmp (&inputs, &last, sizeof (inputs)) == 0)
+        return;
+
+    last = inputs;
     lfo.freeRate = juce::jlimit (0.001f, 200.0f, rate);
 
     // The division only changes with the knob, so its (skewed) normalisation is cached.

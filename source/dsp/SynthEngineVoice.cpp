@@ -31,6 +31,7 @@
 #include "shared/ModulationIndices.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace vorlans
 {
@@ -178,6 +179,12 @@ int SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
     // everything worked out from them: the samples after it copy it (heldSamples).
     const int worked = still ? std::min (count, 2) : count;
 
+    // Settled, every ramp at its target and the amp and filter envelopes sustaining, a sample
+    // whose modulation sources repeat the last one's repeats its sums and everything worked out
+    // from them and the ramps: only the pitches, which a glide or drift move, are worked out.
+    const bool settled = skipUnheardWork && ! still && controlsSettle();
+    float lastSources[sourceCount] {};
+
     for (int i = 0; i < worked; ++i)
     {
         // Held still, the glide has landed: a step leaves it there.
@@ -187,15 +194,33 @@ int SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
         float sources[sourceCount];
         nextModulationSources (sources);
 
+        // Written in place: a copy through a local, read back wide just after its fields were
+        // stored one by one, stalls every sample.
+        auto& path = buffers.paths[(size_t) i];
+
+        if (settled)
+        {
+            const bool repeats = i > 0 && std::memcmp (sources, lastSources, sizeof (sources)) == 0;
+            std::memcpy (lastSources, sources, sizeof (sources));
+
+            if (repeats)
+            {
+                setPitches (matrix.modulation());
+                storeOscillatorSettings (i, i + 1);
+                path = buffers.paths[(size_t) i - 1];
+                ampGainBuffer[(size_t) i] = ampGain;
+                noisePostLeft[(size_t) i] = noisePostLeft[(size_t) i - 1];
+                buffers.subGain[(size_t) (2 * i)] = buffers.subGain[(size_t) (2 * i + 1)] = path.subGain;
+                continue;
+            }
+        }
+
         if (matrix.amountsMoving())
             matrix.stepAmounts();
 
         matrix.evaluate (sources);
 
         const Modulation& mod = matrix.modulation();
-        // Written in place: a copy through a local, read back wide just after its fields were
-        // stored one by one, stalls every sample.
-        auto& path = buffers.paths[(size_t) i];
 
         if (! still || i == 0)
         {
@@ -456,6 +481,14 @@ bool SynthEngine::controlHoldsStill() const noexcept
     return ! smoothing.anyMoving() && ! velocitySmoother.isSmoothing() && matrix.holdsStill()
            && currentPitch == (double) targetPitch && ampEnvelope.isSustaining() && filterEnvelope.isSustaining()
            && smoothing[ControlSmoothers::drift].getTargetValue() == 0.0f;
+}
+
+bool SynthEngine::controlsSettle() const noexcept
+{
+    // Every ramp at its target (targets only change between chunks) and the amp and filter
+    // envelopes sustaining: what the control pass works out from them holds for the chunk.
+    return ! smoothing.anyMoving() && ! velocitySmoother.isSmoothing() && ! matrix.amountsMoving()
+           && ampEnvelope.isSustaining() && filterEnvelope.isSustaining();
 }
 
 bool SynthEngine::sidesStaySymmetric() const noexcept
