@@ -494,10 +494,16 @@ private:
         // What updateLfoRate last worked from; the same again leaves the LFO as it is.
         struct LfoRateInputs
         {
-            float rate, divisionRate, phaseDegrees, tempo, inverseRate;
+            std::uint32_t rate, divisionRate, phaseDegrees, tempo, inverseRate; // the floats' bits
             int shape, sync;
+
+            bool same (const LfoRateInputs& o) const noexcept
+            {
+                return rate == o.rate && divisionRate == o.divisionRate && phaseDegrees == o.phaseDegrees
+                       && tempo == o.tempo && inverseRate == o.inverseRate && shape == o.shape && sync == o.sync;
+            }
         };
-        LfoRateInputs lfoRate { -1.0f, -1.0f, 0.0f, 0.0f, -1.0f, -1, -1 };
+        LfoRateInputs lfoRate { 0, 0, 0, 0, 0, -1, -1 };
     };
 
     ControlCache controlCache;

@@ -4,7 +4,6 @@
 #include "dsp/SyncDivisionTable.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace vorlans
 {
@@ -400,12 +399,14 @@ void SynthEngine::readLfoModes()
 void SynthEngine::updateLfoRate (float rate, float divisionRate, float phaseDegrees)
 {
     // Called every sample, mostly with what it was called with the sample before.
-    const ControlCache::LfoRateInputs inputs { rate,          divisionRate,    phaseDegrees,
-                                               lfo.tempo,     lfo.inverseRate, lfoShapeSetting,
+    // Compared on their bits one by one: a wide compare of fields just stored one by one stalls.
+    using pdwave_detail::bitsOf;
+    const ControlCache::LfoRateInputs inputs { bitsOf (rate),      bitsOf (divisionRate),    bitsOf (phaseDegrees),
+                                               bitsOf (lfo.tempo), bitsOf (lfo.inverseRate), lfoShapeSetting,
                                                lfoSyncSetting ? 1 : 0 };
     auto& last = controlCache.lfoRate;
 
-    if (std::memcmp (&inputs, &last, sizeof (inputs)) == 0)
+    if (inputs.same (last))
         return;
 
     last = inputs;

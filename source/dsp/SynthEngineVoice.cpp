@@ -31,7 +31,6 @@
 #include "shared/ModulationIndices.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace vorlans
 {
@@ -105,6 +104,26 @@ inline void copyOscillator (const PdOscillator& from, PdOscillator& to) noexcept
     to = from;
     to.syncMaster = master;
 }
+
+/** The modulation sources that move while the ramps are settled (the velocity, key, wheel and
+    pressure then hold): the LFO, its edged value and the DCW envelopes' copies. Compared on
+    their bits one by one; a wide compare of values just stored one by one stalls. */
+struct MovingSources
+{
+    std::uint32_t lfo, edged, dcw1, dcw2;
+
+    static MovingSources of (const float* sources) noexcept
+    {
+        using pdwave_detail::bitsOf;
+        return { bitsOf (sources[ModSource::lfo1]), bitsOf (sources[ModulationMatrix::edgedLfoSource]),
+                 bitsOf (sources[ModSource::dcwEnv1]), bitsOf (sources[ModSource::dcwEnv2]) };
+    }
+
+    bool same (const MovingSources& other) const noexcept
+    {
+        return ((lfo ^ other.lfo) | (edged ^ other.edged) | (dcw1 ^ other.dcw1) | (dcw2 ^ other.dcw2)) == 0;
+    }
+};
 
 inline void subRoutingGains (int routing, float& pre, float& post) noexcept
 {
@@ -183,7 +202,7 @@ int SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
     // whose modulation sources repeat the last one's repeats its sums and everything worked out
     // from them and the ramps: only the pitches, which a glide or drift move, are worked out.
     const bool settled = skipUnheardWork && ! still && controlsSettle();
-    float lastSources[sourceCount] {};
+    MovingSources lastSources {};
 
     for (int i = 0; i < worked; ++i)
     {
@@ -200,8 +219,9 @@ int SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
 
         if (settled)
         {
-            const bool repeats = i > 0 && std::memcmp (sources, lastSources, sizeof (sources)) == 0;
-            std::memcpy (lastSources, sources, sizeof (sources));
+            const auto moving = MovingSources::of (sources);
+            const bool repeats = i > 0 && moving.same (lastSources);
+            lastSources = moving;
 
             if (repeats)
             {
