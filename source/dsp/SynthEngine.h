@@ -361,6 +361,9 @@ private:
 
     void nextModulationSources (float (&sources)[sourceCount]) noexcept;
     void setPitches (const Modulation& mod) noexcept;
+    /** setPitches for a sample whose ramps and sums repeat the last one's. */
+    void setSettledPitches (const Modulation& mod) noexcept;
+    void setDriftedFrequencies() noexcept;
     float nextDriftRatio (float amount) noexcept;
     void setWaveShapes (const Modulation& mod) noexcept;
     void nextPathSettings (const Modulation& mod, float makeupSlope, PathSettings& path) noexcept;
@@ -507,6 +510,15 @@ private:
     };
 
     ControlCache controlCache;
+
+    /** What the last setPitches worked the oscillators' frequencies out from, but drift. */
+    struct PitchParts
+    {
+        double pitch = -1.0;
+        float f0 = 0.0f, base2Left = 0.0f, base2Right = 0.0f, p1 = 1.0f, p2 = 1.0f, driftAmount = 0.0f;
+    };
+
+    PitchParts pitchParts;
 
     JUCE_DECLARE_NON_COPYABLE (SynthEngine)
 };

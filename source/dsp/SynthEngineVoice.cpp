@@ -225,7 +225,7 @@ int SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
 
             if (repeats)
             {
-                setPitches (matrix.modulation());
+                setSettledPitches (matrix.modulation());
                 storeOscillatorSettings (i, i + 1);
                 path = buffers.paths[(size_t) i - 1];
                 ampGainBuffer[(size_t) i] = ampGain;
@@ -590,15 +590,32 @@ void SynthEngine::setPitches (const Modulation& mod) noexcept
         base2Right = f0 + (1.0f - 2.0f * width) * h;
     }
 
-    const float driftRatio = nextDriftRatio (
-        juce::jlimit (0.0f, 1.0f, smoothing.next (ControlSmoothers::drift) + mod[ModDestination::drift]));
+    const float driftAmount =
+        juce::jlimit (0.0f, 1.0f, smoothing.next (ControlSmoothers::drift) + mod[ModDestination::drift]);
     const float p1 = semitonesToRatio (smoothing.next (ControlSmoothers::osc1Pitch));
     const float p2 = semitonesToRatio (smoothing.next (ControlSmoothers::osc2Pitch));
+    pitchParts = { currentPitch, f0, base2Left, base2Right, p1, p2, driftAmount };
+    setDriftedFrequencies();
+    oscillatorSettings.subIncrement = f0 * subRatio * subOscillators[0].inverseRate;
+}
+
+void SynthEngine::setDriftedFrequencies() noexcept
+{
+    const auto& q = pitchParts;
+    const float driftRatio = nextDriftRatio (q.driftAmount);
     auto& o = oscillatorSettings;
-    o.osc1Frequency = f0 * p1 / driftRatio;
-    o.osc2FrequencyLeft = base2Left * p2 * driftRatio;
-    o.osc2FrequencyRight = base2Right * p2 * driftRatio;
-    o.subIncrement = f0 * subRatio * subOscillators[0].inverseRate;
+    o.osc1Frequency = q.f0 * q.p1 / driftRatio;
+    o.osc2FrequencyLeft = q.base2Left * q.p2 * driftRatio;
+    o.osc2FrequencyRight = q.base2Right * q.p2 * driftRatio;
+}
+
+void SynthEngine::setSettledPitches (const Modulation& mod) noexcept
+{
+    // Settled, the ramps and the sums hold: only a glide moves the note, and drift its copies.
+    if (currentPitch == pitchParts.pitch)
+        setDriftedFrequencies();
+    else
+        setPitches (mod);
 }
 
 float SynthEngine::nextDriftRatio (float amount) noexcept
