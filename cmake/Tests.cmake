@@ -79,6 +79,7 @@ endif()
 juce_add_console_app(VorlansHostTests PRODUCT_NAME "VorlansHostTests")
 file(GLOB VORLANS_HOST_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/host/*.cpp)
 target_sources(VorlansHostTests PRIVATE ${VORLANS_HOST_TEST_SOURCES})
+target_include_directories(VorlansHostTests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
 target_compile_definitions(VorlansHostTests PRIVATE
     JUCE_PLUGINHOST_VST3=1
     JUCE_WEB_BROWSER=0
@@ -141,6 +142,18 @@ vorlans_add_display_test(StandaloneKnobsDragFinelyAndStepInTheirTravel knob_gest
 
 # User presets saved through the real preset menu and alert windows.
 vorlans_add_display_test(StandaloneSavesUserPresetsThroughItsDialogs user_preset_dialogs.sh ${standalone} 120)
+
+# User presets it must refuse, loaded through the real preset menu and file dialog.
+vorlans_add_display_test(StandaloneTellsOfUserPresetsItRefuses refused_user_presets.sh ${standalone} 120)
+
+# Closing the program with its settings on a full disk.
+vorlans_add_display_test(StandaloneKeepsTheSettingsFileOnAFullDisk full_disk_settings.sh ${standalone} 180)
+
+# Growing the scale on a screen where the window, grown from its corner, would run off it.
+vorlans_add_display_test(StandaloneScalesUpOnTheScreen scale_up_on_screen.sh ${standalone} 120)
+
+# Typed values, right-clicks and the browser's Return with a real pointer and keys.
+vorlans_add_display_test(StandaloneReadsTypedUnitsAndOnlyTheMainButtonClicks editor_acts.sh ${standalone} 120)
 
 # Renders every factory preset: the phrase report (peak, RMS, worst click) runs with the tests;
 # scripts/render_presets.sh renders into a folder and compares two such folders.

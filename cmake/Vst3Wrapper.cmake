@@ -1,11 +1,20 @@
 # JUCE's VST3 wrapper, compiled from a patched copy in the build folder.
 #
-# JUCE 7.0.5's wrapper trusts the size field of the "JUCEPrivateData" section that it appends
-# to a component state: a state whose field says 1 GB, or a negative size, makes
-# JuceVST3Component::setStateInformation read far outside the state before any of the
-# plug-in's own checks run, so a host project file could crash the host. The copy adds one
-# check: a section that does not fit inside the state refuses the whole state, which then
-# changes nothing, as the plug-in does with any state it refuses. Nothing else changes.
+# JUCE 7.0.5's wrapper trusts the "JUCEPrivateData" section that it appends to a component
+# state, before any of the plug-in's own checks run, so a host project file could crash or
+# freeze the host. The copy changes two things:
+# - The section's size field: a state whose field says 1 GB, or a negative size, made
+#   JuceVST3Component::setStateInformation read far outside the state. A section that does not
+#   fit inside the state now refuses the whole state, which then changes nothing, as the
+#   plug-in does with any state it refuses.
+# - The section's content, a juce::ValueTree in JUCE's binary form: ValueTree::readFromData
+#   trusts its counts and recurses once per level, so a 135-byte section claiming 2^31 - 1
+#   properties kept IComponent::setState busy for over 80 s, and 300,000 nested trees or arrays
+#   overflowed the stack. The section is now read by vorlans::readBoundedValueTree
+#   (source/shared/BoundedValueTree.h), which checks the bytes first and then reads them with
+#   JUCE's reader; a section it refuses leaves the wrapper's bypass as it was, and the rest of
+#   the state is restored as usual.
+# Nothing else changes.
 #
 # The copy is made from the installed JUCE when the build is configured. Its relative
 # includes become module includes, so it compiles from the build folder. Configuring stops
@@ -35,6 +44,25 @@ set(checked [=[
 ]=])
 
 vorlans_patch_text(wrapper ${wrapper_file} "${unchecked}" "${checked}")
+
+set(unbounded [=[
+                auto privateData = ValueTree::readFromData (data, static_cast<size_t> (sizeInBytes));
+                setBypassed (static_cast<bool> (privateData.getProperty ("Bypass", var (false))));
+]=])
+set(bounded [=[
+                // Patched at build time (cmake/Vst3Wrapper.cmake): counts and nesting are
+                // checked before JUCE's reader sees the section.
+                auto privateData = vorlans::readBoundedValueTree (data, static_cast<size_t> (sizeInBytes));
+
+                if (privateData.isValid())
+                    setBypassed (static_cast<bool> (privateData.getProperty ("Bypass", var (false))));
+]=])
+vorlans_patch_text(wrapper ${wrapper_file} "${unbounded}" "${bounded}")
+
+set(common_include [=[
+#include <juce_audio_processors/format_types/juce_VST3Common.h>
+]=])
+vorlans_patch_text(wrapper ${wrapper_file} "${common_include}" "${common_include}#include \"shared/BoundedValueTree.h\"\n")
 string(REGEX REPLACE "#include \"\\.\\./utility/([^\"]+)\"" "#include <juce_audio_plugin_client/utility/\\1>" wrapper "${wrapper}")
 
 vorlans_write_if_changed(${VORLANS_VST3_PATCHED} "${wrapper}")

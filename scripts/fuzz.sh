@@ -25,6 +25,9 @@ declare -A corpus=(
     [FuzzUserPreset]=userpreset
     [FuzzThemeReader]=theme
     [FuzzSettingsReader]=settings
+    [FuzzPrivateData]=privatedata
+    [FuzzPreviewImage]=preview
+    [FuzzWrittenReadsBack]=written
 )
 
 jobs="${FUZZ_JOBS:-$(nproc)}"
@@ -33,7 +36,10 @@ jobs="${FUZZ_JOBS:-$(nproc)}"
 fuzz_one() {
     local target="$1" dict=()
     mkdir -p "$scratch/$target/new"
-    [ "${corpus[$target]}" != process ] && dict=(-dict=fuzz/xml.dict)
+    case "${corpus[$target]}" in
+        process | privatedata | preview | written) ;;
+        *) dict=(-dict=fuzz/xml.dict) ;;
+    esac
     "$build/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
         -artifact_prefix="$scratch/$target/" "${dict[@]}" \
         "$scratch/$target/new" "fuzz/corpus/${corpus[$target]}" > "$scratch/$target/log.txt" 2>&1

@@ -16,8 +16,9 @@ jobs="$(nproc)"
 llvm_bin=/usr/lib/llvm-14/bin
 
 # The processor through its AudioProcessor interface, the engine and its blocks, the presets,
-# the shared readers, and the readers of user presets, themes and the settings file.
-folders='support;dsp;processor;presets;shared;ui/presets;ui/themes;ui/wiring;ui/look/ThemeDocumentTest.cpp;ui/look/ColourThemesTest.cpp'
+# the shared readers, and the readers of user presets, themes, the settings file and preview
+# pictures.
+folders='support;dsp;processor;presets;shared;ui/presets;ui/themes;ui/wiring;ui/look/ThemeDocumentTest.cpp;ui/look/ColourThemesTest.cpp;ui/views/browser/PreviewPngTest.cpp'
 
 # One process per test suite: an instrumented process's start and leak check cost more than
 # most tests.
@@ -29,7 +30,7 @@ CC="$llvm_bin/clang" CXX="$llvm_bin/clang++" cmake -B build-asan \
     -DVORLANS_TESTS_PER_SUITE=ON \
     "-DVORLANS_TEST_FOLDERS=$folders"
 cmake --build build-asan --parallel "$jobs" --target VorlansTests FuzzStateReader FuzzPresetDocument FuzzProcessBlock \
-    FuzzUserPreset FuzzThemeReader FuzzSettingsReader
+    FuzzUserPreset FuzzThemeReader FuzzSettingsReader FuzzPrivateData FuzzPreviewImage FuzzWrittenReadsBack
 
 export ASAN_SYMBOLIZER_PATH="$llvm_bin/llvm-symbolizer"
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1"

@@ -4,6 +4,7 @@
 
 #include "presets/EmbeddedPresets.h"
 #include "presets/PresetCatalogue.h"
+#include "processor/PresetName.h"
 #include "shared/GuardedXml.h"
 #include "shared/ParameterIds.h"
 
@@ -27,11 +28,57 @@ const juce::String legacyDriveEnabledId ("driveEnabled");
 const juce::String defaultPresetFile ("init_clean.xml");
 constexpr juce::uint32 stateMagic = 0x21324356;
 
-/** True when a stored value reads as an infinite or not-a-number float ("nan", "inf", "1e999"). */
-bool readsAsNonFinite (const juce::var& value)
+/** True when the text is a decimal number: white space around, an optional sign, digits with
+    an optional point (at least one digit), and an optional exponent. */
+bool isDecimalNumber (const juce::String& text)
+{
+    const auto trimmed = text.trim();
+    auto p = trimmed.getCharPointer();
+    const auto digits = [&p]
+    {
+        int count = 0;
+
+        for (; *p >= '0' && *p <= '9'; ++p)
+            ++count;
+
+        return count;
+    };
+
+    if (*p == '+' || *p == '-')
+        ++p;
+
+    int mantissa = digits();
+
+    if (*p == '.')
+    {
+        ++p;
+        mantissa += digits();
+    }
+
+    if (mantissa == 0)
+        return false;
+
+    if (*p == 'e' || *p == 'E')
+    {
+        ++p;
+
+        if (*p == '+' || *p == '-')
+            ++p;
+
+        if (digits() == 0)
+            return false;
+    }
+
+    return p.isEmpty();
+}
+
+/** True when a stored value does not read as a finite number: "nan", "inf", "1e999", and
+    text that is no number at all ("abc", "", "0x10"), which would otherwise play as the
+    start of the parameter's range. */
+bool readsAsNoFiniteNumber (const juce::var& value)
 {
     if (value.isString())
-        return ! std::isfinite (value.toString().getFloatValue());
+        return ! isDecimalNumber (value.toString()) || ! std::isfinite (value.toString().getFloatValue());
 
     return ! std::isfinite ((float) (double) value);
 }
@@ -166,10 +213,13 @@ void VorlansAudioProcessor::setStateInformation (const void* data, int sizeInByt
     for (size_t cc = 0; cc < ccToParam.size(); ++cc)
         ccToParam[cc].store (learned[cc]);
 
+    // A state from an older version may carry a name that a save would write past what
+    // the readers take; a source longer than any path is no file's.
+    const auto source = attribute ("presetSource").toString();
     {
         const juce::ScopedLock lock (presetLock);
-        presetName = attribute ("presetName").toString();
-        presetSource = attribute ("presetSource").toString();
+        presetName = cleanPresetName (attribute ("presetName").toString());
+        presetSource = source.length() <= maxPresetSourceLength ? source : juce::String();
     }
     presetDirty.store ((bool) attribute ("presetDirty"));
     activeView.store ((int) attribute ("activeView"));
@@ -393,7 +443,7 @@ void VorlansAudioProcessor::migrateLegacyState (juce::ValueTree& tree) const
         if (! child.hasProperty (idKey) || ! child.hasProperty (valueKey))
             continue;
 
-        if (! readsAsNonFinite (child.getProperty (valueKey)))
+        if (! readsAsNoFiniteNumber (child.getProperty (valueKey)))
             continue;
 
         if (auto* parameter = apvts.getParameter (child.getProperty (idKey).toString()))
@@ -419,17 +469,19 @@ juce::String VorlansAudioProcessor::getPresetSource() const
 
 void VorlansAudioProcessor::setPresetName (const juce::String& name)
 {
+    const auto cleaned = cleanPresetName (name);
     const juce::ScopedLock lock (presetLock);
-    presetName = name;
+    presetName = cleaned;
 }
 
 void VorlansAudioProcessor::setPresetInfo (const juce::String& name, const juce::String& source)
 {
+    const auto cleaned = cleanPresetName (name);
     const juce::ScopedLock stateScope (stateLock);
     beforeAudition.reset();
     {
         const juce::ScopedLock lock (presetLock);
-        presetName = name;
+        presetName = cleaned;
         presetSource = source;
     }
     presetDirty.store (false);

@@ -143,10 +143,10 @@ void VorlansAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
             cursor = position;
         }
 
-        // Every message handled here is a channel message of at most three bytes; a longer
-        // one (system exclusive) would be copied to the heap just to be ignored.
+        // Every message handled here is a channel message of at most three bytes; longer ones
+        // (system exclusive) are ignored.
         if (metadata.numBytes <= 3)
-            handleMidiMessage (metadata.getMessage());
+            handleMidiMessage (metadata.data, metadata.numBytes);
     }
 
     if (cursor < numSamples)
@@ -166,33 +166,44 @@ void VorlansAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     }
 }
 
-void VorlansAudioProcessor::handleMidiMessage (const juce::MidiMessage& message)
+void VorlansAudioProcessor::handleMidiMessage (const juce::uint8* data, int size)
 {
-    if (message.isNoteOn())
+    // A message is handled only whole: a note, controller or pitch-wheel message has three
+    // bytes, channel pressure two. Hosts may send a shorter one, whose missing bytes are not
+    // there to read.
+    const int status = size > 0 ? data[0] & 0xf0 : 0;
+
+    if (size < (status == 0xd0 ? 2 : 3))
+        return;
+
+    switch (status)
     {
-        noteOnEvent (message.getNoteNumber(), message.getVelocity() / 127.0f);
-    }
-    else if (message.isNoteOff())
-    {
-        noteOffEvent (message.getNoteNumber());
-    }
-    else if (message.isController() && (message.getControllerNumber() == 123 || message.getControllerNumber() == 120))
-    {
-        heldCount = 0;
-        engine.releaseAll();
-    }
-    else if (message.isPitchWheel())
-    {
-        const int p = juce::jlimit (0, 16383, message.getPitchWheelValue());
-        engine.pitchBend = (float) (p - 8192) / 4096.0f;
-    }
-    else if (message.isController())
-    {
-        controllerEvent (message.getControllerNumber(), message.getControllerValue());
-    }
-    else if (message.isChannelPressure())
-    {
-        engine.aftertouch.exchange (juce::jlimit (0.0f, 1.0f, message.getChannelPressureValue() / 127.0f));
+        case 0x90:
+            if (data[2] > 0)
+                noteOnEvent (data[1], data[2] / 127.0f);
+            else
+                noteOffEvent (data[1]);
+            break;
+        case 0x80: noteOffEvent (data[1]); break;
+        case 0xb0:
+            if (data[1] == 123 || data[1] == 120)
+            {
+                heldCount = 0;
+                engine.releaseAll();
+            }
+            else
+            {
+                controllerEvent (data[1], data[2]);
+            }
+            break;
+        case 0xe0:
+        {
+            const int p = juce::jlimit (0, 16383, data[1] | (data[2] << 7));
+            engine.pitchBend = (float) (p - 8192) / 4096.0f;
+            break;
+        }
+        case 0xd0: engine.aftertouch.exchange (juce::jlimit (0.0f, 1.0f, data[1] / 127.0f)); break;
+        default: break;
     }
 }
 
@@ -277,9 +288,12 @@ void VorlansAudioProcessor::controllerEvent (int controller, int value)
 //==============================================================================
 void VorlansAudioProcessor::setTimerDrivenByEditor (bool driven)
 {
-    if (driven)
+    // A false with no editor driving leaves the count at zero.
+    editorsDrivingTimer = juce::jmax (0, editorsDrivingTimer + (driven ? 1 : -1));
+
+    if (editorsDrivingTimer > 0)
         stopTimer();
-    else
+    else if (! isTimerRunning())
         startTimerHz (timerHz);
 }
 

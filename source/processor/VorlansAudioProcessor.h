@@ -45,8 +45,11 @@ public:
     void timerCallback() override;
     /** The rate of the timer's work: pushing MIDI-learned values and repairing parameters. */
     static constexpr int timerHz = 30;
-    /** True while an open editor's clock calls timerCallback at timerHz instead, so that
-        the message thread wakes once for both; false starts the processor's own timer again. */
+    /** An editor's clock calls timerCallback at timerHz instead of the processor's own
+        timer, so that the message thread wakes once for both: each open editor says true
+        when it starts and false when it stops. The processor's own timer runs again once
+        no editor drives it, so closing one of two editors leaves it to the other.
+        Message thread only. */
     void setTimerDrivenByEditor (bool driven);
 
     //==============================================================================
@@ -60,7 +63,8 @@ public:
     //==============================================================================
     juce::String getPresetName() const;
     juce::String getPresetSource() const;
-    /** Renames the preset; the dirty flag keeps its value. */
+    /** Renames the preset; the dirty flag keeps its value. Names are kept as
+        cleanPresetName gives them, here and in setPresetInfo. */
     void setPresetName (const juce::String& name);
     /** Sets name and source together and clears the dirty flag. A running audition ends
         with the sound it plays: the new identity belongs to that sound. */
@@ -93,7 +97,8 @@ public:
         the value the engine plays (clamped to the range; the default where it is not finite). */
     std::unique_ptr<juce::XmlElement> getParameterStateXml();
 
-    /** Brings older documents up to date: legacy IDs and non-finite values. */
+    /** Brings older documents up to date: legacy IDs, and values that do not read as finite
+        numbers ("nan", "inf", "abc", ""), which take the parameter's default. */
     void migrateLegacyState (juce::ValueTree& tree) const;
     /** The first child of any type whose "id" equals the ID. */
     static juce::ValueTree findStateChild (const juce::ValueTree& tree, juce::StringRef parameterId);
@@ -153,7 +158,8 @@ public:
     DirtyTracker dirtyTracker { *this };
 
 private:
-    void handleMidiMessage (const juce::MidiMessage& message);
+    /** Handles one message of at most three bytes by the rules of block processing. */
+    void handleMidiMessage (const juce::uint8* data, int size);
     void noteOnEvent (int note, float velocity);
     void noteOffEvent (int note);
     void removeHeldNote (int note);
@@ -176,6 +182,9 @@ private:
         bool dirty = false;
     };
     std::optional<SoundBeforeAudition> beforeAudition;
+
+    /** The open editors whose clocks run the timer's work. Message thread only. */
+    int editorsDrivingTimer = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VorlansAudioProcessor)
 };

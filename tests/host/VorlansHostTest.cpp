@@ -9,6 +9,8 @@
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivstunits.h>
 
+#include "support/DamagedPngs.h"
+
 namespace
 {
 class JuceEnvironment : public ::testing::Environment
@@ -249,6 +251,145 @@ TEST_F (HostedPlugin, AComponentStateWhosePrivateSectionDoesNotFitChangesNothing
     EXPECT_NEAR (drive->getValue(), 0.75f, 1e-5f);
 }
 
+namespace
+{
+const juce::String privateMagic ("JUCEPrivateData");
+
+/** JUCE's private section of a component state: the bytes between the zero word after the
+    plug-in's own state and the section's size field. */
+juce::MemoryBlock privateSectionOf (const juce::MemoryBlock& component)
+{
+    const auto* bytes = static_cast<const char*> (component.getData());
+    juce::int64 size = 0;
+    std::memcpy (&size, bytes + component.getSize() - (size_t) privateMagic.length() - 8, 8);
+    return { bytes + component.getSize() - (size_t) privateMagic.length() - 8 - (size_t) size, (size_t) size };
+}
+
+/** The component state with its private section replaced, sized as the wrapper sizes it. */
+juce::MemoryBlock withPrivateSection (const juce::MemoryBlock& component, const juce::MemoryBlock& section)
+{
+    const auto ownSize =
+        component.getSize() - (size_t) privateMagic.length() - 16 - privateSectionOf (component).getSize();
+    juce::MemoryBlock result (component.getData(), ownSize);
+    const juce::int64 zero = 0, size = (juce::int64) section.getSize();
+    result.append (&zero, 8);
+    result.append (section.getData(), section.getSize());
+    result.append (&size, 8);
+    result.append (privateMagic.toRawUTF8(), (size_t) privateMagic.length());
+    return result;
+}
+
+juce::MemoryBlock bytesOf (std::initializer_list<int> bytes)
+{
+    juce::MemoryBlock block;
+
+    for (const auto byte : bytes)
+    {
+        const auto value = (char) byte;
+        block.append (&value, 1);
+    }
+
+    return block;
+}
+
+void append (juce::MemoryBlock& block, const juce::MemoryBlock& more)
+{
+    block.append (more.getData(), more.getSize());
+}
+
+juce::MemoryBlock sectionWithBypass (bool bypassed)
+{
+    juce::ValueTree tree (privateMagic);
+    tree.setProperty ("Bypass", bypassed, nullptr);
+    juce::MemoryOutputStream out;
+    tree.writeToStream (out);
+    return out.getMemoryBlock();
+}
+
+/** Sections that JUCE's own reader (ValueTree::readFromData) trusted. */
+std::vector<std::pair<const char*, juce::MemoryBlock>> hostileSections()
+{
+    std::vector<std::pair<const char*, juce::MemoryBlock>> rows;
+    const juce::MemoryBlock type (privateMagic.toRawUTF8(), (size_t) privateMagic.length() + 1);
+
+    // A count is a byte giving its length, then that many little-endian bytes.
+    auto properties = type;
+    append (properties, bytesOf ({ 4, 0xff, 0xff, 0xff, 0x7f }));
+    rows.emplace_back ("2^31 - 1 properties (over 80 s in a loop)", properties);
+
+    auto children = type;
+    append (children, bytesOf ({ 0, 4, 0xff, 0xff, 0xff, 0x7f }));
+    rows.emplace_back ("2^31 - 1 children (8 GB asked for at once)", children);
+
+    // Each level: a type "a", no properties, one child.
+    juce::MemoryBlock trees;
+    const auto level = bytesOf ({ 'a', 0, 0, 1, 1 });
+
+    for (int i = 0; i < 300000; ++i)
+        trees.append (level.getData(), level.getSize());
+
+    rows.emplace_back ("300,000 nested trees (the stack overflows)", trees);
+
+    // One property whose value is an array holding an array holding an array...
+    auto arrays = type;
+    append (arrays, bytesOf ({ 1, 1, 'B', 0 }));
+    const auto array = bytesOf ({ 1, 5, 7, 1, 1 });
+
+    for (int i = 0; i < 300000; ++i)
+        arrays.append (array.getData(), array.getSize());
+
+    rows.emplace_back ("300,000 nested arrays (the stack overflows)", arrays);
+
+    auto runsOut = type;
+    append (runsOut, bytesOf ({ 1, 1, 'B', 0, 1, 100, 5, 'x' }));
+    rows.emplace_back ("a string longer than the section", runsOut);
+
+    return rows;
+}
+} // namespace
+
+TEST_F (HostedPlugin, APrivateSectionThatWouldHangOrOverflowIsRefusedAndTheRestRestores)
+{
+    auto* drive = findParameter ("drive");
+    ASSERT_NE (drive, nullptr);
+
+    drive->setValueNotifyingHost (0.75f);
+    juce::MemoryBlock saved;
+    instance->getStateInformation (saved);
+    const auto component = componentStateOf (saved);
+
+    // The wrapper keeps its bypass in the section: it is what shows that a section was read.
+    auto bypassSaved = [this]
+    {
+        juce::MemoryBlock state;
+        instance->getStateInformation (state);
+        const auto section = privateSectionOf (componentStateOf (state));
+        return (bool) juce::ValueTree::readFromData (section.getData(), section.getSize()).getProperty ("Bypass");
+    };
+
+    auto restore = [&] (const juce::MemoryBlock& section)
+    {
+        const auto state = withComponentState (saved, withPrivateSection (component, section));
+        ASSERT_GT (state.getSize(), 0u);
+        instance->setStateInformation (state.getData(), (int) state.getSize());
+    };
+
+    restore (sectionWithBypass (true));
+    ASSERT_TRUE (bypassSaved());
+
+    for (const auto& [name, section] : hostileSections())
+    {
+        SCOPED_TRACE (name);
+        drive->setValueNotifyingHost (0.25f);
+        restore (section);
+        EXPECT_NEAR (drive->getValue(), 0.75f, 1e-5f) << "the plug-in's own state is restored";
+        EXPECT_TRUE (bypassSaved()) << "the section is refused: the bypass stays";
+    }
+
+    restore (sectionWithBypass (false));
+    EXPECT_FALSE (bypassSaved());
+}
+
 TEST_F (HostedPlugin, ListsOneProgramNamedAfterTheDefaultPreset)
 {
     // JUCE's host reads program names only through a program-change parameter, which a
@@ -272,6 +413,53 @@ TEST_F (HostedPlugin, ListsOneProgramNamedAfterTheDefaultPreset)
     EXPECT_EQ (juce::String (juce::CharPointer_UTF16 (reinterpret_cast<juce::CharPointer_UTF16::CharType*> (name))),
                "init clean");
     units->release();
+}
+
+TEST (HostedCopy, OpensItsEditorOverDamagedPreviewsInItsBundle)
+{
+    // An interrupted copy of the bundle leaves its previews cut short. The editor's browser
+    // decodes the first row's preview as the editor opens; JUCE's own PNG reader crashed the
+    // host there.
+    const juce::File bundle (juce::File (VORLANS_VST3_BUNDLE).getFullPathName());
+    const auto top = juce::File::createTempFile ("vorlans-host");
+    ASSERT_TRUE (top.createDirectory());
+    const auto copy = top.getChildFile ("Vorlans.vst3");
+    ASSERT_TRUE (bundle.copyDirectoryTo (copy));
+
+    const auto previews = copy.getChildFile ("Contents").getChildFile ("presets").getChildFile ("previews");
+    const auto files = previews.findChildFiles (juce::File::findFiles, false, "*.png");
+    ASSERT_EQ (files.size(), 64);
+
+    // Nothing around the working directory holds previews: the bundle's are the ones found.
+    const auto previous = juce::File::getCurrentWorkingDirectory();
+    const auto work = top.getChildFile ("work");
+    ASSERT_TRUE (work.createDirectory());
+    work.setAsCurrentWorkingDirectory();
+
+    juce::VST3PluginFormat format;
+
+    for (const auto& damaged : damagedPngs::damagedFrom (damagedPngs::validPng()))
+    {
+        SCOPED_TRACE (damaged.name);
+
+        for (const auto& file : files)
+            ASSERT_TRUE (file.replaceWithData (damaged.bytes.getData(), damaged.bytes.getSize()));
+
+        juce::OwnedArray<juce::PluginDescription> types;
+        format.findAllTypesForFile (types, copy.getFullPathName());
+        ASSERT_EQ (types.size(), 1);
+
+        juce::String error;
+        auto instance = format.createInstanceFromDescription (*types[0], 48000.0, 512, error);
+        ASSERT_NE (instance, nullptr) << error;
+
+        std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+        EXPECT_NE (editor, nullptr);
+        editor.reset();
+    }
+
+    previous.setAsCurrentWorkingDirectory();
+    top.deleteRecursively();
 }
 
 int main (int argc, char** argv)

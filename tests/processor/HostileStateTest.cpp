@@ -113,6 +113,17 @@ std::vector<Row> hostileDocuments()
           "<PARAMS><PARAM id=\"drive\" value=\"nan\"/><PARAM id=\"outputGain\" value=\"-inf\"/><PARAM id=\"filterReso\" value=\"1e999\"/></PARAMS>",
           false,
           { { "drive", 0.0f }, { "outputGain", -6.0f }, { "filterReso", 0.0f } } },
+        { "values that are not numbers take the default, as values that are not finite do",
+          "<PARAMS><PARAM id=\"filterCutoff\" value=\"abc\"/><PARAM id=\"outputGain\" value=\"\"/>"
+          "<PARAM id=\"lfo1Rate\" value=\"0x10\"/><PARAM id=\"osc2Level\" value=\"-3 dB\"/>"
+          "<PARAM id=\"drive\" value=\" 2.5e0 \"/><PARAM id=\"filterReso\" value=\".5\"/></PARAMS>",
+          false,
+          { { "filterCutoff", 20000.0f },
+            { "outputGain", -6.0f },
+            { "lfo1Rate", 1.0f },
+            { "osc2Level", -60.0f },
+            { "drive", 2.5f },
+            { "filterReso", 0.5f } } },
         { "unknown attributes, children, texts and IDs",
           "<PARAMS junk=\"1\"><PARAM id=\"drive\" value=\"2.0\" junk=\"2\"/>text<FOO bar=\"1\"><BAR/></FOO>"
           "<PARAM id=\"noSuchParameter\" value=\"1\"/><PARAM id=\"driveEnabled\" value=\"0\"/><!-- c --></PARAMS>",

@@ -183,6 +183,59 @@ TEST (PerformanceControllers, NumbersAboveOneHundredTwentySevenAreIgnored)
         EXPECT_EQ (entry.load(), -1);
 }
 
+TEST (BlockProcessing, MessagesShorterThanTheirStatusSaysAreIgnored)
+{
+    // A buffer keeps each event's sample position right after the bytes of the one before,
+    // so a short message is followed by bytes that would read as its missing ones: here a
+    // position of 60 + 100 * 256 gives note 60 at velocity 100, or controller 60 at 100.
+    struct Row
+    {
+        const char* name;
+        std::vector<juce::uint8> bytes;
+        int followingPosition = 60 + 100 * 256;
+    };
+    const Row rows[] = {
+        { "a note-on of one byte", { 0x90 } },
+        { "a note-on of two bytes", { 0x91, 62 } },
+        { "a note-off of one byte", { 0x80 }, 48 + 100 * 256 },
+        { "a controller of two bytes", { 0xb0, 74 } },
+        { "a controller of one byte", { 0xb0 } },
+        { "a pitch wheel of two bytes", { 0xe0, 0 } },
+        { "channel pressure of one byte", { 0xd0 } },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        ProcessorHarness h;
+        h.send (on (48));
+        h.processor.armMidiLearn ("drive");
+        const float bend = h.processor.engine.pitchBend;
+        const float pressure = h.processor.engine.aftertouch.load();
+
+        juce::MidiBuffer midi;
+        midi.addEvent (row.bytes.data(), (int) row.bytes.size(), 0);
+        midi.addEvent (juce::MidiMessage::programChange (1, 0), row.followingPosition);
+        h.process (midi);
+
+        EXPECT_EQ (heldNotes (h.processor), std::vector<int> { 48 });
+        EXPECT_EQ (h.processor.engine.currentNote, 48);
+        EXPECT_TRUE (h.processor.isMidiLearnArmed ("drive")) << "no controller reached the learning";
+        EXPECT_EQ (h.processor.engine.pitchBend, bend);
+        EXPECT_EQ (h.processor.engine.aftertouch.load(), pressure);
+    }
+
+    // Whole messages after them still count.
+    ProcessorHarness h;
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage (0x90, 0, 0, 0.0).getRawData(), 1, 0);
+    midi.addEvent (on (50), 1);
+    midi.addEvent (juce::MidiMessage::channelPressureChange (1, 127), 2);
+    h.process (midi);
+    EXPECT_EQ (heldNotes (h.processor), std::vector<int> { 50 });
+    EXPECT_FLOAT_EQ (h.processor.engine.aftertouch.load(), 1.0f);
+}
+
 TEST (BlockProcessing, ClearsTheBufferAndToleratesOddBlocks)
 {
     ProcessorHarness h;

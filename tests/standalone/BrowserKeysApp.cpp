@@ -4,11 +4,29 @@
 // view, the preset source and the browser's rows.
 
 #include "ui/frame/Editor.h"
+#include "ui/views/browser/PresetList.h"
 
 using namespace vorlans;
 
 namespace
 {
+/** The component with this ID at any depth under the root, as a T; null when there is none. */
+template <typename T>
+T* findDescendant (juce::Component& root, const juce::String& id)
+{
+    for (auto* child : root.getChildren())
+    {
+        if (child->getComponentID() == id)
+            if (auto* found = dynamic_cast<T*> (child))
+                return found;
+
+        if (auto* found = findDescendant<T> (*child, id))
+            return found;
+    }
+
+    return nullptr;
+}
+
 class BrowserKeysApp : public juce::JUCEApplication, private juce::Timer
 {
 public:
@@ -47,14 +65,15 @@ private:
         juce::String text;
         const auto origin = editor->getScreenPosition();
         text << "origin " << origin.x << " " << origin.y << "\n"
-             << "view " << (int) editor->viewMode << "\n"
+             << "view " << (int) editor->getViewMode() << "\n"
              << "source " << processor->getPresetSource() << "\n";
 
-        // The browser sits in the editor's content, found by their component IDs.
+        // The browser's list sits in the editor's content, found by their component IDs.
         if (auto* content = editor->findChildWithID ("content"))
-            if (auto* browser = dynamic_cast<vorlans::ui::views::BrowseView*> (content->findChildWithID ("browser")))
-                for (const auto* preset : browser->getRows())
-                    text << "row " << preset->xml << "\n";
+            if (auto* browser = content->findChildWithID ("browser"))
+                if (auto* list = findDescendant<vorlans::ui::views::browser::PresetList> (*browser, "list"))
+                    for (const auto* preset : list->rows)
+                        text << "row " << preset->xml << "\n";
 
         report.replaceWithText (text, false, false, "\n");
     }

@@ -10,7 +10,8 @@ require_tools() {
     done
 }
 
-# Starts Xvfb on a free display and sets $display and $xvfb_pid. A free display lies well
+# Starts Xvfb on a free display and sets $display and $xvfb_pid; its screen is 1600 x 1200
+# unless $screen_size (WIDTHxHEIGHT) says otherwise. A free display lies well
 # away from :0, which JUCE falls back to when DISPLAY is unset: the headless tests running
 # beside this one must not find a server there. Xvfb writes the number to fd 3 once it
 # accepts clients; a number another run took makes it exit, and another is tried.
@@ -23,7 +24,7 @@ start_virtual_display() {
         number=$(( 100 + RANDOM % 900 ))
         [ -e "/tmp/.X$number-lock" ] && continue
         rm -f "$scratch/display"
-        Xvfb ":$number" -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
+        Xvfb ":$number" -displayfd 3 -screen 0 "${screen_size:-1600x1200}x24" -nolisten tcp 3>"$scratch/display" >/dev/null 2>&1 &
         xvfb_pid=$!
 
         for _ in $(seq 100); do

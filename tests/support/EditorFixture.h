@@ -24,6 +24,24 @@ struct EditorFixture : ::testing::Test
         return *editor;
     }
 
+    /** An editor on a catalogue or with dialogs of the test's own. */
+    vorlans::ui::Editor& open (vorlans::ui::Editor::Setup setup)
+    {
+        editor = std::make_unique<vorlans::ui::Editor> (harness.processor, std::move (setup));
+        return *editor;
+    }
+
+    /** Shows or hides the layout grid as the user does, with Ctrl+Shift+G. */
+    static void showGrid (vorlans::ui::Editor& e, bool on)
+    {
+        const juce::KeyPress key ('G', juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier, 'G');
+
+        if (e.isDebugGridShown() != on)
+            e.keyPressed (key);
+
+        ASSERT_EQ (e.isDebugGridShown(), on);
+    }
+
     vorlans::VorlansAudioProcessor& processor() { return harness.processor; }
 
     /** Sets a parameter as a user edit would: one gesture with host notification. */

@@ -14,9 +14,10 @@
 #include <initializer_list>
 #include <vector>
 
-/** The knob registry's tests, beside one synth page's cutoff and drive knobs: matrix slots
-    set through the parameters and the outputs the audio thread publishes. The registry is
-    process-wide: each test starts from a pruned one. */
+/** The knob registry's tests, beside one synth page's cutoff and drive knobs inside a
+    component standing in for their editor: matrix slots set through the parameters and the
+    outputs the audio thread publishes. The registry is process-wide: each test starts from
+    a pruned one. */
 class KnobRegistry : public ::testing::Test
 {
 protected:
@@ -24,6 +25,8 @@ protected:
     {
         unsetenv ("VORLANS_DEBUG_GRID");
         vorlans::ui::matrix::pruneKnobRegistry();
+        page.addChildComponent (cutoff);
+        page.addChildComponent (drive);
     }
 
     struct Slot
@@ -71,5 +74,6 @@ protected:
     TemporaryHome home;
     ProcessorHarness harness;
     vorlans::VorlansAudioProcessor& processor = harness.processor;
+    juce::Component page;
     TestKnob cutoff { 1, false, false }, drive { 1, false, false };
 };

@@ -14,6 +14,8 @@ public:
         auto* counter = new RepaintCounter();
         component.setCachedComponentImage (counter);
         counter->count = 0; // installing it repaints once
+        counter->area = {};
+        counter->component = &component;
         return *counter;
     }
 
@@ -21,14 +23,20 @@ public:
     bool invalidateAll() override
     {
         ++count;
+        area = component != nullptr ? component->getLocalBounds() : juce::Rectangle<int>();
         return false;
     }
-    bool invalidate (const juce::Rectangle<int>&) override
+    bool invalidate (const juce::Rectangle<int>& region) override
     {
         ++count;
+        area = area.isEmpty() ? region : area.getUnion (region);
         return false;
     }
     void releaseResources() override {}
 
     int count = 0;
+    /** The smallest rectangle around every area asked to be repainted since it was cleared,
+        in the component's coordinates. */
+    juce::Rectangle<int> area;
+    juce::Component* component = nullptr;
 };

@@ -1,7 +1,9 @@
 #include "ui/frame/Editor.h"
 
+#include "processor/PresetName.h"
 #include "shared/Palette.h"
 #include "ui/look/FocusRing.h"
+#include "ui/presets/UserPresets.h"
 #include "ui/widgets/matrix/KnobRegistry.h"
 #include "ui/wiring/RoutingSummary.h"
 
@@ -46,12 +48,15 @@ bool keyIs (const juce::KeyPress& key, juce::juce_wchar first, juce::juce_wchar 
 
 //==============================================================================
 Editor::Editor (VorlansAudioProcessor& p)
+    : Editor (p, Setup { vorlans::presets::Catalogue::loadEmbedded(), nullptr })
+{}
+
+Editor::Editor (VorlansAudioProcessor& p, Setup setup)
     : juce::AudioProcessorEditor (p),
       processor (p),
-      catalogue (vorlans::presets::Catalogue::loadEmbedded()),
+      catalogue (std::move (setup.catalogue)),
       presetStepper (p, catalogue),
-      presetNumber (presetStepper.presetNumber),
-      userPresets (p),
+      userPresets (p, std::move (setup.presetDialogs)),
       header (p),
       footer (p.apvts),
       matrixSlideOut (p)
@@ -84,6 +89,8 @@ Editor::Editor (VorlansAudioProcessor& p)
     content.addChildComponent (settingsPanel);
     connectSettingsPanel();
     content.addAndMakeVisible (destinationMarks);
+    notice.setBubbleComponentID ("notice");
+    reportSettingsFile();
 
     displayScale = snapDisplayScale (settingsFile.storedDisplayScale());
     applyStoredTheme();
@@ -103,8 +110,8 @@ Editor::Editor (VorlansAudioProcessor& p)
     setSize (size.x, size.y);
     placeContent();
 
-    header.onPreviousPreset = [this] { loadPresetAt (presetNumber - 1); };
-    header.onNextPreset = [this] { loadPresetAt (presetNumber + 1); };
+    header.onPreviousPreset = [this] { loadPresetAt (getPresetNumber() - 1); };
+    header.onNextPreset = [this] { loadPresetAt (getPresetNumber() + 1); };
     header.onBrowse = [this] { setViewMode (View::browse); };
     header.onSettings = [this] { setViewMode (View::settings); };
     header.presetNav.onRename = [this] (juce::String name)
@@ -113,6 +120,8 @@ Editor::Editor (VorlansAudioProcessor& p)
         // the mark is not part of the name.
         if (lastPresetDirty && name.endsWith (" *"))
             name = name.dropLastCharacters (2).trimEnd();
+
+        name = cleanPresetName (name);
 
         if (name.isNotEmpty())
             processor.setPresetName (name);
@@ -134,6 +143,7 @@ Editor::Editor (VorlansAudioProcessor& p)
     footer.onToggleMatrix = [this] { setViewMode (viewMode == View::matrix ? View::synth : View::matrix); };
 
     userPresets.onIdentityChanged = [this] { refreshPresetDisplay(); };
+    userPresets.onLoadRefused = [this] (const juce::String& text) { showNotice (header.presetNav, text); };
     header.presetNav.onSave = [this] { userPresets.saveCurrentPreset (false); };
     header.presetNav.onSaveAs = [this] { userPresets.saveCurrentPreset (true); };
     header.presetNav.onLoadFromFile = [this] { userPresets.loadPresetFromFile(); };
@@ -150,6 +160,11 @@ Editor::Editor (VorlansAudioProcessor& p)
     settingsPanel.setSelectedTheme (themeName);
 
     setViewMode (View::synth);
+
+    laidOut = true;
+
+    if (! settingsReport.isEmpty())
+        showNotice (header, settingsReport.joinIntoString ("\n"));
 
     processor.setTimerDrivenByEditor (true);
     frameClock.add (VorlansAudioProcessor::timerHz, [this] { processor.timerCallback(); });
@@ -201,6 +216,17 @@ void Editor::setViewMode (View view)
     if (view != View::synth && view != View::browse && view != View::settings && view != View::matrix)
         return;
 
+    // A view that goes while it holds the keyboard would hand it to the first control that
+    // takes it, the header's previous-preset button: the editor holds it instead, so the key
+    // that closed the view does not go on to step a preset.
+    const auto leaving = [this, view] (juce::Component& panel, View shownIn)
+    { return view != shownIn && panel.hasKeyboardFocus (true); };
+
+    if ((leaving (*browser, View::browse) || leaving (settingsPanel, View::settings)
+         || leaving (matrixSlideOut, View::matrix))
+        && isShowing())
+        grabKeyboardFocus();
+
     canvas->setVisible (view != View::browse);
     canvas->setMatrixOpen (view == View::matrix);
 
@@ -249,6 +275,10 @@ void Editor::setDisplayScale (float scale)
     setSize (size.x, size.y);
     placeContent();
     settingsPanel.setScale (displayScale);
+
+    // The program's own window has grown from its top-left corner with the editor: it comes
+    // back onto the screen it is on.
+    keepOwnWindowOnScreen();
 }
 
 void Editor::fitScalesToScreen (juce::Rectangle<int> screenArea, juce::BorderSize<int> frame)
@@ -296,10 +326,36 @@ void Editor::followScreen()
         fitScalesToScreen (display->userArea, frame);
 
         // A window of the program's own that was placed for a larger size comes back onto
-        // the screen; a host's window is the host's to place.
-        if (auto* ownWindow = dynamic_cast<juce::ResizableWindow*> (window))
-            ownWindow->setBounds (ownWindow->getBounds().constrainedWithin (display->userArea));
+        // the screen.
+        keepOwnWindowOnScreen();
     }
+}
+
+void Editor::keepOwnWindowOnScreen()
+{
+    // A host's window is the host's to place.
+    auto* window = dynamic_cast<juce::ResizableWindow*> (getTopLevelComponent());
+
+    if (window == nullptr || ! window->isOnDesktop())
+        return;
+
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (window->getScreenBounds());
+
+    if (display == nullptr || display->userArea.isEmpty())
+        return;
+
+    // The frame the window manager draws around the window has to fit as well.
+    juce::BorderSize<int> nativeFrame;
+
+    if (auto* peer = window->getPeer())
+        if (const auto native = peer->getFrameSizeIfPresent())
+            nativeFrame = *native;
+
+    const auto outer = nativeFrame.addedTo (window->getBounds());
+    const auto kept = outer.constrainedWithin (display->userArea);
+
+    if (kept != outer)
+        window->setBounds (nativeFrame.subtractedFrom (kept));
 }
 
 void Editor::stepDisplayScale (int direction)
@@ -340,6 +396,47 @@ void Editor::setShowTooltips (bool on)
     settingsPanel.setShowTooltips (on);
 }
 
+void Editor::showNotice (juce::Component& near, const juce::String& text)
+{
+    notice.show (text, near);
+}
+
+void Editor::reportSettingsFile()
+{
+    auto* file = settingsFile.getFile();
+
+    if (file == nullptr)
+        return;
+
+    // The panel's own controls made the change while it is open; else it came from a key, the
+    // window's size or another part, and the header is where the settings are reached from.
+    file->onWriteFailed = [this] (const juce::String& why)
+    {
+        const auto text = "Settings not saved: " + why + ". The settings file keeps what it held before.";
+
+        // Until the parts are laid out, there is nothing to show it beside.
+        if (! laidOut)
+            settingsReport.addIfNotAlreadyThere (text);
+        else
+            showNotice (viewMode == View::settings ? static_cast<juce::Component&> (settingsPanel)
+                                                   : static_cast<juce::Component&> (header),
+                        text);
+    };
+
+    settingsReport.addArray (file->getRefusalsAtOpening());
+}
+
+void Editor::tellSettingsFileProblems (const juce::StringArray& lines)
+{
+    const auto before = settingsReport.size();
+
+    for (const auto& line : lines)
+        settingsReport.addIfNotAlreadyThere (line);
+
+    if (settingsReport.size() > before)
+        showNotice (header, settingsReport.joinIntoString ("\n"));
+}
+
 //==============================================================================
 void Editor::loadPresetAt (int number)
 {
@@ -354,7 +451,18 @@ void Editor::syncPresetNumber (const juce::String& xmlFileName)
 
 void Editor::refreshPresetDisplay()
 {
-    header.setPresetPosition (presetNumber, presetStepper.presetCount());
+    // A user's preset has no place among the factory presets, even when it carries a
+    // factory preset's name; a factory preset shows the place of the one loaded.
+    if (isUserPresetSource (processor.getPresetSource()))
+    {
+        header.presetNav.setUserPreset();
+    }
+    else
+    {
+        presetStepper.syncWithProcessor();
+        header.setPresetPosition (getPresetNumber(), presetStepper.presetCount());
+    }
+
     auto name = presetStepper.currentDisplayName();
 
     // What is shown is what the timer compares against, so a load and an edit between two
@@ -563,7 +671,7 @@ void Editor::refresh()
     takeKeyboardFocusWhenShown();
     followScreen();
     header.refreshTransport();
-    matrix::refreshKnobModulation (matrixSlots);
+    matrix::refreshKnobModulation (matrixSlots, *this);
 
     footer.setSampleRate (processor.getSampleRate());
     footer.setVoiceCount (1);

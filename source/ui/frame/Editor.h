@@ -15,6 +15,7 @@
 #include "ui/widgets/matrix/MatrixSlideOut.h"
 #include "ui/widgets/panels/SettingsPanel.h"
 #include "ui/widgets/bars/StatusFooter.h"
+#include "ui/widgets/controls/Notice.h"
 #include "ui/wiring/MatrixHooks.h"
 #include "ui/wiring/FrameClock.h"
 #include "ui/wiring/MatrixSlots.h"
@@ -35,6 +36,7 @@ namespace vorlans::ui
 class Editor : public juce::AudioProcessorEditor,
                public juce::DragAndDropContainer,
                public matrix::MatrixHooks,
+               public widgets::NoticeBoard,
                private juce::FocusChangeListener
 {
 public:
@@ -48,13 +50,25 @@ public:
         matrix
     };
 
+    /** What the editor works with besides its processor: the factory preset catalogue and
+        the windows its user-preset actions ask through. The processor's editor factory
+        takes the defaults. */
+    struct Setup
+    {
+        vorlans::presets::Catalogue catalogue;
+        std::unique_ptr<PresetDialogs> presetDialogs;
+    };
+
     explicit Editor (VorlansAudioProcessor& processor);
+    Editor (VorlansAudioProcessor& processor, Setup setup);
     ~Editor() override;
 
     void setViewMode (View view);
+    View getViewMode() const noexcept { return viewMode; }
     /** Snaps, stores, saves and applies a display scale, at most the largest that fits the
         screen. */
     void setDisplayScale (float scale);
+    float getDisplayScale() const noexcept { return displayScale; }
 
     /** Offers only the scales that fit the screen area: the settings panel disables the
         others, the keys and window drags stop below them, and a larger scale in use shrinks
@@ -63,14 +77,28 @@ public:
     /** Loads the factory preset at this 1-based catalogue position (clamped to the catalogue).
         A preset that cannot be read leaves parameters, identity and position as they were. */
     void loadPresetAt (int number);
+    /** The 1-based catalogue position the previous and next buttons step from: that of the
+        current factory preset, or of the last one after a user preset. */
+    int getPresetNumber() const noexcept { return presetStepper.getPresetNumber(); }
     /** Pushes the preset position and name, with " *" while dirty, to the header. */
     void refreshPresetDisplay();
     /** Creates or removes the tooltip window and remembers the choice. */
     void setShowTooltips (bool on);
 
+    /** Adds lines to what the editor told, under the header, of its settings file's reading
+        when it opened (the stand-alone program reads the file before the editor does), each
+        line once. */
+    void tellSettingsFileProblems (const juce::StringArray& lines);
+
+    /** Shows what a part refused or could not save, and why, beside the part: one notice at
+        a time (component ID "notice"), which goes after its reading time or on a click. */
+    void showNotice (juce::Component& near, const juce::String& text) override;
+
     /** The theme list's choice: a built-in theme id; an id not in the table gives the Dark
         theme. Every open editor shows it at once. */
     void selectTheme (const juce::String& id);
+    /** The id of the theme in use: a built-in theme's, or "custom" for an imported one. */
+    const juce::String& getThemeName() const noexcept { return themeName; }
     /** Imports a theme file as the custom theme. A file that is refused (missing, too
         large, not UTF-8, not a JSON object) changes nothing, and the settings panel says
         why. Returns whether the theme was imported. */
@@ -89,25 +117,23 @@ public:
     /** The 20 Hz refresh of the footer, the header, the knobs' modulation marks and the
         dirty mark. */
     void refresh();
+    /** Whether the layout grid (Ctrl+Shift+G, or VORLANS_DEBUG_GRID at opening) is drawn. */
+    bool isDebugGridShown() const noexcept { return debugGridEnabled; }
+    /** Runs one frame of the editor's clock at this time in milliseconds
+        (juce::Time::getMillisecondCounterHiRes), as its timer does, for a caller that runs
+        frames itself with no message loop. */
+    void runClockFrame (double nowMs) { frameClock.tick (nowMs); }
 
 private:
     VorlansAudioProcessor& processor;
     // Declared before every part of the window, so it outlives all that paint with it.
     LookAndFeel lookAndFeel;
 
-public:
     vorlans::presets::Catalogue catalogue;
-
-private:
     PresetStepper presetStepper;
-
-public:
-    /** The stepper's position of the current preset. */
-    int& presetNumber;
     /** Loading, saving and showing user presets, for the preset menu and the settings panel. */
     UserPresetActions userPresets;
 
-private:
     // The parts of the window, each with a component ID of its own (the tooltip window's is
     // "tooltips"), declared in this order for their lifetimes.
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
@@ -120,8 +146,9 @@ private:
     widgets::DestinationMarks destinationMarks;
     std::unique_ptr<views::SingleCanvasView> canvas;
     std::unique_ptr<views::BrowseView> browser;
+    /** What was refused or not saved; it lies on the design surface above every part. */
+    widgets::Notice notice { content };
 
-public:
     View viewMode = View::synth;
     float displayScale = 1.0f;
     bool showTooltips = true;
@@ -129,7 +156,6 @@ public:
     juce::String themeName { "dark" };
     SnapScaleConstrainer constrainer;
 
-private:
     void drawDebugGrid (juce::Graphics& g);
     void saveDisplayScale();
     /** Takes the position of the catalogue entry with this XML file name; no match changes nothing. */
@@ -146,6 +172,8 @@ private:
     void destinationHovered (int destination) override;
 
     void placeContent();
+    /** Tells of what the settings file's read left out, and of each write that fails. */
+    void reportSettingsFile();
     void applyStoredTheme();
     void connectSettingsPanel();
     void joinOpenEditors();
@@ -161,10 +189,17 @@ private:
     /** Checks the screen the editor's window is on and fits the scales to it when the
         screen or the window's frame changed. */
     void followScreen();
+    /** Moves the program's own window (not a host's) by as little as it takes to lie on
+        the screen it is on, its frame included. */
+    void keepOwnWindowOnScreen();
 
     void globalFocusChanged (juce::Component* focusedComponent) override;
 
     bool lastPresetDirty = false;
+    // What the settings file's opening and the first writes had to tell, told once the parts
+    // are laid out.
+    bool laidOut = false;
+    juce::StringArray settingsReport;
     /** The largest scale offered on the screen the editor is on. */
     float largestScale = scaleTable.back();
     EditorSettings settingsFile;
@@ -188,11 +223,9 @@ private:
 
     ParameterRefresh::PollDriver parameterPoll;
 
-public:
     /** Declared last, so that it stops before anything it drives goes. */
     FrameClock frameClock { *this };
 
-private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Editor)
 };
 

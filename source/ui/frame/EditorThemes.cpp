@@ -41,8 +41,11 @@ void Editor::applyStoredTheme()
     {
         juce::var json;
 
+        // A stored theme whose text does not show (kept by an earlier version, which took
+        // any colours) would hide the whole editor again at every start.
         if (stored == "custom" && settingsFile.getFile() != nullptr
-            && parseThemeText (settingsFile.storedThemeJson(), json).wasOk() && applyThemeJson (json, nullptr))
+            && parseThemeText (settingsFile.storedThemeJson(), json).wasOk() && applyThemeJson (json, nullptr)
+            && findUnreadablePaletteText().isEmpty())
         {
             themeName = "custom";
         }
@@ -130,8 +133,16 @@ bool Editor::loadThemeFile (const juce::File& file)
         return false;
     }
 
+    const auto before = paletteSnapshot();
     int rejected = 0;
     applyThemeJson (json, nullptr, &rejected);
+
+    if (const auto unreadable = findUnreadablePaletteText(); unreadable.isNotEmpty())
+    {
+        restorePalette (before);
+        settingsPanel.setThemeMessage ("Not imported: " + unreadable, true);
+        return false;
+    }
 
     // Only the colours as read are kept, not the file's text: the next start reads back
     // exactly this palette.
@@ -172,6 +183,12 @@ void Editor::takePaletteColours()
     settingsPanel.applyPaletteColours();
     followGroundOpacity();
     repaint();
+
+    // What the window draws around the editor takes its colours from the same look (in the
+    // stand-alone program, the title bar with its buttons): it is repainted too, not only
+    // at the window's next resize.
+    if (auto* window = getTopLevelComponent(); window != this)
+        window->repaint();
 }
 
 void Editor::followGroundOpacity()

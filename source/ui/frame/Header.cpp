@@ -47,7 +47,7 @@ const juce::Image& programIcon()
 juce::Colour symbolColour (const juce::Button& button, bool hover)
 {
     if (! button.isEnabled())
-        return Palette::text.disabled;
+        return disabledInk();
 
     return hover ? Palette::text.primary : Palette::text.secondary;
 }
@@ -71,7 +71,7 @@ void setAsOneGesture (juce::RangedAudioParameter& parameter, float normalisedVal
 
 //==============================================================================
 Header::StepChip::StepChip (const juce::String& chipText)
-    : juce::Button (chipText)
+    : MainButtonOnly<juce::Button> (chipText)
 {
     setSize (44, 44);
     setWantsKeyboardFocus (true);
@@ -90,7 +90,7 @@ void Header::StepChip::paintButton (juce::Graphics& g, bool hover, bool down)
 
 //==============================================================================
 Header::SettingsButton::SettingsButton()
-    : juce::Button ("settings")
+    : MainButtonOnly<juce::Button> ("settings")
 {
     setSize (44, 44);
     setWantsKeyboardFocus (true);
@@ -147,9 +147,10 @@ void Header::TransportBpmDisplay::setTempo (double bpm)
     repaint();
 }
 
-void Header::TransportBpmDisplay::mouseDoubleClick (const juce::MouseEvent&)
+void Header::TransportBpmDisplay::mouseDoubleClick (const juce::MouseEvent& e)
 {
-    openEditor();
+    if (! isOtherThanMainButton (e))
+        openEditor();
 }
 
 void Header::TransportBpmDisplay::openEditor()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/VorlansAudioProcessor.h"
+#include "ui/look/MainButton.h"
 #include "ui/widgets/bars/PresetNavStrip.h"
 #include "ui/widgets/controls/TabButton.h"
 #include "ui/widgets/controls/ValueChip.h"
@@ -19,7 +20,7 @@ class Header : public juce::Component
 {
 public:
     /** A square chip that steps the octave by one. */
-    class StepChip : public juce::Button
+    class StepChip : public MainButtonOnly<juce::Button>
     {
     public:
         explicit StepChip (const juce::String& text);
@@ -27,7 +28,7 @@ public:
     };
 
     /** The gear chip that opens the settings panel. */
-    class SettingsButton : public juce::Button
+    class SettingsButton : public MainButtonOnly<juce::Button>
     {
     public:
         SettingsButton();

@@ -1,6 +1,7 @@
 #include "ui/look/ChipPainter.h"
 
 #include "shared/Palette.h"
+#include "ui/look/Contrast.h"
 #include "ui/look/FocusRing.h"
 
 namespace vorlans::ui
@@ -13,6 +14,23 @@ juce::Colour hoverVeil()
 juce::Colour accentVeil()
 {
     return Palette::accent.primary.withAlpha (Palette::overlay.accentTint.getFloatAlpha());
+}
+
+juce::Colour disabledVeil()
+{
+    return Palette::bg.panel.withAlpha (Palette::overlay.disabled.getFloatAlpha());
+}
+
+juce::Colour disabledChipFill()
+{
+    return Palette::control.fill.overlaidWith (disabledVeil());
+}
+
+juce::Colour disabledInk()
+{
+    // The least a label needs to be read, as for large text and the parts of a control.
+    constexpr float legible = 3.0f;
+    return towardContrast (Palette::text.disabled, Palette::text.primary, disabledChipFill(), legible);
 }
 
 void drawChip (juce::Graphics& g, juce::Rectangle<float> bounds, bool hover, bool down, bool active, bool focused,
@@ -42,7 +60,7 @@ void drawChip (juce::Graphics& g, juce::Rectangle<float> bounds, bool hover, boo
         veil (Palette::overlay.pressed);
 
     if (! enabled)
-        veil (Palette::overlay.disabled);
+        veil (disabledVeil());
 
     // The focus ring stays on a disabled chip so keyboard users can see where they are.
     if (focused)

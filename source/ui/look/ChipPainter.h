@@ -21,4 +21,17 @@ juce::Colour hoverVeil();
 /** The tint of a selected or active control: the theme's accent at the accent overlay's
     alpha, so a selection takes the colour of the theme it is shown in. */
 juce::Colour accentVeil();
+
+/** The veil laid over a disabled control: the theme's panel colour at the disabled overlay's
+    alpha, so a disabled control fades toward the ground it sits on in a light theme as in a
+    dark one, never heavier than its enabled neighbours. */
+juce::Colour disabledVeil();
+
+/** The fill of a disabled, inactive chip: the control fill under the disabled veil. */
+juce::Colour disabledChipFill();
+
+/** The text and symbols of a disabled control: the theme's disabled text colour, moved
+    toward its primary text just as far as it takes to read at 3:1 on a disabled chip. Fainter
+    than an enabled control's label, yet legible. */
+juce::Colour disabledInk();
 } // namespace vorlans::ui

@@ -1,5 +1,7 @@
 #include "ui/look/ColourThemes.h"
 
+#include "ui/look/Contrast.h"
+
 namespace vorlans::ui
 {
 namespace
@@ -155,6 +157,36 @@ bool applyBuiltInTheme (const juce::String& id)
 void applyDarkTheme()
 {
     themeTable.front().applyToPalette();
+}
+
+juce::String findUnreadablePaletteText()
+{
+    for (const auto backdrop : { juce::Colours::black, juce::Colours::white })
+    {
+        const auto ground = backdrop.overlaidWith (Palette::bg.ground);
+        const auto surface = ground.overlaidWith (Palette::bg.surface);
+        const auto fill = surface.overlaidWith (Palette::control.fill);
+
+        struct Pair
+        {
+            const char* text;
+            juce::Colour textColour;
+            const char* ground;
+            juce::Colour groundColour;
+        };
+
+        const Pair pairs[] = {
+            { "text.primary", Palette::text.primary, "bg.ground", ground },
+            { "text.primary", Palette::text.primary, "bg.surface", surface },
+            { "control.text", Palette::control.text, "control.fill", fill },
+        };
+
+        for (const auto& pair : pairs)
+            if (contrastRatio (pair.groundColour.overlaidWith (pair.textColour), pair.groundColour) < minTextContrast)
+                return juce::String (pair.text) + " does not show on " + pair.ground;
+    }
+
+    return {};
 }
 
 bool applyThemeJson (const juce::var& json, juce::String* error, int* rejectedColours)

@@ -43,6 +43,18 @@ void applyDarkTheme();
     present but not valid hexadecimal text, which keep the Dark value. */
 bool applyThemeJson (const juce::var& json, juce::String* error, int* rejectedColours = nullptr);
 
+/** The least contrast, as the ratio of relative luminances (1 for none, 21 for black on
+    white), that a theme's text needs on its ground to be taken: below it the text can hardly
+    be told from the ground, and at 1 (all colours transparent) nothing of the editor shows. */
+constexpr float minTextContrast = 2.0f;
+
+/** Why the palette's text would not show on its ground, for instance "text.primary does not
+    show on bg.ground"; an empty string when it shows. Checked are text.primary on bg.ground
+    and on bg.surface laid over it, and control.text on control.fill laid over those. A
+    translucent ground lets through whatever lies behind the editor, which differs from host
+    to host: the text has to show over a black and over a white backdrop. */
+juce::String findUnreadablePaletteText();
+
 /** How one colour of a theme document was read. */
 enum class ThemeColourRead
 {

@@ -103,7 +103,7 @@ void LookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, b
         colour = Palette::control.text;
 
     if (! button.isEnabled())
-        colour = Palette::text.disabled;
+        colour = disabledInk();
 
     g.setColour (colour);
 
@@ -201,7 +201,7 @@ void LookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool i
     chevron.lineTo (x, y + 2.0f);
     chevron.lineTo (x + 4.0f, y - 2.0f);
 
-    g.setColour (box.isEnabled() ? Palette::control.text : Palette::text.disabled);
+    g.setColour (box.isEnabled() ? Palette::control.text : disabledInk());
     g.strokePath (chevron, juce::PathStrokeType (1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }
 

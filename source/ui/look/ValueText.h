@@ -26,6 +26,6 @@ juce::String formatSignedNumber (double value, int decimals, bool plusSign, bool
 /** Like formatSignedNumber for whole numbers; zero never gets a plus sign. */
 juce::String formatSignedInteger (int value, bool plusSign, bool typographicMinus);
 
-/** The fraction as a whole percentage with "%" and no space; never a plus sign. */
+/** The fraction as a whole percentage followed by " %"; never a plus sign. */
 juce::String formatSignedPercent (double fraction, bool typographicMinus);
 } // namespace vorlans::ui

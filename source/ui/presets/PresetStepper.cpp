@@ -1,5 +1,7 @@
 #include "ui/presets/PresetStepper.h"
 
+#include "ui/presets/UserPresets.h"
+
 namespace vorlans::ui
 {
 PresetStepper::PresetStepper (VorlansAudioProcessor& p, const vorlans::presets::Catalogue& c)
@@ -56,9 +58,17 @@ int PresetStepper::presetCount() const
 juce::String PresetStepper::currentDisplayName() const
 {
     auto name = processor.getPresetName();
+
+    if (name.isNotEmpty())
+        return name;
+
+    // A user's preset without a name shows its file, never a factory preset's name.
+    if (const auto source = processor.getPresetSource(); isUserPresetSource (source))
+        return userPresetFileOf (source).getFileNameWithoutExtension();
+
     const auto entries = catalogue.allPresets();
 
-    if (name.isEmpty() && presetNumber >= 1 && presetNumber <= (int) entries.size())
+    if (presetNumber >= 1 && presetNumber <= (int) entries.size())
         name = entries[(size_t) (presetNumber - 1)]->displayName;
 
     return name;

@@ -22,13 +22,15 @@ public:
     void syncWithProcessor();
 
     int presetCount() const;
-    /** The processor's preset name, or the catalogue name at the current position when the
-        processor has none. */
+    /** The processor's preset name; when it has none, a user preset's file name or else the
+        catalogue name at the current position. */
     juce::String currentDisplayName() const;
 
-    int presetNumber = 1;
+    /** The 1-based position of the current preset, or of the last factory preset taken. */
+    int getPresetNumber() const noexcept { return presetNumber; }
 
 private:
+    int presetNumber = 1;
     VorlansAudioProcessor& processor;
     const vorlans::presets::Catalogue& catalogue;
 };

@@ -1,9 +1,12 @@
 #include "ui/presets/UserPresetActions.h"
 
+#include "processor/PresetName.h"
+
 namespace vorlans::ui
 {
-UserPresetActions::UserPresetActions (VorlansAudioProcessor& p)
-    : processor (p)
+UserPresetActions::UserPresetActions (VorlansAudioProcessor& p, std::unique_ptr<PresetDialogs> d)
+    : processor (p),
+      dialogs (d != nullptr ? std::move (d) : std::make_unique<PresetDialogs>())
 {}
 
 void UserPresetActions::loadPresetFromFile()
@@ -20,12 +23,18 @@ bool UserPresetActions::loadUserPresetFile (const juce::File& file)
     if (file == juce::File())
         return false;
 
-    const auto document = readUserPresetDocument (file);
+    juce::String why;
+    const auto document = readUserPresetDocument (file, &why);
 
     // A document the processor does not take leaves the identity too: the name of a file
     // that was never loaded would otherwise stand over the old parameters.
     if (document == nullptr || ! processor.applyPresetState (*document))
+    {
+        if (onLoadRefused != nullptr)
+            onLoadRefused (presetNotLoadedText (file, why));
+
         return false;
+    }
 
     processor.setPresetInfo (userPresetDisplayName (*document, file), userPresetSource (file));
     identityChanged();
@@ -50,8 +59,8 @@ void UserPresetActions::saveCurrentPreset (bool saveAs)
     dialogs->askForName (name, whileAlive<juce::String> (
                                    [] (UserPresetActions& actions, juce::String typed)
                                    {
-                                       if (typed.trim().isNotEmpty())
-                                           actions.saveUnderName (typed.trim());
+                                       if (const auto name = cleanPresetName (typed); name.isNotEmpty())
+                                           actions.saveUnderName (name);
                                    }));
 }
 
@@ -75,8 +84,14 @@ void UserPresetActions::saveUnderName (const juce::String& displayName)
     writeUserPresetFile (displayName);
 }
 
-bool UserPresetActions::writeUserPresetFile (const juce::String& displayName)
+bool UserPresetActions::writeUserPresetFile (const juce::String& typedName)
 {
+    // The file keeps the name the processor keeps, so that it loads again.
+    const auto displayName = cleanPresetName (typedName);
+
+    if (displayName.isEmpty())
+        return false;
+
     const auto file = userPresetFileFor (displayName);
     auto document = processor.getParameterStateXml();
 

@@ -14,28 +14,30 @@ namespace vorlans::ui
 class UserPresetActions
 {
 public:
-    explicit UserPresetActions (VorlansAudioProcessor& processor);
+    /** The actions ask through these dialogs; null gives the program's own windows. */
+    explicit UserPresetActions (VorlansAudioProcessor& processor, std::unique_ptr<PresetDialogs> dialogs = nullptr);
 
     /** Called after an action gave the processor a new preset identity. */
     std::function<void()> onIdentityChanged;
+    /** Called when a chosen file is not loaded, with what to tell the user. */
+    std::function<void (const juce::String&)> onLoadRefused;
 
     /** Opens the file dialog in the user-preset folder; the chosen file is loaded. */
     void loadPresetFromFile();
     /** Loads a user preset and takes its identity. A file that is not a preset document
-        (or none: a cancelled dialog) changes nothing and gives false. */
+        changes nothing, gives false and is reported through onLoadRefused; no file (a
+        cancelled dialog) changes nothing and gives false. */
     bool loadUserPresetFile (const juce::File& file);
     /** Saves under the current name, or asks for a name first. Replacing the file of
         another preset is asked first. */
     void saveCurrentPreset (bool saveAs);
     /** Writes the current parameters as a user preset and takes its identity. When the file
         cannot be written the user is told, the identity and the dirty flag stay, and the
-        result is false. */
+        result is false. The name is kept as cleanPresetName gives it; with nothing left of
+        it, nothing is written. */
     bool writeUserPresetFile (const juce::String& displayName);
     /** Shows the user-preset folder in the system's file browser, creating it first. */
     static void revealUserPresetFolder();
-
-    /** The file dialog and alerts the actions ask through. */
-    std::unique_ptr<PresetDialogs> dialogs = std::make_unique<PresetDialogs>();
 
 private:
     /** Writes under the name, first asking when the file belongs to another preset. */
@@ -54,6 +56,8 @@ private:
     }
 
     VorlansAudioProcessor& processor;
+    /** The file dialog and alerts the actions ask through. */
+    std::unique_ptr<PresetDialogs> dialogs;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (UserPresetActions)
     JUCE_DECLARE_NON_COPYABLE (UserPresetActions)

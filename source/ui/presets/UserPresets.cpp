@@ -1,6 +1,8 @@
 #include "ui/presets/UserPresets.h"
 
+#include "processor/PresetName.h"
 #include "shared/GuardedXml.h"
+#include "shared/OutsideFile.h"
 #include "ui/wiring/SettingsFile.h"
 
 #include <clocale>
@@ -56,6 +58,16 @@ juce::String cutToUtf8Bytes (const juce::String& text, int maxBytes)
     return result;
 }
 
+/** Text in UTF-16, as some editors save it: a byte-order mark, or a NUL beside the first
+    character. UTF-8 text has neither. */
+bool isUtf16 (const unsigned char* data, std::size_t size)
+{
+    if (size < 2)
+        return false;
+
+    return (data[0] == 0xff && data[1] == 0xfe) || (data[0] == 0xfe && data[1] == 0xff) || data[0] == 0 || data[1] == 0;
+}
+
 /** The naming alert, whose keyboard goes on to the name field: JUCE's alert keeps it for
     itself, so typed text went nowhere until the user clicked into the field. */
 class NameAlert : public juce::AlertWindow
@@ -106,10 +118,63 @@ juce::String userPresetSource (const juce::File& file)
     return userSourcePrefix + file.getFullPathName();
 }
 
-std::unique_ptr<juce::XmlElement> readUserPresetDocument (const juce::File& file)
+bool isUserPresetSource (const juce::String& source)
+{
+    return source.startsWith (userSourcePrefix);
+}
+
+juce::File userPresetFileOf (const juce::String& source)
+{
+    const auto path = source.substring (userSourcePrefix.length());
+    return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+}
+
+std::unique_ptr<juce::XmlElement> readUserPresetDocument (const juce::File& file, juce::String* why)
 {
     // JUCE's parser trusts its input, so a user's file meets the same guard as host state.
-    return readGuardedXmlFile (file);
+    const XmlLimits limits;
+    juce::MemoryBlock bytes;
+    juce::String problem;
+    std::unique_ptr<juce::XmlElement> document;
+
+    if (const auto read = readOutsideFile (file, limits.maxBytes, bytes); read.failed())
+        problem = read.getErrorMessage();
+    else if (isUtf16 (static_cast<const unsigned char*> (bytes.getData()), bytes.getSize()))
+        problem = "UTF-16 text, not UTF-8";
+    else
+        document = parseGuardedXml (static_cast<const char*> (bytes.getData()), bytes.getSize(), problem, limits);
+
+    if (document == nullptr)
+    {
+        juce::Logger::writeToLog (file.getFullPathName() + ": document refused: " + problem);
+
+        if (why != nullptr)
+            *why = problem;
+    }
+
+    return document;
+}
+
+juce::String presetNotLoadedText (const juce::File& file, const juce::String& why)
+{
+    juce::String reason;
+
+    if (why.startsWith ("larger than"))
+        reason = "it is larger than the " + juce::String (XmlLimits().maxBytes / 1024) + " KB a preset may take";
+    else if (why.startsWith ("UTF-16"))
+        reason = "it is UTF-16 text, and presets are read as UTF-8";
+    else if (why.contains ("UTF-8"))
+        reason = "it is not UTF-8 text (" + why + ")";
+    else if (why.startsWith ("control character"))
+        reason = "it holds control characters, so it is no text file (" + why + ")";
+    else if (why.startsWith ("it "))
+        reason = why;
+    else if (why.isNotEmpty())
+        reason = "it is not a preset document (" + why + ")";
+    else
+        reason = "it holds no Vorlans preset";
+
+    return "\"" + file.getFileName() + "\" was not loaded: " + reason + ".";
 }
 
 juce::String userPresetDisplayName (const juce::XmlElement& document, const juce::File& file)
@@ -124,36 +189,13 @@ juce::Result writeUserPresetDocument (const juce::XmlElement& document, const ju
 {
     // JUCE's default text format: the XML declaration, UTF-8 and "\r\n" line ends.
     const auto text = document.toString();
-    const auto* utf8 = text.toRawUTF8();
-    const auto byteCount = text.getNumBytesAsUTF8();
 
     if (! file.getParentDirectory().createDirectory())
         return juce::Result::fail ("the folder " + file.getParentDirectory().getFullPathName() + " cannot be created");
 
-    juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
-
-    {
-        juce::FileOutputStream out (temporary.getFile());
-
-        if (out.failedToOpen())
-            return out.getStatus();
-
-        // File::replaceWithText would not see a write that fails when the stream's buffer is
-        // flushed at its end (a full disk), and would then replace the old file with a short one.
-        const auto wrote = out.write (utf8, byteCount);
-        out.flush();
-
-        if (! wrote || out.getStatus().failed())
-            return out.getStatus().failed() ? out.getStatus() : juce::Result::fail ("the file could not be written");
-    }
-
-    if (temporary.getFile().getSize() != (juce::int64) byteCount)
-        return juce::Result::fail ("the file could not be written in full");
-
-    if (! temporary.overwriteTargetFileWithTemporary())
-        return juce::Result::fail ("the file cannot be replaced");
-
-    return juce::Result::ok();
+    // File::replaceWithText would not see a write that fails when the stream's buffer is
+    // flushed at its end (a full disk), and would then replace the old file with a short one.
+    return writeFileWhole (file, text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 
 //==============================================================================
@@ -171,6 +213,10 @@ void PresetDialogs::askForName (const juce::String& initialName, std::function<v
 {
     auto* window = new NameAlert ("Save preset", "Name your preset", juce::MessageBoxIconType::NoIcon, nullptr);
     window->addTextEditor ("name", initialName, "Preset name:", false);
+
+    if (auto* field = window->getTextEditor ("name"))
+        field->setInputRestrictions (maxPresetNameLength);
+
     window->addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
     window->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
 

@@ -26,12 +26,20 @@ juce::File userPresetFileFor (const juce::String& displayName);
 
 /** The preset source of a user preset: "user:" and the file's full path. */
 juce::String userPresetSource (const juce::File& file);
+/** Whether a preset source names a user's preset file. */
+bool isUserPresetSource (const juce::String& source);
+/** The file a user preset source names. */
+juce::File userPresetFileOf (const juce::String& source);
 
-/** Reads a file as a preset document through the guarded reader. Null, with one log line,
-    when the reader refuses it (not a regular file, over its limits, not UTF-8, markup JUCE's
-    parser cannot take) or it does not parse; whether it is a parameter state is the
-    processor's to say. */
-std::unique_ptr<juce::XmlElement> readUserPresetDocument (const juce::File& file);
+/** Reads a file as a preset document through the guarded reader. Null, with one log line
+    and the reason in why (when given), when the reader refuses it (not a regular file, over
+    its limits, UTF-16 or other text that is not UTF-8, markup JUCE's parser cannot take) or
+    it does not parse; whether it is a parameter state is the processor's to say. */
+std::unique_ptr<juce::XmlElement> readUserPresetDocument (const juce::File& file, juce::String* why = nullptr);
+
+/** What the user is told when a user preset is not loaded: the file's name and the reason
+    (as readUserPresetDocument gives it) in plain words. */
+juce::String presetNotLoadedText (const juce::File& file, const juce::String& why);
 
 /** The name a loaded user preset takes: the root's "displayName" when present (even empty),
     else the file name without its extension. */

@@ -14,6 +14,12 @@ PaletteColours paletteSnapshot()
     return colours;
 }
 
+void restorePalette (const PaletteColours& colours)
+{
+    for (size_t i = 0; i < colours.size(); ++i)
+        *Palette::themable[i].colour = colours[i];
+}
+
 void carryStoredColours (juce::Component& component, const PaletteColours& before)
 {
     auto carried = [&before] (juce::Colour colour)

@@ -12,6 +12,9 @@ namespace vorlans::ui
 using PaletteColours = std::array<juce::Colour, Palette::numThemable>;
 PaletteColours paletteSnapshot();
 
+/** Puts a snapshot's colours back into the palette. */
+void restorePalette (const PaletteColours& colours);
+
 /** Gives the colours that labels and section frames keep to themselves the palette's
     values again, depth first; everything else reads the palette as it paints. */
 void recolourChildren (juce::Component& component);

@@ -3,6 +3,7 @@
 #include "shared/GuardedXml.h"
 #include "shared/OutsideFile.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace vorlans::ui
@@ -37,6 +38,123 @@ juce::StringPairArray caseSensitive()
 {
     return juce::StringPairArray (false);
 }
+
+bool isDigit (juce::juce_wchar c)
+{
+    return c >= '0' && c <= '9';
+}
+
+/** JUCE's MemoryBlock::toBase64Encoding: the byte count in decimal, a dot, then exactly the
+    characters that many bytes take in its alphabet. Its decoder allocates the count it finds
+    before the dot, whatever follows: "-1.AAAA" asks for all the memory there is. */
+juce::String base64BlockProblem (const juce::String& value)
+{
+    static constexpr const char* alphabet = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+";
+    const auto dot = value.indexOfChar ('.');
+
+    if (dot <= 0)
+        return "not a base64 block: no byte count before a dot";
+
+    // Nine digits are more than a settings file can hold the text of.
+    if (dot > 9 || ! value.substring (0, dot).containsOnly ("0123456789"))
+        return "not a base64 block: the byte count before the dot is not a number of bytes";
+
+    const auto byteCount = value.substring (0, dot).getLargeIntValue();
+    auto p = value.getCharPointer() + dot + 1;
+    juce::int64 characters = 0;
+
+    for (; ! p.isEmpty(); ++p, ++characters)
+        if (const auto c = *p; c >= 0x80 || std::strchr (alphabet, (int) c) == nullptr)
+            return "not a base64 block: a character outside its alphabet";
+
+    if (characters != (byteCount * 8 + 5) / 6)
+        return "not a base64 block: the byte count before the dot does not match the text after it";
+
+    return {};
+}
+
+/** A whole number as JUCE writes an int, within a span no screen reaches. */
+bool isWindowPosition (const juce::String& value)
+{
+    constexpr int farthest = 1000000;
+    auto p = value.getCharPointer();
+
+    if (*p == '-')
+        ++p;
+
+    int digits = 0;
+
+    for (; isDigit (*p); ++p)
+        if (++digits > 7)
+            return false;
+
+    return digits > 0 && p.isEmpty() && std::abs (value.getIntValue()) <= farthest;
+}
+
+/** A decimal number as JUCE writes a double: sign, digits, a fraction, an exponent. */
+bool isDecimalNumber (const juce::String& value)
+{
+    if (value.length() > 32)
+        return false;
+
+    auto p = value.getCharPointer();
+
+    if (*p == '-' || *p == '+')
+        ++p;
+
+    int digits = 0;
+
+    for (; isDigit (*p); ++p)
+        ++digits;
+
+    if (*p == '.')
+        for (++p; isDigit (*p); ++p)
+            ++digits;
+
+    if (digits == 0)
+        return false;
+
+    if (*p == 'e' || *p == 'E')
+    {
+        ++p;
+
+        if (*p == '-' || *p == '+')
+            ++p;
+
+        int exponentDigits = 0;
+
+        for (; isDigit (*p); ++p)
+            ++exponentDigits;
+
+        if (exponentDigits == 0 || exponentDigits > 3)
+            return false;
+    }
+
+    return p.isEmpty();
+}
+
+/** What a key holds, in the user's words. */
+juce::String describeKey (const juce::String& key)
+{
+    if (key == "filterState")
+        return "the sound kept at the last close";
+    if (key == "audioSetup")
+        return "the audio set-up";
+    if (key == "windowX" || key == "windowY")
+        return "the window position";
+    if (key == "lastStateFile")
+        return "the place of the last saved state";
+    if (key == "shouldMuteInput")
+        return "the input mute";
+    if (key == "displayScale")
+        return "the display scale";
+    if (key == "showTooltips")
+        return "the tooltip switch";
+    if (key.startsWith ("fav_"))
+        return "the favourite mark of " + key.substring (4);
+
+    return "\"" + key + "\"";
+}
 } // namespace
 
 juce::File programDataFolder()
@@ -69,7 +187,39 @@ juce::String settingsLockName (const juce::File& file)
     return "Vorlans-settings-" + juce::String::toHexString (file.getFullPathName().hashCode64());
 }
 
-juce::Result parseSettingsDocument (const char* data, std::size_t size, juce::StringPairArray& values)
+juce::String findSettingsValueProblem (const juce::String& key, const juce::String& value)
+{
+    // A value that JUCE would parse again, unguarded.
+    if (readAsXmlByJuce (value))
+    {
+        const auto valueBytes = value.toRawUTF8();
+
+        if (auto hazard = findXmlHazard (valueBytes, std::strlen (valueBytes), settingsLimits()); hazard.isNotEmpty())
+            return "document refused: " + hazard;
+    }
+
+    if (key == "filterState")
+        return base64BlockProblem (value);
+
+    if (key == "windowX" || key == "windowY")
+        return isWindowPosition (value) ? juce::String() : juce::String ("not a window position");
+
+    if (key == "showTooltips" || key == "shouldMuteInput" || key.startsWith ("fav_"))
+        return value == "0" || value == "1" ? juce::String() : juce::String ("not 0 or 1");
+
+    if (key == "displayScale")
+        return isDecimalNumber (value) ? juce::String() : juce::String ("not a number");
+
+    if (key == "lastStateFile")
+        return value.isEmpty() || (value.startsWithChar ('/') && value.getNumBytesAsUTF8() <= 4096)
+                   ? juce::String()
+                   : juce::String ("not an absolute path");
+
+    return {};
+}
+
+juce::Result parseSettingsDocument (const char* data, std::size_t size, juce::StringPairArray& values,
+                                    juce::StringPairArray* dropped)
 {
     values.clear();
 
@@ -99,16 +249,13 @@ juce::Result parseSettingsDocument (const char* data, std::size_t size, juce::St
                                juce::XmlElement::TextFormat().singleLine().withoutHeader())
                                                                       : element->getStringAttribute ("val");
 
-        // A value that JUCE would parse again, unguarded, is left out on its own.
-        if (readAsXmlByJuce (value))
+        // A value that its reader cannot take safely is left out on its own.
+        if (const auto valueProblem = findSettingsValueProblem (name, value); valueProblem.isNotEmpty())
         {
-            const auto valueBytes = value.toRawUTF8();
+            if (dropped != nullptr)
+                dropped->set (name, valueProblem);
 
-            if (auto hazard = findXmlHazard (valueBytes, std::strlen (valueBytes), limits); hazard.isNotEmpty())
-            {
-                juce::Logger::writeToLog ("settings value \"" + name + "\": document refused: " + hazard);
-                continue;
-            }
+            continue;
         }
 
         values.set (name, value);
@@ -123,7 +270,7 @@ SettingsFile::SettingsFile (const juce::File& fileToUse)
       lastSynced (caseSensitive())
 {
     auto values = caseSensitive();
-    readFile (values);
+    readFile (values, &refusalsAtOpening);
     getAllProperties() = values;
     lastSynced = values;
 }
@@ -132,12 +279,15 @@ SettingsFile::~SettingsFile()
 {
     stopTimer();
 
-    if (unwritten && ! writeMerged (closingLockTimeoutMs))
-        juce::Logger::writeToLog (file.getFullPathName()
-                                  + ": settings not written: the file stayed locked or could not be written");
+    // The owner may be going too: a failure now is only logged.
+    onWriteFailed = nullptr;
+
+    // A write that fails is logged where it fails; one that never had the lock, here.
+    if (unwritten && ! writeMerged (closingLockTimeoutMs) && lockMissed)
+        juce::Logger::writeToLog (file.getFullPathName() + ": settings not written: the file stayed locked");
 }
 
-SettingsFile::Read SettingsFile::readFile (juce::StringPairArray& values)
+SettingsFile::Read SettingsFile::readFile (juce::StringPairArray& values, juce::StringArray* refusals)
 {
     values.clear();
 
@@ -147,13 +297,34 @@ SettingsFile::Read SettingsFile::readFile (juce::StringPairArray& values)
         return Read::ok;
 
     juce::MemoryBlock bytes;
+    auto dropped = caseSensitive();
     auto result = readOutsideFile (file, settingsLimits().maxBytes, bytes);
 
     if (result.wasOk())
-        result = parseSettingsDocument (static_cast<const char*> (bytes.getData()), bytes.getSize(), values);
+        result = parseSettingsDocument (static_cast<const char*> (bytes.getData()), bytes.getSize(), values, &dropped);
 
     if (result.wasOk())
+    {
+        // Said at opening only: the reads before each write find the same values again, until
+        // the first write leaves them out of the file.
+        if (refusals != nullptr && dropped.size() > 0)
+        {
+            juce::StringArray described;
+
+            for (int i = 0; i < dropped.size(); ++i)
+            {
+                const auto& key = dropped.getAllKeys()[i];
+                const auto& why = dropped.getAllValues()[i];
+                juce::Logger::writeToLog ("settings value \"" + key + "\": " + why);
+                described.addIfNotAlreadyThere (describeKey (key) + " (" + why + ")");
+            }
+
+            refusals->add ("Some stored settings were not read, and their defaults are used: "
+                           + described.joinIntoString ("; ") + ".");
+        }
+
         return Read::ok;
+    }
 
     values.clear();
 
@@ -164,6 +335,13 @@ SettingsFile::Read SettingsFile::readFile (juce::StringPairArray& values)
     juce::Logger::writeToLog (
         file.getFullPathName() + ": document refused: " + result.getErrorMessage()
         + (moved ? "; kept as " + aside.getFileName() : juce::String ("; it could not be moved aside")));
+
+    if (refusals != nullptr)
+        refusals->add ("The settings file could not be read (" + result.getErrorMessage()
+                       + "), and the defaults are used. "
+                       + (moved ? "It is kept as " + aside.getFileName() + " beside it."
+                                : juce::String ("It could not be moved aside, so no settings are saved.")));
+
     return Read::refused;
 }
 
@@ -206,7 +384,9 @@ bool SettingsFile::writeMerged (int timeoutMs)
     const juce::ScopedLock held (getLock());
     juce::InterProcessLock processLock (settingsLockName (file));
 
-    if (! processLock.enter (timeoutMs))
+    lockMissed = ! processLock.enter (timeoutMs);
+
+    if (lockMissed)
     {
         // Tried again shortly, with the next change, or when the object goes.
         unwritten = true;
@@ -217,9 +397,10 @@ bool SettingsFile::writeMerged (int timeoutMs)
     refresh();
 
     // A refused file that could not be moved aside is not written over.
-    auto written = ! blocked;
+    auto result =
+        blocked ? juce::Result::fail ("a settings file that was refused could not be moved aside") : juce::Result::ok();
 
-    if (written)
+    if (result.wasOk())
     {
         juce::XmlElement document ("PROPERTIES");
         const auto& values = getAllProperties();
@@ -243,17 +424,35 @@ bool SettingsFile::writeMerged (int timeoutMs)
                 element->setAttribute ("val", value);
         }
 
-        // The folder appears with the first write; the file is replaced whole.
-        written = file.getParentDirectory().createDirectory() && document.writeTo (file);
+        // The folder appears with the first write. The file is replaced whole or not at all:
+        // XmlElement::writeTo would not see a short write and leave a cut file.
+        const auto folder = file.getParentDirectory();
+        const auto text = document.toString();
+
+        if (folder.createDirectory().failed())
+            result = juce::Result::fail ("the folder " + folder.getFullPathName() + " cannot be made");
+        else
+            result = writeFileWhole (file, text.toRawUTF8(), text.getNumBytesAsUTF8());
     }
 
-    if (written)
+    if (result.wasOk())
         lastSynced = getAllProperties();
 
     processLock.exit();
-    unwritten = ! written;
+    unwritten = result.failed();
+    writeProblem = result.getErrorMessage();
     stopTimer();
-    return written;
+
+    if (result.failed())
+    {
+        juce::Logger::writeToLog (file.getFullPathName() + ": settings not written: " + writeProblem
+                                  + "; the file keeps what it held");
+
+        if (onWriteFailed != nullptr)
+            onWriteFailed (writeProblem);
+    }
+
+    return result.wasOk();
 }
 
 void SettingsFile::propertyChanged()

@@ -2,6 +2,7 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <functional>
 #include <memory>
 
 namespace vorlans::ui
@@ -18,12 +19,24 @@ juce::File settingsFileLocation();
 /** The name of the lock that every process of the user takes to write the settings file. */
 juce::String settingsLockName (const juce::File& file);
 
+/** Why a stored value is not handed to the code that reads it, or an empty string when it
+    may be. Each key the program or JUCE's stand-alone wrapper reads must hold what its writer
+    writes, since JUCE's readers trust it: "filterState" JUCE's base64 block, whose byte count
+    its decoder allocates at once; "windowX" and "windowY" a window position, which the wrapper
+    adds sizes to; the switches "showTooltips", "shouldMuteInput" and the favourites "fav_..."
+    0 or 1; "displayScale" a decimal number; "lastStateFile" an absolute path. Any value that
+    JUCE would read back as XML (the wrapper's audio set-up) must pass the guarded reader. Other
+    keys pass: the theme keys are checked where they are used. */
+juce::String findSettingsValueProblem (const juce::String& key, const juce::String& value);
+
 /** Reads the bytes of a settings file, JUCE's XML properties format: root "PROPERTIES", one
     "VALUE" per key with "name" and either "val" or a child element. The document goes through
-    the guarded reader, and so does every value that JUCE would read back as XML (the
-    stand-alone wrapper's audio set-up), since JUCE parses those again without a guard. JUCE's
-    binary and compressed formats are refused. The keys and values, or why the bytes are refused. */
-juce::Result parseSettingsDocument (const char* data, std::size_t size, juce::StringPairArray& values);
+    the guarded reader, and each value through findSettingsValueProblem: a value that fails is
+    left out, and its key and why are added to dropped (when given); the rest is kept. JUCE's
+    binary and compressed formats are refused. The keys and values, or why the bytes are
+    refused. */
+juce::Result parseSettingsDocument (const char* data, std::size_t size, juce::StringPairArray& values,
+                                    juce::StringPairArray* dropped = nullptr);
 
 /** The settings file that the editors, the preset browser and the stand-alone wrapper share.
 
@@ -52,6 +65,21 @@ public:
     ~SettingsFile() override;
 
     const juce::File& getFile() const noexcept { return file; }
+
+    /** Why the last write of this object's changes failed (the disk full, the folder not
+        writable), in a few lower-case words; empty once a write succeeds. The file keeps
+        what it held before, and the changes are kept for the next write. */
+    const juce::String& getWriteProblem() const noexcept { return writeProblem; }
+    /** Whether changes of this object are not in the file yet: a write failed, or could not
+        have the lock in time. */
+    bool hasUnwrittenChanges() const noexcept { return unwritten; }
+
+    /** What the read at opening left out (a refused file, values that were dropped), in the
+        user's words, for its owner to tell; empty when it read everything. */
+    const juce::StringArray& getRefusalsAtOpening() const noexcept { return refusalsAtOpening; }
+
+    /** Called on the message thread when a write of this object's changes fails, with why. */
+    std::function<void (const juce::String&)> onWriteFailed;
 
     /** Reads the file again, keeping the changes of this object that are not written yet. */
     void refresh();
@@ -85,7 +113,7 @@ private:
         refused
     };
 
-    Read readFile (juce::StringPairArray& values);
+    Read readFile (juce::StringPairArray& values, juce::StringArray* refusals = nullptr);
     bool writeMerged (int lockTimeoutMs);
     void timerCallback() override;
 
@@ -94,7 +122,9 @@ private:
     juce::StringPairArray lastSynced;
     int batches = 0;
     // Changes not in the file yet; a refused file still in place, which is never written over.
-    bool unwritten = false, blocked = false;
+    bool unwritten = false, blocked = false, lockMissed = false;
+    juce::String writeProblem;
+    juce::StringArray refusalsAtOpening;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SettingsFile)
 };

@@ -1,11 +1,20 @@
+#include "presets/PresetCatalogue.h"
+#include "shared/Palette.h"
+#include "ui/views/browser/DetailPanel.h"
+#include "ui/views/browser/PresetList.h"
+
+#include "support/DamagedPngs.h"
 #include "support/EditorFixture.h"
 #include "support/FindChild.h"
 #include "support/MouseEvents.h"
+#include "support/PixelChecks.h"
 
 using namespace vorlans;
 using vorlans::ui::Editor;
 using vorlans::ui::Header;
 using vorlans::ui::views::BrowseView;
+using vorlans::ui::views::browser::DetailPanel;
+using vorlans::ui::views::browser::PresetList;
 
 namespace
 {
@@ -14,9 +23,15 @@ const juce::KeyPress down (juce::KeyPress::downKey);
 const juce::KeyPress returnKey (juce::KeyPress::returnKey);
 
 /** The list panel of the editor's browser. */
-juce::Component& browserList (Editor& e)
+PresetList& browserList (Editor& e)
 {
-    return *findChild<BrowseView> (e, "browser").getChildComponent (0)->getChildComponent (1);
+    return findChild<PresetList> (e, "browser/list");
+}
+
+/** The preset the browser's detail panel shows. */
+const vorlans::presets::ManifestPreset* shownPreset (Editor& e)
+{
+    return findChild<DetailPanel> (e, "browser/detail").preset;
 }
 
 /** A press on a row's "AUDITION" button, rows unscrolled. */
@@ -44,23 +59,24 @@ TEST_F (EditorBrowser, ReturnInTheBrowserLoadsThePresetSetsItsIdentityAndGoesBac
 {
     auto& e = open();
     findChild<Header> (e, "header").onBrowse();
-    ASSERT_EQ (e.viewMode, Editor::View::browse);
+    ASSERT_EQ (e.getViewMode(), Editor::View::browse);
 
     findChild<BrowseView> (e, "browser").keyPressed (down);
-    const auto* chosen = findChild<BrowseView> (e, "browser").getShownPreset();
+    const auto* chosen = shownPreset (e);
     ASSERT_NE (chosen, nullptr);
     edit ("filterCutoff", 0.05f);
 
     EXPECT_TRUE (findChild<BrowseView> (e, "browser").keyPressed (returnKey));
-    EXPECT_EQ (e.viewMode, Editor::View::synth);
+    EXPECT_EQ (e.getViewMode(), Editor::View::synth);
     EXPECT_EQ (processor().getPresetName(), chosen->displayName);
     EXPECT_EQ (processor().getPresetSource(), "factory:" + chosen->xml);
     EXPECT_FALSE (processor().presetDirty.load());
     EXPECT_EQ (findChild<Header> (e, "header").presetNav.getPresetName(), chosen->displayName);
 
-    const auto entries = e.catalogue.allPresets();
-    ASSERT_GE (e.presetNumber, 1);
-    EXPECT_EQ (entries[(size_t) e.presetNumber - 1], chosen);
+    const auto catalogue = vorlans::presets::Catalogue::loadEmbedded();
+    const auto entries = catalogue.allPresets();
+    ASSERT_GE (e.getPresetNumber(), 1);
+    EXPECT_EQ (entries[(size_t) e.getPresetNumber() - 1]->xml, chosen->xml);
 }
 
 TEST_F (EditorBrowser, LeavingTheBrowserByAnyViewChangeEndsAnAudition)
@@ -92,7 +108,7 @@ TEST_F (EditorBrowser, LeavingTheBrowserByAnyViewChangeEndsAnAudition)
 
         e.setViewMode (Editor::View::browse);
         clickAudition (e, 2);
-        ASSERT_EQ (findChild<BrowseView> (e, "browser").getAuditionRow(), 2) << way.name;
+        ASSERT_EQ (browserList (e).auditionRow, 2) << way.name;
         ASSERT_NE (parameterValues (processor()), before) << way.name;
 
         way.leave (e);
@@ -103,7 +119,7 @@ TEST_F (EditorBrowser, LeavingTheBrowserByAnyViewChangeEndsAnAudition)
         }
         else
         {
-            EXPECT_NE (e.viewMode, Editor::View::browse) << way.name;
+            EXPECT_NE (e.getViewMode(), Editor::View::browse) << way.name;
         }
 
         EXPECT_EQ (parameterValues (processor()), before) << way.name;
@@ -120,10 +136,51 @@ TEST_F (EditorBrowser, TheBrowserKeepsItsStateBetweenVisits)
     e.setViewMode (Editor::View::browse);
     findChild<BrowseView> (e, "browser").keyPressed (down);
     findChild<BrowseView> (e, "browser").keyPressed (down);
-    const auto* shown = findChild<BrowseView> (e, "browser").getShownPreset();
+    const auto* shown = shownPreset (e);
 
     e.setViewMode (Editor::View::synth);
     findChild<Header> (e, "header").onBrowse();
-    EXPECT_EQ (findChild<BrowseView> (e, "browser").getSelectedRow(), 2);
-    EXPECT_EQ (findChild<BrowseView> (e, "browser").getShownPreset(), shown);
+    EXPECT_EQ (browserList (e).selected, 2);
+    EXPECT_EQ (shownPreset (e), shown);
+}
+
+TEST_F (EditorBrowser, AnEditorOpensOverDamagedPreviewsAndShowsNoPreview)
+{
+    // The browser decodes the first row's preview while the editor is built, so a damaged
+    // file in the working directory (searched first) crashed the program as it started.
+    const auto previous = juce::File::getCurrentWorkingDirectory();
+    const auto previews = home.folder.getChildFile ("presets").getChildFile ("previews");
+    previews.createDirectory();
+
+    const auto damaged = damagedPngs::damagedFrom (damagedPngs::validPng());
+    const auto catalogue = presets::Catalogue::loadEmbedded();
+
+    for (const auto& row : damaged)
+    {
+        SCOPED_TRACE (row.name);
+
+        for (const auto* preset : catalogue.allPresets())
+            ASSERT_TRUE (
+                previews.getChildFile (preset->previewSrc).replaceWithData (row.bytes.getData(), row.bytes.getSize()));
+
+        home.folder.setAsCurrentWorkingDirectory();
+        auto& e = open();
+        findChild<Header> (e, "header").onBrowse();
+        auto& browser = findChild<BrowseView> (e, "browser");
+        auto& detail = findChild<DetailPanel> (e, "browser/detail");
+        ASSERT_NE (detail.preset, nullptr);
+        EXPECT_FALSE (detail.preview.isValid());
+
+        browser.keyPressed (down);
+        EXPECT_FALSE (detail.preview.isValid());
+        editor.reset();
+        previous.setAsCurrentWorkingDirectory();
+    }
+
+    home.folder.setAsCurrentWorkingDirectory();
+    auto& e = open();
+    findChild<Header> (e, "header").onBrowse();
+    writeArtefactPng (renderComponent (e, Palette::bg.ground), "editor-browser-damaged-previews.png");
+    editor.reset();
+    previous.setAsCurrentWorkingDirectory();
 }

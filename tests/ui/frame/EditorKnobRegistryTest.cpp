@@ -12,6 +12,7 @@
 using namespace vorlans;
 using namespace vorlans::ui;
 using vorlans::ui::views::SingleCanvasView;
+using vorlans::ui::widgets::RoutingRow;
 
 namespace
 {
@@ -104,13 +105,39 @@ TEST_F (KnobRegistry, TwoEditorsEachMarkOnlyTheirOwnKnobsAndClosingOneKeepsTheOt
     EXPECT_TRUE (older->resonance.isModulated()) << "the remaining editor still refreshes its knobs";
 
     older->resonance.handleMenuResult (7);
-    EXPECT_EQ (older->editor.viewMode, Editor::View::matrix)
+    EXPECT_EQ (older->editor.getViewMode(), Editor::View::matrix)
         << "the newer editor handed the reveal hook back when it closed";
+}
+
+TEST_F (KnobRegistry, TwoEditorsOnOneProcessorEachRefreshAndPulseOnlyTheirOwnKnobs)
+{
+    Editor first (processor), second (processor);
+    TestKnob firstCutoff (2, false, false), secondCutoff (2, false, false);
+    findChild<SingleCanvasView> (first, "canvas").addAndMakeVisible (firstCutoff);
+    findChild<SingleCanvasView> (second, "canvas").addAndMakeVisible (secondCutoff);
+    matrix::wireKnob (firstCutoff, processor, "filterCutoff", 1);
+    matrix::wireKnob (secondCutoff, processor, "filterCutoff", 1);
+
+    setSlots (processor, { { 5, 1, 0.35f } });
+    publishSlotOutputs (processor, { 0.5f, 0, 0, 0 });
+
+    first.refresh();
+    EXPECT_TRUE (firstCutoff.isModulated());
+    EXPECT_FALSE (secondCutoff.isModulated()) << "each window's refresh is its own";
+    second.refresh();
+    EXPECT_TRUE (secondCutoff.isModulated());
+    EXPECT_NEAR (secondCutoff.getLiveModulation(), 0.75, 1e-6);
+
+    // A routing row hovered in the first window's matrix.
+    first.setViewMode (Editor::View::matrix);
+    findChild<RoutingRow> (first, "matrixSlideOut/slot1").reportDestination();
+    EXPECT_TRUE (firstCutoff.isFlashing());
+    EXPECT_FALSE (secondCutoff.isFlashing()) << "the other window's knob stays still";
 }
 
 TEST_F (KnobRegistry, RevealInMatrixOpensTheNewestEditorsMatrix)
 {
     WiredEditor page;
     page.cutoff.handleMenuResult (7);
-    EXPECT_EQ (page.editor.viewMode, Editor::View::matrix);
+    EXPECT_EQ (page.editor.getViewMode(), Editor::View::matrix);
 }

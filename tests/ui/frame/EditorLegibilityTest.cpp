@@ -21,6 +21,7 @@
 #include "support/PixelChecks.h"
 #include "support/TestKnob.h"
 
+#include <algorithm>
 #include <functional>
 
 using namespace vorlans;
@@ -364,16 +365,16 @@ TEST_F (EditorLegibility, ScalesLargerThanTheScreenAreNotOfferedAndALargerOneInU
 
     e.fitScalesToScreen ({ 0, 0, 1920, 1200 }, { 30, 4, 4, 4 });
 
-    EXPECT_FLOAT_EQ (e.displayScale, 1.25f);
+    EXPECT_FLOAT_EQ (e.getDisplayScale(), 1.25f);
     EXPECT_EQ (e.getWidth(), 1665);
     EXPECT_TRUE (panel.scaleButtons[2].isEnabled());
     EXPECT_FALSE (panel.scaleButtons[3].isEnabled());
     EXPECT_TRUE (panel.scaleButtons[3].getTooltip().contains ("larger than this screen"));
 
     e.setDisplayScale (1.5f);
-    EXPECT_FLOAT_EQ (e.displayScale, 1.25f) << "the keys and the panel stop at the largest that fits";
+    EXPECT_FLOAT_EQ (e.getDisplayScale(), 1.25f) << "the keys and the panel stop at the largest that fits";
     EXPECT_TRUE (e.keyPressed (juce::KeyPress ('=', juce::ModifierKeys::ctrlModifier, 0)));
-    EXPECT_FLOAT_EQ (e.displayScale, 1.25f);
+    EXPECT_FLOAT_EQ (e.getDisplayScale(), 1.25f);
 
     e.fitScalesToScreen ({ 0, 0, 2560, 1440 }, { 30, 4, 4, 4 });
     EXPECT_TRUE (panel.scaleButtons[3].isEnabled()) << "a larger screen offers it again";
@@ -394,7 +395,7 @@ TEST_F (EditorLegibility, TheBrowserHasAVisibleWayBackAndNoBrightLoadWithoutASel
 
     (*back)->triggerClick();
     ProcessorHarness::drainMessages();
-    EXPECT_EQ (e.viewMode, Editor::View::synth);
+    EXPECT_EQ (e.getViewMode(), Editor::View::synth);
 
     e.setViewMode (Editor::View::browse);
     auto fields = findAll<juce::TextEditor> (findChild<BrowseView> (e, "browser"));
@@ -427,7 +428,7 @@ TEST_F (EditorLegibility, EveryControlAndDraggableDisplayTellsWhatItIs)
     auto check = [&] (juce::Component& c, const juce::String& tip, const juce::String& what)
     {
         if (shown (c) && tip.trim().isEmpty())
-            silent.push_back (what + " in view " + juce::String ((int) e.viewMode));
+            silent.push_back (what + " in view " + juce::String ((int) e.getViewMode()));
     };
 
     for (const auto view : { Editor::View::synth, Editor::View::browse, Editor::View::settings, Editor::View::matrix })
@@ -454,6 +455,25 @@ TEST_F (EditorLegibility, EveryControlAndDraggableDisplayTellsWhatItIs)
 
         for (auto* display : findAll<DriveThumbnail> (findChild<juce::Component> (e, "content")))
             check (*display, display->getTooltip(), "drive curve");
+
+        // Whatever else takes the keyboard is a control too (the filter's on/off dot), but for
+        // a view or panel that passes keys on to the controls inside it, and the browser's
+        // search field, which says what it is for inside itself.
+        for (auto* control : findAll<juce::Component> (findChild<juce::Component> (e, "content")))
+        {
+            const auto inside = findAll<juce::Component> (*control);
+            const auto holdsControls =
+                std::any_of (inside.begin(), inside.end(),
+                             [control] (auto* c) { return c != control && c->getWantsKeyboardFocus(); });
+
+            if (! control->getWantsKeyboardFocus() || holdsControls
+                || dynamic_cast<juce::TextEditor*> (control) != nullptr)
+                continue;
+
+            auto* client = dynamic_cast<juce::TooltipClient*> (control);
+            check (*control, client != nullptr ? client->getTooltip() : juce::String(),
+                   juce::String (findchild_detail::typeName (typeid (*control))) + " " + control->getTitle());
+        }
     }
 
     EXPECT_EQ (silent, std::vector<juce::String>());

@@ -74,13 +74,13 @@ TEST_F (EditorMatrix, TheFooterButtonOpensAndClosesTheMatrix)
     auto& button = findChild<StatusFooter::FooterButton> (e, "footer/matrix");
 
     click (button);
-    EXPECT_EQ (e.viewMode, Editor::View::matrix);
+    EXPECT_EQ (e.getViewMode(), Editor::View::matrix);
     EXPECT_TRUE (findChild<MatrixSlideOut> (e, "matrixSlideOut").isVisible());
     EXPECT_EQ (findChild<MatrixSlideOut> (e, "matrixSlideOut").getBounds(), juce::Rectangle<int> (24, 308, 1284, 460));
     EXPECT_TRUE (findChild<StatusFooter> (e, "footer").isMatrixOpen());
 
     click (button);
-    EXPECT_EQ (e.viewMode, Editor::View::synth);
+    EXPECT_EQ (e.getViewMode(), Editor::View::synth);
     EXPECT_FALSE (findChild<MatrixSlideOut> (e, "matrixSlideOut").isVisible());
 }
 
@@ -101,7 +101,7 @@ TEST_F (EditorMatrix, RevealInMatrixOnAKnobOpensIt)
 
     ASSERT_NE (revealId, 0);
     cutoff.handleMenuResult (revealId);
-    EXPECT_EQ (e.viewMode, Editor::View::matrix);
+    EXPECT_EQ (e.getViewMode(), Editor::View::matrix);
     EXPECT_TRUE (findChild<MatrixSlideOut> (e, "matrixSlideOut").isVisible());
 }
 
@@ -118,25 +118,25 @@ TEST_F (EditorMatrix, EachEditorsKnobsRevealTheirOwnMatrixWithTwoInstancesOpen)
     matrix::wireKnob (secondCutoff, otherHarness.processor, "filterCutoff", 1);
 
     firstCutoff.handleMenuResult (revealItem);
-    EXPECT_EQ (first.viewMode, Editor::View::matrix) << "the knob's own editor opens its matrix";
-    EXPECT_EQ (second->viewMode, Editor::View::synth) << "the newer editor stays as it was";
+    EXPECT_EQ (first.getViewMode(), Editor::View::matrix) << "the knob's own editor opens its matrix";
+    EXPECT_EQ (second->getViewMode(), Editor::View::synth) << "the newer editor stays as it was";
 
     first.setViewMode (Editor::View::synth);
     secondCutoff.handleMenuResult (revealItem);
-    EXPECT_EQ (second->viewMode, Editor::View::matrix);
-    EXPECT_EQ (first.viewMode, Editor::View::synth);
+    EXPECT_EQ (second->getViewMode(), Editor::View::matrix);
+    EXPECT_EQ (first.getViewMode(), Editor::View::synth);
 
     // Closing the newer editor leaves the older one's knobs working.
     second.reset();
     firstCutoff.handleMenuResult (revealItem);
-    EXPECT_EQ (first.viewMode, Editor::View::matrix);
+    EXPECT_EQ (first.getViewMode(), Editor::View::matrix);
 
     // A knob outside any editor reveals nothing and does not fail.
     TestKnob loose (2, false, false);
     matrix::wireKnob (loose, processor(), "filterCutoff", 1);
     first.setViewMode (Editor::View::synth);
     loose.handleMenuResult (revealItem);
-    EXPECT_EQ (first.viewMode, Editor::View::synth);
+    EXPECT_EQ (first.getViewMode(), Editor::View::synth);
 }
 
 TEST_F (EditorMatrix, ADropOnAKnobWithEverySlotTakenSaysWhyOverThePage)
@@ -181,7 +181,7 @@ TEST_F (EditorMatrix, RevealMarksTheRowsOfItsDestinationUntilTheMatrixCloses)
     { return image.getPixelAt (24 + 16 + 1, 308 + 68 + 96 * (slot - 1) + 44); };
 
     cutoff.handleMenuResult (revealItem);
-    ASSERT_EQ (e.viewMode, Editor::View::matrix);
+    ASSERT_EQ (e.getViewMode(), Editor::View::matrix);
     auto image = e.createComponentSnapshot (e.getLocalBounds());
     writeArtefactPng (image, "editor-matrix-revealed.png");
 
@@ -192,7 +192,7 @@ TEST_F (EditorMatrix, RevealMarksTheRowsOfItsDestinationUntilTheMatrixCloses)
     // Closed and opened again from the footer, the matrix marks nothing.
     e.setViewMode (Editor::View::synth);
     findChild<StatusFooter> (e, "footer").onToggleMatrix();
-    ASSERT_EQ (e.viewMode, Editor::View::matrix);
+    ASSERT_EQ (e.getViewMode(), Editor::View::matrix);
     image = e.createComponentSnapshot (e.getLocalBounds());
 
     for (int slot = 1; slot <= 4; ++slot)
@@ -256,12 +256,12 @@ TEST_F (EditorMatrix, EditsInTheMatrixReachTheSlotsAndTheFooterThenCloseReturns)
     EXPECT_EQ (vorlans::ui::getChoiceIndex (processor().apvts, "mod2Dest"), 1) << "the destination stays";
 
     click (findChild<juce::TextButton> (e, "matrixSlideOut/close"));
-    EXPECT_EQ (e.viewMode, Editor::View::synth);
+    EXPECT_EQ (e.getViewMode(), Editor::View::synth);
     EXPECT_FALSE (findChild<MatrixSlideOut> (e, "matrixSlideOut").isVisible());
 
     e.setViewMode (Editor::View::matrix);
     EXPECT_TRUE (e.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
-    EXPECT_EQ (e.viewMode, Editor::View::synth);
+    EXPECT_EQ (e.getViewMode(), Editor::View::synth);
 }
 
 TEST_F (EditorMatrix, AnAutomationChangeArrivingWhileTheEditorClosesDoesNothing)

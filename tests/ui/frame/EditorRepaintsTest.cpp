@@ -195,6 +195,23 @@ TEST_F (EditorRepaints, OneClockDrivesTheEditorAndNothingInItRunsATimerOfItsOwn)
     EXPECT_TRUE (processor().isTimerRunning()) << "and hands it back when it closes";
 }
 
+TEST_F (EditorRepaints, TheProcessorsTimerRunsAgainOnlyOnceItsLastEditorCloses)
+{
+    open();
+    auto second = std::make_unique<Editor> (processor());
+    ASSERT_FALSE (processor().isTimerRunning());
+
+    editor.reset();
+    EXPECT_FALSE (processor().isTimerRunning()) << "the second editor's clock still runs the processor's work";
+
+    open();
+    second.reset();
+    EXPECT_FALSE (processor().isTimerRunning()) << "closed in the other order";
+
+    editor.reset();
+    EXPECT_TRUE (processor().isTimerRunning()) << "the last editor hands it back";
+}
+
 TEST_F (EditorRepaints, SixtyFramesOfTheClockMoveTheLfoPreviewThirtyTimesAndRefreshTheKnobsTwenty)
 {
     // A triangle never stands still, so every refresh moves the cutoff's live dot.
@@ -209,13 +226,13 @@ TEST_F (EditorRepaints, SixtyFramesOfTheClockMoveTheLfoPreviewThirtyTimesAndRefr
 
     // Frames by hand, with no message loop: the clock's own timer does not run meanwhile.
     const auto start = juce::Time::getMillisecondCounterHiRes() + 1000.0;
-    editor->frameClock.tick (start);
+    editor->runClockFrame (start);
     counts->reset();
 
     for (int frame = 1; frame <= FrameClock::baseHz; ++frame)
     {
         harness.process();
-        editor->frameClock.tick (start + frame * 1000.0 / FrameClock::baseHz);
+        editor->runClockFrame (start + frame * 1000.0 / FrameClock::baseHz);
     }
 
     EXPECT_EQ (counts->of (lfoPreview()), 30);

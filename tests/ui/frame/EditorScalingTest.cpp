@@ -1,5 +1,6 @@
 #include "support/EditorFixture.h"
 #include "support/FindChild.h"
+#include "support/Tombstone.h"
 
 #include <limits>
 
@@ -145,7 +146,7 @@ TEST_F (EditorScaling, OpensAtTheStoredScaleSnapped)
         auto& e = open();
         EXPECT_EQ (e.getWidth(), row.width) << (row.stored ? row.stored : "none");
         EXPECT_EQ (e.getHeight(), row.height) << (row.stored ? row.stored : "none");
-        EXPECT_EQ (e.displayScale, row.scale);
+        EXPECT_EQ (e.getDisplayScale(), row.scale);
         EXPECT_EQ (findChild<juce::Component> (e, "content").getBounds(), juce::Rectangle<int> (0, 0, 1332, 900));
         EXPECT_EQ (findChild<juce::Component> (e, "content").getBoundsInParent(),
                    juce::Rectangle<int> (0, 0, row.width, row.height));
@@ -158,7 +159,7 @@ TEST_F (EditorScaling, ScaleChangesAreAppliedAndSavedAtOnce)
     auto& e = open();
 
     e.setDisplayScale (1.3f);
-    EXPECT_EQ (e.displayScale, 1.25f);
+    EXPECT_EQ (e.getDisplayScale(), 1.25f);
     EXPECT_EQ (e.getWidth(), 1665);
     EXPECT_EQ (e.getHeight(), 1125);
     EXPECT_EQ (home.storedSetting ("displayScale").getFloatValue(), 1.25f);
@@ -184,7 +185,7 @@ TEST_F (EditorScaling, AHostSizeOffTheStepsIsCorrectedToTheNearestStep)
     {
         auto& e = open();
         e.setSize (row.width, row.height);
-        EXPECT_EQ (e.displayScale, row.scale) << row.width;
+        EXPECT_EQ (e.getDisplayScale(), row.scale) << row.width;
 
         ProcessorHarness::pumpUntil (
             [&e, &row] { return e.getWidth() == row.expectedWidth && e.getHeight() == row.expectedHeight; });
@@ -249,7 +250,7 @@ TEST_F (EditorScaling, AHostThatKeepsItsSizeIsAskedOnceNotInALoop)
     EXPECT_LE (host.resizes, 4);
     EXPECT_EQ (e.getWidth(), 1400);
     EXPECT_EQ (e.getHeight(), 950);
-    EXPECT_EQ (e.displayScale, 1.0f);
+    EXPECT_EQ (e.getDisplayScale(), 1.0f);
     EXPECT_EQ (findChild<juce::Component> (e, "content").getBounds(), juce::Rectangle<int> (0, 0, 1332, 900))
         << "laid out at the scale all the same";
 
@@ -260,22 +261,25 @@ TEST_F (EditorScaling, AHostThatKeepsItsSizeIsAskedOnceNotInALoop)
     const auto resizesAfterSecond = host.resizes;
     ProcessorHarness::pumpMessages (300);
     EXPECT_EQ (host.resizes, resizesAfterSecond);
-    EXPECT_EQ (e.displayScale, 1.25f);
+    EXPECT_EQ (e.getDisplayScale(), 1.25f);
 }
 
 TEST_F (EditorScaling, SizeCorrectionAfterTheEditorIsGoneDoesNothing)
 {
-    open().setSize (1400, 950);
-    editor.reset();
-    ProcessorHarness::pumpMessages (100);
-    SUCCEED();
+    // A size off the steps posts its correction.
+    auto grave = std::make_unique<Tombstone<vorlans::ui::Editor>> (processor());
+    (*grave)->setSize (1400, 950);
+    grave->bury();
+
+    ProcessorHarness::drainMessages();
+    EXPECT_TRUE (grave->untouched());
 }
 
 TEST_F (EditorScaling, EditorIsResizableWithinTheFourSizes)
 {
     auto& e = open();
-    auto* constrainer = e.getConstrainer();
-    ASSERT_EQ (constrainer, &e.constrainer);
+    auto* constrainer = dynamic_cast<vorlans::ui::SnapScaleConstrainer*> (e.getConstrainer());
+    ASSERT_NE (constrainer, nullptr);
     EXPECT_EQ (constrainer->getMinimumWidth(), 999);
     EXPECT_EQ (constrainer->getMinimumHeight(), 675);
     EXPECT_EQ (constrainer->getMaximumWidth(), 1998);

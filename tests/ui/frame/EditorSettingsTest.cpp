@@ -1,6 +1,7 @@
 #include "ui/settings/EditorSettings.h"
 
 #include "support/EditorFixture.h"
+#include "support/FindChild.h"
 #include "support/LogCapture.h"
 #include "support/SpecialFiles.h"
 
@@ -40,9 +41,9 @@ TEST_F (EditorSettingsFile, AnEditorOpensOverARefusedSettingsFileWithItsDefaults
         LogCapture log;
         auto& e = open();
 
-        EXPECT_EQ (e.displayScale, 1.0f);
-        EXPECT_TRUE (e.showTooltips);
-        EXPECT_EQ (e.themeName, "dark");
+        EXPECT_EQ (e.getDisplayScale(), 1.0f);
+        EXPECT_NE (findOptionalChild<juce::TooltipWindow> (e, "tooltips"), nullptr);
+        EXPECT_EQ (e.getThemeName(), "dark");
         EXPECT_TRUE (aside.exists());
         EXPECT_TRUE (home.settingsFile().existsAsFile()) << "the editor's first write makes a fresh file";
         EXPECT_EQ (home.storedSetting ("showTooltips"), "1");

@@ -4,6 +4,8 @@
 #include "support/EditorFixture.h"
 #include "support/FindChild.h"
 #include "support/PixelChecks.h"
+#include "support/QueuedRefreshes.h"
+#include "support/Tombstone.h"
 
 using namespace vorlans;
 using vorlans::ui::debugGridRequested;
@@ -33,10 +35,17 @@ juce::KeyPress ctrl (juce::juce_wchar character, bool shift = false)
     return ctrl ((int) character, character, shift);
 }
 
-/** The 1-based catalogue position of the preset with this XML file name; 0 when absent. */
-int positionOf (const Editor& e, const juce::String& xml)
+/** The catalogue the editor opens on. */
+const vorlans::presets::Catalogue& embedded()
 {
-    const auto entries = e.catalogue.allPresets();
+    static const auto catalogue = vorlans::presets::Catalogue::loadEmbedded();
+    return catalogue;
+}
+
+/** The 1-based catalogue position of the preset with this XML file name; 0 when absent. */
+int positionOf (const juce::String& xml)
+{
+    const auto entries = embedded().allPresets();
 
     for (size_t i = 0; i < entries.size(); ++i)
         if (entries[i]->xml == xml)
@@ -77,7 +86,7 @@ TEST_F (EditorRoot, ViewsShowAndHideTheirPartsAtTheirBounds)
     for (const auto& row : rows)
     {
         e.setViewMode (row.mode);
-        EXPECT_EQ (e.viewMode, row.mode);
+        EXPECT_EQ (e.getViewMode(), row.mode);
         EXPECT_EQ (findChild<SingleCanvasView> (e, "canvas").isVisible(), row.canvas) << (int) row.mode;
         EXPECT_EQ (findChild<SingleCanvasView> (e, "canvas").isMatrixOpen(), row.canvasMatrix) << (int) row.mode;
         EXPECT_EQ (findChild<BrowseView> (e, "browser").isVisible(), row.browser) << (int) row.mode;
@@ -99,7 +108,7 @@ TEST_F (EditorRoot, ViewsShowAndHideTheirPartsAtTheirBounds)
 TEST_F (EditorRoot, OpensOnTheSynthPageWithTheBrowserInFrontOfTheHeader)
 {
     auto& e = open();
-    EXPECT_EQ (e.viewMode, Editor::View::synth);
+    EXPECT_EQ (e.getViewMode(), Editor::View::synth);
     EXPECT_TRUE (findChild<SingleCanvasView> (e, "canvas").isVisible());
     EXPECT_FALSE (findChild<BrowseView> (e, "browser").isVisible());
 
@@ -140,14 +149,21 @@ TEST_F (EditorRoot, OpensOnTheSynthPageWithTheBrowserInFrontOfTheHeader)
 TEST_F (EditorRoot, SettingsViewPushesTheCurrentStateIntoThePanel)
 {
     auto& e = open();
-    e.showTooltips = false;
-    e.displayScale = 1.25f;
-    e.themeName = "custom";
+    e.setShowTooltips (false);
+    e.setDisplayScale (1.25f);
+    e.selectTheme ("palvoEraDay");
+
+    // The panel is left showing something else, as a panel out of step would.
+    auto& panel = findChild<SettingsPanel> (e, "settingsPanel");
+    panel.setShowTooltips (true);
+    panel.setScale (0.75f);
+    panel.setSelectedTheme ("dark");
+
     e.setViewMode (Editor::View::settings);
 
-    EXPECT_FALSE (findChild<SettingsPanel> (e, "settingsPanel").getShowTooltips());
-    EXPECT_EQ (findChild<SettingsPanel> (e, "settingsPanel").getScale(), 1.25f);
-    EXPECT_EQ (findChild<SettingsPanel> (e, "settingsPanel").getSelectedTheme(), "custom");
+    EXPECT_FALSE (panel.getShowTooltips());
+    EXPECT_EQ (panel.getScale(), 1.25f);
+    EXPECT_EQ (panel.getSelectedTheme(), "palvoEraDay");
 }
 
 TEST_F (EditorRoot, ViewActionsOfTheHeaderPanelsAndFooter)
@@ -155,33 +171,33 @@ TEST_F (EditorRoot, ViewActionsOfTheHeaderPanelsAndFooter)
     auto& e = open();
 
     findChild<Header> (e, "header").onBrowse();
-    EXPECT_EQ (e.viewMode, Editor::View::browse);
+    EXPECT_EQ (e.getViewMode(), Editor::View::browse);
     findChild<BrowseView> (e, "browser").onClose();
-    EXPECT_EQ (e.viewMode, Editor::View::synth);
+    EXPECT_EQ (e.getViewMode(), Editor::View::synth);
 
     findChild<Header> (e, "header").presetNav.onBrowse();
-    EXPECT_EQ (e.viewMode, Editor::View::browse) << "the strip's browse button goes through the header";
+    EXPECT_EQ (e.getViewMode(), Editor::View::browse) << "the strip's browse button goes through the header";
 
     findChild<Header> (e, "header").onSettings();
-    EXPECT_EQ (e.viewMode, Editor::View::settings);
+    EXPECT_EQ (e.getViewMode(), Editor::View::settings);
     findChild<SettingsPanel> (e, "settingsPanel").onClose();
-    EXPECT_EQ (e.viewMode, Editor::View::synth);
+    EXPECT_EQ (e.getViewMode(), Editor::View::synth);
 
     // The footer's button opens the matrix from the settings view and then returns to the page.
     e.setViewMode (Editor::View::settings);
     findChild<StatusFooter::FooterButton> (e, "footer/matrix").onClick();
-    EXPECT_EQ (e.viewMode, Editor::View::matrix);
+    EXPECT_EQ (e.getViewMode(), Editor::View::matrix);
     EXPECT_TRUE (findChild<StatusFooter> (e, "footer").isMatrixOpen());
     findChild<StatusFooter::FooterButton> (e, "footer/matrix").onClick();
-    EXPECT_EQ (e.viewMode, Editor::View::synth);
+    EXPECT_EQ (e.getViewMode(), Editor::View::synth);
     EXPECT_FALSE (findChild<StatusFooter> (e, "footer").isMatrixOpen());
 
     e.setViewMode (Editor::View::matrix);
     findChild<MatrixSlideOut> (e, "matrixSlideOut").onClose();
-    EXPECT_EQ (e.viewMode, Editor::View::synth);
+    EXPECT_EQ (e.getViewMode(), Editor::View::synth);
 
     e.setViewMode ((Editor::View) 7);
-    EXPECT_EQ (e.viewMode, Editor::View::synth) << "no such view";
+    EXPECT_EQ (e.getViewMode(), Editor::View::synth) << "no such view";
 }
 
 //==============================================================================
@@ -263,9 +279,9 @@ TEST_F (EditorRoot, KeyboardShortcutsAndTheirLimits)
         e.setViewMode (row.view);
 
         EXPECT_EQ (e.keyPressed (row.key), row.used) << row.name;
-        EXPECT_EQ (e.displayScale, row.scaleAfter) << row.name;
-        EXPECT_EQ (e.viewMode, row.viewAfter) << row.name;
-        EXPECT_EQ (e.debugGridEnabled, row.gridAfter) << row.name;
+        EXPECT_EQ (e.getDisplayScale(), row.scaleAfter) << row.name;
+        EXPECT_EQ (e.getViewMode(), row.viewAfter) << row.name;
+        EXPECT_EQ (e.isDebugGridShown(), row.gridAfter) << row.name;
 
         const auto size = vorlans::ui::scaledDesignSize (row.scaleAfter);
         EXPECT_EQ (e.getWidth(), size.x) << row.name;
@@ -280,7 +296,7 @@ TEST_F (EditorRoot, CtrlShiftGTogglesTheGridBackOff)
     EXPECT_TRUE (e.getWantsKeyboardFocus());
     EXPECT_TRUE (e.keyPressed (ctrl ('G', true)));
     EXPECT_TRUE (e.keyPressed (ctrl ('G', true)));
-    EXPECT_FALSE (e.debugGridEnabled);
+    EXPECT_FALSE (e.isDebugGridShown());
 }
 
 //==============================================================================
@@ -317,15 +333,15 @@ TEST (DebugGrid, EnvironmentFlagAcceptsFourWordsInAnyCase)
 TEST_F (EditorRoot, GridIsReadFromTheEnvironmentWhenTheEditorOpens)
 {
     setenv ("VORLANS_DEBUG_GRID", " Yes ", 1);
-    EXPECT_TRUE (open().debugGridEnabled);
+    EXPECT_TRUE (open().isDebugGridShown());
     editor.reset();
 
     setenv ("VORLANS_DEBUG_GRID", "2", 1);
     auto& e = open();
-    EXPECT_FALSE (e.debugGridEnabled);
+    EXPECT_FALSE (e.isDebugGridShown());
 
     setenv ("VORLANS_DEBUG_GRID", "1", 1);
-    EXPECT_FALSE (e.debugGridEnabled) << "read once, when the editor opens";
+    EXPECT_FALSE (e.isDebugGridShown()) << "read once, when the editor opens";
 }
 
 TEST_F (EditorRoot, GridDrawsOverTheDesignSurfaceAtTheDisplayScale)
@@ -335,9 +351,9 @@ TEST_F (EditorRoot, GridDrawsOverTheDesignSurfaceAtTheDisplayScale)
     for (auto scale : { 1.0f, 0.75f })
     {
         e.setDisplayScale (scale);
-        e.debugGridEnabled = false;
+        showGrid (e, false);
         const auto plain = e.createComponentSnapshot (e.getLocalBounds());
-        e.debugGridEnabled = true;
+        showGrid (e, true);
         const auto grid = e.createComponentSnapshot (e.getLocalBounds());
 
         // The outer frame's left line at design x 24, halfway down, and the ground outside the margin.
@@ -375,9 +391,9 @@ TEST_F (EditorRoot, GridDrawsOverTheDesignSurfaceAtTheDisplayScale)
     };
 
     e.setDisplayScale (1.0f);
-    e.debugGridEnabled = false;
+    showGrid (e, false);
     const auto plain = e.createComponentSnapshot (e.getLocalBounds());
-    e.debugGridEnabled = true;
+    showGrid (e, true);
     const auto grid = e.createComponentSnapshot (e.getLocalBounds());
     const auto tint = Palette::grid.area.withAlpha (0.12f);
 
@@ -462,7 +478,7 @@ TEST_F (EditorRoot, AnEditRightAfterALoadStillShowsTheMark)
     e.loadPresetAt (2);
     edit ("filterCutoff", 0.7f);
     e.refresh();
-    EXPECT_EQ (headerName (e), e.catalogue.allPresets()[1]->displayName + " *");
+    EXPECT_EQ (headerName (e), embedded().allPresets()[1]->displayName + " *");
 }
 
 TEST_F (EditorRoot, RenamingFromTheShownTextLeavesTheDirtyMarkOutOfTheName)
@@ -499,15 +515,16 @@ TEST_F (EditorRoot, RenamingKeepsTheDirtyFlag)
 TEST_F (EditorRoot, AnEmptyPresetNameFallsBackToTheCatalogueEntryWithoutADirtyMarkOnNothing)
 {
     auto& e = open();
+    e.loadPresetAt (3);
     processor().setPresetInfo ({}, {});
-    e.presetNumber = 3;
     e.refreshPresetDisplay();
-    EXPECT_EQ (headerName (e), e.catalogue.allPresets()[2]->displayName);
+    EXPECT_EQ (headerName (e), embedded().allPresets()[2]->displayName);
 
-    e.presetNumber = 1000;
+    // With no catalogue entry to fall back on.
+    open (Editor::Setup { {}, nullptr });
     processor().presetDirty.store (true);
-    e.refreshPresetDisplay();
-    EXPECT_EQ (headerName (e), "") << "no name, so no mark";
+    editor->refreshPresetDisplay();
+    EXPECT_EQ (headerName (*editor), "") << "no name, so no mark";
 }
 
 //==============================================================================
@@ -515,31 +532,31 @@ TEST_F (EditorRoot, StartsAtThePositionOfTheProcessorsFactoryPreset)
 {
     {
         auto& e = open();
-        EXPECT_EQ (e.presetNumber, positionOf (e, "init_clean.xml"));
-        EXPECT_EQ (findChild<Header> (e, "header").presetNav.getPresetNumber(), e.presetNumber);
-        EXPECT_EQ (findChild<Header> (e, "header").presetNav.getPresetCount(), e.catalogue.totalPresetCount());
+        EXPECT_EQ (e.getPresetNumber(), positionOf ("init_clean.xml"));
+        EXPECT_EQ (findChild<Header> (e, "header").presetNav.getPresetNumber(), e.getPresetNumber());
+        EXPECT_EQ (findChild<Header> (e, "header").presetNav.getPresetCount(), embedded().totalPresetCount());
         EXPECT_EQ (findChild<Header> (e, "header").presetNav.getPresetCount(), 64);
         editor.reset();
     }
 
     processor().setPresetInfo ("murk line", "factory:murk_line.xml");
     auto& e = open();
-    EXPECT_EQ (e.presetNumber, positionOf (e, "murk_line.xml"));
-    EXPECT_GT (e.presetNumber, 1);
+    EXPECT_EQ (e.getPresetNumber(), positionOf ("murk_line.xml"));
+    EXPECT_GT (e.getPresetNumber(), 1);
     editor.reset();
 
     processor().setPresetInfo ("Mine", "user:/tmp/Mine.xml");
-    EXPECT_EQ (open().presetNumber, 1) << "a user preset leaves the first position";
+    EXPECT_EQ (open().getPresetNumber(), 1) << "a user preset leaves the first position";
 }
 
 TEST_F (EditorRoot, PreviousAndNextStepThroughTheCatalogueWithoutWrapping)
 {
     auto& e = open();
-    const auto entries = e.catalogue.allPresets();
+    const auto entries = embedded().allPresets();
     const auto count = (int) entries.size();
 
     findChild<Header> (e, "header").onNextPreset();
-    EXPECT_EQ (e.presetNumber, 2);
+    EXPECT_EQ (e.getPresetNumber(), 2);
     EXPECT_EQ (processor().getPresetName(), entries[1]->displayName);
     EXPECT_EQ (processor().getPresetSource(), "factory:" + entries[1]->xml);
     EXPECT_EQ (headerName (e), entries[1]->displayName);
@@ -551,21 +568,21 @@ TEST_F (EditorRoot, PreviousAndNextStepThroughTheCatalogueWithoutWrapping)
     edit ("filterCutoff", cutoff > 0.5f ? 0.1f : 0.9f);
     ASSERT_TRUE (processor().presetDirty.load());
     findChild<Header> (e, "header").onPreviousPreset();
-    EXPECT_EQ (e.presetNumber, 1);
+    EXPECT_EQ (e.getPresetNumber(), 1);
     EXPECT_FLOAT_EQ (processor().apvts.getParameter ("filterCutoff")->getValue(), cutoff);
     EXPECT_FALSE (processor().presetDirty.load());
 
     // Next at the last preset reloads the last.
     e.loadPresetAt (count);
     findChild<Header> (e, "header").onNextPreset();
-    EXPECT_EQ (e.presetNumber, count);
+    EXPECT_EQ (e.getPresetNumber(), count);
     EXPECT_EQ (processor().getPresetSource(), "factory:" + entries[(size_t) count - 1]->xml);
 
     // Positions outside the catalogue are clamped.
     e.loadPresetAt (-5);
-    EXPECT_EQ (e.presetNumber, 1);
+    EXPECT_EQ (e.getPresetNumber(), 1);
     e.loadPresetAt (count + 10);
-    EXPECT_EQ (e.presetNumber, count);
+    EXPECT_EQ (e.getPresetNumber(), count);
 }
 
 TEST_F (EditorRoot, AfterAUserPresetTheHeaderKeepsTheLastFactoryNumber)
@@ -579,7 +596,7 @@ TEST_F (EditorRoot, AfterAUserPresetTheHeaderKeepsTheLastFactoryNumber)
     EXPECT_EQ (headerName (e), "Wobble");
 
     findChild<Header> (e, "header").onNextPreset();
-    EXPECT_EQ (e.presetNumber, 6);
+    EXPECT_EQ (e.getPresetNumber(), 6);
 }
 
 TEST_F (EditorRoot, APresetThatCannotBeReadChangesNothing)
@@ -600,20 +617,22 @@ TEST_F (EditorRoot, APresetThatCannotBeReadChangesNothing)
 
     for (const auto& row : rows)
     {
-        auto& e = open();
+        // The fourth entry is the row's.
+        auto catalogue = embedded();
+        auto& entry = catalogue.categories.front().presets[3];
+        entry.xml = row.xml;
+        entry.available = row.available;
+
+        auto& e = open (Editor::Setup { std::move (catalogue), nullptr });
         e.loadPresetAt (3);
         const auto name = processor().getPresetName();
         const auto source = processor().getPresetSource();
         edit ("filterCutoff", 0.25f);
         e.refresh();
 
-        auto& entry = e.catalogue.categories.front().presets[3];
-        entry.xml = row.xml;
-        entry.available = row.available;
-
         findChild<Header> (e, "header").onNextPreset();
 
-        EXPECT_EQ (e.presetNumber, 3) << row.name;
+        EXPECT_EQ (e.getPresetNumber(), 3) << row.name;
         EXPECT_EQ (processor().getPresetName(), name) << row.name;
         EXPECT_EQ (processor().getPresetSource(), source) << row.name;
         EXPECT_TRUE (processor().presetDirty.load()) << row.name;
@@ -625,8 +644,7 @@ TEST_F (EditorRoot, APresetThatCannotBeReadChangesNothing)
 
 TEST_F (EditorRoot, AnEmptyCatalogueLeavesPreviousAndNextWithoutEffect)
 {
-    auto& e = open();
-    e.catalogue.categories.clear();
+    auto& e = open (Editor::Setup { {}, nullptr });
     const auto source = processor().getPresetSource();
 
     findChild<Header> (e, "header").onNextPreset();
@@ -646,15 +664,15 @@ TEST_F (EditorRoot, BrowserLoadSetsTheIdentityFromTheCatalogue)
 
     edit ("filterCutoff", 0.4f);
     findChild<BrowseView> (e, "browser").onPresetLoaded ("murk_line.xml");
-    EXPECT_EQ (e.presetNumber, positionOf (e, "murk_line.xml"));
+    EXPECT_EQ (e.getPresetNumber(), positionOf ("murk_line.xml"));
     EXPECT_EQ (processor().getPresetName(), "murk line");
     EXPECT_EQ (processor().getPresetSource(), "factory:murk_line.xml");
     EXPECT_FALSE (processor().presetDirty.load());
     EXPECT_EQ (headerName (e), "murk line");
 
-    const auto number = e.presetNumber;
+    const auto number = e.getPresetNumber();
     findChild<BrowseView> (e, "browser").onPresetLoaded ("unknown.xml");
-    EXPECT_EQ (e.presetNumber, number);
+    EXPECT_EQ (e.getPresetNumber(), number);
     EXPECT_EQ (processor().getPresetName(), "");
     EXPECT_EQ (processor().getPresetSource(), "factory:unknown.xml");
 }
@@ -679,9 +697,8 @@ TEST_F (EditorRoot, FirstStartWritesTheTooltipChoiceAndShowsTooltips)
     ASSERT_FALSE (home.settingsFile().exists());
     auto& e = open();
 
-    EXPECT_EQ (e.displayScale, 1.0f);
-    EXPECT_TRUE (e.showTooltips);
-    EXPECT_EQ (e.themeName, "dark");
+    EXPECT_EQ (e.getDisplayScale(), 1.0f);
+    EXPECT_EQ (e.getThemeName(), "dark");
     EXPECT_TRUE (findOptionalChild<juce::TooltipWindow> (e, "tooltips") != nullptr);
     EXPECT_EQ (findChild<juce::TooltipWindow> (e, "tooltips").getParentComponent(), &e);
     EXPECT_TRUE (home.settingsFile().existsAsFile());
@@ -694,7 +711,6 @@ TEST_F (EditorRoot, StoredTooltipsOffMeansNoTooltipWindowUntilSwitchedOn)
 {
     home.writeSettings ({ { "showTooltips", "0" }, { "fav_murk_line.xml", "1" } });
     auto& e = open();
-    EXPECT_FALSE (e.showTooltips);
     EXPECT_TRUE (findOptionalChild<juce::TooltipWindow> (e, "tooltips") == nullptr);
     EXPECT_FALSE (findChild<SettingsPanel> (e, "settingsPanel").getShowTooltips());
 
@@ -723,12 +739,24 @@ TEST_F (EditorRoot, TwoEditorsKeepEachOthersChoices)
 
 TEST_F (EditorRoot, ClosingWithPendingTimersAndTooltipsIsSafe)
 {
-    auto& e = open();
+    auto grave = std::make_unique<Tombstone<Editor>> (processor());
+    auto& e = **grave;
     e.setViewMode (Editor::View::settings);
-    ProcessorHarness::pumpMessages (200);
-    editor.reset();
-    ProcessorHarness::pumpMessages (50);
-    SUCCEED();
+
+    // Its clock runs: an edit's mark reaches the header at a refresh.
+    edit ("filterCutoff", 0.2f);
+    ASSERT_TRUE (ProcessorHarness::pumpUntil ([&e] { return headerName (e) == "init clean *"; }));
+
+    // It closes with refreshes waiting for the header's controls.
+    auto& octave = *processor().apvts.getParameter ("octave");
+    auto& level = *processor().apvts.getParameter ("outputGain");
+    leaveRefreshesWaiting (octave, 0.75f, 1.0f);
+    leaveRefreshesWaiting (level, 0.2f, 0.3f);
+    grave->bury();
+
+    runWhatWasWaiting (octave, 0.25f);
+    runWhatWasWaiting (level, 0.4f);
+    EXPECT_TRUE (grave->untouched());
 }
 
 //==============================================================================
@@ -752,7 +780,7 @@ TEST_F (EditorRoot, RendersEachViewOnTheGround)
     for (const auto& row : rows)
     {
         e.setViewMode (row.view);
-        e.debugGridEnabled = row.grid;
+        showGrid (e, row.grid);
         e.refresh();
 
         const auto image = e.createComponentSnapshot (e.getLocalBounds());

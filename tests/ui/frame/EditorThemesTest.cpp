@@ -8,6 +8,7 @@
 #include "support/EditorFixture.h"
 #include "support/FindChild.h"
 #include "support/PixelChecks.h"
+#include "support/RepaintCounter.h"
 #include "support/SpecialFiles.h"
 #include "support/TemporaryHome.h"
 
@@ -36,6 +37,14 @@ juce::Colour darkColour (const juce::Colour& entry)
             return builtInThemes().front().colourAt (i);
 
     return {};
+}
+
+/** Every colour fully transparent. */
+juce::String transparentTheme()
+{
+    std::array<juce::Colour, Palette::numThemable> colours;
+    colours.fill (juce::Colours::transparentBlack);
+    return themeJsonText (colours);
 }
 
 juce::String shownTheme (Editor& e)
@@ -80,6 +89,8 @@ TEST_F (EditorThemes, TheStoredThemeIsAppliedAtStartByTheStartUpRule)
         // Once crashed every start: a double quote inside single quotes hid the nesting.
         { "custom", "['\"'," + juce::String::repeatedString ("[", 65530), "dark", 0xff0b0b0a, "Dark" },
         { "custom", "{ \"accent\": { \"primary\": 12345678901234567890 } }", "dark", 0xff0b0b0a, "Dark" },
+        // Kept by a version that took any colours: nothing of the editor showed at any start.
+        { "custom", transparentTheme(), "dark", 0xff0b0b0a, "Dark" },
     };
 
     for (const auto& row : rows)
@@ -97,7 +108,7 @@ TEST_F (EditorThemes, TheStoredThemeIsAppliedAtStartByTheStartUpRule)
 
         auto& e = open();
 
-        EXPECT_EQ (e.themeName, row.inMemory) << label;
+        EXPECT_EQ (e.getThemeName(), row.inMemory) << label;
         EXPECT_EQ (Palette::bg.ground, juce::Colour (row.ground)) << label;
         EXPECT_EQ (shownTheme (e), row.shown) << label;
 
@@ -200,7 +211,7 @@ TEST_F (EditorThemes, AnEditorOpeningInAnotherThemeRecoloursTheOnesAlreadyOpen)
 
     auto second = openAnother();
 
-    EXPECT_EQ (first.themeName, "vaporDaydream");
+    EXPECT_EQ (first.getThemeName(), "vaporDaydream");
     EXPECT_EQ (shownTheme (first), "Vapor Daydream");
     EXPECT_EQ (leftOverColours (first, "dark", "vaporDaydream"), std::vector<juce::String>());
 }
@@ -211,7 +222,7 @@ TEST_F (EditorThemes, ChoosingFromTheListAppliesSavesAndSurvivesARestart)
     e.setViewMode (Editor::View::settings);
     findChild<SettingsPanel> (e, "settingsPanel").themeBox.setSelectedId (16, juce::sendNotificationSync);
 
-    EXPECT_EQ (e.themeName, "palvoEraDay");
+    EXPECT_EQ (e.getThemeName(), "palvoEraDay");
     EXPECT_EQ (Palette::bg.ground, juce::Colour (0xffe5dac0));
     EXPECT_EQ (Palette::text.primary, juce::Colour (0xff1f1b14));
     EXPECT_EQ (home.storedSetting ("themeName"), "palvoEraDay") << "saved at once";
@@ -221,7 +232,7 @@ TEST_F (EditorThemes, ChoosingFromTheListAppliesSavesAndSurvivesARestart)
     applyBuiltInTheme ("dark");
 
     auto& reopened = open();
-    EXPECT_EQ (reopened.themeName, "palvoEraDay");
+    EXPECT_EQ (reopened.getThemeName(), "palvoEraDay");
     EXPECT_EQ (Palette::bg.ground, juce::Colour (0xffe5dac0));
     EXPECT_EQ (shownTheme (reopened), "Palvo Era Day");
 
@@ -237,7 +248,7 @@ TEST_F (EditorThemes, AnIdNotInTheTableGivesTheDarkTheme)
     e.selectTheme ("cobaltCathedral");
     e.selectTheme ("noSuchTheme");
 
-    EXPECT_EQ (e.themeName, "dark");
+    EXPECT_EQ (e.getThemeName(), "dark");
     EXPECT_EQ (Palette::bg.ground, juce::Colour (0xff0b0b0a));
     EXPECT_EQ (home.storedSetting ("themeName"), "dark");
 }
@@ -250,7 +261,7 @@ TEST_F (EditorThemes, TheListClearedOrShowingCustomIsNoChoice)
     findChild<SettingsPanel> (e, "settingsPanel").themeBox.setSelectedId (0, juce::sendNotificationSync);
     findChild<SettingsPanel> (e, "settingsPanel").setSelectedTheme ("custom");
 
-    EXPECT_EQ (e.themeName, "custom");
+    EXPECT_EQ (e.getThemeName(), "custom");
     EXPECT_EQ (Palette::accent.primary, juce::Colour (0xffff0000));
     EXPECT_EQ (home.storedSetting ("themeName"), "custom");
 }
@@ -266,7 +277,7 @@ TEST_F (EditorThemes, ImportingKeepsOnlyTheColoursAsReadAndSurvivesARestart)
 
     ASSERT_TRUE (e.loadThemeFile (file));
 
-    EXPECT_EQ (e.themeName, "custom");
+    EXPECT_EQ (e.getThemeName(), "custom");
     EXPECT_EQ (shownTheme (e), "Custom");
     EXPECT_EQ (Palette::accent.primary, juce::Colour (0xffff0000));
     EXPECT_EQ (Palette::bg.ground, darkColour (Palette::bg.ground)) << "what the file lacks is the Dark theme's";
@@ -281,7 +292,7 @@ TEST_F (EditorThemes, ImportingKeepsOnlyTheColoursAsReadAndSurvivesARestart)
     applyBuiltInTheme ("dark");
 
     auto& reopened = open();
-    EXPECT_EQ (reopened.themeName, "custom");
+    EXPECT_EQ (reopened.getThemeName(), "custom");
     EXPECT_EQ (shownTheme (reopened), "Custom");
     EXPECT_EQ (PaletteGuard::current(), imported);
 }
@@ -350,7 +361,7 @@ TEST_F (EditorThemes, ARefusedFileChangesNothingAndThePanelSaysWhy)
         EXPECT_FALSE (e.loadThemeFile (row.file)) << row.file.getFileName();
         EXPECT_EQ (findChild<SettingsPanel> (e, "settingsPanel").themeMessageLabel.getText(), row.message)
             << row.file.getFileName();
-        EXPECT_EQ (e.themeName, "forestCassette") << row.file.getFileName();
+        EXPECT_EQ (e.getThemeName(), "forestCassette") << row.file.getFileName();
         EXPECT_EQ (shownTheme (e), "Forest Cassette") << row.file.getFileName();
         EXPECT_EQ (PaletteGuard::current(), paletteBefore) << row.file.getFileName();
         EXPECT_EQ (bytesOf (home.settingsFile()), settingsBefore) << row.file.getFileName();
@@ -359,6 +370,79 @@ TEST_F (EditorThemes, ARefusedFileChangesNothingAndThePanelSaysWhy)
     e.selectTheme ("dark");
     EXPECT_TRUE (findChild<SettingsPanel> (e, "settingsPanel").themeMessageLabel.getText().isEmpty())
         << "a choice clears the message";
+}
+
+TEST_F (EditorThemes, AThemeWhoseTextWouldNotShowIsRefusedAndThePanelSaysWhy)
+{
+    auto& e = open();
+    e.selectTheme ("halogenMint");
+    const auto settingsBefore = bytesOf (home.settingsFile());
+    const auto paletteBefore = PaletteGuard::current();
+
+    struct Row
+    {
+        const char* name;
+        juce::String text;
+        const char* message; // nullptr: imported
+    };
+
+    const Row rows[] = {
+        { "every colour transparent", transparentTheme(), "Not imported: text.primary does not show on bg.ground" },
+        { "text in the ground's colour", R"({ "text": { "primary": "#0b0b0a" } })",
+          "Not imported: text.primary does not show on bg.ground" },
+        { "transparent text", R"({ "text": { "primary": "00f2f4e8" } })",
+          "Not imported: text.primary does not show on bg.ground" },
+        { "text that shows on the ground but not on the cards",
+          R"({ "bg": { "surface": "#f0f0f0" }, "text": { "primary": "#ffffff" } })",
+          "Not imported: text.primary does not show on bg.surface" },
+        { "control text in its fill's colour", R"({ "control": { "text": "#1c2122" } })",
+          "Not imported: control.text does not show on control.fill" },
+        { "a transparent ground with light text, unreadable over a light window",
+          R"({ "bg": { "ground": "00000000", "surface": "00000000" } })",
+          "Not imported: text.primary does not show on bg.ground" },
+        { "a slightly translucent dark ground", R"({ "bg": { "ground": "e0000000" } })", nullptr },
+        { "dim text that still shows", R"({ "text": { "primary": "#707070" } })", nullptr },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        e.selectTheme ("halogenMint");
+        const auto imported = e.loadThemeFile (writeFile (home.folder, "theme.json", row.text));
+        const auto message = findChild<SettingsPanel> (e, "settingsPanel").themeMessageLabel.getText();
+
+        if (row.message != nullptr)
+        {
+            EXPECT_FALSE (imported);
+            EXPECT_EQ (message, row.message);
+            EXPECT_EQ (e.getThemeName(), "halogenMint");
+            EXPECT_EQ (shownTheme (e), "Halogen Mint");
+            EXPECT_EQ (PaletteGuard::current(), paletteBefore);
+            EXPECT_EQ (bytesOf (home.settingsFile()), settingsBefore);
+        }
+        else
+        {
+            EXPECT_TRUE (imported);
+            EXPECT_EQ (e.getThemeName(), "custom");
+            EXPECT_TRUE (message.isEmpty()) << message;
+        }
+    }
+
+    e.selectTheme ("halogenMint");
+    ASSERT_FALSE (e.loadThemeFile (writeFile (home.folder, "theme.json", transparentTheme())));
+    e.setViewMode (Editor::View::settings);
+    writeArtefactPng (renderComponent (e, Palette::bg.ground), "settings-unreadable-theme-refused.png");
+}
+
+TEST (ThemeLegibility, EveryBuiltInThemeShowsItsText)
+{
+    PaletteGuard palette;
+
+    for (const auto& theme : builtInThemes())
+    {
+        theme.applyToPalette();
+        EXPECT_EQ (findUnreadablePaletteText(), "") << theme.id;
+    }
 }
 
 TEST_F (EditorThemes, ABuiltInChoiceAfterAnImportKeepsTheImportedTextStored)
@@ -371,7 +455,7 @@ TEST_F (EditorThemes, ABuiltInChoiceAfterAnImportKeepsTheImportedTextStored)
     editor.reset();
 
     auto& reopened = open();
-    EXPECT_EQ (reopened.themeName, "dcwWindow");
+    EXPECT_EQ (reopened.getThemeName(), "dcwWindow");
     EXPECT_EQ (Palette::bg.ground, juce::Colour (0xff10161a));
     EXPECT_EQ (home.storedSetting ("themeJson"), kept);
 }
@@ -389,17 +473,17 @@ TEST_F (EditorThemes, AThemeFileDroppedOnThePanelIsImported)
     EXPECT_TRUE (panel.isInterestedInFileDrag ({ image.getFullPathName(), theme.getFullPathName() }));
 
     panel.filesDropped ({ image.getFullPathName() }, 10, 10);
-    EXPECT_EQ (e.themeName, "dark") << "no theme file, nothing happens";
+    EXPECT_EQ (e.getThemeName(), "dark") << "no theme file, nothing happens";
 
     // A dropped file that would overflow the parser's stack changes nothing.
     const auto hostile = writeFile (home.folder, "deep.json", "['\"'," + juce::String::repeatedString ("[", 65530));
     panel.filesDropped ({ hostile.getFullPathName() }, 10, 10);
-    EXPECT_EQ (e.themeName, "dark");
+    EXPECT_EQ (e.getThemeName(), "dark");
     EXPECT_EQ (findChild<SettingsPanel> (e, "settingsPanel").themeMessageLabel.getText(),
                "Not imported: the JSON is nested too deeply");
 
     panel.filesDropped ({ image.getFullPathName(), theme.getFullPathName() }, 10, 10);
-    EXPECT_EQ (e.themeName, "custom");
+    EXPECT_EQ (e.getThemeName(), "custom");
     EXPECT_EQ (Palette::accent.primary, juce::Colour (0xffff0000));
     EXPECT_EQ (home.storedSetting ("themeName"), "custom");
 }
@@ -412,10 +496,10 @@ TEST_F (EditorThemes, TheDialogsAnswerAfterTheEditorClosedIsIgnored)
 
     auto answer = e.themeFileAnswerHandler();
     answer (juce::File());
-    EXPECT_EQ (e.themeName, "dark") << "a cancelled dialog changes nothing";
+    EXPECT_EQ (e.getThemeName(), "dark") << "a cancelled dialog changes nothing";
 
     answer (theme);
-    EXPECT_EQ (e.themeName, "custom") << "an answer while open is imported";
+    EXPECT_EQ (e.getThemeName(), "custom") << "an answer while open is imported";
 
     e.selectTheme ("dark");
     auto late = e.themeFileAnswerHandler();
@@ -442,7 +526,7 @@ TEST_F (EditorThemes, AThemeChosenInOneEditorRecoloursEveryOpenEditorAtOnce)
 
     first.selectTheme ("saveIconSticker");
 
-    EXPECT_EQ (second->themeName, "saveIconSticker");
+    EXPECT_EQ (second->getThemeName(), "saveIconSticker");
     EXPECT_EQ (shownTheme (*second), "Save Icon Sticker");
     EXPECT_EQ (lower.findColour (juce::Label::textColourId), Palette::text.tertiary);
     EXPECT_EQ (upper.findColour (juce::Label::textColourId), Palette::text.secondary);
@@ -452,7 +536,29 @@ TEST_F (EditorThemes, AThemeChosenInOneEditorRecoloursEveryOpenEditorAtOnce)
     findChild<juce::Component> (*second, "content").removeChildComponent (&upper);
     second.reset();
     first.selectTheme ("dark"); // the closed editor is no longer reached
-    EXPECT_EQ (first.themeName, "dark");
+    EXPECT_EQ (first.getThemeName(), "dark");
+}
+
+TEST_F (EditorThemes, AThemeChangeRepaintsTheTitleBarOfTheWindowAroundTheEditor)
+{
+    // The stand-alone program's window: JUCE's own title bar, drawn in the look's colours,
+    // above the editor.
+    auto& e = open();
+    juce::DocumentWindow window ("Vorlans", Palette::bg.ground, juce::DocumentWindow::allButtons, false);
+    window.setContentNonOwned (&e, true);
+    window.setVisible (true);
+    const auto titleBar = window.getTitleBarArea();
+    ASSERT_FALSE (titleBar.isEmpty());
+
+    for (const auto* id : { "palvoEraDay", "dark" })
+    {
+        auto& repaints = RepaintCounter::attach (window);
+        e.selectTheme (id);
+        EXPECT_TRUE (repaints.area.contains (titleBar))
+            << id << ": repainted " << repaints.area.toString() << ", title bar " << titleBar.toString();
+    }
+
+    window.clearContentComponent();
 }
 
 TEST_F (EditorThemes, RecolouringGivesLabelsAndFramesThePalettesValues)

@@ -1,8 +1,10 @@
+#include "processor/PresetName.h"
 #include "ui/presets/UserPresets.h"
 
 #include "support/EditorFixture.h"
 #include "support/FindChild.h"
 #include "support/LogCapture.h"
+#include "support/MouseEvents.h"
 #include "support/SpecialFiles.h"
 
 #include <deque>
@@ -49,11 +51,34 @@ struct UserPresets : EditorFixture
 {
     Editor& openWithDialogs()
     {
-        auto& e = open();
         auto recorded = std::make_unique<RecordedDialogs>();
         dialogs = recorded.get();
-        e.userPresets.dialogs = std::move (recorded);
-        return e;
+        return open (Editor::Setup { vorlans::presets::Catalogue::loadEmbedded(), std::move (recorded) });
+    }
+
+    /** The header's preset strip, whose menu holds the user-preset actions. */
+    widgets::PresetNavStrip& strip() { return findChild<Header> (*editor, "header").presetNav; }
+
+    /** "Save As" from the menu, answered with this name; whether the preset then has it. */
+    bool saveAs (const juce::String& name)
+    {
+        strip().onSaveAs();
+        answerName (name);
+        return processor().getPresetName() == name && processor().getPresetSource().startsWith ("user:");
+    }
+
+    /** "Load" from the menu, answered with this file; whether the preset then comes from it. */
+    bool load (const juce::File& file)
+    {
+        strip().onLoadFromFile();
+
+        if (dialogs->fileAnswers.empty())
+            return false;
+
+        auto answer = std::move (dialogs->fileAnswers.front());
+        dialogs->fileAnswers.pop_front();
+        answer (file);
+        return processor().getPresetSource() == userPresetSource (file);
     }
 
     juce::File userFolder() const { return home.programFolder().getChildFile ("User"); }
@@ -100,7 +125,7 @@ TEST_F (UserPresets, SaveAsWritesTheSanitisedFileWithTheNameAsTypedAndTakesItsId
     e.refresh();
     ASSERT_TRUE (processor().presetDirty.load());
 
-    e.userPresets.saveCurrentPreset (true);
+    strip().onSaveAs();
     ASSERT_EQ (dialogs->namesOffered, juce::StringArray ("init clean"));
     answerName ("Bass: Sub/1");
 
@@ -128,7 +153,7 @@ TEST_F (UserPresets, ASavedPresetLoadsBackItsParametersAndIdentity)
     auto& e = openWithDialogs();
     edit ("filterCutoff", 0.3f);
     const auto saved = raw ("filterCutoff");
-    ASSERT_TRUE (e.userPresets.writeUserPresetFile ("Round Trip"));
+    ASSERT_TRUE (saveAs ("Round Trip"));
 
     e.loadPresetAt (5);
     edit ("filterCutoff", 0.9f);
@@ -136,19 +161,60 @@ TEST_F (UserPresets, ASavedPresetLoadsBackItsParametersAndIdentity)
     ASSERT_NE (raw ("filterCutoff"), saved);
 
     const auto file = userFolder().getChildFile ("Round Trip.xml");
-    ASSERT_TRUE (e.userPresets.loadUserPresetFile (file));
+    ASSERT_TRUE (load (file));
 
     EXPECT_FLOAT_EQ (raw ("filterCutoff"), saved);
     EXPECT_EQ (processor().getPresetName(), "Round Trip");
     EXPECT_EQ (processor().getPresetSource(), "user:" + file.getFullPathName());
     EXPECT_FALSE (processor().presetDirty.load());
     EXPECT_EQ (headerName(), "Round Trip");
-    EXPECT_EQ (e.presetNumber, 5) << "previous and next still step from the last factory preset";
+    EXPECT_EQ (e.getPresetNumber(), 5) << "previous and next still step from the last factory preset";
+}
+
+TEST_F (UserPresets, ASavedCopyOfAFactoryPresetShowsAsAUserPresetAndStaysOneAcrossARestart)
+{
+    auto& e = open();
+    const auto strip = [this]() -> const widgets::PresetNavStrip&
+    { return findChild<Header> (*editor, "header").presetNav; };
+
+    e.loadPresetAt (5);
+    const auto factoryName = processor().getPresetName();
+    ASSERT_EQ (strip().captionText(), "PRESET 05 / 64");
+    edit ("filterCutoff", 0.3f);
+    e.refresh();
+    ASSERT_EQ (headerName(), factoryName + " *");
+
+    // "Save preset" writes a user preset under the factory preset's name.
+    findChild<Header> (e, "header").presetNav.onSave();
+    ASSERT_TRUE (userPresetFileFor (factoryName).existsAsFile());
+
+    const auto shown = [&]
+    {
+        EXPECT_EQ (strip().captionText(), "USER PRESET") << "a user preset has no place among the factory's";
+        EXPECT_TRUE (strip().showsUserPreset());
+        EXPECT_EQ (headerName(), factoryName) << "the name in the file, saved";
+    };
+    shown();
+
+    editor.reset();
+    open();
+    shown();
+
+    edit ("filterCutoff", 0.6f);
+    editor->refresh();
+    EXPECT_EQ (headerName(), factoryName + " *") << "edited since it was saved";
+    EXPECT_EQ (strip().captionText(), "USER PRESET");
+
+    // A factory preset loaded again shows its place.
+    editor->loadPresetAt (5);
+    EXPECT_EQ (strip().captionText(), "PRESET 05 / 64");
+    EXPECT_FALSE (strip().showsUserPreset());
+    EXPECT_EQ (headerName(), factoryName);
 }
 
 TEST_F (UserPresets, TheDisplayNameFallsBackToTheFileNameOnlyWhenTheAttributeIsMissing)
 {
-    auto& e = openWithDialogs();
+    openWithDialogs();
     auto document = processor().getParameterStateXml();
     ASSERT_NE (document, nullptr);
     writeFile ("Wobble.xml", document->toString());
@@ -156,19 +222,19 @@ TEST_F (UserPresets, TheDisplayNameFallsBackToTheFileNameOnlyWhenTheAttributeIsM
     document->setAttribute ("displayName", "");
     writeFile ("Blank.xml", document->toString());
 
-    ASSERT_TRUE (e.userPresets.loadUserPresetFile (userFolder().getChildFile ("Wobble.xml")));
+    ASSERT_TRUE (load (userFolder().getChildFile ("Wobble.xml")));
     EXPECT_EQ (processor().getPresetName(), "Wobble");
 
-    ASSERT_TRUE (e.userPresets.loadUserPresetFile (userFolder().getChildFile ("Blank.xml")));
+    ASSERT_TRUE (load (userFolder().getChildFile ("Blank.xml")));
     EXPECT_EQ (processor().getPresetName(), "") << "an empty attribute is still the name";
 }
 
 TEST_F (UserPresets, SaveUsesTheCurrentNameOrUntitled)
 {
-    auto& e = openWithDialogs();
+    openWithDialogs();
 
     processor().setPresetName ({});
-    e.userPresets.saveCurrentPreset (false);
+    strip().onSave();
     const auto untitled = userFolder().getChildFile ("untitled.xml");
     ASSERT_TRUE (untitled.existsAsFile());
     EXPECT_EQ (juce::parseXML (untitled)->getStringAttribute ("displayName"), "untitled");
@@ -178,19 +244,19 @@ TEST_F (UserPresets, SaveUsesTheCurrentNameOrUntitled)
 
 TEST_F (UserPresets, SaveAsWithABlankNameOrCancelWritesNothing)
 {
-    auto& e = openWithDialogs();
+    openWithDialogs();
     const auto sourceBefore = processor().getPresetSource();
 
     for (const auto* typed : { "   ", "" })
     {
-        e.userPresets.saveCurrentPreset (true);
+        strip().onSaveAs();
         answerName (typed);
     }
 
     EXPECT_EQ (userFolder().findChildFiles (juce::File::findFiles, false).size(), 0);
     EXPECT_EQ (processor().getPresetSource(), sourceBefore);
 
-    e.userPresets.saveCurrentPreset (true);
+    strip().onSaveAs();
     answerName (" x ");
     EXPECT_TRUE (userFolder().getChildFile ("x.xml").existsAsFile());
     EXPECT_EQ (processor().getPresetName(), "x");
@@ -198,11 +264,11 @@ TEST_F (UserPresets, SaveAsWithABlankNameOrCancelWritesNothing)
 
 TEST_F (UserPresets, SavingTheCurrentUserPresetAgainReplacesItsOwnFileWithoutAsking)
 {
-    auto& e = openWithDialogs();
-    ASSERT_TRUE (e.userPresets.writeUserPresetFile ("Twice"));
+    openWithDialogs();
+    ASSERT_TRUE (saveAs ("Twice"));
 
     edit ("filterCutoff", 0.8f);
-    e.userPresets.saveCurrentPreset (false);
+    strip().onSave();
 
     EXPECT_TRUE (dialogs->replaceQuestions.empty());
     const auto document = juce::parseXML (userFolder().getChildFile ("Twice.xml"));
@@ -214,7 +280,7 @@ TEST_F (UserPresets, SavingTheCurrentUserPresetAgainReplacesItsOwnFileWithoutAsk
 TEST_F (UserPresets, SavingOverTheFileOfAnotherPresetAsksFirst)
 {
     auto& e = openWithDialogs();
-    ASSERT_TRUE (e.userPresets.writeUserPresetFile ("a/b"));
+    ASSERT_TRUE (saveAs ("a/b"));
     const auto file = userFolder().getChildFile ("a_b.xml");
     const auto firstText = file.loadFileAsString();
 
@@ -222,7 +288,7 @@ TEST_F (UserPresets, SavingOverTheFileOfAnotherPresetAsksFirst)
     e.loadPresetAt (3);
     const auto identity = processor().getPresetSource();
 
-    e.userPresets.saveCurrentPreset (true);
+    strip().onSaveAs();
     answerName ("a:b");
     ASSERT_EQ (dialogs->replaceQuestions.size(), 1u);
     EXPECT_EQ (dialogs->replaceQuestions[0], file);
@@ -231,7 +297,7 @@ TEST_F (UserPresets, SavingOverTheFileOfAnotherPresetAsksFirst)
     EXPECT_EQ (file.loadFileAsString(), firstText) << "kept when the user declines";
     EXPECT_EQ (processor().getPresetSource(), identity);
 
-    e.userPresets.saveCurrentPreset (true);
+    strip().onSaveAs();
     answerName ("a:b");
     answerReplace (true);
     EXPECT_EQ (juce::parseXML (file)->getStringAttribute ("displayName"), "a:b");
@@ -241,7 +307,7 @@ TEST_F (UserPresets, SavingOverTheFileOfAnotherPresetAsksFirst)
     // Plain save over a file that belongs to another preset asks as well.
     e.loadPresetAt (4);
     processor().setPresetName ("a/b");
-    e.userPresets.saveCurrentPreset (false);
+    strip().onSave();
     EXPECT_EQ (dialogs->replaceQuestions.size(), 3u);
 }
 
@@ -257,7 +323,7 @@ TEST_F (UserPresets, AFileThatCannotBeWrittenLeavesIdentityAndDirtyFlagAndTellsT
     home.programFolder().createDirectory();
     ASSERT_TRUE (userFolder().replaceWithText ("not a folder"));
 
-    e.userPresets.saveCurrentPreset (true);
+    strip().onSaveAs();
     answerName ("Nowhere");
 
     EXPECT_EQ (dialogs->failedWrites.size(), 1u);
@@ -295,17 +361,103 @@ TEST_F (UserPresets, AFailedWriteKeepsTheOlderFileWhole)
     folder.deleteRecursively();
 }
 
-TEST_F (UserPresets, AVeryLongNameIsSavedUnderACutFileNameAndKeptWholeInside)
+TEST_F (UserPresets, AVeryLongNameIsSavedUnderACutFileNameAndKeptInsideAsTheProcessorKeepsIt)
 {
-    auto& e = openWithDialogs();
-    const auto name = juce::String::repeatedString ("Long name ", 60);
-    ASSERT_TRUE (e.userPresets.writeUserPresetFile (name));
+    openWithDialogs();
+    const auto name = juce::String::repeatedString ("Long name ", 60).trimEnd();
+    // Saved, under a name other than the one typed.
+    EXPECT_FALSE (saveAs (name));
+    ASSERT_TRUE (processor().getPresetSource().startsWith ("user:"));
 
     const auto files = userFolder().findChildFiles (juce::File::findFiles, false);
     ASSERT_EQ (files.size(), 1);
     EXPECT_LE ((int) files[0].getFileName().getNumBytesAsUTF8(), maxPresetFileStemBytes + 4);
-    EXPECT_EQ (juce::parseXML (files[0])->getStringAttribute ("displayName"), name);
-    EXPECT_EQ (processor().getPresetName(), name);
+
+    // The name is cut where the processor cuts it, and the file holds the same name.
+    const auto kept = name.substring (0, vorlans::maxPresetNameLength);
+    EXPECT_EQ (juce::parseXML (files[0])->getStringAttribute ("displayName"), kept);
+    EXPECT_EQ (processor().getPresetName(), kept);
+}
+
+TEST_F (UserPresets, NamesTypedWithControlCharactersOrAtAnyLengthReadBackAfterARestart)
+{
+    // Pasted into the rename field or the naming alert, these names were written as
+    // character references the readers refuse, or made a state larger than they take: after
+    // a restart the host state was refused (the sound back to "init clean") and the preset
+    // file would not load.
+    const juce::String cjk = juce::String::fromUTF8 ("\xe4\xbd\x8e");
+
+    struct Row
+    {
+        const char* name;
+        juce::String typed, kept;
+    };
+
+    const Row rows[] = {
+        { "escape with a colour code", "Bass\x1b[31m", "Bass[31m" },
+        { "U+0001", "A" + juce::String::charToString (0x01) + "B", "AB" },
+        { "U+FFFE", "Wide" + juce::String::charToString (0xfffe) + "Bass", "WideBass" },
+        { "86,000 CJK characters", juce::String::repeatedString (cjk, 86000),
+          juce::String::repeatedString (cjk, vorlans::maxPresetNameLength) },
+        { "259,000 double quotes", juce::String::repeatedString ("\"", 259000),
+          juce::String::repeatedString ("\"", vorlans::maxPresetNameLength) },
+    };
+
+    auto& e = openWithDialogs();
+    auto& strip = findChild<Header> (e, "header").presetNav;
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        edit ("filterCutoff", 0.3f);
+
+        // The rename field, as a paste and Return leave it.
+        processor().setPresetName ("before");
+        e.refresh();
+        strip.mouseDown (mouseEventAt (strip, strip.nameArea().getCentre().toFloat(), leftButton()));
+        // The field takes its first text on the message thread's next turn, as JUCE's text
+        // editors do; a user types after that.
+        ProcessorHarness::drainMessages();
+        auto* field = strip.getRenameEditor();
+        ASSERT_NE (field, nullptr);
+        field->selectAll();
+        field->insertTextAtCaret (row.typed);
+        field->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        ProcessorHarness::drainMessages();
+        EXPECT_EQ (processor().getPresetName(), row.kept);
+
+        juce::MemoryBlock state;
+        processor().getStateInformation (state);
+        {
+            vorlans::VorlansAudioProcessor restarted;
+            LogCapture log;
+            restarted.setStateInformation (state.getData(), (int) state.getSize());
+            EXPECT_TRUE (log.messages.isEmpty()) << log.messages.joinIntoString ("\n");
+            EXPECT_EQ (restarted.getPresetName(), row.kept);
+            EXPECT_EQ (restarted.apvts.getParameter ("filterCutoff")->getValue(),
+                       processor().apvts.getParameter ("filterCutoff")->getValue());
+        }
+
+        // "Save preset" from the preset menu: the file holds the kept name and loads again.
+        strip.handleMenuResult (vorlans::ui::widgets::PresetNavStrip::saveAs);
+        answerName (row.typed);
+        const auto file = userFolder().getChildFile (sanitisePresetFileName (row.kept) + ".xml");
+        ASSERT_TRUE (file.existsAsFile());
+
+        LogCapture log;
+        const auto document = readUserPresetDocument (file);
+        ASSERT_NE (document, nullptr) << log.messages.joinIntoString ("\n");
+        EXPECT_EQ (document->getStringAttribute ("displayName"), row.kept);
+
+        processor().setPresetName ("other");
+        strip.handleMenuResult (vorlans::ui::widgets::PresetNavStrip::loadFromFile);
+        ASSERT_FALSE (dialogs->fileAnswers.empty());
+        auto answer = std::move (dialogs->fileAnswers.front());
+        dialogs->fileAnswers.pop_front();
+        answer (file);
+        EXPECT_EQ (processor().getPresetName(), row.kept);
+        EXPECT_EQ (processor().getPresetSource(), userPresetSource (file));
+    }
 }
 
 TEST_F (UserPresets, FilesThatAreNotPresetDocumentsChangeNothing)
@@ -337,14 +489,14 @@ TEST_F (UserPresets, FilesThatAreNotPresetDocumentsChangeNothing)
 
     for (const auto* fileName : { "Other.xml", "Text.xml", "Empty.xml", "Entity.xml", "Bytes.xml", "Missing.xml" })
     {
-        EXPECT_FALSE (e.userPresets.loadUserPresetFile (userFolder().getChildFile (fileName))) << fileName;
+        EXPECT_FALSE (load (userFolder().getChildFile (fileName))) << fileName;
         EXPECT_EQ (processor().getPresetName(), name) << fileName;
         EXPECT_EQ (processor().getPresetSource(), source) << fileName;
         EXPECT_FLOAT_EQ (raw ("filterCutoff"), cutoff) << fileName;
         EXPECT_TRUE (processor().presetDirty.load()) << fileName;
     }
 
-    EXPECT_FALSE (e.userPresets.loadUserPresetFile (juce::File())) << "a cancelled dialog";
+    EXPECT_FALSE (load (juce::File())) << "a cancelled dialog";
 }
 
 TEST_F (UserPresets, HostileFilesAreRefusedOnLoadWithoutHangingOrCrashing)
@@ -392,7 +544,7 @@ TEST_F (UserPresets, HostileFilesAreRefusedOnLoadWithoutHangingOrCrashing)
         const auto file = userFolder().getChildFile (fileName);
         LogCapture log;
 
-        EXPECT_FALSE (e.userPresets.loadUserPresetFile (file));
+        EXPECT_FALSE (load (file));
         EXPECT_EQ (processor().getPresetName(), name);
         EXPECT_FLOAT_EQ (raw ("filterCutoff"), cutoff);
         ASSERT_EQ (log.messages.size(), 1);
@@ -403,15 +555,15 @@ TEST_F (UserPresets, HostileFilesAreRefusedOnLoadWithoutHangingOrCrashing)
 
 TEST_F (UserPresets, LoadFromFileOpensTheDialogInTheCreatedUserFolder)
 {
-    auto& e = openWithDialogs();
+    openWithDialogs();
     ASSERT_FALSE (userFolder().exists());
 
-    e.userPresets.loadPresetFromFile();
+    strip().onLoadFromFile();
     EXPECT_TRUE (userFolder().isDirectory());
     ASSERT_EQ (dialogs->chooserFolders.size(), 1u);
     EXPECT_EQ (dialogs->chooserFolders[0], userFolder());
 
-    ASSERT_TRUE (e.userPresets.writeUserPresetFile ("Chosen"));
+    ASSERT_TRUE (saveAs ("Chosen"));
     processor().setPresetInfo ("other", "factory:x.xml");
 
     dialogs->fileAnswers.front() (userFolder().getChildFile ("Chosen.xml"));
@@ -422,21 +574,27 @@ TEST_F (UserPresets, AnswersThatArriveAfterTheEditorClosedAreIgnored)
 {
     auto& e = openWithDialogs();
 
-    e.userPresets.saveCurrentPreset (true);
-    e.userPresets.loadPresetFromFile();
-    ASSERT_TRUE (e.userPresets.writeUserPresetFile ("a/b"));
+    ASSERT_TRUE (saveAs ("a/b"));
+    strip().onSaveAs();
+    strip().onLoadFromFile();
     e.loadPresetAt (2);
-    e.userPresets.saveCurrentPreset (true);
+    strip().onSaveAs();
     answerName ("a:b");
+    ASSERT_EQ (dialogs->nameAnswers.size(), 1u);
+    ASSERT_EQ (dialogs->fileAnswers.size(), 1u);
     ASSERT_EQ (dialogs->replaceAnswers.size(), 1u);
 
+    // The dialogs close with the editor; their answers are kept to be given after it.
     const auto sourceBefore = processor().getPresetSource();
-    const auto keptDialogs = std::move (e.userPresets.dialogs);
+    auto nameAnswer = std::move (dialogs->nameAnswers.front());
+    auto fileAnswer = std::move (dialogs->fileAnswers.front());
+    auto replaceAnswer = std::move (dialogs->replaceAnswers.front());
+    dialogs = nullptr;
     editor.reset();
 
-    answerName ("Too Late");
-    dialogs->fileAnswers.front() (userFolder().getChildFile ("a_b.xml"));
-    answerReplace (true);
+    nameAnswer ("Too Late");
+    fileAnswer (userFolder().getChildFile ("a_b.xml"));
+    replaceAnswer (true);
 
     EXPECT_FALSE (userFolder().getChildFile ("Too Late.xml").exists());
     EXPECT_EQ (processor().getPresetSource(), sourceBefore);

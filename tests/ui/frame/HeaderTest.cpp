@@ -6,10 +6,14 @@
 #include "support/GestureRecorder.h"
 #include "support/PixelChecks.h"
 #include "support/ProcessorHarness.h"
+#include "support/QueuedRefreshes.h"
 #include "support/RepaintCounter.h"
+#include "support/Tombstone.h"
 #include "support/Utf8.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace vorlans;
 using vorlans::ui::Header;
@@ -335,24 +339,52 @@ TEST_F (HeaderFixture, TheTempoEntryOpensWithTheTempoAndEscapeLeavesItUnchanged)
 
 TEST_F (HeaderFixture, AHeaderDeletedWithCallsQueuedIsLeftAlone)
 {
-    auto owned = std::make_unique<Header> (processor);
-    owned->setVisible (true);
-    setPlain ("octave", 3.0f);
+    auto grave = std::make_unique<Tombstone<Header>> (processor);
+    (*grave)->setVisible (true);
+
+    // The octave caption, the master chip and the tempo display each have a refresh waiting.
+    leaveRefreshesWaiting (parameter ("octave"), 0.75f, 1.0f);
+    leaveRefreshesWaiting (parameter ("outputGain"), 0.2f, 0.3f);
     setPlain ("lfoSyncBpm", 99.0f);
-    owned.reset();
-    ProcessorHarness::drainMessages();
-    SUCCEED();
+    grave->bury();
+
+    runWhatWasWaiting (parameter ("octave"), 0.25f);
+    runWhatWasWaiting (parameter ("outputGain"), 0.4f);
+    EXPECT_TRUE (grave->untouched());
 }
 
 //==============================================================================
 TEST_F (HeaderFixture, RendersItsStates)
 {
+    // The strip's name box in the header, and what the strip shows there.
+    const auto nameArea = header.presetNav.nameArea() + header.presetNav.getPosition();
+    const auto shows = [] (const juce::Image& image, const ExpectedText& text) {
+        return samePixels (image, renderExpectedText (text, { 1284, 96 }, Palette::bg.ground), text.area);
+    };
+    const ExpectedText position { "PRESET 03 / 64", TypeRole::micro, Palette::text.tertiary,
+                                  nameArea.withY (0).withHeight (22), juce::Justification::centredLeft };
+    const auto sectionFont = fontForRole (TypeRole::section);
+    const auto markWidth = (int) std::ceil (sectionFont.getStringWidthFloat (" *"));
+
     header.setPresetPosition (3, 64);
     header.setPresetName ("Murk Line");
-    writeArtefactPng (render(), "header.png");
+    const auto plain = render();
+    writeArtefactPng (plain, "header.png");
+    EXPECT_TRUE (shows (plain, position));
+    EXPECT_TRUE (shows (
+        plain, { "Murk Line", TypeRole::section, Palette::text.primary, nameArea, juce::Justification::centredLeft }));
+    EXPECT_TRUE (showsCaption (plain, "OCT 0", 540));
+    EXPECT_TRUE (showsCaption (plain, "BPM", 972));
 
+    // The mark right after the name, which stays where it was.
     header.setPresetName ("Murk Line *");
-    writeArtefactPng (render(), "header-dirty.png");
+    const auto dirty = render();
+    writeArtefactPng (dirty, "header-dirty.png");
+    const auto nameWidth = (int) std::ceil (sectionFont.getStringWidthFloat ("Murk Line"));
+    EXPECT_TRUE (samePixels (dirty, plain, nameArea.withWidth (nameWidth)));
+    EXPECT_TRUE (shows (dirty, { " *", TypeRole::section, Palette::text.primary,
+                                 nameArea.withTrimmedLeft (nameWidth).withWidth (markWidth),
+                                 juce::Justification::centredLeft }));
 
     header.setPresetName ("A preset name far too long for the strip *");
     setPlain ("octave", 0.0f);
@@ -360,9 +392,31 @@ TEST_F (HeaderFixture, RendersItsStates)
     setPlain ("legato", 1.0f);
     setPlain ("outputGain", -60.0f);
     ProcessorHarness::drainMessages();
-    writeArtefactPng (render(), "header-long-name-dirty-synced.png");
+    const auto changed = render();
+    writeArtefactPng (changed, "header-long-name-dirty-synced.png");
+    EXPECT_TRUE (shows (changed, { " *", TypeRole::section, Palette::text.primary,
+                                   nameArea.withTrimmedLeft (nameArea.getWidth() - markWidth),
+                                   juce::Justification::centredLeft }))
+        << "the mark stays in view after a cut name";
+    EXPECT_TRUE (showsCaption (changed,
+                               utf8 ("OCT \xe2\x88\x92"
+                                     "2"),
+                               540));
+    EXPECT_TRUE (showsCaption (changed, "SYNC BPM", 972));
+    EXPECT_FALSE (samePixels (changed, plain, header.legatoButton.getBounds())) << "legato lit";
+    EXPECT_FALSE (samePixels (changed, plain, header.masterChip.getBounds())) << "the master level's new text";
+    EXPECT_EQ (header.masterChip.getValueText(), utf8 ("\xe2\x88\x92\xe2\x88\x9e dB"));
 
+    // The tempo field opens over the display with its text selected; the caption stays.
     header.tempoDisplay.openEditor();
-    writeArtefactPng (render(), "header-tempo-entry.png");
-    SUCCEED();
+    const auto entry = render();
+    writeArtefactPng (entry, "header-tempo-entry.png");
+    EXPECT_TRUE (showsCaption (entry, "SYNC BPM", 972));
+    const auto field = header.tempoDisplay.getBounds();
+    EXPECT_TRUE (samePixels (entry, changed, header.getLocalBounds().withTrimmedLeft (field.getRight())))
+        << "nothing else moves";
+    // JUCE halves the selection's colour while the field has no keyboard focus, as here.
+    const auto selected = composed (Palette::control.fill, { Palette::accent.primary.withAlpha (0.175f) });
+    EXPECT_GT (pixelsNear (entry, field, selected, 3), 100) << "the selection's band behind the tempo";
+    EXPECT_EQ (pixelsNear (changed, field, selected, 3), 0);
 }

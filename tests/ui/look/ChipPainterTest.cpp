@@ -35,7 +35,8 @@ TEST (ChipPainter, FillVeilsAndTopBarFollowTheStates)
     const auto tint = vorlans::ui::accentVeil();
     const auto hover = vorlans::ui::hoverVeil();
     const auto& pressed = Palette::overlay.pressed;
-    const auto& disabled = Palette::overlay.disabled;
+    // A disabled chip fades toward the panel it sits on.
+    const auto disabled = vorlans::ui::disabledVeil();
 
     struct Row
     {
@@ -91,8 +92,8 @@ TEST (ChipPainter, BorderShowsFocusAndFadesWhenDisabled)
         { "focused", { false, false, false, true }, Palette::border.focus, Palette::border.focus },
         { "disabled",
           { false, false, false, false, false },
-          composed (fill, { Palette::overlay.disabled, Palette::control.border.withAlpha (0.28f) }),
-          composed (fill, { Palette::overlay.disabled }) },
+          composed (fill, { vorlans::ui::disabledVeil(), Palette::control.border.withAlpha (0.28f) }),
+          composed (fill, { vorlans::ui::disabledVeil() }) },
         { "disabled and focused", { false, false, false, true, false }, Palette::border.focus, Palette::border.focus },
     };
 

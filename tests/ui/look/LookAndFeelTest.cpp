@@ -1,4 +1,5 @@
 #include "shared/Palette.h"
+#include "ui/look/ChipPainter.h"
 #include "ui/look/LookAndFeel.h"
 #include "ui/look/Typography.h"
 
@@ -129,8 +130,8 @@ TEST (LookAndFeel, ButtonTextColourFollowsToggleHoverAndEnablement)
         { "plain", false, false, true, Palette::text.secondary },
         { "toggled on", true, false, true, Palette::control.text },
         { "highlighted", false, true, true, Palette::control.text },
-        { "disabled", false, false, false, Palette::text.disabled },
-        { "disabled while on", true, true, false, Palette::text.disabled },
+        { "disabled", false, false, false, vorlans::ui::disabledInk() },
+        { "disabled while on", true, true, false, vorlans::ui::disabledInk() },
     };
 
     vorlans::ui::LookAndFeel lnf;
@@ -176,8 +177,8 @@ TEST (LookAndFeel, ButtonsAreChipsWithTheToggleStateAsActive)
     button.setEnabled (false);
     auto off = snapshot (button);
     EXPECT_TRUE (
-        pixelNear (off.getPixelAt (3, 14),
-                   composed (Palette::control.fillActive, { Palette::overlay.accentTint, Palette::overlay.disabled })));
+        pixelNear (off.getPixelAt (3, 14), composed (Palette::control.fillActive,
+                                                     { Palette::overlay.accentTint, vorlans::ui::disabledVeil() })));
 
     auto pressed = paintButton (lnf, button, true, true);
     EXPECT_TRUE (
@@ -252,9 +253,8 @@ TEST (LookAndFeel, ComboBoxIsAChipWithAChevronNearTheRightEdge)
 
         box.setEnabled (false);
         const auto disabled = snapshot (box);
-        EXPECT_TRUE (
-            pixelNear (disabled.getPixelAt (60, 12), composed (Palette::control.fill, { Palette::overlay.disabled })));
-        EXPECT_LT (brightestIn (disabled, { 84, 8, 12, 8 }), Palette::text.disabled.getGreen() + 8) << compact;
+        EXPECT_TRUE (pixelNear (disabled.getPixelAt (60, 12), vorlans::ui::disabledChipFill()));
+        EXPECT_LT (brightestIn (disabled, { 84, 8, 12, 8 }), vorlans::ui::disabledInk().getGreen() + 8) << compact;
 
         box.setLookAndFeel (nullptr);
     }

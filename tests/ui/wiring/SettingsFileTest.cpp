@@ -236,7 +236,7 @@ TEST (SettingsFile, ChangesMadeInABatchAreWrittenInOnePassAtItsEnd)
         const SettingsFile::Batch batch (*wrapper);
         wrapper->setValue ("windowX", 40);
         wrapper->setValue ("windowY", 50);
-        wrapper->setValue ("filterState", "state");
+        wrapper->setValue ("filterState", "5.Vorlans");
         EXPECT_EQ (home.settingsFile().loadFileAsString(), before) << "nothing written while the batch lasts";
 
         // Another owner writes meanwhile; the batch's pass keeps it.
@@ -246,7 +246,7 @@ TEST (SettingsFile, ChangesMadeInABatchAreWrittenInOnePassAtItsEnd)
 
     EXPECT_EQ (home.storedSetting ("windowX"), "40");
     EXPECT_EQ (home.storedSetting ("windowY"), "50");
-    EXPECT_EQ (home.storedSetting ("filterState"), "state");
+    EXPECT_EQ (home.storedSetting ("filterState"), "5.Vorlans");
     EXPECT_EQ (home.storedSetting ("fav_a.xml"), "1");
     EXPECT_EQ (home.storedSetting ("fav_b.xml"), "1");
 }
@@ -258,7 +258,7 @@ TEST (SettingsFile, ChangesMadeInABatchAreWrittenInOnePassAtItsEnd)
 TEST (SettingsFile, OwnersKeepEachOthersKeysWhateverCallTheyWriteWith)
 {
     TemporaryHome home;
-    home.writeSettings ({ { "filterState", "old-state" }, { "themeName", "dark" } });
+    home.writeSettings ({ { "filterState", "4.AAAAAA" }, { "themeName", "dark" } });
 
     auto wrapper = openSettingsFile();
     auto editor = openSettingsFile();
@@ -269,13 +269,13 @@ TEST (SettingsFile, OwnersKeepEachOthersKeysWhateverCallTheyWriteWith)
     writeSetting (*editor, "themeName", "light");
 
     // The wrapper saves at exit, holding only what it read at start.
-    wrapper->setValue ("filterState", "new-state");
+    wrapper->setValue ("filterState", "5.Vorlans");
     wrapper->setValue ("windowX", 40);
     wrapper.reset();
 
     EXPECT_EQ (home.storedSetting ("fav_murk_line.xml"), "1");
     EXPECT_EQ (home.storedSetting ("themeName"), "light") << "not brought back to the value the wrapper read";
-    EXPECT_EQ (home.storedSetting ("filterState"), "new-state");
+    EXPECT_EQ (home.storedSetting ("filterState"), "5.Vorlans");
     EXPECT_EQ (home.storedSetting ("windowX"), "40");
 }
 
@@ -365,18 +365,38 @@ namespace
 {
 constexpr int keysPerWriter = 20;
 const char* const writerVariable = "VORLANS_SETTINGS_WRITER";
+// Past the 2 s after which a write used to go ahead without the lock: a slow disk, or a
+// large file, in the other process.
+constexpr double heldLongEnoughMs = 2500.0;
+
+/** The file by which a writer tells that it has been trying to write for heldLongEnoughMs,
+    in the home folder it shares with the test. */
+juce::File waitedMarker (const juce::File& home, const juce::String& prefix)
+{
+    return home.getChildFile (prefix + "waited");
+}
 } // namespace
 
 // One writer process of the test below, started by it: the test binary run again with
-// this test alone, its keys' prefix in the environment.
+// this test alone, its keys' prefix in the environment. Once it has been writing for
+// heldLongEnoughMs, whether or not anything was written, it says so.
 TEST (DISABLED_SettingsFileWriterProcess, WritesItsKeysOneByOne)
 {
     const auto prefix = juce::SystemStats::getEnvironmentVariable (writerVariable, {});
     ASSERT_TRUE (prefix.isNotEmpty());
+    const auto marker = waitedMarker (juce::File::getSpecialLocation (juce::File::userHomeDirectory), prefix);
     auto file = openSettingsFile();
+    const auto start = juce::Time::getMillisecondCounterHiRes();
 
     for (int i = 0; i < keysPerWriter; ++i)
+    {
         writeSetting (*file, prefix + juce::String (i), i);
+
+        if (juce::Time::getMillisecondCounterHiRes() - start >= heldLongEnoughMs)
+            marker.create();
+    }
+
+    ASSERT_TRUE (marker.create());
 }
 
 TEST (SettingsFile, NoWriteIsMadeWithoutTheLockSoNoOwnerLosesAKey)
@@ -404,9 +424,21 @@ TEST (SettingsFile, NoWriteIsMadeWithoutTheLockSoNoOwnerLosesAKey)
 
     unsetenv (writerVariable);
 
-    // Held past the 2 s after which a write used to go ahead without the lock: a slow disk,
-    // or a large file, in the other process.
-    juce::Thread::sleep (2500);
+    // Held until every writer has been trying for longer than that, however late it started.
+    const auto allWaited = [&home]
+    {
+        for (int w = 0; w < 4; ++w)
+            if (! waitedMarker (home.folder, "w" + juce::String (w) + "_").existsAsFile())
+                return false;
+
+        return true;
+    };
+
+    for (const auto deadline = juce::Time::getMillisecondCounter() + 60000; ! allWaited();)
+    {
+        ASSERT_LT (juce::Time::getMillisecondCounter(), deadline) << "the writers never reported";
+        juce::Thread::sleep (20);
+    }
 
     auto* slow = document->createNewChildElement ("VALUE");
     slow->setAttribute ("name", "slow");

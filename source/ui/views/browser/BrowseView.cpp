@@ -3,10 +3,12 @@
 #include "presets/EmbeddedPresets.h"
 #include "shared/Palette.h"
 #include "ui/look/LookAndFeel.h"
+#include "ui/look/MainButton.h"
 #include "ui/views/browser/DetailPanel.h"
 #include "ui/views/browser/PresetList.h"
 #include "ui/views/browser/Sidebar.h"
 #include "ui/widgets/controls/CloseButtonStyle.h"
+#include "ui/widgets/controls/Notice.h"
 #include "ui/wiring/SettingsFile.h"
 
 #include <algorithm>
@@ -28,6 +30,9 @@ public:
         addAndMakeVisible (sidebar);
         addAndMakeVisible (list);
         addAndMakeVisible (detail);
+        sidebar.setComponentID ("sidebar");
+        list.setComponentID ("list");
+        detail.setComponentID ("detail");
 
         // The browser covers the header: this is the way back for the mouse, as Escape is
         // for the keyboard.
@@ -45,6 +50,15 @@ public:
                 view.onClose();
         };
         addAndMakeVisible (closeButton);
+
+        // The mark stays on screen and in this object, and is written with the next write
+        // that can be; the user hears that the file does not have it yet.
+        if (favouritesFile != nullptr)
+            favouritesFile->onWriteFailed = [this] (const juce::String& why)
+            {
+                widgets::tellUser (detail.favouriteButton,
+                                   "Favourite not saved: " + why + ". The settings file keeps what it held before.");
+            };
 
         sidebar.entries = browser::buildCategoryEntries (catalogue);
         sidebar.selected = 0;
@@ -301,7 +315,7 @@ public:
     browser::Sidebar sidebar;
     browser::PresetList list;
     browser::DetailPanel detail;
-    juce::TextButton closeButton;
+    MainButtonOnly<juce::TextButton> closeButton;
     juce::String searchText;
     bool sortAToZ = true;
     const ManifestPreset* current = nullptr;
@@ -369,49 +383,5 @@ bool BrowseView::keyPressed (const juce::KeyPress& key)
     }
 
     return false;
-}
-
-//==============================================================================
-juce::StringArray BrowseView::getCategoryNames() const
-{
-    juce::StringArray names;
-
-    for (const auto& entry : impl->sidebar.entries)
-        names.add (entry.name);
-
-    return names;
-}
-
-int BrowseView::getSelectedCategory() const
-{
-    return impl->sidebar.selected;
-}
-std::vector<const ManifestPreset*> BrowseView::getRows() const
-{
-    return impl->list.rows;
-}
-int BrowseView::getSelectedRow() const
-{
-    return impl->list.selected;
-}
-int BrowseView::getAuditionRow() const
-{
-    return impl->list.auditionRow;
-}
-int BrowseView::getScrollOffset() const
-{
-    return impl->list.scrollOffset;
-}
-const ManifestPreset* BrowseView::getShownPreset() const
-{
-    return impl->detail.preset;
-}
-bool BrowseView::isShowingPreviewImage() const
-{
-    return impl->detail.preview.isValid();
-}
-bool BrowseView::isFavourite (const ManifestPreset& preset) const
-{
-    return impl->isFavourite (preset);
 }
 } // namespace vorlans::ui::views

@@ -16,7 +16,9 @@ namespace vorlans::ui::views
 
     Auditioning a preset plays it without taking it: leaving the audition (its button again,
     another row, a new list, closing the browser) brings back the sound and the preset
-    identity that were there before. Only a load keeps the new preset. */
+    identity that were there before. Only a load keeps the new preset.
+
+    Its three columns carry the component IDs "sidebar", "list" and "detail". */
 class BrowseView : public juce::Component
 {
 public:
@@ -32,23 +34,6 @@ public:
     bool keyPressed (const juce::KeyPress& key) override;
     void resized() override;
     void visibilityChanged() override;
-
-    //==============================================================================
-    // What the browser shows, read by the editor's tests.
-
-    /** The sidebar's entry names, "ALL" first. */
-    juce::StringArray getCategoryNames() const;
-    int getSelectedCategory() const;
-    /** The list's rows in the order shown. */
-    std::vector<const vorlans::presets::ManifestPreset*> getRows() const;
-    int getSelectedRow() const;
-    /** The row whose "AUDITION" is on, or -1. */
-    int getAuditionRow() const;
-    int getScrollOffset() const;
-    /** The preset of the detail panel, null for none. */
-    const vorlans::presets::ManifestPreset* getShownPreset() const;
-    bool isShowingPreviewImage() const;
-    bool isFavourite (const vorlans::presets::ManifestPreset& preset) const;
 
     class Impl;
 

@@ -11,7 +11,7 @@
 namespace vorlans::ui::views::browser
 {
 BrowserButton::BrowserButton (int buttonStyle, const juce::String& buttonText)
-    : juce::Button (buttonText),
+    : MainButtonOnly<juce::Button> (buttonText),
       style (buttonStyle)
 {
     setButtonText (buttonText);
@@ -34,7 +34,7 @@ void BrowserButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
     {
         // With nothing to load the button steps back to a plain, dimmed chip.
         const auto enabled = isEnabled();
-        auto fill = enabled ? Palette::accent.primary : Palette::control.fill;
+        auto fill = enabled ? Palette::accent.primary : disabledChipFill();
 
         if (down)
             fill = fill.darker (0.15f);
@@ -54,7 +54,7 @@ void BrowserButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
             drawFocusRing (g, bounds);
 
         drawRoleText (g, TypeRole::section, getButtonText().toUpperCase(), getLocalBounds(),
-                      juce::Justification::centred, isEnabled() ? Palette::bg.ground : Palette::text.disabled);
+                      juce::Justification::centred, isEnabled() ? Palette::bg.ground : disabledInk());
         return;
     }
 
@@ -66,7 +66,7 @@ void BrowserButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
         colour = Palette::accent.primary;
 
     if (! isEnabled())
-        colour = Palette::text.disabled;
+        colour = disabledInk();
 
     if (style == 0)
     {

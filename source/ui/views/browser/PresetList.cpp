@@ -2,6 +2,7 @@
 
 #include "shared/Palette.h"
 #include "ui/look/ChipPainter.h"
+#include "ui/look/MainButton.h"
 #include "ui/look/Typography.h"
 #include "ui/views/browser/PanelHelpers.h"
 
@@ -95,6 +96,9 @@ void PresetList::mouseExit (const juce::MouseEvent&)
 
 void PresetList::mouseDown (const juce::MouseEvent& e)
 {
+    if (isOtherThanMainButton (e))
+        return;
+
     const auto row = rowAt (e.position);
 
     if (row < 0)
@@ -125,6 +129,9 @@ void PresetList::mouseDown (const juce::MouseEvent& e)
 
 void PresetList::mouseDoubleClick (const juce::MouseEvent& e)
 {
+    if (isOtherThanMainButton (e))
+        return;
+
     const auto row = rowAt (e.position);
 
     if (row >= 0 && ! isOnButton (row, e.position) && onActivate)

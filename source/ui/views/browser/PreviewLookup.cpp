@@ -1,6 +1,7 @@
 #include "ui/views/browser/PreviewLookup.h"
 
 #include "shared/OutsideFile.h"
+#include "ui/views/browser/PreviewPng.h"
 
 #include <cstring>
 
@@ -67,8 +68,7 @@ juce::Image readPreviewImage (const juce::File& file)
         return {};
 
     // The signature, then the header chunk: its length 13, "IHDR", the width and the height
-    // as big-endian 32-bit numbers. The decoder allocates the whole image from these before
-    // it reads a row, so they are checked first.
+    // as big-endian 32-bit numbers, checked before anything is decoded.
     const auto* data = static_cast<const unsigned char*> (bytes.getData());
     const unsigned char start[] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R' };
 
@@ -81,7 +81,6 @@ juce::Image readPreviewImage (const juce::File& file)
     if (width == 0 || height == 0 || width > (juce::uint32) maxPreviewSide || height > (juce::uint32) maxPreviewSide)
         return {};
 
-    juce::MemoryInputStream stream (bytes, false);
-    return juce::PNGImageFormat().decodeImage (stream);
+    return decodePreviewPng (bytes.getData(), bytes.getSize(), maxPreviewSide);
 }
 } // namespace vorlans::ui::views

@@ -21,6 +21,7 @@ constexpr int maxPreviewSide = 2048;
 
 /** Decodes a preview file found on disk: a regular file of at most maxPreviewFileBytes, read
     as a PNG (the manifest names PNG files) only once its header gives a width and a height
-    of at most maxPreviewSide. An empty image for anything else. */
+    of at most maxPreviewSide. An empty image for anything else, a damaged PNG included
+    (decodePreviewPng). */
 juce::Image readPreviewImage (const juce::File& file);
 } // namespace vorlans::ui::views

@@ -2,6 +2,7 @@
 
 #include "shared/Palette.h"
 #include "ui/look/ChipPainter.h"
+#include "ui/look/MainButton.h"
 #include "ui/look/Typography.h"
 #include "ui/views/browser/PanelHelpers.h"
 
@@ -31,6 +32,9 @@ void Sidebar::mouseExit (const juce::MouseEvent&)
 
 void Sidebar::mouseDown (const juce::MouseEvent& e)
 {
+    if (isOtherThanMainButton (e))
+        return;
+
     focusBrowser (*this);
     const auto i = rowAt (e.getPosition());
 

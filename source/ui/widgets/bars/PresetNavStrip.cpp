@@ -1,5 +1,6 @@
 #include "ui/widgets/bars/PresetNavStrip.h"
 
+#include "processor/PresetName.h"
 #include "shared/Palette.h"
 #include "ui/look/ChipPainter.h"
 #include "ui/look/FocusRing.h"
@@ -31,7 +32,7 @@ juce::Rectangle<float> borderBounds (juce::Rectangle<int> bounds)
 juce::Colour symbolColour (const juce::Button& button, bool hover)
 {
     if (! button.isEnabled())
-        return Palette::text.disabled;
+        return disabledInk();
 
     return hover ? Palette::text.primary : Palette::text.secondary;
 }
@@ -39,7 +40,7 @@ juce::Colour symbolColour (const juce::Button& button, bool hover)
 
 //==============================================================================
 PresetNavStrip::ArrowButton::ArrowButton (bool isNext, const juce::String& name)
-    : juce::Button (name),
+    : MainButtonOnly<juce::Button> (name),
       next (isNext)
 {
     setWantsKeyboardFocus (true);
@@ -90,7 +91,7 @@ void PresetNavStrip::ArrowButton::paintButton (juce::Graphics& g, bool hover, bo
 
 //==============================================================================
 PresetNavStrip::BrowseButton::BrowseButton()
-    : juce::Button ("browse")
+    : MainButtonOnly<juce::Button> ("browse")
 {
     setWantsKeyboardFocus (true);
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
@@ -175,7 +176,19 @@ void PresetNavStrip::setPresetPosition (int number, int count)
 {
     presetNumber = number;
     presetCount = count;
+    userPreset = false;
     repaint();
+}
+
+void PresetNavStrip::setUserPreset()
+{
+    userPreset = true;
+    repaint();
+}
+
+juce::String PresetNavStrip::captionText() const
+{
+    return userPreset ? userPresetText() : positionText (presetNumber, presetCount);
 }
 
 void PresetNavStrip::setPresetName (const juce::String& name)
@@ -238,7 +251,8 @@ void PresetNavStrip::mouseDown (const juce::MouseEvent& event)
         return;
     }
 
-    beginRename();
+    if (! isOtherThanMainButton (event))
+        beginRename();
 }
 
 void PresetNavStrip::beginRename()
@@ -253,6 +267,8 @@ void PresetNavStrip::beginRename()
                      Palette::accent.primary, Palette::accent.primary);
     field.setIndents (2, 0);
     field.setJustification (juce::Justification::centredLeft);
+    // Longer text would be cut when the name is kept: the field takes no more.
+    field.setInputRestrictions (maxPresetNameLength);
 
     field.onReturnKey = [this] { commitRename(); };
     field.onFocusLost = [this] { commitRename(); };
@@ -315,9 +331,8 @@ void PresetNavStrip::paint (juce::Graphics& g)
 
     g.setFont (fontForRole (TypeRole::micro));
     g.setColour (Palette::text.tertiary);
-    g.drawText (positionText (presetNumber, presetCount).toUpperCase(), nameBounds.getX(), b.getY(),
-                nameBounds.getWidth(), juce::jmin (captionHeight, b.getHeight()), juce::Justification::centredLeft,
-                true);
+    g.drawText (captionText().toUpperCase(), nameBounds.getX(), b.getY(), nameBounds.getWidth(),
+                juce::jmin (captionHeight, b.getHeight()), juce::Justification::centredLeft, true);
 
     if (renameEditor != nullptr)
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/look/MainButton.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -16,7 +18,7 @@ class PresetNavStrip : public juce::Component, public juce::SettableTooltipClien
 {
 public:
     /** A flat chevron button that looks like a chip while hovered, pressed or focused. */
-    class ArrowButton : public juce::Button
+    class ArrowButton : public MainButtonOnly<juce::Button>
     {
     public:
         ArrowButton (bool next, const juce::String& name);
@@ -26,7 +28,7 @@ public:
         bool next;
     };
 
-    class BrowseButton : public juce::Button
+    class BrowseButton : public MainButtonOnly<juce::Button>
     {
     public:
         BrowseButton();
@@ -55,7 +57,12 @@ public:
     std::function<void()> onLoadFromFile;
     std::function<void()> onRevealUserFolder;
 
+    /** A factory preset's place in the catalogue, shown as ‘PRESET 03 / 64’. */
     void setPresetPosition (int number, int count);
+    /** A preset loaded from or saved to a file of the user's: it has no place among the
+        factory presets, and the caption says so. The next setPresetPosition ends it. */
+    void setUserPreset();
+    bool showsUserPreset() const { return userPreset; }
     /** The display name, with " *" while the preset has unsaved changes. */
     void setPresetName (const juce::String& name);
 
@@ -69,8 +76,12 @@ public:
     /** The name without the dirty mark. */
     juce::String nameWithoutMark() const;
 
-    /** The caption above the name: ‘PRESET 03 / 64’. */
+    /** The caption of a factory preset: ‘PRESET 03 / 64’. */
     static juce::String positionText (int number, int count);
+    /** The caption of a user's preset. */
+    static juce::String userPresetText() { return "USER PRESET"; }
+    /** The caption above the name, as shown now. */
+    juce::String captionText() const;
     /** The area of the name, where a click renames and a right-click opens the menu. */
     juce::Rectangle<int> nameArea() const;
 
@@ -99,6 +110,7 @@ private:
 
     int presetNumber = 1;
     int presetCount = 1;
+    bool userPreset = false;
     juce::String presetName;
     std::unique_ptr<juce::TextEditor> renameEditor;
 

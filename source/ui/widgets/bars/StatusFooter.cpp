@@ -43,7 +43,7 @@ std::array<char, 32> cpuDigits (float percent)
 } // namespace
 
 StatusFooter::FooterButton::FooterButton (const juce::String& buttonText)
-    : juce::Button (buttonText)
+    : MainButtonOnly<juce::Button> (buttonText)
 {
     setClickingTogglesState (false);
     setWantsKeyboardFocus (true);

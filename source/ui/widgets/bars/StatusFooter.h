@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/look/MainButton.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
@@ -13,7 +15,7 @@ class StatusFooter : public juce::Component
 {
 public:
     /** The toggle button that opens and closes the modulation matrix. */
-    class FooterButton : public juce::Button
+    class FooterButton : public MainButtonOnly<juce::Button>
     {
     public:
         explicit FooterButton (const juce::String& buttonText);

@@ -159,11 +159,17 @@ std::optional<double> LfoCard::rateFromText (const juce::String& text) const
     auto* sync = dynamic_cast<juce::AudioParameterChoice*> (state.getParameter (syncId));
     const auto* rate = state.getParameter (rateId);
 
-    // In sync mode a division is the rate's own text: it picks the knob's position of that division.
+    // In sync mode the rate shows divisions: a division ("1/16", or "16" alone) picks the
+    // knob's position of that division, a bare number that names none is no rate, and a
+    // number with its unit still sets hertz.
     if (sync != nullptr && sync->getIndex() == 1 && rate != nullptr)
-        for (int i = 0; i < SyncDivisionTable::count; ++i)
-            if (text.trim() == SyncDivisionTable::at (i).label)
-                return (double) rate->convertFrom0to1 ((float) i / (float) (SyncDivisionTable::count - 1));
+    {
+        if (const auto division = syncDivisionFromText (text))
+            return (double) rate->convertFrom0to1 ((float) *division / (float) (SyncDivisionTable::count - 1));
+
+        if (isPlainNumber (text))
+            return std::nullopt;
+    }
 
     return parseValueText (text, rateKnob->getMinimum(), rateKnob->getMaximum());
 }

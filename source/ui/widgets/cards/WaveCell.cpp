@@ -99,7 +99,7 @@ const juce::Path& WaveCell::waveIcon (int waveIndex)
 }
 
 WaveCell::WaveCell (int index)
-    : juce::Button ({}),
+    : MainButtonOnly<juce::Button> (juce::String()),
       waveIndex (index)
 {
     setClickingTogglesState (true);
@@ -117,7 +117,7 @@ void WaveCell::paintButton (juce::Graphics& g, bool highlighted, bool down)
     drawChip (g, bounds, highlighted, down, getToggleState(), showsFocusRing (*this), isEnabled());
 
     if (! isEnabled())
-        g.setColour (Palette::text.disabled);
+        g.setColour (disabledInk());
     else
         g.setColour (getToggleState() || highlighted ? Palette::control.text : Palette::text.secondary);
 

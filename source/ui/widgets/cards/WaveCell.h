@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/look/MainButton.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace vorlans::ui::widgets
@@ -8,7 +10,7 @@ namespace vorlans::ui::widgets
 juce::String waveDescription (int waveIndex);
 
 /** A toggle cell of the oscillator card's wave grid, showing the wave's icon on a chip. */
-class WaveCell : public juce::Button
+class WaveCell : public MainButtonOnly<juce::Button>
 {
 public:
     explicit WaveCell (int waveIndex);

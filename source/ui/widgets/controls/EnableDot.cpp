@@ -1,6 +1,7 @@
 #include "ui/widgets/controls/EnableDot.h"
 
 #include "shared/Palette.h"
+#include "ui/look/MainButton.h"
 
 namespace vorlans::ui::widgets
 {
@@ -38,6 +39,11 @@ bool EnableDot::isOn() const
     return parameter == nullptr || parameter->get();
 }
 
+juce::String EnableDot::getTooltip()
+{
+    return getTitle() + (isOn() ? ": on. Click to switch it off." : ": off. Click to switch it on.");
+}
+
 void EnableDot::toggle()
 {
     if (parameter == nullptr)
@@ -49,9 +55,10 @@ void EnableDot::toggle()
     repaint();
 }
 
-void EnableDot::mouseDown (const juce::MouseEvent&)
+void EnableDot::mouseDown (const juce::MouseEvent& e)
 {
-    toggle();
+    if (! isOtherThanMainButton (e))
+        toggle();
 }
 
 bool EnableDot::keyPressed (const juce::KeyPress& key)

@@ -8,8 +8,9 @@ namespace vorlans::ui::widgets
 {
 /** A round on/off dot for a bool parameter. A click, Space or Return toggles it as one
     change gesture; it follows the parameter and repaints when its state changed elsewhere.
-    A dot without a parameter shows on. Message thread only. */
-class EnableDot : public juce::Component
+    Its tooltip names it and its state. A dot without a parameter shows on. Message thread
+    only. */
+class EnableDot : public juce::Component, public juce::TooltipClient
 {
 public:
     EnableDot (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, const juce::String& title,
@@ -23,6 +24,9 @@ public:
     bool isOn() const;
     /** The state the dot last painted or followed. */
     bool getShownState() const noexcept { return shownState; }
+
+    /** The title and the state: "Filter enable: on. Click to switch it off." */
+    juce::String getTooltip() override;
 
     void mouseDown (const juce::MouseEvent&) override;
     void paint (juce::Graphics&) override;

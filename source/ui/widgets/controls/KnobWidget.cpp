@@ -3,6 +3,7 @@
 #include "shared/Palette.h"
 #include "ui/look/ChipPainter.h"
 #include "ui/look/FocusRing.h"
+#include "ui/look/MainButton.h"
 #include "ui/look/Typography.h"
 #include "ui/look/ValueText.h"
 #include "ui/wiring/ModulationSources.h"
@@ -448,7 +449,7 @@ void KnobWidget::paintKnob (juce::Graphics& g, bool focused)
 
     if (! isEnabled())
     {
-        g.setColour (Palette::overlay.disabled);
+        g.setColour (disabledVeil());
         g.fillRoundedRectangle (getLocalBounds().toFloat(), 2.0f);
     }
 }
@@ -456,7 +457,8 @@ void KnobWidget::paintKnob (juce::Graphics& g, bool focused)
 juce::String KnobWidget::getAmountText() const
 {
     const auto amount = amountGet != nullptr ? juce::jlimit (-1.0f, 1.0f, amountGet()) : 0.0f;
-    return formatSignedInteger (juce::roundToInt (amount * 100.0f), true, true) + "%";
+    // Spaced before its unit, like every other value on the page.
+    return formatSignedInteger (juce::roundToInt (amount * 100.0f), true, true) + unitSuffix (1, "%");
 }
 
 //==============================================================================
@@ -483,6 +485,9 @@ void KnobWidget::mouseDown (const juce::MouseEvent& e)
         showContextMenu();
         return;
     }
+
+    if (isOtherThanMainButton (e))
+        return;
 
     if (e.mods.isAltDown())
     {
@@ -588,8 +593,11 @@ void KnobWidget::mouseUp (const juce::MouseEvent& e)
     valueDragInProgress = false;
 }
 
-void KnobWidget::mouseDoubleClick (const juce::MouseEvent&)
+void KnobWidget::mouseDoubleClick (const juce::MouseEvent& e)
 {
+    if (isOtherThanMainButton (e))
+        return;
+
     setValueAsUserEdit (getDoubleClickReturnValue());
 }
 
@@ -685,6 +693,7 @@ void KnobWidget::enterEditMode()
     editor.setInputRestrictions (0, {});
     editor.setJustification (juce::Justification::centred);
     editor.setText (getValueText(), false);
+    entryUnit = shownUnit (getValueText());
 
     // Sized for the texts of the range's ends, its middle, just above its floor (where a
     // level leaves minus infinity) and the value now, in the knob's own units.
@@ -702,6 +711,31 @@ void KnobWidget::setValueParser (std::function<std::optional<double> (const juce
 }
 
 void KnobWidget::commitTypedText (const juce::String& text)
+{
+    if (valueParser != nullptr)
+    {
+        commitText (inShownUnit (text, entryUnit));
+        return;
+    }
+
+    if (const auto value = parseTypedValue (text, entryUnit, getMinimum(), getMaximum()))
+        setValueAsUserEdit (*value);
+}
+
+void KnobWidget::pasteText (const juce::String& text)
+{
+    if (isPlainNumber (text))
+    {
+        if (const auto value = parseValueText (text, getMinimum(), getMaximum()))
+            setValueAsUserEdit (*value);
+
+        return;
+    }
+
+    commitText (text);
+}
+
+void KnobWidget::commitText (const juce::String& text)
 {
     const auto value = valueParser != nullptr ? valueParser (text) : parseValueText (text, getMinimum(), getMaximum());
 
@@ -793,7 +827,7 @@ void KnobWidget::handleMenuResult (int result)
 
         case copyItem: writeClipboard (juce::String (getValue())); return;
 
-        case pasteItem: commitTypedText (readClipboard()); return;
+        case pasteItem: pasteText (readClipboard()); return;
 
         case enterValueItem: enterEditMode(); return;
 

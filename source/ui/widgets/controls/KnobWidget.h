@@ -3,6 +3,7 @@
 #include "ui/widgets/controls/HighlightingDropTarget.h"
 #include "ui/widgets/controls/Notice.h"
 #include "ui/widgets/controls/ValueEntry.h"
+#include "ui/wiring/ValueParsing.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -92,7 +93,7 @@ public:
     const juce::String& getLabel() const noexcept { return caption; }
     /** The value row's text for the current value. */
     juce::String getValueText() const { return valueFormatter (getValue()); }
-    /** The modulation amount as the value row shows it during a ring edit: "+35%". */
+    /** The modulation amount as the value row shows it during a ring edit: "+35 %". */
     juce::String getAmountText() const;
     /** Whether a press on the ring is editing the modulation amount. */
     bool isEditingAmount() const noexcept { return editingAmount; }
@@ -169,7 +170,13 @@ private:
     void continueValueDrag (const juce::MouseEvent&);
     /** One arrow-key step up (1) or down (-1) as one change gesture. */
     void stepValue (int direction);
+    /** Sets the value typed into the value entry, a bare number in the unit shown. */
     void commitTypedText (const juce::String& text);
+    /** Sets the value that a text names, its unit (if any) typed with it. */
+    void commitText (const juce::String& text);
+    /** "Copy value" writes the plain number in the parameter's own unit, so a plain number
+        pasted back is read in that unit; any other text as typed. */
+    void pasteText (const juce::String& text);
     void showContextMenu();
 
     int sizeVariant;
@@ -211,6 +218,8 @@ private:
     std::function<void()> amountEnd;
     std::function<void()> midiLearn;
     std::function<void()> revealInMatrix;
+    // The unit of the value text when the entry opened: a bare number typed is in that unit.
+    juce::String entryUnit;
     ValueEntry valueEntry { *this, [this] (const juce::String& text) { commitTypedText (text); } };
     Notice notice { *this };
     // A press handed to the slider: its drag gesture is open until the release.

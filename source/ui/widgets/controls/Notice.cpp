@@ -10,9 +10,16 @@ namespace vorlans::ui::widgets
 {
 namespace
 {
+// A short message wraps in a narrow bubble beside its control; a long one takes more width
+// rather than many lines.
 constexpr int maximumTextWidth = 240;
+constexpr int longTextWidth = 400;
+constexpr int longTextCharacters = 100;
 constexpr int padding = 8;
 constexpr int gap = 4;
+// Reading time beyond the shortest showing, and the longest a notice stays.
+constexpr int millisecondsPerCharacter = 60;
+constexpr int longestMilliseconds = 15000;
 } // namespace
 
 class Notice::Bubble : public juce::Component
@@ -31,7 +38,8 @@ public:
         attributed.setFont (fontForRole (TypeRole::small));
         attributed.setColour (Palette::text.primary);
         attributed.setWordWrap (juce::AttributedString::byWord);
-        layout.createLayoutWithBalancedLineLengths (attributed, (float) maximumTextWidth);
+        const auto width = text.length() > longTextCharacters ? longTextWidth : maximumTextWidth;
+        layout.createLayoutWithBalancedLineLengths (attributed, (float) width);
         setSize ((int) std::ceil (layout.getWidth()) + 2 * padding, (int) std::ceil (layout.getHeight()) + 2 * padding);
     }
 
@@ -68,15 +76,27 @@ Notice::~Notice()
     hide();
 }
 
+int Notice::showMillisecondsFor (const juce::String& text)
+{
+    return juce::jlimit (showMilliseconds, longestMilliseconds, text.length() * millisecondsPerCharacter);
+}
+
 void Notice::show (const juce::String& text)
+{
+    show (text, owner);
+}
+
+void Notice::show (const juce::String& text, juce::Component& near)
 {
     hide();
 
     auto& surface = overlaySurfaceFor (owner);
     bubble = std::make_unique<Bubble> (*this, text);
+    bubble->setComponentID (bubbleID);
 
     // Above the control, centred on it, and kept inside the surface; below where the top is near.
-    const auto target = areaOnSurface (owner, owner.getLocalBounds());
+    const auto target = &overlaySurfaceFor (near) == &surface ? areaOnSurface (near, near.getLocalBounds())
+                                                              : areaOnSurface (owner, owner.getLocalBounds());
     auto area = bubble->getLocalBounds().withCentre ({ target.getCentreX(), 0 });
     area.setY (target.getY() - gap - area.getHeight());
 
@@ -85,7 +105,7 @@ void Notice::show (const juce::String& text)
 
     bubble->setBounds (area.constrainedWithin (surface.getLocalBounds()));
     surface.addAndMakeVisible (*bubble);
-    startTimer (showMilliseconds);
+    startTimer (showMillisecondsFor (text));
 }
 
 void Notice::hide()
@@ -111,5 +131,20 @@ juce::String Notice::getText() const
 void Notice::timerCallback()
 {
     hide();
+}
+
+//==============================================================================
+bool tellUser (juce::Component& near, const juce::String& text)
+{
+    for (auto* c = &near; c != nullptr; c = c->getParentComponent())
+    {
+        if (auto* board = dynamic_cast<NoticeBoard*> (c))
+        {
+            board->showNotice (near, text);
+            return true;
+        }
+    }
+
+    return false;
 }
 } // namespace vorlans::ui::widgets

@@ -2,6 +2,7 @@
 
 #include "shared/Palette.h"
 #include "ui/look/ChipPainter.h"
+#include "ui/look/MainButton.h"
 #include "ui/look/Typography.h"
 
 #include <cmath>
@@ -125,6 +126,9 @@ void RouteSwitch::mouseExit (const juce::MouseEvent&)
 
 void RouteSwitch::mouseDown (const juce::MouseEvent& e)
 {
+    if (isOtherThanMainButton (e))
+        return;
+
     grabKeyboardFocus();
     pressed = true;
     dragging = true;

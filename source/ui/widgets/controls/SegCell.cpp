@@ -18,7 +18,7 @@ constexpr int labelMargin = 4;
 } // namespace
 
 SegCell::SegCell (const juce::String& text)
-    : juce::Button (text)
+    : MainButtonOnly<juce::Button> (text)
 {
     setSize (getIdealWidth(), cellHeight);
 }
@@ -69,7 +69,7 @@ void SegCell::paintButton (juce::Graphics& g, bool over, bool down)
     auto ink = Palette::text.secondary;
 
     if (! isEnabled())
-        ink = Palette::text.disabled;
+        ink = disabledInk();
     else if (over || on)
         ink = Palette::control.text;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/look/FocusRing.h"
+#include "ui/look/MainButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -8,7 +9,7 @@ namespace vorlans::ui::widgets
 {
 /** One segment of a SegToggle: a chip showing its label in upper case, or an icon drawn
     from design coordinates in place of the label. */
-class SegCell : public juce::Button
+class SegCell : public MainButtonOnly<juce::Button>
 {
 public:
     explicit SegCell (const juce::String& text);

@@ -8,7 +8,7 @@
 namespace vorlans::ui::widgets
 {
 TabButton::TabButton (const juce::String& buttonText)
-    : juce::Button (buttonText)
+    : MainButtonOnly<juce::Button> (buttonText)
 {
     setClickingTogglesState (true);
     setSize (96, 44);
@@ -22,9 +22,7 @@ void TabButton::paintButton (juce::Graphics& g, bool hover, bool down)
     const auto on = getToggleState();
     drawChip (g, getLocalBounds().toFloat(), hover, down, on, showsFocusRing (*this), isEnabled());
 
-    g.setColour (! isEnabled()   ? Palette::text.disabled
-                 : (hover || on) ? Palette::text.primary
-                                 : Palette::text.secondary);
+    g.setColour (! isEnabled() ? disabledInk() : (hover || on) ? Palette::text.primary : Palette::text.secondary);
     g.setFont (fontForRole (TypeRole::section));
     g.drawText (getButtonText().toUpperCase(), getLocalBounds(), juce::Justification::centred, true);
 }

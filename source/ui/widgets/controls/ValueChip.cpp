@@ -4,6 +4,7 @@
 #include "shared/Palette.h"
 #include "shared/ParameterIds.h"
 #include "ui/look/ChipPainter.h"
+#include "ui/look/MainButton.h"
 #include "ui/look/Typography.h"
 #include "ui/widgets/controls/ParameterValueText.h"
 #include "ui/wiring/ModulationAssignment.h"
@@ -24,7 +25,9 @@ constexpr float fineKeyStep = 0.001f;
 constexpr int chipWidth = 87;
 constexpr int chipHeight = 44;
 constexpr int captionRowHeight = 22;
-constexpr float minimumValueFontHeight = 8.0f;
+// A chip narrower than the standard one keeps narrower margins, so its value keeps its size.
+constexpr int margin = 8;
+constexpr int narrowMargin = 4;
 
 int stringWidth (const juce::Font& font, const juce::String& text)
 {
@@ -32,11 +35,11 @@ int stringWidth (const juce::Font& font, const juce::String& text)
 }
 
 /** Shrinks the font in half-pixel steps until the text fits the width or the font reaches
-    its smallest size. */
+    the smallest size any text is drawn at. */
 juce::Font fittedFont (juce::Font font, const juce::String& text, int width)
 {
-    while (stringWidth (font, text) > width && font.getHeight() > minimumValueFontHeight)
-        font.setHeight (font.getHeight() - 0.5f);
+    while (stringWidth (font, text) > width && font.getHeight() > minimumTextHeight)
+        font.setHeight (juce::jmax (minimumTextHeight, font.getHeight() - 0.5f));
 
     return font;
 }
@@ -159,6 +162,15 @@ bool ValueChip::isChoiceParameter() const
     return dynamic_cast<juce::AudioParameterChoice*> (parameter) != nullptr;
 }
 
+bool ValueChip::showsSyncDivision() const
+{
+    if (parameterId != ParameterIds::lfo1Rate || tree == nullptr)
+        return false;
+
+    auto* sync = dynamic_cast<juce::AudioParameterChoice*> (tree->getParameter (ParameterIds::lfo1Sync));
+    return sync != nullptr && sync->getIndex() == 1;
+}
+
 juce::String ValueChip::getValueText() const
 {
     return parameter != nullptr ? valueTextFor (parameter->getValue()) : juce::String();
@@ -180,10 +192,8 @@ juce::String ValueChip::valueTextFor (float normalised) const
     if (isBoolParameter())
         return normalised >= 0.5f ? "ON" : "OFF";
 
-    if (parameterId == ParameterIds::lfo1Rate && tree != nullptr)
-        if (auto* sync = dynamic_cast<juce::AudioParameterChoice*> (tree->getParameter (ParameterIds::lfo1Sync)))
-            if (sync->getIndex() == 1)
-                return SyncDivisionTable::at (juce::roundToInt (juce::jlimit (0.0f, 1.0f, normalised) * 9.0f)).label;
+    if (showsSyncDivision())
+        return SyncDivisionTable::at (juce::roundToInt (juce::jlimit (0.0f, 1.0f, normalised) * 9.0f)).label;
 
     const auto text = formatParameterValue (parameterId, plain);
 
@@ -228,7 +238,7 @@ void ValueChip::paint (juce::Graphics& g)
         const auto& content = layout.content;
         const auto value = getValueText();
         const auto valueFont = fontForRole (TypeRole::value);
-        const auto valueColour = isEnabled() ? Palette::control.text : Palette::text.disabled;
+        const auto valueColour = isEnabled() ? Palette::control.text : disabledInk();
 
         if (layout.arrows)
         {
@@ -267,13 +277,13 @@ void ValueChip::paint (juce::Graphics& g)
             g.drawText (caption.toUpperCase(), x + 4, y, juce::jmax (0, w - 8), layout.value.getY() - y,
                         juce::Justification::centredLeft, true);
 
-            g.setFont (fittedFont (valueFont, value, layout.value.getWidth()));
+            g.setFont (getValueFont());
             g.setColour (valueColour);
             g.drawText (value, layout.value, juce::Justification::centred, true);
         }
         else
         {
-            g.setFont (fittedFont (valueFont, value, layout.value.getWidth()));
+            g.setFont (getValueFont());
             g.setColour (valueColour);
             g.drawText (value, layout.value, juce::Justification::centredLeft, true);
         }
@@ -292,7 +302,8 @@ ValueChip::TextLayout ValueChip::textLayout() const
     const auto x = bounds.getX(), y = bounds.getY(), w = bounds.getWidth(), h = bounds.getHeight();
 
     TextLayout layout;
-    layout.content = { x + 8, y, juce::jmax (0, w - 16), h };
+    const auto side = w < chipWidth ? narrowMargin : margin;
+    layout.content = { x + side, y, juce::jmax (0, w - 2 * side), h };
     const auto& content = layout.content;
     layout.arrows = drawsStepArrows() && content.getWidth() > 14;
 
@@ -319,7 +330,7 @@ ValueChip::TextLayout ValueChip::textLayout() const
     {
         const auto rowHeight = juce::jmin (h, captionRowHeight);
         layout.kind = TextLayout::Kind::stacked;
-        layout.value = { x + 4, y + rowHeight, juce::jmax (0, w - 8), h - rowHeight };
+        layout.value = { x + side / 2, y + rowHeight, juce::jmax (0, w - side), h - rowHeight };
 
         if (layout.arrows && layout.value.getWidth() > 14)
             layout.value.setWidth (layout.value.getWidth() - 14);
@@ -331,6 +342,16 @@ ValueChip::TextLayout ValueChip::textLayout() const
     }
 
     return layout;
+}
+
+juce::Font ValueChip::getValueFont() const
+{
+    const auto layout = textLayout();
+    const auto font = fontForRole (TypeRole::value);
+
+    // Beside its caption the value fits as it is; elsewhere it shrinks to fit its area.
+    return layout.kind == TextLayout::Kind::inlineCaption ? font
+                                                          : fittedFont (font, getValueText(), layout.value.getWidth());
 }
 
 //==============================================================================
@@ -406,7 +427,8 @@ void ValueChip::mouseExit (const juce::MouseEvent&)
 
 void ValueChip::mouseDown (const juce::MouseEvent& e)
 {
-    if (parameter == nullptr)
+    // The chip offers no menu: a right-click does nothing.
+    if (parameter == nullptr || isOtherThanMainButton (e))
         return;
 
     if (e.mods.isAltDown())
@@ -453,9 +475,9 @@ void ValueChip::mouseUp (const juce::MouseEvent&)
     repaint();
 }
 
-void ValueChip::mouseDoubleClick (const juce::MouseEvent&)
+void ValueChip::mouseDoubleClick (const juce::MouseEvent& e)
 {
-    if (parameter != nullptr)
+    if (parameter != nullptr && ! isOtherThanMainButton (e))
         openValueEditor();
 }
 
@@ -535,12 +557,27 @@ void ValueChip::openValueEditor()
 {
     auto& editor = valueEntry.open();
     editor.setMultiLine (false);
-    editor.setJustification (juce::Justification::centredLeft);
-    editor.setInputRestrictions (0, "0123456789.,+-eE kKhHzZmMsScCeEnNtTdDbB%");
+    // Centred like a knob's entry, in the chip's own box: it covers no neighbour.
+    editor.setJustification (juce::Justification::centred);
     editor.setTitle (getChipName() + " value");
-    editor.setHelpText ("Type a numeric value. Units such as ms, s, dB, Hz, kHz, and % are accepted.");
-    editor.setBorder ({ 1, 8, 1, 8 });
+
+    // A choice or switch shows names, and its names are what it takes.
+    if (isChoiceParameter() || isBoolParameter())
+    {
+        editor.setInputRestrictions (0, {});
+        editor.setHelpText ("Type one of the names it shows.");
+    }
+    else
+    {
+        editor.setInputRestrictions (0, juce::String ("0123456789.,+-eE kKhHzZmMsScCeEnNtTdDbB%")
+                                            + (showsSyncDivision() ? "/" : ""));
+        editor.setHelpText ("Type a numeric value. Units such as ms, s, dB, Hz, kHz, and % are accepted.");
+    }
+
+    editor.setBorder ({ 1, 1, 1, 1 });
+    editor.setIndents (1, editor.getTopIndent());
     editor.setText (getValueText(), false);
+    entryUnit = shownUnit (getValueText());
 
     // Sized for the texts of the range's ends, its middle, just above its floor (where a
     // level leaves minus infinity) and the value now.
@@ -550,7 +587,7 @@ void ValueChip::openValueEditor()
         for (auto normalised : { 0.0f, 0.001f, 0.5f, 1.0f })
             widest.add (valueTextFor (normalised));
 
-    valueEntry.show (textLayout().value, widest);
+    valueEntry.show (textLayout().value, widest, getLocalBounds());
 }
 
 void ValueChip::commitTypedText (const juce::String& text)
@@ -558,9 +595,39 @@ void ValueChip::commitTypedText (const juce::String& text)
     if (parameter == nullptr)
         return;
 
+    // A choice and a switch take the names they show; a bare number is read in the unit
+    // the chip showed, a division while the rate shows divisions.
+    if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (parameter))
+    {
+        if (const auto index = choiceFromText (choice->choices, text))
+            setAsUserEdit (choice->convertTo0to1 ((float) *index));
+
+        return;
+    }
+
+    if (isBoolParameter())
+    {
+        if (const auto index = choiceFromText ({ "OFF", "ON" }, text))
+            setAsUserEdit ((float) *index);
+
+        return;
+    }
+
+    if (showsSyncDivision())
+    {
+        if (const auto division = syncDivisionFromText (text))
+        {
+            setAsUserEdit ((float) *division / (float) (SyncDivisionTable::count - 1));
+            return;
+        }
+
+        if (isPlainNumber (text))
+            return;
+    }
+
     const auto& range = parameter->getNormalisableRange();
 
-    if (const auto value = parseValueText (text.trim(), range.start, range.end))
+    if (const auto value = parseTypedValue (text.trim(), entryUnit, range.start, range.end))
         setAsUserEdit (range.convertTo0to1 ((float) *value));
 }
 

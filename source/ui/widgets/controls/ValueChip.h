@@ -41,6 +41,9 @@ public:
 
     /** The value text as painted; empty without a parameter. */
     juce::String getValueText() const;
+    /** The font the value text is painted in: the value role's, made smaller (never below
+        the smallest text size) where the text would not fit its place. */
+    juce::Font getValueFont() const;
     /** The accessible name, else the caption, else the parameter's name, else its ID. */
     juce::String getChipName() const;
     const juce::String& getCaption() const noexcept { return caption; }
@@ -103,6 +106,8 @@ private:
     void toggle();
     bool isBoolParameter() const;
     bool isChoiceParameter() const;
+    /** The lfo1Rate shows a sync division while "lfo1Sync" is on. */
+    bool showsSyncDivision() const;
     bool drawsStepArrows() const;
     void commitTypedText (const juce::String& text);
     void endDrag();
@@ -120,6 +125,8 @@ private:
                                             repaint();
                                         } };
     std::function<juce::String (double)> formatter;
+    // The unit of the value text when the entry opened: a bare number typed is in that unit.
+    juce::String entryUnit;
     ValueEntry valueEntry { *this, [this] (const juce::String& text) { commitTypedText (text); } };
     Notice notice { *this };
     bool dragging = false;

@@ -1,6 +1,7 @@
 #include "ui/widgets/controls/ValueEntry.h"
 
 #include "ui/look/TextFieldStyle.h"
+#include "ui/look/Typography.h"
 #include "ui/widgets/controls/OverlaySurface.h"
 
 #include <cmath>
@@ -53,16 +54,43 @@ juce::TextEditor& ValueEntry::open()
     return e;
 }
 
-void ValueEntry::show (juce::Rectangle<int> valueArea, const juce::StringArray& widestTexts)
+void ValueEntry::show (juce::Rectangle<int> valueArea, const juce::StringArray& widestTexts,
+                       juce::Rectangle<int> confinedTo)
 {
     if (editor == nullptr)
         return;
 
     shownText = editor->getText();
-    textWidth = 0;
+    confinement = confinedTo;
 
-    for (const auto& text : widestTexts)
-        textWidth = juce::jmax (textWidth, juce::roundToInt (std::ceil (editor->getFont().getStringWidthFloat (text))));
+    const auto widestIn = [&widestTexts] (const juce::Font& font)
+    {
+        auto widest = 0;
+
+        for (const auto& text : widestTexts)
+            widest = juce::jmax (widest, juce::roundToInt (std::ceil (font.getStringWidthFloat (text))));
+
+        return widest;
+    };
+
+    auto font = editor->getFont();
+    textWidth = widestIn (font);
+
+    if (! confinement.isEmpty())
+    {
+        // The text area of a confined entry: its width less the border, the indent and the
+        // editor's own gap at the right.
+        const auto room = confinement.getWidth() - editor->getBorder().getLeftAndRight() - editor->getLeftIndent() - 2;
+
+        while (textWidth > room && font.getHeight() > minimumTextHeight)
+        {
+            font.setHeight (juce::jmax (minimumTextHeight, font.getHeight() - 0.5f));
+            textWidth = widestIn (font);
+        }
+
+        editor->setFont (font);
+        editor->applyFontToAllText (font);
+    }
 
     overlaySurfaceFor (owner).addAndMakeVisible (*editor);
     editor->setAlwaysOnTop (true);
@@ -88,6 +116,18 @@ void ValueEntry::place (juce::Rectangle<int> valueArea)
 
     auto& surface = overlaySurfaceFor (owner);
     const auto area = areaOnSurface (owner, valueArea);
+
+    if (! confinement.isEmpty())
+    {
+        // Across the whole confining area, as tall as a text row, on the value's centre line.
+        const auto within = areaOnSurface (owner, confinement);
+        const auto box = within.withHeight (juce::jmin (within.getHeight(), juce::jmax (minimumHeight, height)))
+                             .withCentre ({ within.getCentreX(), area.getCentreY() })
+                             .constrainedWithin (within);
+        editor->setBounds (box);
+        return;
+    }
+
     const auto box = juce::Rectangle<int> (juce::jmax (area.getWidth(), width), juce::jmax (minimumHeight, height))
                          .withCentre (area.getCentre());
     editor->setBounds (&surface == &owner ? box : box.constrainedWithin (surface.getLocalBounds()));

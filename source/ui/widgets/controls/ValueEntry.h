@@ -10,7 +10,9 @@ namespace vorlans::ui::widgets
 /** The typed value entry that the knob and the value chip open over their value text. It
     lies on the owner's overlay surface, centred on the value it replaces, at least as large
     as that value's area and large enough for the widest text the value takes, so it may
-    reach past a narrow owner. It commits on Return or loss of focus and cancels on Escape,
+    reach past a narrow owner; or, confined to an area of the owner, it spans that area's
+    width and never leaves it, its font made smaller (not below the smallest text size) until
+    the widest text fits. It commits on Return or loss of focus and cancels on Escape,
     acting on the first of these only (Return is followed by the loss of focus); a text left
     as it was shown commits nothing. It deletes the editor once the editor's own callback has
     returned; opening a new entry drops a deletion still waiting. Message thread only. */
@@ -25,9 +27,10 @@ public:
         wired to close itself but not yet shown: the owner sets its text and the rest. */
     juce::TextEditor& open();
     /** Shows the opened editor with the text it holds over the value's area (in the
-        owner's coordinates), wide enough for each of the texts; selects the text and gives
-        the editor the focus. */
-    void show (juce::Rectangle<int> valueArea, const juce::StringArray& widestTexts);
+        owner's coordinates), wide enough for each of the texts, or confined to an area of
+        the owner when one is given; selects the text and gives the editor the focus. */
+    void show (juce::Rectangle<int> valueArea, const juce::StringArray& widestTexts,
+               juce::Rectangle<int> confinedTo = {});
     /** Places the open editor over the value's area again (the owner was laid out anew). */
     void place (juce::Rectangle<int> valueArea);
     /** Commits (or not) and closes the open entry; nothing when none is open or it closes. */
@@ -46,6 +49,8 @@ private:
     std::unique_ptr<juce::TextEditor> editor;
     juce::String shownText;
     int textWidth = 0;
+    // Empty unless the entry keeps inside this area of the owner.
+    juce::Rectangle<int> confinement;
     bool closing = false;
     // The editor's handlers can be copied and called after this entry is gone (a late
     // commit); they reach the entry only through this handle, which is cleared at destruction.

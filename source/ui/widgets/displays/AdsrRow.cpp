@@ -1,6 +1,7 @@
 #include "ui/widgets/displays/AdsrRow.h"
 
 #include "shared/Palette.h"
+#include "ui/look/MainButton.h"
 
 namespace vorlans::ui::widgets
 {
@@ -234,6 +235,9 @@ void AdsrRow::endGestures()
 
 void AdsrRow::mouseDown (const juce::MouseEvent& e)
 {
+    if (isOtherThanMainButton (e))
+        return;
+
     // A press without the release of the one before still closes that drag's gestures.
     endGestures();
     dragHandle = none;

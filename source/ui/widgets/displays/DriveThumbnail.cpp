@@ -3,6 +3,7 @@
 #include "dsp/DriveShaper.h"
 #include "shared/Palette.h"
 #include "shared/ParameterIds.h"
+#include "ui/look/MainButton.h"
 #include "ui/look/TextFieldStyle.h"
 
 #include <cmath>
@@ -50,7 +51,7 @@ double DriveThumbnail::transferValue (int m, double gain, double input)
 
 void DriveThumbnail::mouseDown (const juce::MouseEvent& e)
 {
-    if (drive == nullptr || dragging)
+    if (drive == nullptr || dragging || isOtherThanMainButton (e))
         return;
 
     dragging = true;
@@ -77,9 +78,10 @@ void DriveThumbnail::mouseUp (const juce::MouseEvent&)
     drive->endChangeGesture();
 }
 
-void DriveThumbnail::mouseDoubleClick (const juce::MouseEvent&)
+void DriveThumbnail::mouseDoubleClick (const juce::MouseEvent& e)
 {
-    openEditor();
+    if (! isOtherThanMainButton (e))
+        openEditor();
 }
 
 void DriveThumbnail::openEditor()

@@ -3,6 +3,7 @@
 #include "dsp/FilterModel.h"
 #include "shared/Palette.h"
 #include "shared/ParameterIds.h"
+#include "ui/look/MainButton.h"
 #include "ui/look/Typography.h"
 
 #include <cmath>
@@ -29,6 +30,12 @@ const double logHigh = std::log10 (20000.0);
 
 constexpr double lowestLevel = -36.0;
 constexpr double levelSpan = 48.0;
+
+constexpr float handleDiameter = 12.0f;
+constexpr float handleRing = 2.0f;
+// The frequency labels start this far below the plot: the handle, which reaches past the
+// plot's bottom by its radius and half its ring at no resonance, stays clear of them.
+constexpr int labelDrop = (int) (handleDiameter + handleRing) / 2 + 1;
 } // namespace
 
 FilterResponseStrip::FilterResponseStrip (juce::AudioProcessorValueTreeState& s)
@@ -162,7 +169,7 @@ void FilterResponseStrip::mouseDown (const juce::MouseEvent& e)
 {
     auto* cutoff = parameters[cutoffSlot];
 
-    if (dragging || cutoff == nullptr || plot.isEmpty())
+    if (dragging || cutoff == nullptr || plot.isEmpty() || isOtherThanMainButton (e))
         return;
 
     if (e.getPosition().toFloat().getDistanceFrom (getHandlePosition()) > 8.0f)
@@ -291,7 +298,7 @@ void FilterResponseStrip::paint (juce::Graphics& g)
     {
         const auto x = (int) xForFrequency (labels[i].hertz);
         const auto start = i == 0 ? x : (i == labelCount - 1 ? x - 32 : x - 16);
-        boxes[i] = { start, plot.getBottom(), 32, 12 };
+        boxes[i] = { start, plot.getBottom() + labelDrop, 32, 12 };
 
         const auto width = std::min (32.0f, font.getStringWidthFloat (roleText (TypeRole::label, labels[i].text)));
         const auto left =
@@ -319,10 +326,10 @@ void FilterResponseStrip::paint (juce::Graphics& g)
     g.strokePath (curve, juce::PathStrokeType (1.5f));
 
     const auto handle = getHandlePosition();
-    const auto disc = juce::Rectangle<float> (12.0f, 12.0f).withCentre (handle);
+    const auto disc = juce::Rectangle<float> (handleDiameter, handleDiameter).withCentre (handle);
     g.setColour (Palette::accent.primary);
     g.fillEllipse (disc);
     g.setColour (Palette::bg.surface);
-    g.drawEllipse (disc, 2.0f);
+    g.drawEllipse (disc, handleRing);
 }
 } // namespace vorlans::ui::widgets

@@ -3,6 +3,7 @@
 #include "dsp/SyncDivisionTable.h"
 #include "shared/Palette.h"
 #include "shared/ParameterIds.h"
+#include "ui/look/MainButton.h"
 #include "ui/wiring/ModulationSources.h"
 
 #include <cmath>
@@ -144,7 +145,7 @@ void LfoPreviewStrip::step()
 
 void LfoPreviewStrip::mouseDown (const juce::MouseEvent& e)
 {
-    if (rate == nullptr || depth == nullptr)
+    if (rate == nullptr || depth == nullptr || isOtherThanMainButton (e))
         return;
 
     dragging = true;

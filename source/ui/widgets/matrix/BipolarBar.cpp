@@ -1,6 +1,7 @@
 #include "ui/widgets/matrix/BipolarBar.h"
 
 #include "shared/Palette.h"
+#include "ui/look/MainButton.h"
 #include "ui/look/Typography.h"
 
 #include <cmath>
@@ -114,7 +115,7 @@ void BipolarBar::editAsGesture (float newValue)
 
 void BipolarBar::mouseDown (const juce::MouseEvent& e)
 {
-    if (! active || dragging)
+    if (! active || dragging || isOtherThanMainButton (e))
         return;
 
     dragging = true;
@@ -137,9 +138,9 @@ void BipolarBar::mouseUp (const juce::MouseEvent&)
         endDrag();
 }
 
-void BipolarBar::mouseDoubleClick (const juce::MouseEvent&)
+void BipolarBar::mouseDoubleClick (const juce::MouseEvent& e)
 {
-    if (active)
+    if (active && ! isOtherThanMainButton (e))
         editAsGesture (0.0f);
 }
 

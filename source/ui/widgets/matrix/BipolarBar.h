@@ -10,7 +10,7 @@ namespace vorlans::ui::widgets
     as a signed percentage to its right. It knows no parameter: drags, double clicks and
     wheel steps come out as onDragStart, onValueChange and onDragEnd, which the owner turns
     into one change gesture. Only an active bar takes the mouse. */
-class BipolarBar : public juce::Component
+class BipolarBar : public juce::Component, public juce::SettableTooltipClient
 {
 public:
     BipolarBar();

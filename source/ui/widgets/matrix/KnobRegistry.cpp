@@ -37,12 +37,12 @@ void pruneKnobRegistry()
     }
 }
 
-void refreshKnobModulation (VorlansAudioProcessor& processor)
+void refreshKnobModulation (VorlansAudioProcessor& processor, const juce::Component& editor)
 {
-    refreshKnobModulation (MatrixSlots (processor));
+    refreshKnobModulation (MatrixSlots (processor), editor);
 }
 
-void refreshKnobModulation (const MatrixSlots& slots)
+void refreshKnobModulation (const MatrixSlots& slots, const juce::Component& editor)
 {
     pruneKnobRegistry();
 
@@ -71,7 +71,8 @@ void refreshKnobModulation (const MatrixSlots& slots)
 
         auto* knob = dynamic_cast<widgets::KnobWidget*> (entry.knob.get());
 
-        if (knob == nullptr)
+        // Another editor on the same processor refreshes its own knobs.
+        if (knob == nullptr || ! editor.isParentOf (knob))
             continue;
 
         const auto destination = entry.destinationIndex;

@@ -68,13 +68,18 @@ void MatrixSlideOut::pulseDestination (int destination)
 
     matrix::pruneKnobRegistry();
 
-    // The registry is shared by every editor in the process; only this editor's knobs pulse.
+    // The registry is shared by every editor in the process, and two editors may show one
+    // processor: only the knobs inside this slide-out's own editor pulse.
+    auto* hooks = matrix::MatrixHooks::findFor (*this);
+    auto* editorComponent = dynamic_cast<juce::Component*> (hooks);
+    const auto& editor = editorComponent != nullptr ? *editorComponent : *getTopLevelComponent();
+
     for (const auto& entry : matrix::knobRegistry())
         if (entry.destinationIndex == destination && entry.processor == &processor)
-            if (auto* knob = dynamic_cast<KnobWidget*> (entry.knob.get()))
+            if (auto* knob = dynamic_cast<KnobWidget*> (entry.knob.get()); knob != nullptr && editor.isParentOf (knob))
                 knob->startPulse();
 
-    if (auto* hooks = matrix::MatrixHooks::findFor (*this))
+    if (hooks != nullptr)
         hooks->destinationHovered (destination);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/VorlansAudioProcessor.h"
+#include "ui/look/MainButton.h"
 #include "ui/widgets/frames/SectionFrame.h"
 #include "ui/widgets/matrix/RoutingRow.h"
 
@@ -24,8 +25,9 @@ public:
     /** Filled by the editor: return to the synth page. */
     std::function<void()> onClose;
 
-    /** Pulses the wired knobs of this processor whose destination is d, then tells the
-        editor that holds the panel through its matrix hooks; nothing for d below 1. */
+    /** Pulses the wired knobs of this processor inside the editor that holds the panel
+        (its window, without one) whose destination is d, then tells that editor through
+        its matrix hooks; nothing for d below 1. */
     void pulseDestination (int destination);
 
     /** Marks the rows that route a source to the destination, until the panel is hidden or
@@ -39,7 +41,7 @@ public:
 private:
     VorlansAudioProcessor& processor;
     juce::Label title;
-    juce::TextButton closeButton;
+    MainButtonOnly<juce::TextButton> closeButton;
     std::array<std::unique_ptr<RoutingRow>, rowCount> rows;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MatrixSlideOut)

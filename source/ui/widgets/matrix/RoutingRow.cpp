@@ -162,6 +162,7 @@ RoutingRow::RoutingRow (juce::AudioProcessorValueTreeState& state, int slotNumbe
             amount->endChangeGesture();
     };
     amountBar.setComponentID ("amount");
+    amountBar.setTooltip ("Modulation amount: drag left or right; double-click for none.");
     addAndMakeVisible (amountBar);
 
     if (auto* curve = dynamic_cast<juce::AudioParameterChoice*> (tree.getParameter (ids.curve)))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/ParameterIds.h"
+#include "ui/look/MainButton.h"
 #include "ui/widgets/controls/ChoiceDropdown.h"
 #include "ui/widgets/controls/SegToggle.h"
 #include "ui/widgets/matrix/BipolarBar.h"
@@ -123,7 +124,7 @@ private:
     BipolarBar amountBar;
     // Null when the slot's curve parameter is missing or not a choice.
     std::unique_ptr<SegToggle> curveToggle;
-    juce::TextButton clearButton;
+    MainButtonOnly<juce::TextButton> clearButton;
     std::unique_ptr<HoverRelay> hoverRelay;
     std::unique_ptr<ParamListener> sourceListener, amountListener;
     bool revealed = false;

@@ -4,6 +4,7 @@
 #include "ui/look/ChipPainter.h"
 #include "ui/look/DragCursor.h"
 #include "ui/look/FocusRing.h"
+#include "ui/look/MainButton.h"
 #include "ui/look/Typography.h"
 #include "ui/wiring/ModulationAssignment.h"
 #include "ui/wiring/ModulationSources.h"
@@ -36,6 +37,7 @@ SourceChip::SourceChip (const juce::String& sourceIdentifier, const juce::String
     setMouseCursor (dragHandCursor());
     setTitle (label);
     setHelpText ("Drag to a destination, or press Return to choose a modulation destination.");
+    setTooltip (label + ": drag to a destination, or press Return to choose one.");
 }
 
 SourceChip::~SourceChip() = default;
@@ -117,10 +119,11 @@ void SourceChip::mouseDown (const juce::MouseEvent&)
     repaint();
 }
 
-void SourceChip::mouseDrag (const juce::MouseEvent&)
+void SourceChip::mouseDrag (const juce::MouseEvent& e)
 {
-    // One drag per press: later drag events of the press never start another.
-    if (dragStarted)
+    // One drag per press: later drag events of the press never start another. Only the
+    // main button drags a source; a right-click still opens the menu.
+    if (dragStarted || isOtherThanMainButton (e))
         return;
 
     auto* container = juce::DragAndDropContainer::findParentDragContainerFor (this);

@@ -13,7 +13,7 @@ namespace vorlans::ui::widgets
     identifier to a knob; clicked, or with Return or Space, it opens a menu that assigns the
     source to one of 14 destinations through the slot rules. One press is either a drag or
     a click, never both. Message thread only. */
-class SourceChip : public juce::Component
+class SourceChip : public juce::Component, public juce::SettableTooltipClient
 {
 public:
     /** One row of the assign menu: its item ID, the destination index and the item text. */

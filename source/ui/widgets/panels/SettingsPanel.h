@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/look/MainButton.h"
 #include "ui/widgets/controls/TabButton.h"
 #include "ui/widgets/frames/SectionHeader.h"
 
@@ -61,7 +62,7 @@ public:
 
     SectionHeader titleHeader;
     juce::Label subtitleLabel;
-    juce::TextButton closeButton;
+    MainButtonOnly<juce::TextButton> closeButton;
     SectionHeader displayHeader;
     juce::Label scaleLabel;
     juce::Label tooltipsLabel;
@@ -73,11 +74,11 @@ public:
     juce::Label themeLabel;
     juce::Label themeMessageLabel;
     juce::ComboBox themeBox;
-    juce::TextButton importThemeButton;
-    juce::TextButton themesFolderButton;
+    MainButtonOnly<juce::TextButton> importThemeButton;
+    MainButtonOnly<juce::TextButton> themesFolderButton;
     SectionHeader presetsHeader;
     juce::Label userPresetsLabel;
-    juce::TextButton revealUserPresetsButton;
+    MainButtonOnly<juce::TextButton> revealUserPresetsButton;
     SectionHeader aboutHeader;
     juce::Label versionLabel;
     juce::Label frameworkLabel;

@@ -1,10 +1,15 @@
 #include "ui/views/browser/BrowseView.h"
+#include "ui/views/browser/DetailPanel.h"
+#include "ui/views/browser/PresetList.h"
 #include "ui/views/browser/PreviewLookup.h"
+#include "ui/views/browser/Sidebar.h"
 
 #include "shared/Palette.h"
 #include "ui/look/ChipPainter.h"
 #include "ui/wiring/SettingsFile.h"
 
+#include "support/DamagedPngs.h"
+#include "support/FindChild.h"
 #include "support/MouseEvents.h"
 #include "support/PixelChecks.h"
 #include "support/ProcessorHarness.h"
@@ -17,6 +22,7 @@ using namespace vorlans;
 using vorlans::presets::Catalogue;
 using vorlans::presets::ManifestPreset;
 using vorlans::ui::views::BrowseView;
+namespace browser = vorlans::ui::views::browser;
 
 namespace
 {
@@ -73,10 +79,21 @@ struct Browser : ::testing::Test
 
     VorlansAudioProcessor& processor() { return harness.processor; }
 
-    juce::Component& panel (int index) { return *view->getChildComponent (0)->getChildComponent (index); }
-    juce::Component& sidebar() { return panel (0); }
-    juce::Component& list() { return panel (1); }
-    juce::Component& detail() { return panel (2); }
+    // The browser's three columns, found by their IDs.
+    browser::Sidebar& sidebar() { return findChild<browser::Sidebar> (*view, "sidebar"); }
+    browser::PresetList& list() { return findChild<browser::PresetList> (*view, "list"); }
+    browser::DetailPanel& detail() { return findChild<browser::DetailPanel> (*view, "detail"); }
+
+    /** The sidebar's entry names, "ALL" first. */
+    juce::StringArray categoryNames()
+    {
+        juce::StringArray names;
+
+        for (const auto& entry : sidebar().entries)
+            names.add (entry.name);
+
+        return names;
+    }
 
     juce::TextEditor& searchField()
     {
@@ -114,7 +131,7 @@ struct Browser : ::testing::Test
     }
 
     /** The top of a row in the list panel, as shown at the list's scroll offset. */
-    float rowTop (int row) const { return (float) (firstRowTop + rowHeight * row - view->getScrollOffset()); }
+    float rowTop (int row) { return (float) (firstRowTop + rowHeight * row - list().scrollOffset); }
 
     void clickList (juce::Point<float> at, int clicks = 1)
     {
@@ -156,9 +173,9 @@ struct Browser : ::testing::Test
         list().mouseWheelMove (mouseEventAt (list(), { 300.0f, 400.0f }), details);
     }
 
-    int rowOf (const juce::String& xml) const
+    int rowOf (const juce::String& xml)
     {
-        const auto rows = view->getRows();
+        const auto rows = list().rows;
 
         for (size_t i = 0; i < rows.size(); ++i)
             if (rows[i]->xml == xml)
@@ -204,7 +221,7 @@ struct Browser : ::testing::Test
         EXPECT_EQ (processor().getPresetName(), "my bass") << what;
         EXPECT_EQ (processor().getPresetSource(), "user:/somewhere/my bass.xml") << what;
         EXPECT_TRUE (processor().presetDirty.load()) << what;
-        EXPECT_EQ (view->getAuditionRow(), -1) << what;
+        EXPECT_EQ (list().auditionRow, -1) << what;
     }
 
     TemporaryHome home;
@@ -218,27 +235,27 @@ struct Browser : ::testing::Test
 //==============================================================================
 TEST_F (Browser, OpensOnAllWithEveryPresetInNaturalOrderAndTheFirstShown)
 {
-    auto& v = open();
+    open();
 
-    const auto names = v.getCategoryNames();
+    const auto names = categoryNames();
     ASSERT_EQ (names.size(), 1 + (int) catalogue.categories.size());
     EXPECT_EQ (names[0], "ALL");
 
     for (size_t i = 0; i < catalogue.categories.size(); ++i)
         EXPECT_EQ (names[(int) i + 1], catalogue.categories[i].name);
 
-    EXPECT_EQ (v.getSelectedCategory(), 0);
+    EXPECT_EQ (sidebar().selected, 0);
 
-    const auto rows = v.getRows();
+    const auto rows = list().rows;
     ASSERT_EQ (rows.size(), 64u);
 
     for (size_t i = 1; i < rows.size(); ++i)
         EXPECT_LE (rows[i - 1]->displayName.compareNatural (rows[i]->displayName), 0)
             << rows[i - 1]->displayName << " before " << rows[i]->displayName;
 
-    EXPECT_EQ (v.getSelectedRow(), 0);
-    EXPECT_EQ (v.getShownPreset(), rows[0]);
-    EXPECT_EQ (v.getScrollOffset(), 0);
+    EXPECT_EQ (list().selected, 0);
+    EXPECT_EQ (detail().preset, rows[0]);
+    EXPECT_EQ (list().scrollOffset, 0);
     EXPECT_EQ (sortButton().getButtonText(), sortAToZ);
 }
 
@@ -251,17 +268,17 @@ TEST_F (Browser, NaturalSortComparesDigitRunsByValueAndIgnoresCase)
         <preset xml="init_clean.xml" displayName="BASS 100"/>
         <preset xml="init_clean.xml" displayName="Zed"/>
         </category></presetManifest>)");
-    auto& v = open();
+    open();
 
-    EXPECT_EQ (namesOf (v.getRows()), (std::vector<juce::String> { "alpha", "Bass 9", "bass 10", "BASS 100", "Zed" }));
+    EXPECT_EQ (namesOf (list().rows), (std::vector<juce::String> { "alpha", "Bass 9", "bass 10", "BASS 100", "Zed" }));
 
     click (sortButton());
-    EXPECT_EQ (namesOf (v.getRows()), (std::vector<juce::String> { "bass 10", "Bass 9", "alpha", "BASS 100", "Zed" }));
+    EXPECT_EQ (namesOf (list().rows), (std::vector<juce::String> { "bass 10", "Bass 9", "alpha", "BASS 100", "Zed" }));
 }
 
 TEST_F (Browser, SearchMatchesNamesAndDescriptionsIgnoringCaseAndBlanks)
 {
-    auto& v = open();
+    open();
 
     struct Row
     {
@@ -279,14 +296,14 @@ TEST_F (Browser, SearchMatchesNamesAndDescriptionsIgnoringCaseAndBlanks)
     for (const auto& row : rows)
     {
         search (row.sameAs);
-        const auto expected = namesOf (v.getRows());
+        const auto expected = namesOf (list().rows);
         search (row.text);
-        EXPECT_EQ (namesOf (v.getRows()), expected) << "'" << row.text << "'";
+        EXPECT_EQ (namesOf (list().rows), expected) << "'" << row.text << "'";
     }
 
     // Every kept preset holds the word in its name or description, and every other one does not.
     search ("filter");
-    const auto kept = v.getRows();
+    const auto kept = list().rows;
     EXPECT_FALSE (kept.empty());
 
     for (const auto* preset : catalogue.allPresets())
@@ -301,7 +318,7 @@ TEST_F (Browser, SearchMatchesNamesAndDescriptionsIgnoringCaseAndBlanks)
         EXPECT_FALSE (preset->displayName.containsIgnoreCase ("filter")) << preset->displayName;
 
     search ("");
-    EXPECT_EQ (v.getRows().size(), 64u);
+    EXPECT_EQ (list().rows.size(), 64u);
 }
 
 TEST_F (Browser, ASearchThatMatchesNothingEmptiesTheListAndTheDetail)
@@ -309,9 +326,9 @@ TEST_F (Browser, ASearchThatMatchesNothingEmptiesTheListAndTheDetail)
     auto& v = open();
     search ("no such preset anywhere");
 
-    EXPECT_TRUE (v.getRows().empty());
-    EXPECT_EQ (v.getSelectedRow(), -1);
-    EXPECT_EQ (v.getShownPreset(), nullptr);
+    EXPECT_TRUE (list().rows.empty());
+    EXPECT_EQ (list().selected, -1);
+    EXPECT_EQ (detail().preset, nullptr);
 
     // The keys find nothing to move or load.
     const auto before = sound();
@@ -319,7 +336,7 @@ TEST_F (Browser, ASearchThatMatchesNothingEmptiesTheListAndTheDetail)
     EXPECT_TRUE (v.keyPressed (up));
     EXPECT_FALSE (v.keyPressed (returnKey));
     click (loadButton());
-    EXPECT_EQ (v.getSelectedRow(), -1);
+    EXPECT_EQ (list().selected, -1);
     EXPECT_EQ (sound(), before);
     EXPECT_TRUE (loaded.isEmpty());
     EXPECT_EQ (closes, 0);
@@ -327,10 +344,10 @@ TEST_F (Browser, ASearchThatMatchesNothingEmptiesTheListAndTheDetail)
 
 TEST_F (Browser, RecentKeepsManifestOrderCategoryByCategory)
 {
-    auto& v = open();
+    open();
     click (sortButton());
     EXPECT_EQ (sortButton().getButtonText(), sortRecent);
-    EXPECT_EQ (v.getRows(), catalogue.allPresets());
+    EXPECT_EQ (list().rows, catalogue.allPresets());
 
     clickCategory (3);
     std::vector<const ManifestPreset*> third;
@@ -338,7 +355,7 @@ TEST_F (Browser, RecentKeepsManifestOrderCategoryByCategory)
     for (const auto& preset : catalogue.categories[2].presets)
         third.push_back (&preset);
 
-    EXPECT_EQ (v.getRows(), third);
+    EXPECT_EQ (list().rows, third);
 
     // Search keeps the order it filters.
     search ("saw");
@@ -349,7 +366,7 @@ TEST_F (Browser, RecentKeepsManifestOrderCategoryByCategory)
                                                && ! p->description.containsIgnoreCase ("saw");
                                     }),
                     filtered.end());
-    EXPECT_EQ (v.getRows(), filtered);
+    EXPECT_EQ (list().rows, filtered);
 
     click (sortButton());
     EXPECT_EQ (sortButton().getButtonText(), sortAToZ);
@@ -362,61 +379,61 @@ TEST_F (Browser, SwitchingCategoriesAfterScrollingStartsTheNewListAtItsTop)
     for (int i = 0; i < 40; ++i)
         v.keyPressed (down);
 
-    ASSERT_EQ (v.getSelectedRow(), 40);
-    ASSERT_GT (v.getScrollOffset(), 0);
+    ASSERT_EQ (list().selected, 40);
+    ASSERT_GT (list().scrollOffset, 0);
 
-    for (int entry = 1; entry < v.getCategoryNames().size(); ++entry)
+    for (int entry = 1; entry < categoryNames().size(); ++entry)
     {
         clickCategory (entry);
         const auto& category = catalogue.categories[(size_t) entry - 1];
 
-        EXPECT_EQ (v.getSelectedCategory(), entry);
-        EXPECT_EQ ((int) v.getRows().size(), (int) category.presets.size()) << category.name;
-        EXPECT_EQ (v.getSelectedRow(), 0) << category.name;
-        EXPECT_EQ (v.getScrollOffset(), 0) << category.name;
-        EXPECT_EQ (v.getShownPreset(), v.getRows().front()) << category.name;
+        EXPECT_EQ (sidebar().selected, entry);
+        EXPECT_EQ ((int) list().rows.size(), (int) category.presets.size()) << category.name;
+        EXPECT_EQ (list().selected, 0) << category.name;
+        EXPECT_EQ (list().scrollOffset, 0) << category.name;
+        EXPECT_EQ (detail().preset, list().rows.front()) << category.name;
 
         wheel (-2.0f);
     }
 
     // A click on the selected entry or beside the entries changes nothing.
     wheel (-2.0f);
-    const auto offset = v.getScrollOffset();
-    clickCategory (v.getSelectedCategory());
+    const auto offset = list().scrollOffset;
+    clickCategory (sidebar().selected);
     sidebar().mouseDown (mouseEventAt (sidebar(), { 190.0f, 100.0f }, leftButton()));
-    EXPECT_EQ (v.getScrollOffset(), offset);
+    EXPECT_EQ (list().scrollOffset, offset);
 }
 
 TEST_F (Browser, KeyboardSelectionStopsAtBothEndsAndKeepsTheRowInView)
 {
     auto& v = open();
-    const auto last = (int) v.getRows().size() - 1;
+    const auto last = (int) list().rows.size() - 1;
     const auto band = listHeight - firstRowTop - 44;
 
     EXPECT_TRUE (v.keyPressed (up));
-    EXPECT_EQ (v.getSelectedRow(), 0);
-    EXPECT_EQ (v.getScrollOffset(), 0);
+    EXPECT_EQ (list().selected, 0);
+    EXPECT_EQ (list().scrollOffset, 0);
 
     for (int row = 1; row <= last + 3; ++row)
     {
         EXPECT_TRUE (v.keyPressed (down));
-        const auto selected = v.getSelectedRow();
+        const auto selected = list().selected;
         EXPECT_EQ (selected, std::min (row, last));
 
         // The whole selected row lies inside the visible band.
-        const auto top = rowHeight * selected - v.getScrollOffset();
+        const auto top = rowHeight * selected - list().scrollOffset;
         EXPECT_GE (top, 0) << "row " << selected;
         EXPECT_LE (top + rowHeight, band) << "row " << selected;
-        EXPECT_EQ (v.getShownPreset(), v.getRows()[(size_t) selected]);
+        EXPECT_EQ (detail().preset, list().rows[(size_t) selected]);
     }
 
-    EXPECT_EQ (v.getScrollOffset(), rowHeight * last + rowHeight - band);
+    EXPECT_EQ (list().scrollOffset, rowHeight * last + rowHeight - band);
 
     for (int i = 0; i <= last; ++i)
         v.keyPressed (up);
 
-    EXPECT_EQ (v.getSelectedRow(), 0);
-    EXPECT_EQ (v.getScrollOffset(), 0);
+    EXPECT_EQ (list().selected, 0);
+    EXPECT_EQ (list().scrollOffset, 0);
 
     // Keys with a modifier are not the list's.
     for (const auto modifier :
@@ -426,13 +443,13 @@ TEST_F (Browser, KeyboardSelectionStopsAtBothEndsAndKeepsTheRowInView)
         EXPECT_FALSE (v.keyPressed (juce::KeyPress (juce::KeyPress::returnKey, juce::ModifierKeys (modifier), 0)));
     }
 
-    EXPECT_EQ (v.getSelectedRow(), 0);
+    EXPECT_EQ (list().selected, 0);
     EXPECT_FALSE (v.keyPressed (juce::KeyPress ('a', {}, 'a')));
 }
 
 TEST_F (Browser, TheMouseWheelScrollsTheListWithinItsRows)
 {
-    auto& v = open();
+    open();
     const auto band = listHeight - firstRowTop - 44;
     const auto bottom = 64 * rowHeight - band;
 
@@ -453,22 +470,22 @@ TEST_F (Browser, TheMouseWheelScrollsTheListWithinItsRows)
     for (const auto& step : steps)
     {
         wheel (step.deltaY);
-        EXPECT_EQ (v.getScrollOffset(), step.expected) << step.deltaY;
+        EXPECT_EQ (list().scrollOffset, step.expected) << step.deltaY;
     }
 
     // Scrolling moves the view, not the selection.
-    EXPECT_EQ (v.getSelectedRow(), 0);
+    EXPECT_EQ (list().selected, 0);
 
     search ("no such preset anywhere");
     wheel (-1.0f);
-    EXPECT_EQ (v.getScrollOffset(), 0);
+    EXPECT_EQ (list().scrollOffset, 0);
 }
 
 TEST_F (Browser, ClicksSelectOnlyRowsInsideTheVisibleBand)
 {
-    auto& v = open();
+    open();
     wheel (-0.1f); // half a row: row 0 straddles the band's top edge
-    const auto offset = v.getScrollOffset();
+    const auto offset = list().scrollOffset;
     ASSERT_GT (offset, 10);
     ASSERT_LT (offset, rowHeight);
 
@@ -491,14 +508,14 @@ TEST_F (Browser, ClicksSelectOnlyRowsInsideTheVisibleBand)
     for (const auto& row : rows)
     {
         clickList (row.at);
-        EXPECT_EQ (v.getSelectedRow(), row.selected) << row.where;
-        EXPECT_EQ (v.getAuditionRow(), -1) << row.where;
+        EXPECT_EQ (list().selected, row.selected) << row.where;
+        EXPECT_EQ (list().auditionRow, -1) << row.where;
     }
 }
 
 TEST_F (Browser, ClickingARowShowsItAndDoubleClickLoadsItAndCloses)
 {
-    auto& v = open();
+    open();
     const auto murk = rowOf ("murk_line.xml");
     ASSERT_GE (murk, 0);
 
@@ -506,8 +523,8 @@ TEST_F (Browser, ClickingARowShowsItAndDoubleClickLoadsItAndCloses)
         wheel (-0.2f);
 
     clickRow (murk);
-    EXPECT_EQ (v.getSelectedRow(), murk);
-    EXPECT_EQ (v.getShownPreset()->xml, "murk_line.xml");
+    EXPECT_EQ (list().selected, murk);
+    EXPECT_EQ (detail().preset->xml, "murk_line.xml");
     EXPECT_TRUE (loaded.isEmpty());
 
     processor().setPresetInfo ("before", "user:/x.xml");
@@ -528,12 +545,12 @@ TEST_F (Browser, ReturnAndLoadActivateTheSelectedRow)
     v.keyPressed (down);
     v.keyPressed (down);
     EXPECT_TRUE (v.keyPressed (returnKey));
-    EXPECT_EQ (loaded, juce::StringArray (v.getRows()[2]->xml));
+    EXPECT_EQ (loaded, juce::StringArray (list().rows[2]->xml));
     EXPECT_EQ (closes, 1);
 
     v.keyPressed (down);
     click (loadButton());
-    EXPECT_EQ (loaded[1], v.getRows()[3]->xml);
+    EXPECT_EQ (loaded[1], list().rows[3]->xml);
     EXPECT_EQ (closes, 2);
 
     // Without callbacks a load still applies the preset.
@@ -555,9 +572,9 @@ TEST_F (Browser, EscapeClosesTheBrowser)
 
 TEST_F (Browser, TheSearchFieldPassesTheListsKeysOn)
 {
-    auto& v = open();
+    open();
     search ("saw");
-    const auto rows = v.getRows().size();
+    const auto rows = list().rows.size();
     ASSERT_GT (rows, 2u);
 
     auto& field = searchField();
@@ -573,23 +590,23 @@ TEST_F (Browser, TheSearchFieldPassesTheListsKeysOn)
 //==============================================================================
 TEST_F (Browser, AuditionPlaysAPresetWithoutTakingItAndASecondClickBringsTheUsersSoundBack)
 {
-    auto& v = open();
+    open();
     makeUserSound();
     const auto before = sound();
 
     const auto murk = rowOf ("murk_line.xml");
     wheel (-0.2f * (float) murk);
-    const auto shown = v.getShownPreset();
+    const auto shown = detail().preset;
 
     clickAudition (murk);
-    EXPECT_EQ (v.getAuditionRow(), murk);
+    EXPECT_EQ (list().auditionRow, murk);
     EXPECT_NEAR (processor().apvts.getRawParameterValue ("filterCutoff")->load(), 700.0f, 1.0f);
     EXPECT_NE (sound(), before);
     EXPECT_EQ (processor().getPresetName(), "my bass");
     EXPECT_EQ (processor().getPresetSource(), "user:/somewhere/my bass.xml");
     // Auditioning never moves the selection or the detail.
-    EXPECT_EQ (v.getSelectedRow(), 0);
-    EXPECT_EQ (v.getShownPreset(), shown);
+    EXPECT_EQ (list().selected, 0);
+    EXPECT_EQ (detail().preset, shown);
     EXPECT_TRUE (loaded.isEmpty());
     EXPECT_EQ (closes, 0);
 
@@ -614,8 +631,7 @@ TEST_F (Browser, EveryWayOutOfAnAuditionButALoadRestoresTheUsersSound)
               EXPECT_TRUE (t.view->keyPressed (escape));
           } },
         { "selecting another row", [] (Browser& t) { t.clickRow (1); } },
-        { "moving the selection by key",
-          [] (Browser& t) { t.view->keyPressed (t.view->getSelectedRow() == 0 ? down : up); } },
+        { "moving the selection by key", [] (Browser& t) { t.view->keyPressed (t.list().selected == 0 ? down : up); } },
         { "a search", [] (Browser& t) { t.search ("saw"); } },
         { "another category", [] (Browser& t) { t.clickCategory (2); } },
         { "another sort", [] (Browser& t) { click (t.sortButton()); } },
@@ -630,7 +646,7 @@ TEST_F (Browser, EveryWayOutOfAnAuditionButALoadRestoresTheUsersSound)
         const auto before = sound();
 
         clickAudition (3);
-        ASSERT_EQ (view->getAuditionRow(), 3) << way.name;
+        ASSERT_EQ (list().auditionRow, 3) << way.name;
         ASSERT_NE (sound(), before) << way.name;
 
         way.leave (*this);
@@ -641,7 +657,7 @@ TEST_F (Browser, EveryWayOutOfAnAuditionButALoadRestoresTheUsersSound)
 
         if (view != nullptr)
         {
-            EXPECT_EQ (view->getAuditionRow(), -1) << way.name;
+            EXPECT_EQ (list().auditionRow, -1) << way.name;
         }
 
         EXPECT_TRUE (loaded.isEmpty()) << way.name;
@@ -652,19 +668,19 @@ TEST_F (Browser, EveryWayOutOfAnAuditionButALoadRestoresTheUsersSound)
 
 TEST_F (Browser, SwitchingAuditionsStillReturnsToTheSoundBeforeTheFirst)
 {
-    auto& v = open();
+    open();
     makeUserSound();
     const auto before = sound();
 
     clickAudition (1);
     const auto first = sound();
     clickAudition (2);
-    EXPECT_EQ (v.getAuditionRow(), 2);
+    EXPECT_EQ (list().auditionRow, 2);
     EXPECT_NE (sound(), first);
 
     // Selecting the auditioned row keeps the audition going.
     clickRow (2);
-    EXPECT_EQ (v.getAuditionRow(), 2);
+    EXPECT_EQ (list().auditionRow, 2);
     EXPECT_NE (sound(), before);
 
     clickAudition (2);
@@ -680,8 +696,8 @@ TEST_F (Browser, ALoadDuringAnAuditionKeepsTheLoadedPreset)
     clickAudition (4);
     clickRow (4);
     click (loadButton());
-    EXPECT_EQ (loaded, juce::StringArray (v.getRows()[4]->xml));
-    EXPECT_EQ (v.getAuditionRow(), -1);
+    EXPECT_EQ (loaded, juce::StringArray (list().rows[4]->xml));
+    EXPECT_EQ (list().auditionRow, -1);
 
     const auto afterLoad = sound();
     EXPECT_NE (afterLoad, before);
@@ -696,16 +712,16 @@ TEST_F (Browser, ALoadDuringAnAuditionKeepsTheLoadedPreset)
 
 TEST_F (Browser, ADoubleClickOnAuditionAuditionsTwiceAndLoadsNothing)
 {
-    auto& v = open();
+    open();
     makeUserSound();
     const auto before = sound();
 
     clickList ({ 530.0f, rowTop (2) + 48.0f }, 2);
     EXPECT_TRUE (loaded.isEmpty());
     EXPECT_EQ (closes, 0);
-    EXPECT_EQ (v.getSelectedRow(), 0);
+    EXPECT_EQ (list().selected, 0);
     // The first click of the pair started the audition and the second ended it.
-    EXPECT_EQ (v.getAuditionRow(), -1);
+    EXPECT_EQ (list().auditionRow, -1);
     expectUserSound (before, "double click");
 }
 
@@ -773,24 +789,27 @@ TEST_F (Browser, FavouritesAreWrittenAtOnceBesideTheOtherKeys)
 {
     home.writeSettings ({ { "displayScale", "1.25" },
                           { "themeName", "paper" },
-                          { "filterState", "blob" },
+                          { "filterState", "5.Vorlans" },
                           { "fav_init_shape.xml", "1" } });
     auto& v = open();
 
     // The first row of "ALL" in A->Z order.
-    const auto* first = v.getShownPreset();
+    const auto* first = detail().preset;
     ASSERT_NE (first, nullptr);
     const auto key = "fav_" + first->xml;
     EXPECT_FALSE (favouriteButton().getToggleState());
 
     click (favouriteButton());
     EXPECT_TRUE (favouriteButton().getToggleState());
-    EXPECT_TRUE (v.isFavourite (*first));
+    v.keyPressed (down);
+    v.keyPressed (up);
+    ASSERT_EQ (detail().preset, first);
+    EXPECT_TRUE (favouriteButton().getToggleState()) << "lit again when the row is selected again";
     EXPECT_EQ (home.storedSetting (key), "1");
 
     for (const auto& [k, value] : { std::pair { "displayScale", "1.25" },
                                     { "themeName", "paper" },
-                                    { "filterState", "blob" },
+                                    { "filterState", "5.Vorlans" },
                                     { "fav_init_shape.xml", "1" } })
         EXPECT_EQ (home.storedSetting (k), value) << k;
 
@@ -812,7 +831,7 @@ TEST_F (Browser, FavouritesAreWrittenAtOnceBesideTheOtherKeys)
 TEST_F (Browser, StoredFavouritesLightTheStarAndFollowTheSelection)
 {
     home.writeSettings ({ { "fav_murk_line.xml", "1" }, { "fav_init_clean.xml", "0" } });
-    auto& v = open();
+    open();
 
     const auto murk = rowOf ("murk_line.xml");
     wheel (-0.2f * (float) murk);
@@ -820,17 +839,17 @@ TEST_F (Browser, StoredFavouritesLightTheStarAndFollowTheSelection)
     EXPECT_TRUE (favouriteButton().getToggleState());
 
     selectRow (rowOf ("init_clean.xml"));
-    EXPECT_EQ (v.getShownPreset()->xml, "init_clean.xml");
+    EXPECT_EQ (detail().preset->xml, "init_clean.xml");
     EXPECT_FALSE (favouriteButton().getToggleState());
 
     // Favourites neither filter nor sort.
-    EXPECT_EQ (v.getRows().size(), 64u);
+    EXPECT_EQ (list().rows.size(), 64u);
 }
 
 TEST_F (Browser, FavouritesMarkedByAnotherEditorShowWhenTheBrowserOpensAgain)
 {
     auto& v = open();
-    const auto* first = v.getShownPreset();
+    const auto* first = detail().preset;
     ASSERT_NE (first, nullptr);
 
     {
@@ -845,13 +864,13 @@ TEST_F (Browser, FavouritesMarkedByAnotherEditorShowWhenTheBrowserOpensAgain)
 
 TEST_F (Browser, WithNoSelectionTheStarStoresNothing)
 {
-    auto& v = open();
+    open();
     search ("no such preset anywhere");
     click (favouriteButton());
     ProcessorHarness::drainMessages();
 
     for (const auto* preset : catalogue.allPresets())
-        EXPECT_FALSE (v.isFavourite (*preset)) << preset->xml;
+        EXPECT_FALSE (home.hasSetting ("fav_" + preset->xml)) << preset->xml;
 
     EXPECT_FALSE (home.settingsFile().existsAsFile() && home.storedSetting ("fav_init_clean.xml").isNotEmpty());
 }
@@ -878,11 +897,11 @@ TEST_F (Browser, ShowsThePreviewFoundFromTheWorkingDirectory)
         .replaceWithText ("not a png");
 
     work.setAsCurrentWorkingDirectory();
-    auto& v = open();
+    open();
 
     clickCategory (2); // the reese basses
     clickRow (rowOf ("murk_line.xml"));
-    EXPECT_TRUE (v.isShowingPreviewImage());
+    EXPECT_TRUE (detail().preview.isValid());
 
     const auto shot = detail().createComponentSnapshot (detail().getLocalBounds());
     // The 20 x 10 image is drawn unscaled in the middle of the preview area.
@@ -891,7 +910,7 @@ TEST_F (Browser, ShowsThePreviewFoundFromTheWorkingDirectory)
 
     // A file that does not decode shows no image.
     clickRow (rowOf ("glass_reese.xml"));
-    EXPECT_FALSE (v.isShowingPreviewImage());
+    EXPECT_FALSE (detail().preview.isValid());
 
     previous.setAsCurrentWorkingDirectory();
     tree.deleteRecursively();
@@ -978,14 +997,55 @@ TEST_F (Browser, PreviewFilesOverTheLimitsOrNotRegularShowNoImageAndNeverStall)
             << row.xml;
 
     tree.setAsCurrentWorkingDirectory();
-    auto& v = open();
+    open();
     clickCategory (2); // the reese basses
 
     for (const auto& row : rows)
     {
         clickRow (rowOf (row.xml));
-        EXPECT_EQ (v.isShowingPreviewImage(), row.shown) << row.xml;
+        EXPECT_EQ (detail().preview.isValid(), row.shown) << row.xml;
     }
+
+    previous.setAsCurrentWorkingDirectory();
+    tree.deleteRecursively();
+}
+
+TEST_F (Browser, DamagedPreviewFilesShowNoPreview)
+{
+    // A copy broken off part way, a disk error, a chunk no reader knows: libpng reports each,
+    // and JUCE's own reader then crashed the program (or the host) as the row was shown.
+    const auto previous = juce::File::getCurrentWorkingDirectory();
+    const auto tree = TemporaryHome::makeUniqueFolder();
+    const auto previews = tree.getChildFile ("presets").getChildFile ("previews");
+    previews.createDirectory();
+
+    const auto damaged = damagedPngs::damagedFrom (damagedPngs::validPng());
+    const auto presets = catalogue.allPresets();
+
+    // Every preset gets one of the damaged files; the working directory comes first, so the
+    // browser shows these rather than the build's.
+    for (size_t i = 0; i < presets.size(); ++i)
+    {
+        const auto& bytes = damaged[i % damaged.size()].bytes;
+        ASSERT_TRUE (previews.getChildFile (presets[i]->previewSrc).replaceWithData (bytes.getData(), bytes.getSize()));
+    }
+
+    tree.setAsCurrentWorkingDirectory();
+    auto& v = open();
+    const auto rows = list().rows;
+    ASSERT_EQ (rows.size(), presets.size());
+
+    for (size_t row = 0; row < rows.size(); ++row)
+    {
+        ASSERT_EQ (list().selected, (int) row);
+        EXPECT_FALSE (detail().preview.isValid()) << rows[row]->xml;
+        v.keyPressed (down);
+    }
+
+    // The panel draws its "NO PREVIEW" box in place of the image.
+    const auto image = renderComponent (v, Palette::bg.ground);
+    writeArtefactPng (image, "browser-damaged-preview.png");
+    EXPECT_GT (pixelsNear (image, { 864 + 36, 228, 348, 72 }, Palette::text.tertiary, 40), 20);
 
     previous.setAsCurrentWorkingDirectory();
     tree.deleteRecursively();
@@ -1002,7 +1062,7 @@ TEST_F (Browser, RendersWithASelectionAndWithAnEmptySearch)
 
     // The selected row a little below the band's top, a row straddling the top edge.
     scrollTo (rowHeight * murk - 150);
-    ASSERT_EQ (v.getScrollOffset(), rowHeight * murk - 150);
+    ASSERT_EQ (list().scrollOffset, rowHeight * murk - 150);
     clickAudition (murk + 1);
     list().mouseMove (mouseEventAt (list(), { 200.0f, rowTop (murk + 2) + 40.0f }));
 
@@ -1018,7 +1078,7 @@ TEST_F (Browser, RendersWithASelectionAndWithAnEmptySearch)
                             composed (Palette::bg.ground, { vorlans::ui::hoverVeil() })));
     // The sidebar's selected entry, and the detail panel's preview box with the shipped image.
     EXPECT_TRUE (pixelNear (image.getPixelAt (25, 100), Palette::accent.selection));
-    EXPECT_TRUE (v.isShowingPreviewImage());
+    EXPECT_TRUE (detail().preview.isValid());
     EXPECT_GT (pixelsNear (image, { 864 + 36, 228, 348, 72 }, Palette::accent.primary, 30), 100);
     // Nothing of a row shows around the search field.
     EXPECT_EQ (pixelsNear (image, { 204 + 24, 69, 600, 15 }, Palette::bg.ground, 0), 600 * 15);
@@ -1033,8 +1093,8 @@ TEST_F (Browser, RendersWithASelectionAndWithAnEmptySearch)
     // Left of the way back to the synth page at the top right.
     EXPECT_EQ (pixelsNear (image, { 864 + 24, 24, 320, 170 }, Palette::bg.ground, 0), 320 * 170);
     EXPECT_EQ (pixelsNear (image, { 864 + 24, 250, 372, 180 }, Palette::bg.ground, 0), 372 * 180);
-    // With nothing to load, "LOAD" steps back to a plain chip.
-    EXPECT_TRUE (pixelNear (image.getPixelAt (864 + 100, 450), Palette::control.fill));
+    // With nothing to load, "LOAD" steps back to a plain, disabled chip.
+    EXPECT_TRUE (pixelNear (image.getPixelAt (864 + 100, 450), vorlans::ui::disabledChipFill()));
 }
 
 TEST_F (Browser, SignatureRowsStayAboveTheButtons)
@@ -1046,7 +1106,7 @@ TEST_F (Browser, SignatureRowsStayAboveTheButtons)
           <pair label="l1" value="v1"/><pair label="l2" value="v2"/><pair label="l3" value="v3"/>
           <pair label="l4" value="v4"/><pair label="l5" value="v5"/><pair label="l6" value="v6"/></signature></preset>
         </category></presetManifest>)");
-    auto& v = open();
+    open();
 
     struct Row
     {
@@ -1072,7 +1132,7 @@ TEST_F (Browser, SignatureRowsStayAboveTheButtons)
         }
     }
 
-    EXPECT_EQ (v.getRows().size(), 3u);
+    EXPECT_EQ (list().rows.size(), 3u);
 }
 
 TEST_F (Browser, ACatalogueWithoutCategoriesStillOffersAllWithAnEmptyList)
@@ -1080,9 +1140,9 @@ TEST_F (Browser, ACatalogueWithoutCategoriesStillOffersAllWithAnEmptyList)
     catalogue = catalogueFrom ("<presetManifest version=\"1\"/>");
     auto& v = open();
 
-    EXPECT_EQ (v.getCategoryNames(), juce::StringArray ("ALL"));
-    EXPECT_TRUE (v.getRows().empty());
-    EXPECT_EQ (v.getShownPreset(), nullptr);
+    EXPECT_EQ (categoryNames(), juce::StringArray ("ALL"));
+    EXPECT_TRUE (list().rows.empty());
+    EXPECT_EQ (detail().preset, nullptr);
     EXPECT_TRUE (v.keyPressed (down));
     click (loadButton());
     click (sortButton());
@@ -1156,7 +1216,7 @@ TEST_F (Browser, AStateLoadedDuringAnAuditionIsKeptWhenTheAuditionEnds)
     view->setVisible (false);
     EXPECT_EQ (sound(), songSound);
     EXPECT_EQ (processor().getPresetSource(), "user:/song.xml");
-    EXPECT_EQ (view->getAuditionRow(), -1);
+    EXPECT_EQ (list().auditionRow, -1);
 }
 
 TEST_F (Browser, AStateSavedDuringAnAuditionHoldsTheUsersSoundNameAndMark)
@@ -1173,7 +1233,7 @@ TEST_F (Browser, AStateSavedDuringAnAuditionHoldsTheUsersSoundNameAndMark)
     juce::MemoryBlock saved;
     processor().getStateInformation (saved);
     EXPECT_EQ (sound(), auditioned) << "saving does not end the audition";
-    EXPECT_EQ (view->getAuditionRow(), 3);
+    EXPECT_EQ (list().auditionRow, 3);
 
     ProcessorHarness later;
     later.processor.setStateInformation (saved.getData(), (int) saved.getSize());
@@ -1198,13 +1258,13 @@ TEST_F (Browser, EveryFactoryPresetShowsItsPreviewAndLoads)
 {
     // The tests run inside the build folder, below the source tree's presets/previews.
     auto& v = open();
-    const auto rows = v.getRows();
+    const auto rows = list().rows;
     ASSERT_EQ (rows.size(), 64u);
 
     for (size_t row = 0; row < rows.size(); ++row)
     {
-        EXPECT_EQ (v.getSelectedRow(), (int) row);
-        EXPECT_TRUE (v.isShowingPreviewImage()) << rows[row]->xml;
+        EXPECT_EQ (list().selected, (int) row);
+        EXPECT_TRUE (detail().preview.isValid()) << rows[row]->xml;
 
         processor().presetDirty.store (true);
         ASSERT_TRUE (v.keyPressed (returnKey));

@@ -57,6 +57,20 @@ TEST_F (Strip, CaptionShowsNumberAndCountWithAtLeastTwoDigits)
         EXPECT_EQ (PresetNavStrip::positionText (row.number, row.count), row.expected);
 }
 
+TEST_F (Strip, AUserPresetIsCaptionedAsOneUntilAFactoryPlaceIsGiven)
+{
+    strip.setPresetPosition (5, 64);
+    EXPECT_EQ (strip.captionText(), "PRESET 05 / 64");
+
+    strip.setUserPreset();
+    EXPECT_EQ (strip.captionText(), "USER PRESET");
+    EXPECT_TRUE (strip.showsUserPreset());
+
+    strip.setPresetPosition (6, 64);
+    EXPECT_EQ (strip.captionText(), "PRESET 06 / 64");
+    EXPECT_FALSE (strip.showsUserPreset());
+}
+
 TEST_F (Strip, LayoutLeavesTheNameBetweenThePreviousAndNextButtons)
 {
     EXPECT_EQ (strip.previousButton.getBounds(), juce::Rectangle<int> (0, 22, 44, 44));
@@ -290,14 +304,48 @@ TEST_F (Strip, ArrowsLookFlatUntilHoveredOrPressed)
 
 TEST_F (Strip, RendersItsStates)
 {
+    const auto area = strip.nameArea();
+    const auto shows = [] (const juce::Image& image, const ExpectedText& text) {
+        return samePixels (image, renderExpectedText (text, { 312, 96 }, Palette::bg.ground), text.area);
+    };
+    const ExpectedText caption {
+        "PRESET 03 / 64", TypeRole::micro, Palette::text.tertiary, { 52, 0, 112, 22 }, juce::Justification::centredLeft
+    };
+
     strip.setPresetPosition (3, 64);
     strip.setPresetName ("Murk Line");
-    writeArtefactPng (render(), "preset-strip.png");
+    const auto plain = render();
+    writeArtefactPng (plain, "preset-strip.png");
+    EXPECT_TRUE (shows (plain, caption));
+    EXPECT_TRUE (shows (
+        plain, { "Murk Line", TypeRole::section, Palette::text.primary, area, juce::Justification::centredLeft }));
 
+    // Cut with an ellipsis before the mark, which stays in view.
     strip.setPresetName ("A preset name far too long for the strip *");
-    writeArtefactPng (render(), "preset-strip-long-dirty.png");
+    const auto longDirty = render();
+    writeArtefactPng (longDirty, "preset-strip-long-dirty.png");
+    const auto markWidth = (int) std::ceil (fontForRole (TypeRole::section).getStringWidthFloat (" *"));
+    EXPECT_TRUE (shows (longDirty, caption));
+    EXPECT_TRUE (
+        shows (longDirty, { "A preset name far too long for the strip", TypeRole::section, Palette::text.primary,
+                            area.withTrimmedRight (markWidth), juce::Justification::centredLeft }));
+    EXPECT_TRUE (
+        shows (longDirty, { " *", TypeRole::section, Palette::text.primary,
+                            area.withTrimmedLeft (area.getWidth() - markWidth), juce::Justification::centredLeft }));
 
+    // The field covers the name with its text selected, outlined in the accent colour.
     press (onTheName);
-    writeArtefactPng (render(), "preset-strip-renaming.png");
-    SUCCEED();
+    const auto renaming = render();
+    writeArtefactPng (renaming, "preset-strip-renaming.png");
+    EXPECT_TRUE (shows (renaming, caption));
+    EXPECT_TRUE (pixelNear (renaming.getPixelAt (area.getX(), area.getCentreY()), Palette::accent.primary));
+    EXPECT_TRUE (pixelNear (renaming.getPixelAt (area.getRight() - 1, area.getCentreY()), Palette::accent.primary));
+    // JUCE halves the selection's colour while the field has no keyboard focus, as here.
+    const auto selected = composed (Palette::bg.surface, { Palette::accent.primary.withAlpha (0.15f) });
+    EXPECT_GT (pixelsNear (renaming, area.reduced (2), selected, 3), area.reduced (2).getWidth() * 6)
+        << "the selection's band behind the text";
+    EXPECT_FALSE (
+        shows (renaming, { "A preset name far too long for the strip", TypeRole::section, Palette::text.primary,
+                           area.withTrimmedRight (markWidth), juce::Justification::centredLeft }))
+        << "the strip's own name is not drawn under the field";
 }

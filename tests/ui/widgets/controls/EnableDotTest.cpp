@@ -61,6 +61,20 @@ TEST (EnableDot, ClickSpaceAndReturnToggleAsOneGestureEach)
     EXPECT_EQ (filter.value(), 0.0f);
 }
 
+TEST (EnableDot, ItsTooltipNamesItAndItsStateAsItStandsNow)
+{
+    FilterDot filter;
+    // The tooltip window finds a component's tip as JUCE's tooltip window does.
+    juce::Component& component = filter.dot;
+    auto* client = dynamic_cast<juce::TooltipClient*> (&component);
+    ASSERT_NE (client, nullptr);
+    EXPECT_EQ (client->getTooltip(), "Filter enable: on. Click to switch it off.");
+
+    // Changed elsewhere (the host, a preset), the tip follows at once.
+    filter.harness.processor.apvts.getParameter ("filterEnabled")->setValueNotifyingHost (0.0f);
+    EXPECT_EQ (client->getTooltip(), "Filter enable: off. Click to switch it on.");
+}
+
 TEST (EnableDot, AHostChangeShowsOnTheMessageThreadSoonAfter)
 {
     FilterDot filter;

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace vorlans;
 
@@ -199,12 +201,30 @@ TEST (KnobWidgetPaint, ARingEditShowsTheAmountAndLeavesTheValueArcAlone)
     knob->mouseDrag (mouseEventAt (*knob, onRing.translated (0.0f, -30.0f), leftButton(), 1, onRing));
     ASSERT_TRUE (knob->isEditingAmount());
     EXPECT_NEAR (amount, 0.65f, 1.0e-5f);
-    EXPECT_EQ (knob->getAmountText(), "+65%");
+    EXPECT_EQ (knob->getAmountText(), "+65 %") << "spaced before its unit, like the page's other values";
 
     const auto editing = renderComponent (*knob, Palette::bg.surface, renderScale);
     writeArtefactPng (editing, "knob-ring-edit.png");
     EXPECT_TRUE (pixelNear (valueArcPixel (editing), Palette::accent.primary, 24)) << "the value is not being dragged";
     EXPECT_GT (amountPixelsInValueRow (editing), 20) << "the row shows the amount in the ring's colour";
+
+    // The picture shows the space: the widest empty stretch between the readout's first and
+    // last inked columns is a space wide, not the gap between two letters.
+    std::vector<bool> inked;
+
+    for (int x = valueRow.getX(); x < valueRow.getRight(); ++x)
+        inked.push_back (pixelsNear (editing, valueRow.withX (x).withWidth (1), Palette::accent.modRing, 60) > 0);
+
+    const auto first = std::find (inked.begin(), inked.end(), true);
+    const auto last = std::find (inked.rbegin(), inked.rend(), true).base();
+    int widestGap = 0, gap = 0;
+
+    for (auto column = first; column < last; ++column)
+        widestGap = std::max (widestGap, gap = *column ? 0 : gap + 1);
+
+    const auto space = ui::fontForRole (ui::TypeRole::value).getStringWidthFloat (" ");
+    EXPECT_GE ((float) widestGap / renderScale, 0.75f * space)
+        << "widest gap " << (float) widestGap / renderScale << " px, a space is " << space << " px";
 
     knob->mouseUp (mouseEventAt (*knob, onRing.translated (0.0f, -30.0f), leftButton(), 1, onRing));
     const auto after = renderComponent (*knob, Palette::bg.surface, renderScale);

@@ -3,6 +3,8 @@
 #include "support/GestureRecorder.h"
 #include "support/MouseEvents.h"
 #include "support/ProcessorHarness.h"
+#include "support/QueuedRefreshes.h"
+#include "support/Tombstone.h"
 
 #include <gtest/gtest.h>
 
@@ -203,8 +205,12 @@ TEST (RouteSwitch, WithoutItsParameterItShowsTheFirstPositionAndStillConsumesArr
 TEST (RouteSwitch, ARefreshPostedAfterTheSwitchWasDeletedDoesNothing)
 {
     NoiseRoute route;
-    route.parameter().setValueNotifyingHost (0.8f);
     route.routeSwitch.reset();
-    ProcessorHarness::drainMessages();
-    SUCCEED();
+
+    Tombstone<RouteSwitch> grave (route.harness.processor.apvts, "noiseRouting", 1, RouteSwitch::Position { "PRE", "" },
+                                  RouteSwitch::Position { "POST", "" });
+    leaveRefreshesWaiting (route.parameter(), 0.8f, 0.6f);
+    grave.bury();
+    runWhatWasWaiting (route.parameter(), 0.2f);
+    EXPECT_TRUE (grave.untouched());
 }

@@ -3,6 +3,8 @@
 #include "support/AllocationCounter.h"
 #include "support/GestureRecorder.h"
 #include "support/ProcessorHarness.h"
+#include "support/QueuedRefreshes.h"
+#include "support/Tombstone.h"
 
 #include <gtest/gtest.h>
 
@@ -89,12 +91,13 @@ TEST (SegToggle, CellsFollowChangesMadeElsewhereOnceTheRefreshArrives)
 TEST (SegToggle, ARefreshPostedAfterTheToggleWasDeletedDoesNothing)
 {
     CurveToggle curve;
-    curve.parameter.setValueNotifyingHost (0.0f);
     curve.toggle.reset();
-    ProcessorHarness::drainMessages();
-    curve.parameter.setValueNotifyingHost (1.0f);
-    ProcessorHarness::drainMessages();
-    SUCCEED();
+
+    Tombstone<SegToggle> grave (curve.parameter, juce::StringArray { "LIN", "EXP" });
+    leaveRefreshesWaiting (curve.parameter, 0.0f, 1.0f);
+    grave.bury();
+    runWhatWasWaiting (curve.parameter, 0.0f);
+    EXPECT_TRUE (grave.untouched());
 }
 
 TEST (SegToggle, AChangeOnTheAudioThreadAllocatesNothingThereAndReachesTheCells)

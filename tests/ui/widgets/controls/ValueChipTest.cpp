@@ -6,6 +6,8 @@
 #include "support/MouseEvents.h"
 #include "support/PixelChecks.h"
 #include "support/ProcessorHarness.h"
+#include "support/QueuedRefreshes.h"
+#include "support/Tombstone.h"
 #include "support/Utf8.h"
 
 #include <gtest/gtest.h>
@@ -417,10 +419,9 @@ TEST (ValueChip, TheEntryIsRemovedAfterItsOwnCallbackAndCommitsOnlyOnce)
     auto* editor = bound.chip->getValueEditor();
     ASSERT_NE (editor, nullptr);
     EXPECT_EQ (editor->getTitle(), "output value");
-    // Centred on the value's place left of the step arrows, a text row high, as wide as the
-    // widest level with its unit.
-    EXPECT_EQ (editor->getBounds().getCentre(), juce::Point<int> (36, 22)) << editor->getBounds().toString();
-    EXPECT_EQ (editor->getHeight(), 22);
+    // Across the chip on the value's line, a text row high, wide enough for the widest level
+    // with its unit, and no wider than the chip.
+    EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 11, 87, 22));
     EXPECT_GT ((float) (editor->getWidth() - editor->getBorder().getLeftAndRight()),
                editor->getFont().getStringWidthFloat (utf8 ("\xe2\x88\x92"
                                                             "60.0 dB")));
@@ -452,12 +453,16 @@ TEST (ValueChip, ANewEntryOpenedBeforeTheOldOneIsRemovedSurvives)
 TEST (ValueChip, LateAnswersAfterTheChipIsGoneAreIgnored)
 {
     BoundChip bound ("outputGain");
-    bound.chip->openValueEditor();
-    bound.chip->getValueEditor()->onReturnKey();
-    bound.parameter().setValueNotifyingHost (0.3f);
     bound.chip.reset();
-    ProcessorHarness::drainMessages();
-    SUCCEED() << "the posted refresh and the deferred removal found no chip";
+
+    // The entry's removal deferred by Return, and the refreshes of the value it set.
+    Tombstone<ValueChip> grave (bound.harness.processor.apvts, "outputGain", juce::String());
+    grave->openValueEditor();
+    grave->getValueEditor()->onReturnKey();
+    leaveRefreshesWaiting (bound.parameter(), 0.3f, 0.4f);
+    grave.bury();
+    runWhatWasWaiting (bound.parameter(), 0.5f);
+    EXPECT_TRUE (grave.untouched()) << "the posted refresh and the deferred removal found no chip";
 }
 
 TEST (ValueChip, HostChangesReachTheTooltipOnTheMessageThread)

@@ -1,17 +1,20 @@
 #include "ui/widgets/displays/FilterResponseStrip.h"
 
 #include "shared/Palette.h"
+#include "ui/look/ColourThemes.h"
 
 #include "support/AllocationCounter.h"
 #include "support/BareParameterTree.h"
 #include "support/GestureRecorder.h"
 #include "support/MouseEvents.h"
+#include "support/PaletteGuard.h"
 #include "support/PixelChecks.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <thread>
 
 using namespace vorlans;
@@ -371,4 +374,83 @@ TEST_F (StripTest, RendersItsGridLabelsCurveAndHandle)
         EXPECT_GT (pixelsNear (image, { 16, 16, 312, 188 }, Palette::accent.primary, 40), 100) << s.file;
         EXPECT_GT (pixelsNear (image, { 0, 204, 344, 48 }, Palette::text.tertiary, 60), 10) << "labels, " << s.file;
     }
+}
+
+TEST_F (StripTest, TheHandleLeavesTheFrequencyLabelsClearInEveryThemeAndScale)
+{
+    // At its default (20 kHz, no resonance) the handle sits on the plot's bottom right corner,
+    // above the "20K" label; at the lowest cutoff, above "20". The band below the plot, where
+    // the labels are, must show the same pixels wherever the handle is.
+    PaletteGuard palette;
+    const auto defaults = [this]
+    {
+        for (const auto* id : { "filterCutoff", "filterReso" })
+            parameter (id).setValueNotifyingHost (parameter (id).getDefaultValue());
+    };
+
+    const float scales[] = { 0.75f, 1.0f, 1.25f, 1.5f };
+    const auto cell = strip.getLocalBounds();
+    juce::Image sheet (juce::Image::ARGB, 6 * cell.getWidth(),
+                       3 * cell.getHeight() + juce::roundToInt (cell.getHeight() * 1.5f), true);
+    juce::Graphics g (sheet);
+    int drawn = 0;
+
+    for (const auto& theme : ui::builtInThemes())
+    {
+        theme.applyToPalette();
+
+        for (size_t k = 0; k < std::size (scales); ++k)
+        {
+            const auto scale = scales[k];
+
+            setReal ("filterCutoff", 1000.0f);
+            setReal ("filterReso", 0.5f);
+            ProcessorHarness::drainMessages();
+            const auto away = renderComponent (strip, Palette::bg.surface, scale);
+
+            // Where the labels are: around their ink below the plot, with its soft edges.
+            // The curve's stroke reaches a pixel below the plot at most; the outline is left out.
+            const auto belowPlot = juce::Rectangle<int> (2, strip.getPlotArea().getBottom() + 2, cell.getWidth() - 4,
+                                                         cell.getHeight() - strip.getPlotArea().getBottom() - 4)
+                                       .transformedBy (juce::AffineTransform::scale (scale))
+                                       .getIntersection (away.getBounds());
+            juce::Rectangle<int> labels;
+
+            for (int y = belowPlot.getY(); y < belowPlot.getBottom(); ++y)
+                for (int x = belowPlot.getX(); x < belowPlot.getRight(); ++x)
+                    if (pixelNear (away.getPixelAt (x, y), Palette::text.tertiary, 40))
+                        labels =
+                            labels.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : labels.getUnion ({ x, y, 1, 1 });
+
+            ASSERT_FALSE (labels.isEmpty()) << theme.id << " at " << scale << ": the labels are drawn";
+            ASSERT_GT (labels.getRight(), away.getWidth() - juce::roundToInt (24.0f * scale))
+                << theme.id << " at " << scale << ": the 20K label is drawn";
+            const auto band = labels.expanded (2).getIntersection (away.getBounds());
+
+            for (const auto lowest : { false, true })
+            {
+                defaults();
+
+                if (lowest)
+                    setReal ("filterCutoff", 20.0f);
+
+                ProcessorHarness::drainMessages();
+                const auto image = renderComponent (strip, Palette::bg.surface, scale);
+                EXPECT_TRUE (samePixels (image, away, band))
+                    << theme.id << " at " << scale << (lowest ? ", lowest cutoff" : ", default")
+                    << ": the handle reaches into the labels";
+
+                if (! lowest && scale == 1.0f)
+                    g.drawImageAt (image, cell.getWidth() * (drawn % 6), cell.getHeight() * (drawn / 6));
+
+                if (! lowest && juce::String (theme.id) == "palvoEraDay")
+                    g.drawImageAt (image, juce::roundToInt ((float) cell.getWidth() * 1.5f) * (int) k,
+                                   3 * cell.getHeight());
+            }
+        }
+
+        ++drawn;
+    }
+
+    writeArtefactPng (sheet, "filter-strip-default-every-theme.png");
 }

@@ -19,7 +19,7 @@ TEST_F (KnobRegistry, ASlotOnTheDestinationMarksTheKnobEvenWithoutOutput)
 
     setSlots (processor, { { 0, 0, 0.0f }, { 5, 1, 0.0f } });
     publishSlotOutputs (processor, { 0.0f, 0.0f, 0.0f, 0.0f });
-    matrix::refreshKnobModulation (processor);
+    matrix::refreshKnobModulation (processor, page);
 
     EXPECT_TRUE (cutoff.isModulated());
     EXPECT_EQ (cutoff.getLiveModulation(), 0.5);
@@ -62,7 +62,7 @@ TEST_F (KnobRegistry, LivePositionSumsTheSlotsOnADestination)
         }
 
         publishSlotOutputs (processor, row.outputs);
-        matrix::refreshKnobModulation (processor);
+        matrix::refreshKnobModulation (processor, page);
 
         EXPECT_NEAR (cutoff.getLiveModulation(), row.live, 1e-6) << row.name;
         EXPECT_EQ (cutoff.isModulated(), row.modulated) << row.name;
@@ -116,10 +116,34 @@ TEST_F (KnobRegistry, ARefreshRepaintsAKnobOnlyWhereWhatItShowsMoved)
     {
         row.change();
         cutoffRepaints.count = 0;
-        matrix::refreshKnobModulation (processor);
+        matrix::refreshKnobModulation (processor, page);
         EXPECT_EQ (cutoffRepaints.count > 0, row.repaints) << row.step;
         EXPECT_EQ (driveRepaints.count, 0) << row.step << ": no slot on the drive";
     }
+}
+
+TEST_F (KnobRegistry, ARefreshKeepsToTheKnobsInsideItsEditor)
+{
+    wireCutoffAndDrive();
+
+    // The same parameter's knob in a second editor open on the same processor.
+    juce::Component secondEditor;
+    TestKnob secondCutoff (1, false, false);
+    secondEditor.addChildComponent (secondCutoff);
+    matrix::wireKnob (secondCutoff, processor, "filterCutoff", 1);
+
+    setSlots (processor, { { 5, 1, 0.5f } });
+    publishSlotOutputs (processor, { 0.4f, 0, 0, 0 });
+    const auto untouched = secondCutoff.getLiveModulation();
+    matrix::refreshKnobModulation (processor, page);
+
+    EXPECT_TRUE (cutoff.isModulated());
+    EXPECT_FALSE (secondCutoff.isModulated()) << "the second editor's refresh is its own";
+    EXPECT_EQ (secondCutoff.getLiveModulation(), untouched);
+
+    matrix::refreshKnobModulation (processor, secondEditor);
+    EXPECT_TRUE (secondCutoff.isModulated());
+    EXPECT_NEAR (secondCutoff.getLiveModulation(), 0.7, 1e-6);
 }
 
 TEST_F (KnobRegistry, PruningDropsDeletedKnobsAndKeepsTheOrder)
@@ -161,13 +185,13 @@ TEST_F (KnobRegistry, LearnDisplayGoesOffOnceTheProcessorHasLearned)
     ASSERT_TRUE (processor.isMidiLearnArmed ("filterCutoff"));
     ASSERT_TRUE (knob.isMidiLearnActive());
 
-    matrix::refreshKnobModulation (processor);
+    matrix::refreshKnobModulation (processor, page);
     EXPECT_TRUE (knob.isMidiLearnActive()) << "still armed: the pulse goes on";
 
     harness.send (juce::MidiMessage::controllerEvent (1, 74, 64));
     ASSERT_FALSE (processor.isMidiLearnArmed ("filterCutoff")) << "the controller was learned";
 
-    matrix::refreshKnobModulation (processor);
+    matrix::refreshKnobModulation (processor, page);
     EXPECT_FALSE (knob.isMidiLearnActive());
     EXPECT_TRUE (describeMenu (knob.createContextMenu()).contains ("2 MIDI learn"));
 
@@ -182,7 +206,7 @@ TEST_F (KnobRegistry, ArmingAnotherKnobTurnsTheFirstKnobsLearnDisplayOff)
 
     cutoff.handleMenuResult (2);
     drive.handleMenuResult (2);
-    matrix::refreshKnobModulation (processor);
+    matrix::refreshKnobModulation (processor, page);
 
     EXPECT_FALSE (cutoff.isMidiLearnActive());
     EXPECT_TRUE (drive.isMidiLearnActive());

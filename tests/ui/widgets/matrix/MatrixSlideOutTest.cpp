@@ -110,19 +110,26 @@ TEST_F (MatrixSlideOutTest, ClicksBetweenTheRowsStayInThePanel)
 
 TEST_F (MatrixSlideOutTest, HoverPulsesExactlyThisEditorsKnobsOfTheDestination)
 {
+    RecordingMatrixHooks editor, secondEditor;
     TestKnob cutoff (2, false, false), cutoffToo (1, false, false), resonance (1, false, false),
-        otherCutoff (2, false, false);
+        otherCutoff (2, false, false), secondEditorsCutoff (2, false, false);
     matrix::wireKnob (cutoff, processor, "filterCutoff", 1);
     matrix::wireKnob (resonance, processor, "filterReso", 14);
     matrix::wireKnob (cutoffToo, processor, "filterCutoff", 1);
     matrix::wireKnob (otherCutoff, otherHarness.processor, "filterCutoff", 1);
+    matrix::wireKnob (secondEditorsCutoff, processor, "filterCutoff", 1);
+
+    for (auto* knob : { &cutoff, &cutoffToo, &resonance, &otherCutoff })
+        editor.addChildComponent (knob);
+
+    // A second editor open on the same processor.
+    secondEditor.addChildComponent (secondEditorsCutoff);
 
     {
         TestKnob gone (1, false, false);
         matrix::wireKnob (gone, processor, "filterCutoff", 1);
     }
 
-    RecordingMatrixHooks editor;
     editor.addChildComponent (slideOut);
     const auto& hooked = editor.hovered;
 
@@ -132,6 +139,7 @@ TEST_F (MatrixSlideOutTest, HoverPulsesExactlyThisEditorsKnobsOfTheDestination)
     findChild<RoutingRow> (slideOut, "slot2").reportDestination();
     EXPECT_FALSE (cutoff.isFlashing() || cutoffToo.isFlashing() || resonance.isFlashing() || otherCutoff.isFlashing())
         << "a row without a destination pulses nothing";
+    EXPECT_FALSE (secondEditorsCutoff.isFlashing());
     EXPECT_TRUE (hooked.empty());
 
     findChild<RoutingRow> (slideOut, "slot1").reportDestination();
@@ -139,8 +147,10 @@ TEST_F (MatrixSlideOutTest, HoverPulsesExactlyThisEditorsKnobsOfTheDestination)
     EXPECT_TRUE (cutoffToo.isFlashing());
     EXPECT_FALSE (resonance.isFlashing());
     EXPECT_FALSE (otherCutoff.isFlashing()) << "another instance's knob";
+    EXPECT_FALSE (secondEditorsCutoff.isFlashing()) << "the same instance's knob in another editor";
     EXPECT_EQ (hooked, std::vector<int> { 1 });
-    EXPECT_EQ (matrix::knobRegistry().size(), 4u) << "the deleted knob was pruned";
+    EXPECT_TRUE (secondEditor.hovered.empty());
+    EXPECT_EQ (matrix::knobRegistry().size(), 5u) << "the deleted knob was pruned";
 
     slideOut.pulseDestination (0);
     slideOut.pulseDestination (-3);

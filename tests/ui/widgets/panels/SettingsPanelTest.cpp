@@ -1,6 +1,8 @@
 #include "ui/widgets/panels/SettingsPanel.h"
 
 #include "shared/Palette.h"
+#include "ui/look/ColourThemes.h"
+#include "ui/look/Contrast.h"
 
 #include "support/PaletteGuard.h"
 #include "support/PixelChecks.h"
@@ -10,6 +12,7 @@
 
 using namespace vorlans;
 using vorlans::ui::widgets::SettingsPanel;
+using vorlans::ui::widgets::TabButton;
 
 namespace
 {
@@ -276,4 +279,59 @@ TEST_F (Panel, PaintsItsGroundStripeEdgeAndSeparators)
     EXPECT_TRUE (pixelNear (image.getPixelAt (200, 284),
                             Palette::bg.panel.overlaidWith (Palette::border.hair.withAlpha (0.55f))));
     EXPECT_TRUE (pixelNear (image.getPixelAt (200, 285), Palette::bg.panel));
+}
+
+TEST_F (Panel, AScaleTooLargeForTheScreenReadsAsDisabledInEveryTheme)
+{
+    // 150 % is larger than this screen; 100 % is in use. Against the panel it sits on, the
+    // disabled button is the faintest of its row, never the heaviest, and its label reads
+    // fainter than an enabled one's yet still at 3:1 or more.
+    constexpr float scale = 2.0f;
+    constexpr int rowTop = 140, rowHeight = 60;
+    juce::Image sheet (juce::Image::ARGB, 420, rowHeight * ui::numBuiltInThemes, true);
+    juce::Graphics g (sheet);
+    int row = 0;
+
+    for (const auto& theme : ui::builtInThemes())
+    {
+        theme.applyToPalette();
+        panel.applyPaletteColours();
+        panel.setLargestScale (1.25f);
+        panel.setScale (1.0f);
+        ASSERT_FALSE (panel.scaleButtons[3].isEnabled());
+
+        const auto image = renderComponent (panel, Palette::bg.ground, scale);
+        g.drawImage (image, 0, rowHeight * row++, 420, rowHeight, 0, (int) (rowTop * scale), (int) (420 * scale),
+                     (int) (rowHeight * scale));
+
+        // The fill beside the label, and the label's strongest ink against it.
+        const auto fillOf = [&] (const TabButton& button)
+        {
+            const auto at = button.getBounds().getTopLeft().translated (6, button.getHeight() / 2) * scale;
+            return image.getPixelAt ((int) at.x, (int) at.y);
+        };
+        const auto labelContrast = [&] (const TabButton& button)
+        {
+            const auto fill = fillOf (button);
+            const auto area = (button.getBounds().reduced (12, 12).toFloat() * scale).toNearestInt();
+            float strongest = 1.0f;
+
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                for (int x = area.getX(); x < area.getRight(); ++x)
+                    strongest = std::max (strongest, ui::contrastRatio (image.getPixelAt (x, y), fill));
+
+            return strongest;
+        };
+
+        const auto& disabled = panel.scaleButtons[3];
+        const auto& enabled = panel.scaleButtons[2]; // 125 %: offered, not in use
+        const auto& ground = Palette::bg.panel;
+
+        EXPECT_LT (ui::contrastRatio (fillOf (disabled), ground), ui::contrastRatio (fillOf (enabled), ground))
+            << theme.id << ": the disabled button stands out from the panel more than an enabled one";
+        EXPECT_LT (labelContrast (disabled), labelContrast (enabled)) << theme.id;
+        EXPECT_GE (labelContrast (disabled), 2.9f) << theme.id << ": the disabled label does not read";
+    }
+
+    writeArtefactPng (sheet, "settings-scale-disabled-every-theme.png");
 }
