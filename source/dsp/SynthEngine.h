@@ -78,9 +78,10 @@ public:
         stereo spread, no pre-filter noise) it computes the left one and copies it; oscillator 1
         (unless synced to a spread oscillator 2) and the sub are computed once for both sides; the
         sub's wave is not read while its level is exactly zero, nor the LFO's value while no
-        matrix slot reads it; and while every control holds still the sound path's settings are
-        worked out once per chunk instead of once per sample. False does all the work: the output
-        is the same, only slower. */
+        matrix slot reads it; while every control holds still the sound path's settings are
+        worked out once per chunk instead of once per sample, and while the ramps are settled a
+        sample whose modulation sources repeat the last one's works out only its pitches. False
+        does all the work: the output is the same, only slower. */
     bool skipUnheardWork = true;
     /** The glide's pitch as a note number, and whether the last chunk found every control
         holding still (so its settings were worked out once): for checks of the glide's landing. */

@@ -4,12 +4,15 @@
 //
 // Each side (left, right) carries its own state: two copies of each oscillator (OscSlot), a sub,
 // a noise generator, a voice DC blocker, a drive and a filter, and the second drive and filter
-// that run during a drive-position fade (altDrives, altFilters). Six flags choose the work:
+// that run during a drive-position fade (altDrives, altFilters). Seven flags choose the work:
 // - linked (sidesMatch): no stereo width, no noise, so the right side holds the left side's
 //   state; only the left is computed and copyLeftSideToRight hands it over after the chunk.
 // - shareOsc1 (osc1SidesMatch): oscillator 1's copies alike; the left copy is read for both.
 // - still (controlHoldsStill): the controls hold for the chunk; the first sample's settings
 //   serve every sample.
+// - settled (controlsSettle): the ramps are at their targets and the amp and filter envelopes
+//   sustain; a sample whose moving sources (MovingSources) repeat the last one's takes the last
+//   one's settings, with only its pitches worked out (setSettledPitches).
 // - paired: the two filters share their settings; they run in the lanes of one FilterModel::Pair.
 // - noiseSounds: the noise level is not settled at zero; otherwise the generators stand still.
 // - the fades (mixFadeCounter, routingFadeCounter, positionFadeCounter): a switch under way.
@@ -19,8 +22,9 @@
 // 1. prepare (SynthEngine.cpp) and clearVoicePath, for both sides and for the fading chain;
 // 2. copyLeftSideToRight, or linked chunks leave its right side stale;
 // 3. sidesStaySymmetric, if its settings can differ per side;
-// 4. controlHoldsStill, if it reads something that moves within a chunk; a per-sample setting
-//    goes into PathSettings (nextPathSettings), which the still path copies;
+// 4. controlHoldsStill and controlsSettle, if it reads something that moves within a chunk; a
+//    per-sample setting goes into PathSettings (nextPathSettings), which the still and settled
+//    paths copy;
 // 5. each of renderPath's steps (pairedPathStep, singlePathStep, fadingPathStep), the linked
 //    one computing the left side only; and FilterModel::Pair, if it is a filter state;
 // 6. a case row of tests/dsp/VoiceShortcutsTest.cpp that plays it alike, then apart.
