@@ -227,9 +227,9 @@ private:
     /** The band-limiting residual of "respulse" (of the given shape) near its corners
         (PdWaveShape::resPulseWrapStep and the slope turns): its step at the wrap smoothed by
         polyBLEP like the pulse's edges (polyBlep is the residual of a step of 2), its slope's
-        turns at the wrap and at half the cycle by polyBLAMP: a slope change of s per cycle, d
-        samples away, takes s dt (1 - d)³ / 6. A synced tick's restart is corrected instead of
-        the wrap. Zero away from the corners: see respulseCornerDue. */
+        turns at the wrap and at half the cycle by polyBLAMP: a slope change of s per cycle, a
+        share x of a sample away, takes s dt (1 - x)³ / 6. A synced tick's restart is corrected
+        instead of the wrap. Zero away from the corners: see respulseCornerDue. */
     static float respulseEdgeResidual (float atPhase, float atIncrement, const PdWaveShape& resPulse,
                                        bool synced) noexcept
     {

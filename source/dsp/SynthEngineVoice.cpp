@@ -210,8 +210,8 @@ int SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
 
     for (int i = 0; i < worked; ++i)
     {
-        // Held still, the glide has landed: a step leaves it there.
-        if (! still)
+        // Landed (as always when held still), a step leaves the glide where it is.
+        if (currentPitch != (double) targetPitch)
             currentPitch = glideStep (currentPitch, targetPitch, glideCoeff);
 
         float sources[sourceCount];
