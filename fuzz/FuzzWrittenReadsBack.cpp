@@ -105,8 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     if (name.isEmpty())
         return 0;
 
-    vorlans::ui::UserPresetActions saving (*processor);
-    saving.dialogs = std::make_unique<NoDialogs>();
+    vorlans::ui::UserPresetActions saving (*processor, std::make_unique<NoDialogs>());
 
     if (! saving.writeUserPresetFile (typed))
         fuzz::fail ("a user preset was not written");

@@ -39,12 +39,13 @@ juce::MemoryBlock joined (std::initializer_list<juce::MemoryBlock> parts)
     return block;
 }
 
+// Sized once: growing a block by appends copies it every time under the sanitizers.
 juce::MemoryBlock repeated (const juce::MemoryBlock& piece, int times)
 {
-    juce::MemoryBlock block;
+    juce::MemoryBlock block (piece.getSize() * (size_t) times);
 
     for (int i = 0; i < times; ++i)
-        block.append (piece.getData(), piece.getSize());
+        block.copyFrom (piece.getData(), i * (int) piece.getSize(), piece.getSize());
 
     return block;
 }
