@@ -341,6 +341,8 @@ private:
         // level per side, and the sub's pre- and post-path gains of its route.
         std::array<std::vector<float>, 2> pathIn, subScaled;
         std::vector<float> subPre, subPost;
+        // The oscillators' and the pre-filter noise's gains per internal sample.
+        std::array<std::vector<float>, 3> mixGains;
         std::vector<std::uint8_t> shiftedWrapped;
         std::vector<float> shiftedFraction, noiseRun;
         // Per host sample.

@@ -163,6 +163,9 @@ void SynthEngine::ChunkBuffers::prepare (int hostSamples)
         for (auto& v : *sides)
             v.assign (internal, 0.0f);
 
+    for (auto& v : mixGains)
+        v.assign (internal, 0.0f);
+
     subPre.assign (internal, 0.0f);
     subPost.assign (internal, 0.0f);
 
@@ -804,6 +807,21 @@ void SynthEngine::mixOscillators (int count, bool linked, bool shareOsc1) noexce
     const bool ring = mixMode == MixMode::ring;
     const bool wasRing = prevMixMode == MixMode::ring;
     const int fading = std::min (mixFadeCounter, 2 * count);
+    const int internal = 2 * count;
+
+    // Each host sample's gains serve its two internal samples: spread out once for both sides,
+    // so that the mixes run as plain vectorised loops.
+    float* const gain1 = b.mixGains[0].data();
+    float* const gain2 = b.mixGains[1].data();
+    float* const noiseGain = b.mixGains[2].data();
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto& path = b.paths[(size_t) i];
+        gain1[2 * i] = gain1[2 * i + 1] = path.osc1Gain;
+        gain2[2 * i] = gain2[2 * i + 1] = path.osc2Gain;
+        noiseGain[2 * i] = noiseGain[2 * i + 1] = path.noisePre;
+    }
 
     for (size_t side = 0; side < (linked ? 1u : 2u); ++side)
     {
@@ -811,33 +829,21 @@ void SynthEngine::mixOscillators (int count, bool linked, bool shareOsc1) noexce
         const float* const o2 = b.oscOut[side == 0 ? OscSlot::osc2Left : OscSlot::osc2Right].data();
         float* const in = b.pathIn[side].data();
 
-        // Each host sample's gains serve its two internal samples.
         if (ring)
         {
-            for (int i = 0; i < count; ++i)
-            {
-                const auto& path = b.paths[(size_t) i];
-
-                for (int n = 2 * i; n < 2 * i + 2; ++n)
-                    in[n] = (o1[n] * path.osc1Gain) * (o2[n] * path.osc2Gain);
-            }
+            for (int n = 0; n < internal; ++n)
+                in[n] = (o1[n] * gain1[n]) * (o2[n] * gain2[n]);
         }
         else
         {
-            for (int i = 0; i < count; ++i)
-            {
-                const auto& path = b.paths[(size_t) i];
-
-                for (int n = 2 * i; n < 2 * i + 2; ++n)
-                    in[n] = o1[n] * path.osc1Gain + o2[n] * path.osc2Gain;
-            }
+            for (int n = 0; n < internal; ++n)
+                in[n] = o1[n] * gain1[n] + o2[n] * gain2[n];
         }
 
         // A mix mode change fades from the old mix to the new one.
         for (int n = 0; n < fading; ++n)
         {
-            const auto& path = b.paths[(size_t) n / 2];
-            const float g1 = path.osc1Gain, g2 = path.osc2Gain;
+            const float g1 = gain1[n], g2 = gain2[n];
             const float old = wasRing ? (o1[n] * g1) * (o2[n] * g2) : o1[n] * g1 + o2[n] * g2;
             const auto gains = crossfadeGains (mixFadeCounter - n, mixFadeSteps);
             in[n] = old * gains.fadeOut + in[n] * gains.fadeIn;
@@ -847,8 +853,8 @@ void SynthEngine::mixOscillators (int count, bool linked, bool shareOsc1) noexce
         {
             const float* const noisePre = b.noisePre[side].data();
 
-            for (int n = 0; n < 2 * count; ++n)
-                in[n] += noisePre[n] * b.paths[(size_t) n / 2].noisePre;
+            for (int n = 0; n < internal; ++n)
+                in[n] += noisePre[n] * noiseGain[n];
         }
     }
 
