@@ -46,6 +46,16 @@ const Patch heavyPatch = {
     { "mod4Dest", 17.0f },       { "mod4Amount", 0.2f },       { "matrix4Curve", 1.0f },
 };
 
+/** The heavy patch with both oscillators synced to each other and the filter near self-oscillation:
+    a pair that restarts each other runs its serial part sample by sample. */
+Patch doublySyncedPatch()
+{
+    Patch patch = heavyPatch;
+    patch.push_back ({ "syncOsc1", 1.0f });
+    patch.push_back ({ "filterReso", 0.9f });
+    return patch;
+}
+
 void renderHeldNote (benchmark::State& state, const Patch& patch, bool playNote)
 {
     juce::ScopedJuceInitialiser_GUI juce;
@@ -97,6 +107,10 @@ void heavyPatchHeldNote (benchmark::State& state)
 {
     renderHeldNote (state, heavyPatch, true);
 }
+void doublySyncedHeldNote (benchmark::State& state)
+{
+    renderHeldNote (state, doublySyncedPatch(), true);
+}
 void noNote (benchmark::State& state)
 {
     renderHeldNote (state, {}, false);
@@ -105,4 +119,5 @@ void noNote (benchmark::State& state)
 
 BENCHMARK (defaultPresetValues)->Unit (benchmark::kMillisecond);
 BENCHMARK (heavyPatchHeldNote)->Unit (benchmark::kMillisecond);
+BENCHMARK (doublySyncedHeldNote)->Unit (benchmark::kMillisecond);
 BENCHMARK (noNote)->Unit (benchmark::kMillisecond);

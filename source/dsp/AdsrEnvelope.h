@@ -149,6 +149,20 @@ struct AdsrEnvelope
         return level;
     }
 
+    /** Moves on as `samples` calls of getNextSample() would. */
+    void skip (int samples) noexcept
+    {
+        // Sustaining, every call sets the sustain level and nothing else.
+        if (samples > 0 && isSustaining())
+        {
+            level = parameters.sustain;
+            return;
+        }
+
+        for (int n = 0; n < samples && state != State::idle; ++n)
+            getNextSample();
+    }
+
 private:
     enum class State
     {

@@ -2,6 +2,8 @@
 
 #include "dsp/Crossfade.h"
 
+#include <cstring>
+
 namespace vorlans
 {
 void PdOscillator::prepare (double newRate)
@@ -188,6 +190,27 @@ int PdOscillator::recordPiece (const float* frequencies, const float* dcwDepths,
     return lastSync;
 }
 
+bool PdOscillator::beginPiece (const float* frequencies, const float* dcwDepths, int count) noexcept
+{
+    const bool held = dcwEnvelope.isSustaining() || ! dcwEnvelope.isActive();
+
+    // What needs no sample before it goes ahead in loops the compiler vectorises: the
+    // increments, and while the envelope holds, the dcw. Sustaining or idle, the envelope gives
+    // one level at every sample until it is told otherwise.
+    for (int n = 0; n < count; ++n)
+        stepRecord[(size_t) n] = frequencies[n] * inverseRate;
+
+    if (held)
+    {
+        const float level = dcwEnvelope.getNextSample();
+
+        for (int n = 0; n < count; ++n)
+            dcwRecord[(size_t) n] = limitedDcw (level, dcwDepths[n], frequencies[n]);
+    }
+
+    return held;
+}
+
 void PdOscillator::renderPiece (const float* frequencies, const float* dcwDepths, const float* pulseWidths, int count,
                                 float* out, const std::uint8_t* masterWrapped, const float* masterWrapFractions,
                                 std::uint8_t* wrappedOut, float* wrapFractionsOut) noexcept
@@ -216,7 +239,7 @@ void PdOscillator::renderPiece (const float* frequencies, const float* dcwDepths
         return;
     }
 
-    const bool held = dcwEnvelope.isSustaining() || ! dcwEnvelope.isActive();
+    const bool held = beginPiece (frequencies, dcwDepths, count);
 
     // The serial part of each sample (serialStep, as tick() runs it), recorded for the wave
     // and the rest. One loop per case, so the common one carries nothing it does not use.
@@ -229,24 +252,17 @@ void PdOscillator::renderPiece (const float* frequencies, const float* dcwDepths
         &PdOscillator::recordPiece<true, true, false>,   &PdOscillator::recordPiece<true, true, true>,
     };
 
-    // What needs no sample before it goes ahead in loops the compiler vectorises: the
-    // increments, and while the envelope holds, the dcw. Sustaining or idle, the envelope gives
-    // one level at every sample until it is told otherwise.
-    for (int n = 0; n < count; ++n)
-        stepRecord[(size_t) n] = frequencies[n] * inverseRate;
-
-    if (held)
-    {
-        const float level = dcwEnvelope.getNextSample();
-
-        for (int n = 0; n < count; ++n)
-            dcwRecord[(size_t) n] = limitedDcw (level, dcwDepths[n], frequencies[n]);
-    }
-
     const int variant = (pwm ? 4 : 0) + (masterWrapped != nullptr ? 2 : 0) + (held ? 1 : 0);
     const int lastSync = (this->*recorders[variant]) (frequencies, dcwDepths, pulseWidths, count, out, masterWrapped,
                                                       masterWrapFractions, wrappedOut, wrapFractionsOut);
 
+    endPiece (frequencies, dcwDepths, pulseWidths, count, out, masterWrapped, lastSync);
+}
+
+void PdOscillator::endPiece (const float* frequencies, const float* dcwDepths, const float* pulseWidths, int count,
+                             float* out, const std::uint8_t* restarted, int lastSync) noexcept
+{
+    const bool pwm = waveType == WaveKind::pwm;
     frequency = frequencies[count - 1];
     dcwDepth = dcwDepths[count - 1];
     pulseWidth = pulseWidths[count - 1];
@@ -258,9 +274,7 @@ void PdOscillator::renderPiece (const float* frequencies, const float* dcwDepths
         shape.render (waveType, dcwRecord.data(), resonanceRatio, phaseRecord.data(), out, count);
 
     if (waveType == WaveKind::resPulse)
-        for (int n = 0; n < count; ++n)
-            out[n] += respulseEdgeResidual (phaseRecord[(size_t) n], stepRecord[(size_t) n], dcwRecord[(size_t) n],
-                                            masterWrapped != nullptr && masterWrapped[n] != 0);
+        addRespulseCorners (out, count, restarted);
 
     // The corrections in tick()'s order, up to the last sample that has any: a carry from
     // before, the sample after the last sync (which takes its carry), the restart fade.
@@ -282,5 +296,148 @@ void PdOscillator::renderPiece (const float* frequencies, const float* dcwDepths
 
     for (int n = corrected; n < count; ++n)
         out[n] *= gain;
+}
+
+void PdOscillator::addRespulseCorners (float* out, int count, const std::uint8_t* restarted) noexcept
+{
+    // A corner falls within a few samples of a cycle's hundreds: which samples are near one is
+    // worked out for all in a vectorised loop, the residual only for those, eight flags at a
+    // time.
+    std::array<std::uint8_t, blockPiece> due;
+
+    for (int n = 0; n < count; ++n)
+        due[(size_t) n] = respulseCornerDue (phaseRecord[(size_t) n], stepRecord[(size_t) n]) ? 1 : 0;
+
+    std::fill (due.begin() + count, due.begin() + ((count + 7) & ~7), std::uint8_t { 0 });
+
+    for (int group = 0; group < count; group += 8)
+    {
+        std::uint64_t flags;
+        std::memcpy (&flags, due.data() + group, sizeof (flags));
+
+        if (flags == 0)
+            continue;
+
+        for (int n = group; n < std::min (group + 8, count); ++n)
+        {
+            if (due[(size_t) n] == 0)
+                continue;
+
+            const auto k = (size_t) n;
+            const auto waveShape = pdWaveShape (WaveKind::resPulse, dcwRecord[k], resonanceRatio);
+            out[n] += respulseEdgeResidual (phaseRecord[k], stepRecord[k], waveShape,
+                                            restarted != nullptr && restarted[n] != 0);
+        }
+    }
+}
+
+template <bool heldOne, bool heldTwo>
+void PdOscillator::recordMutualPiece (PdOscillator& one, PdOscillator& two, const float* const (&frequencies)[2],
+                                      const float* const (&dcwDepths)[2], const float* const (&pulseWidths)[2],
+                                      int count, std::uint8_t* wrappedOut, float* wrapFractionsOut,
+                                      int (&lastSync)[2]) noexcept
+{
+    // Both oscillators' running state in locals; each sample's serial part in the ticks' order:
+    // one restarts on two's wrap of the sample before, two on one's wrap of this sample.
+    Running r[2] = { one.running(), two.running() };
+    PdOscillator* const oscillators[2] = { &one, &two };
+
+    for (int n = 0; n < count; ++n)
+    {
+        const auto k = (size_t) n;
+
+        for (int o = 0; o < 2; ++o)
+        {
+            auto& osc = *oscillators[o];
+            auto& own = r[o];
+            const auto& partner = r[1 - o];
+            const bool held = o == 0 ? heldOne : heldTwo;
+            own.increment = osc.stepRecord[k];
+            const bool restarts = partner.wrapped;
+
+            if (! held)
+                osc.dcwRecord[k] =
+                    limitedDcw (osc.dcwEnvelope.getNextSample(), dcwDepths[o][n], frequencies[o][n]);
+
+            float pulse = 0.0f;
+            osc.jumpRecord[k] = osc.serialStep (own, restarts, restarts ? partner.wrapFraction : 0.0f,
+                                                osc.dcwRecord[k], false, pulseWidths[o][n], osc.phaseRecord[k], pulse);
+            osc.restartRecord[k] = restarts ? 1 : 0;
+
+            if (restarts)
+                lastSync[o] = n;
+        }
+
+        if (wrappedOut != nullptr)
+        {
+            wrappedOut[n] = r[0].wrapped ? 1 : 0;
+            wrapFractionsOut[n] = r[0].wrapFraction;
+        }
+    }
+
+    one.keep (r[0]);
+    two.keep (r[1]);
+}
+
+void PdOscillator::renderMutualPair (PdOscillator& one, PdOscillator& two, const float* const (&frequencies)[2],
+                                     const float* const (&dcwDepths)[2], const float* const (&pulseWidths)[2],
+                                     int count, float* const (&out)[2], std::uint8_t* wrappedOut,
+                                     float* wrapFractionsOut) noexcept
+{
+    const bool recorded = wrappedOut != nullptr && wrapFractionsOut != nullptr;
+
+    // A synced pulse plays a sample late and needs its partner's wrap as it happens, and one
+    // without sync reads no partner: sample by sample, as the ticks run.
+    if (! (one.syncEnabled && two.syncEnabled) || one.waveType == WaveKind::pwm || two.waveType == WaveKind::pwm)
+    {
+        for (int n = 0; n < count; ++n)
+        {
+            one.frequency = frequencies[0][n];
+            one.dcwDepth = dcwDepths[0][n];
+            one.pulseWidth = pulseWidths[0][n];
+            two.frequency = frequencies[1][n];
+            two.dcwDepth = dcwDepths[1][n];
+            two.pulseWidth = pulseWidths[1][n];
+            const bool oneRestarts = one.syncEnabled && two.wrapped;
+            out[0][n] = one.nextSample (oneRestarts, oneRestarts ? two.wrapFraction : 0.0f);
+            const bool twoRestarts = two.syncEnabled && one.wrapped;
+            out[1][n] = two.nextSample (twoRestarts, twoRestarts ? one.wrapFraction : 0.0f);
+
+            if (recorded)
+            {
+                wrappedOut[n] = one.wrapped ? 1 : 0;
+                wrapFractionsOut[n] = one.wrapFraction;
+            }
+        }
+
+        return;
+    }
+
+    using Recorder = void (*) (PdOscillator&, PdOscillator&, const float* const (&)[2], const float* const (&)[2],
+                               const float* const (&)[2], int, std::uint8_t*, float*, int (&)[2]) noexcept;
+    static constexpr Recorder recorders[] = {
+        &PdOscillator::recordMutualPiece<false, false>,
+        &PdOscillator::recordMutualPiece<false, true>,
+        &PdOscillator::recordMutualPiece<true, false>,
+        &PdOscillator::recordMutualPiece<true, true>,
+    };
+
+    for (int start = 0; start < count; start += blockPiece)
+    {
+        const int length = std::min (blockPiece, count - start);
+        const auto offset = (size_t) start;
+        const float* const f[2] = { frequencies[0] + offset, frequencies[1] + offset };
+        const float* const d[2] = { dcwDepths[0] + offset, dcwDepths[1] + offset };
+        const float* const w[2] = { pulseWidths[0] + offset, pulseWidths[1] + offset };
+        const bool heldOne = one.beginPiece (f[0], d[0], length);
+        const bool heldTwo = two.beginPiece (f[1], d[1], length);
+        int lastSync[2] = { -1, -1 };
+        recorders[(heldOne ? 2 : 0) + (heldTwo ? 1 : 0)] (one, two, f, d, w, length,
+                                                          recorded ? wrappedOut + offset : nullptr,
+                                                          recorded ? wrapFractionsOut + offset : nullptr, lastSync);
+
+        one.endPiece (f[0], d[0], w[0], length, out[0] + offset, one.restartRecord.data(), lastSync[0]);
+        two.endPiece (f[1], d[1], w[1], length, out[1] + offset, two.restartRecord.data(), lastSync[1]);
+    }
 }
 } // namespace vorlans

@@ -101,7 +101,11 @@ struct PdOscillator
     }
 
     /** One output sample. */
-    float tick() noexcept { return nextSample(); }
+    float tick() noexcept
+    {
+        const bool masterWrapped = syncEnabled && syncMaster != nullptr && syncMaster->wrapped;
+        return nextSample (masterWrapped, masterWrapped ? syncMaster->wrapFraction : 0.0f);
+    }
 
     /** count output samples into out, exactly as count calls of tick() would give them and
         leaving every member as they would. Before sample n's work, frequency, dcwDepth and
@@ -116,6 +120,16 @@ struct PdOscillator
     void renderBlock (const float* frequencies, const float* dcwDepths, const float* pulseWidths, int count, float* out,
                       const std::uint8_t* masterWrapped = nullptr, const float* masterWrapFractions = nullptr,
                       std::uint8_t* wrappedOut = nullptr, float* wrapFractionsOut = nullptr) noexcept;
+
+    /** Two oscillators that restart each other, one ticking first in each sample: count samples
+        of each, exactly as count rounds of one.tick() then two.tick() would give them with
+        one's sync master two and two's one (both syncEnabled), whatever syncMaster holds. As
+        renderBlock, the settings come from the arrays per sample, and wrappedOut /
+        wrapFractionsOut, if given, receive one's wrapped and wrapFraction after each sample. */
+    static void renderMutualPair (PdOscillator& one, PdOscillator& two, const float* const (&frequencies)[2],
+                                  const float* const (&dcwDepths)[2], const float* const (&pulseWidths)[2], int count,
+                                  float* const (&out)[2], std::uint8_t* wrappedOut = nullptr,
+                                  float* wrapFractionsOut = nullptr) noexcept;
 
     /** The wave without polyBLEP: "pwm" is the DC-free square at pulseWidth. */
     float rawWave (float atPhase, float dcw) const noexcept
@@ -141,9 +155,11 @@ private:
     PdWaveShapeCache shape, restartFadeShape;
 
     // renderBlock's per-sample records: the increment, the phase and dcw each sample's wave
-    // reads, and the sync jump (0 without one). Longer blocks go in pieces of this size.
+    // reads, the sync jump (0 without one) and whether the sample restarted on a sync. Longer
+    // blocks go in pieces of this size.
     static constexpr int blockPiece = 256;
     std::array<float, blockPiece> stepRecord {}, phaseRecord {}, dcwRecord {}, jumpRecord {};
+    std::array<std::uint8_t, blockPiece> restartRecord {};
 
     void renderPiece (const float* frequencies, const float* dcwDepths, const float* pulseWidths, int count, float* out,
                       const std::uint8_t* masterWrapped, const float* masterWrapFractions, std::uint8_t* wrappedOut,
@@ -153,6 +169,21 @@ private:
     int recordPiece (const float* frequencies, const float* dcwDepths, const float* pulseWidths, int count, float* out,
                      const std::uint8_t* masterWrapped, const float* masterWrapFractions, std::uint8_t* wrappedOut,
                      float* wrapFractionsOut) noexcept;
+
+    /** A piece's work that needs no sample before it, ahead of its serial part: the increments
+        and, while the envelope holds, the dcw. Tells whether the envelope holds. */
+    bool beginPiece (const float* frequencies, const float* dcwDepths, int count) noexcept;
+
+    /** A piece's work after its serial part: the settings it ends on, the wave, the corners'
+        residuals and the corrections. restarted (nullptr for none) flags the samples that
+        restarted on a sync; lastSync is the last of them, or -1. */
+    void endPiece (const float* frequencies, const float* dcwDepths, const float* pulseWidths, int count, float* out,
+                   const std::uint8_t* restarted, int lastSync) noexcept;
+
+    template <bool heldOne, bool heldTwo>
+    static void recordMutualPiece (PdOscillator& one, PdOscillator& two, const float* const (&frequencies)[2],
+                                   const float* const (&dcwDepths)[2], const float* const (&pulseWidths)[2], int count,
+                                   std::uint8_t* wrappedOut, float* wrapFractionsOut, int (&lastSync)[2]) noexcept;
 
     static float pulseLevelAt (float atPhase, float pulseWidth) noexcept
     {
@@ -193,16 +224,15 @@ private:
         return pulseLevelAt (atPhase, pulseWidth) + risingBlep - polyBlep (fallingEdge, atIncrement);
     }
 
-    /** The band-limiting residual of "respulse" near its corners. It ends its cycle at
-        cos (2 pi rr) and starts the next at 1, a step of 1 - cos (2 pi rr) that polyBLEP smooths
-        like the pulse's edges (polyBlep is the residual of a step of 2); its slope turns there
-        too, and where its window turns at half the cycle, which polyBLAMP smooths: a slope
-        change of s per sample, d samples away, takes s (1 - d)³ / 6. A synced tick's restart is
-        corrected instead of the wrap. */
-    static float respulseEdgeResidual (float atPhase, float atIncrement, float dcw, bool synced) noexcept
+    /** The band-limiting residual of "respulse" (of the given shape) near its corners
+        (PdWaveShape::resPulseWrapStep and the slope turns): its step at the wrap smoothed by
+        polyBLEP like the pulse's edges (polyBlep is the residual of a step of 2), its slope's
+        turns at the wrap and at half the cycle by polyBLAMP: a slope change of s per cycle, a
+        share x of a sample away, takes s dt (1 - x)³ / 6. A synced tick's restart is corrected
+        instead of the wrap. Zero away from the corners: see respulseCornerDue. */
+    static float respulseEdgeResidual (float atPhase, float atIncrement, const PdWaveShape& resPulse,
+                                       bool synced) noexcept
     {
-        using namespace pdwave_detail;
-
         if (! (atIncrement > 0.0f && atIncrement < 0.5f))
             return 0.0f;
 
@@ -213,7 +243,6 @@ private:
         if (! nearWrap && fromHalf >= atIncrement)
             return 0.0f;
 
-        const float rr = std::max ((resonanceRatio - 1.0f) * clampf (dcw, 0.0f, 1.0f) + 1.0f, 1.0f);
         const auto blamp = [atIncrement] (float slopePerCycle, float distance)
         {
             const float d = 1.0f - distance / atIncrement;
@@ -224,19 +253,27 @@ private:
 
         if (nearWrap)
         {
-            // cos (2 pi rr p) (2p - 1) runs into the wrap with the slope 2 cos - 2 pi rr sin of
-            // 2 pi rr and leaves it with -2.
-            const float c = cosCycles (rr), s = sinCycles (rr);
-            residual += 0.5f * (1.0f - c) * polyBlep (atPhase, atIncrement);
-            residual += blamp (-2.0f - 2.0f * c + twoPi * rr * s, fromWrap);
+            residual += 0.5f * resPulse.resPulseWrapStep() * polyBlep (atPhase, atIncrement);
+            residual += blamp (resPulse.resPulseWrapSlopeTurn(), fromWrap);
         }
 
-        // At half the cycle the window turns from -2 to +2 times cos (pi rr).
         if (fromHalf < atIncrement)
-            residual += blamp (4.0f * cosCycles (0.5f * rr), fromHalf);
+            residual += blamp (resPulse.resPulseHalfSlopeTurn(), fromHalf);
 
         return residual;
     }
+
+    /** True where respulseEdgeResidual may be other than zero: within an increment of the wrap
+        or of half the cycle. Free of branches, so a block's loop over it vectorises. */
+    static bool respulseCornerDue (float atPhase, float atIncrement) noexcept
+    {
+        const bool moving = (atIncrement > 0.0f) & (atIncrement < 0.5f);
+        const bool near = (std::min (atPhase, 1.0f - atPhase) < atIncrement) | (std::abs (atPhase - 0.5f) < atIncrement);
+        return moving & near;
+    }
+
+    /** Adds respulseEdgeResidual to a block's samples, at the corners only. */
+    void addRespulseCorners (float* out, int count, const std::uint8_t* restarted) noexcept;
 
     /** One sample of the pulse while hard sync is on. A restart is known only once it has
         happened, too late to smooth the step ahead of it, so the synced pulse plays a sample
@@ -319,31 +356,33 @@ private:
         return y;
     }
 
-    float nextSample() noexcept
+    /** One sample, the master's wrap given: wrapped (false without sync) and wrapFraction. */
+    float nextSample (bool masterWrapped, float masterWrapFraction) noexcept
     {
         increment = frequency * inverseRate;
         const bool pwm = waveType == WaveKind::pwm;
 
         if (pwm && syncEnabled)
-        {
-            const bool masterWrapped = syncMaster != nullptr && syncMaster->wrapped;
-            return syncedPulse (masterWrapped, masterWrapped ? syncMaster->wrapFraction : 0.0f);
-        }
+            return syncedPulse (masterWrapped, masterWrapped ? masterWrapFraction : 0.0f);
 
         // Hard sync: restart where the master's wrap fell inside this tick.
-        const bool restarts = syncEnabled && syncMaster != nullptr && syncMaster->wrapped;
+        const bool restarts = masterWrapped;
         Running r = running();
         float at, y = 0.0f;
         const float jump =
-            serialStep (r, restarts, restarts ? syncMaster->wrapFraction : 0.0f,
+            serialStep (r, restarts, restarts ? masterWrapFraction : 0.0f,
                         limitedDcw (dcwEnvelope.getNextSample(), dcwDepth, frequency), pwm, pulseWidth, at, y);
         keep (r);
 
         if (! pwm)
-            y = shape.get (waveType, r.dcw, resonanceRatio).at (at);
+        {
+            const auto& waveShape = shape.get (waveType, r.dcw, resonanceRatio);
+            y = waveShape.at (at);
 
-        if (waveType == WaveKind::resPulse)
-            y += respulseEdgeResidual (at, r.increment, r.dcw, restarts);
+            // Only where a corner is due, as a block adds it (a sum with zero would turn -0 to +0).
+            if (waveType == WaveKind::resPulse && respulseCornerDue (at, r.increment))
+                y += respulseEdgeResidual (at, r.increment, waveShape, restarts);
+        }
 
         lastPhase = at;
         lastIncrement = r.increment;

@@ -60,6 +60,22 @@ inline decltype (auto) visitWaveKind (int type, Visit&& visit, Otherwise&& other
     #define VORLANS_WAVE_LOOP
 #endif
 
+// The same loops once more for processors with AVX2, eight samples a step instead of four. Only
+// the vector width differs: every sample takes the same single-precision operations (AVX2
+// brings no fused multiply-add), so both give the same bits.
+#if defined(__GNUC__) && defined(__x86_64__)
+    #define VORLANS_WIDE_WAVE_LOOP __attribute__ ((target ("avx2"), flatten))
+
+namespace pdwave_detail
+{
+inline bool wideLoops() noexcept
+{
+    static const bool supported = __builtin_cpu_supports ("avx2");
+    return supported;
+}
+} // namespace pdwave_detail
+#endif
+
 namespace pdwave_detail
 {
 constexpr float twoPi = 6.2831855f;
@@ -163,7 +179,7 @@ struct PdWaveShape
     void render (const float* phase, float* out, int count) const noexcept
     {
         visitWaveKind (
-            type, [&] (auto kind) { renderType<decltype (kind)::value> (phase, out, count); },
+            type, [&] (auto kind) { renderType<decltype (kind)::value> (*this, phase, out, count); },
             [&] { fillSilence (out, count); });
     }
 
@@ -288,12 +304,83 @@ struct PdWaveShape
         }
     }
 
+    /** Where "respulse" (atType's last form, cos (2 pi rr p) times its window) bends, for the
+        oscillator that smooths its corners. At the wrap it ends its cycle at cos (2 pi rr) and
+        starts the next at 1: wrapStep is the jump, and its slope per cycle turns from
+        2 cos - 2 pi rr sin of 2 pi rr (the window's -2 included) to the next cycle's -2, by
+        wrapSlopeTurn. At half the cycle its window turns from -2 to +2 times cos (pi rr):
+        halfSlopeTurn. Each is worked out only when asked for. */
+    float resPulseWrapStep() const noexcept { return 1.0f - pdwave_detail::cosCycles (rr); }
+
+    float resPulseWrapSlopeTurn() const noexcept
+    {
+        using namespace pdwave_detail;
+        const float c = cosCycles (rr), s = sinCycles (rr);
+        return -2.0f - 2.0f * c + twoPi * rr * s;
+    }
+
+    float resPulseHalfSlopeTurn() const noexcept { return 4.0f * pdwave_detail::cosCycles (0.5f * rr); }
+
 private:
     static void fillSilence (float* out, int count) noexcept { std::fill (out, out + std::max (count, 0), 0.0f); }
 
     template <int Type>
-    VORLANS_WAVE_LOOP static void renderVaryingType (const float* dcw, float resonanceRatio, const float* phase,
+    static void renderVaryingType (const float* dcw, float resonanceRatio, const float* phase, float* out,
+                                   int count) noexcept
+    {
+#ifdef VORLANS_WIDE_WAVE_LOOP
+        if (pdwave_detail::wideLoops())
+            return renderVaryingLoopWide<Type> (dcw, resonanceRatio, phase, out, count);
+#endif
+        renderVaryingLoop<Type> (dcw, resonanceRatio, phase, out, count);
+    }
+
+    template <int Type>
+    static void renderType (const PdWaveShape& shape, const float* phase, float* out, int count) noexcept
+    {
+#ifdef VORLANS_WIDE_WAVE_LOOP
+        if (pdwave_detail::wideLoops())
+            return renderLoopWide<Type> (shape, phase, out, count);
+#endif
+        renderLoop<Type> (shape, phase, out, count);
+    }
+
+#ifdef VORLANS_WIDE_WAVE_LOOP
+    template <int Type>
+    VORLANS_WIDE_WAVE_LOOP static void renderVaryingLoopWide (const float* dcw, float resonanceRatio,
+                                                              const float* phase, float* out, int count) noexcept
+    {
+        renderVaryingBody<Type> (dcw, resonanceRatio, phase, out, count);
+    }
+
+    template <int Type>
+    VORLANS_WIDE_WAVE_LOOP static void renderLoopWide (PdWaveShape shape, const float* phase, float* out,
+                                                       int count) noexcept
+    {
+        for (int n = 0; n < count; ++n)
+            out[n] = shape.atType<Type> (phase[n]);
+    }
+#endif
+
+    template <int Type>
+    VORLANS_WAVE_LOOP static void renderVaryingLoop (const float* dcw, float resonanceRatio, const float* phase,
                                                      float* out, int count) noexcept
+    {
+        renderVaryingBody<Type> (dcw, resonanceRatio, phase, out, count);
+    }
+
+    // A local copy of the shape, so that stores to out cannot alias its fields.
+    template <int Type>
+    VORLANS_WAVE_LOOP static void renderLoop (PdWaveShape shape, const float* phase, float* out, int count) noexcept
+    {
+        for (int n = 0; n < count; ++n)
+            out[n] = shape.atType<Type> (phase[n]);
+    }
+
+    template <int Type>
+    static inline __attribute__ ((always_inline)) void renderVaryingBody (const float* dcw, float resonanceRatio,
+                                                                        const float* phase, float* out,
+                                                                        int count) noexcept
     {
         if constexpr (Type == WaveKind::square)
         {
@@ -320,15 +407,6 @@ private:
         }
     }
 
-    template <int Type>
-    VORLANS_WAVE_LOOP void renderType (const float* phase, float* out, int count) const noexcept
-    {
-        // A local copy, so that stores to out cannot alias the shape's fields.
-        const PdWaveShape shape = *this;
-
-        for (int n = 0; n < count; ++n)
-            out[n] = shape.atType<Type> (phase[n]);
-    }
 };
 
 /** The shape of a waveform: type 0..9 as ChoiceLists::waves, dcw 0 (pure cosine) to 1 (full

@@ -78,10 +78,15 @@ public:
         stereo spread, no pre-filter noise) it computes the left one and copies it; oscillator 1
         (unless synced to a spread oscillator 2) and the sub are computed once for both sides; the
         sub's wave is not read while its level is exactly zero, nor the LFO's value while no
-        matrix slot reads it; and while every control holds still the sound path's settings are
-        worked out once per chunk instead of once per sample. False does all the work: the output
-        is the same, only slower. */
+        matrix slot reads it; while every control holds still the sound path's settings are
+        worked out once per chunk instead of once per sample, and while the ramps are settled a
+        sample whose modulation sources repeat the last one's works out only its pitches. False
+        does all the work: the output is the same, only slower. */
     bool skipUnheardWork = true;
+    /** The glide's pitch as a note number, and whether the last chunk found every control
+        holding still (so its settings were worked out once): for checks of the glide's landing. */
+    double glidePitch() const noexcept { return currentPitch; }
+    bool heldStillInLastChunk() const noexcept { return heldStill; }
 
     //==============================================================================
     using LinearSmoother = ControlSmoothers::Linear;
@@ -332,6 +337,12 @@ private:
         std::array<std::vector<float>, OscSlot::count> oscOut, wrapFraction;
         std::array<std::vector<std::uint8_t>, OscSlot::count> wrapped;
         std::array<std::vector<float>, 2> subOut, noisePre;
+        // The sound path's input per side (the mix and the pre-filter noise), the sub at its
+        // level per side, and the sub's pre- and post-path gains of its route.
+        std::array<std::vector<float>, 2> pathIn, subScaled;
+        std::vector<float> subPre, subPost;
+        // The oscillators' and the pre-filter noise's gains per internal sample.
+        std::array<std::vector<float>, 3> mixGains;
         std::vector<std::uint8_t> shiftedWrapped;
         std::vector<float> shiftedFraction, noiseRun;
         // Per host sample.
@@ -350,16 +361,23 @@ private:
     float noteStartModulation (int destination, bool fromSilence) const noexcept;
     bool sidesStaySymmetric() const noexcept;
     bool controlHoldsStill() const noexcept;
+    bool controlsSettle() const noexcept;
     static constexpr int sourceCount = ModulationMatrix::sourceCount;
 
     void nextModulationSources (float (&sources)[sourceCount]) noexcept;
     void setPitches (const Modulation& mod) noexcept;
+    /** setPitches for a sample whose ramps and sums repeat the last one's. */
+    void setSettledPitches (const Modulation& mod) noexcept;
+    void setDriftedFrequencies() noexcept;
     float nextDriftRatio (float amount) noexcept;
     void setWaveShapes (const Modulation& mod) noexcept;
     void nextPathSettings (const Modulation& mod, float makeupSlope, PathSettings& path) noexcept;
     void applyPathSettings (const PathSettings& path, bool linked) noexcept;
     float nextAmpGain (const Modulation& mod) noexcept;
-    void storeOscillatorSettings (int hostSample) noexcept;
+    /** Stores oscillatorSettings as the settings of host samples from .. to - 1. */
+    void storeOscillatorSettings (int from, int to) noexcept;
+    /** Host samples from .. count - 1 of a chunk held still, after its first ones. */
+    void heldSamples (int from, int count, float ampGain) noexcept;
     void renderNoise (int count) noexcept;
     void renderOscillators (int internalCount, bool linked, bool shareOsc1) noexcept;
     void renderOscillatorPair (size_t first, size_t second, const float* secondFrequency, int count) noexcept;
@@ -367,6 +385,8 @@ private:
                            const float* masterFraction) noexcept;
     void renderSub (SubOscillator& sub, float* out, int count) noexcept;
     void renderPath (float* left, float* right, int count, bool linked, bool shareOsc1) noexcept;
+    void mixOscillators (int count, bool linked, bool shareOsc1) noexcept;
+    void routeSub (int count) noexcept;
     void pairedPathStep (FilterModel::Pair& pair, const PathSettings& path, float inL, float inR, float& outL,
                          float& outR) noexcept;
     void singlePathStep (const PathSettings& path, bool linked, float inL, float inR, float& outL,
@@ -434,6 +454,7 @@ private:
     bool sidesMatch = true;
     // The same for oscillator 1's two copies alone.
     bool osc1SidesMatch = true;
+    bool heldStill = false;
     float lfoRateMod = 0.0f;
     float lfoDepthMod = 0.0f;
 
@@ -480,9 +501,31 @@ private:
         float cutoffOffset = 0.0f, cutoffRatio = 1.0f;
         float cutoff = -1.0f;
         float divisionRate = -1.0f, divisionBeats = 0.5f;
+        // What updateLfoRate last worked from; the same again leaves the LFO as it is.
+        struct LfoRateInputs
+        {
+            std::uint32_t rate, divisionRate, phaseDegrees, tempo, inverseRate; // the floats' bits
+            int shape, sync;
+
+            bool same (const LfoRateInputs& o) const noexcept
+            {
+                return rate == o.rate && divisionRate == o.divisionRate && phaseDegrees == o.phaseDegrees
+                       && tempo == o.tempo && inverseRate == o.inverseRate && shape == o.shape && sync == o.sync;
+            }
+        };
+        LfoRateInputs lfoRate { 0, 0, 0, 0, 0, -1, -1 };
     };
 
     ControlCache controlCache;
+
+    /** What the last setPitches worked the oscillators' frequencies out from, but drift. */
+    struct PitchParts
+    {
+        double pitch = -1.0;
+        float f0 = 0.0f, base2Left = 0.0f, base2Right = 0.0f, p1 = 1.0f, p2 = 1.0f, driftAmount = 0.0f;
+    };
+
+    PitchParts pitchParts;
 
     JUCE_DECLARE_NON_COPYABLE (SynthEngine)
 };

@@ -398,6 +398,18 @@ void SynthEngine::readLfoModes()
 
 void SynthEngine::updateLfoRate (float rate, float divisionRate, float phaseDegrees)
 {
+    // Called every sample, mostly with what it was called with the sample before.
+    // Compared on their bits one by one: a wide compare of fields just stored one by one stalls.
+    using pdwave_detail::bitsOf;
+    const ControlCache::LfoRateInputs inputs { bitsOf (rate),      bitsOf (divisionRate),    bitsOf (phaseDegrees),
+                                               bitsOf (lfo.tempo), bitsOf (lfo.inverseRate), lfoShapeSetting,
+                                               lfoSyncSetting ? 1 : 0 };
+    auto& last = controlCache.lfoRate;
+
+    if (inputs.same (last))
+        return;
+
+    last = inputs;
     lfo.freeRate = juce::jlimit (0.001f, 200.0f, rate);
 
     // The division only changes with the knob, so its (skewed) normalisation is cached.

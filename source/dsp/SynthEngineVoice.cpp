@@ -4,12 +4,15 @@
 //
 // Each side (left, right) carries its own state: two copies of each oscillator (OscSlot), a sub,
 // a noise generator, a voice DC blocker, a drive and a filter, and the second drive and filter
-// that run during a drive-position fade (altDrives, altFilters). Six flags choose the work:
+// that run during a drive-position fade (altDrives, altFilters). Seven flags choose the work:
 // - linked (sidesMatch): no stereo width, no noise, so the right side holds the left side's
 //   state; only the left is computed and copyLeftSideToRight hands it over after the chunk.
 // - shareOsc1 (osc1SidesMatch): oscillator 1's copies alike; the left copy is read for both.
 // - still (controlHoldsStill): the controls hold for the chunk; the first sample's settings
 //   serve every sample.
+// - settled (controlsSettle): the ramps are at their targets and the amp and filter envelopes
+//   sustain; a sample whose moving sources (MovingSources) repeat the last one's takes the last
+//   one's settings, with only its pitches worked out (setSettledPitches).
 // - paired: the two filters share their settings; they run in the lanes of one FilterModel::Pair.
 // - noiseSounds: the noise level is not settled at zero; otherwise the generators stand still.
 // - the fades (mixFadeCounter, routingFadeCounter, positionFadeCounter): a switch under way.
@@ -19,8 +22,9 @@
 // 1. prepare (SynthEngine.cpp) and clearVoicePath, for both sides and for the fading chain;
 // 2. copyLeftSideToRight, or linked chunks leave its right side stale;
 // 3. sidesStaySymmetric, if its settings can differ per side;
-// 4. controlHoldsStill, if it reads something that moves within a chunk; a per-sample setting
-//    goes into PathSettings (nextPathSettings), which the still path copies;
+// 4. controlHoldsStill and controlsSettle, if it reads something that moves within a chunk; a
+//    per-sample setting goes into PathSettings (nextPathSettings), which the still and settled
+//    paths copy;
 // 5. each of renderPath's steps (pairedPathStep, singlePathStep, fadingPathStep), the linked
 //    one computing the left side only; and FilterModel::Pair, if it is a filter state;
 // 6. a case row of tests/dsp/VoiceShortcutsTest.cpp that plays it alike, then apart.
@@ -50,6 +54,17 @@ inline float withOffset (float gain, float offsetDb, float ceiling) noexcept
 
     const float raised = gain * std::pow (10.0f, offsetDb / 20.0f);
     return offsetDb > 0.0f ? std::min (raised, std::max (gain, ceiling)) : raised;
+}
+
+/** One host sample of the glide. The one-pole step alone never lands: it stalls some 1e-11
+    semitones short, where the step no longer moves a double, and the voice would never count as
+    holding still. Within a millionth of a semitone (0.0001 cent, about a float step of the note
+    number) it lands on the target instead. */
+inline double glideStep (double current, float target, float coefficient) noexcept
+{
+    constexpr double landing = 1.0e-6;
+    const double remaining = (double) target - current;
+    return std::abs (remaining) < landing ? (double) target : current + remaining * (double) coefficient;
 }
 
 inline float semitonesToRatio (float semitones) noexcept
@@ -99,6 +114,26 @@ inline void copyOscillator (const PdOscillator& from, PdOscillator& to) noexcept
     to.syncMaster = master;
 }
 
+/** The modulation sources that move while the ramps are settled (the velocity, key, wheel and
+    pressure then hold): the LFO, its edged value and the DCW envelopes' copies. Compared on
+    their bits one by one; a wide compare of values just stored one by one stalls. */
+struct MovingSources
+{
+    std::uint32_t lfo, edged, dcw1, dcw2;
+
+    static MovingSources of (const float* sources) noexcept
+    {
+        using pdwave_detail::bitsOf;
+        return { bitsOf (sources[ModSource::lfo1]), bitsOf (sources[ModulationMatrix::edgedLfoSource]),
+                 bitsOf (sources[ModSource::dcwEnv1]), bitsOf (sources[ModSource::dcwEnv2]) };
+    }
+
+    bool same (const MovingSources& other) const noexcept
+    {
+        return ((lfo ^ other.lfo) | (edged ^ other.edged) | (dcw1 ^ other.dcw1) | (dcw2 ^ other.dcw2)) == 0;
+    }
+};
+
 inline void subRoutingGains (int routing, float& pre, float& post) noexcept
 {
     pre = routing == 0 ? 1.0f : 0.0f;
@@ -129,6 +164,16 @@ void SynthEngine::ChunkBuffers::prepare (int hostSamples)
     for (auto& v : noisePre)
         v.assign (internal, 0.0f);
 
+    for (auto* sides : { &pathIn, &subScaled })
+        for (auto& v : *sides)
+            v.assign (internal, 0.0f);
+
+    for (auto& v : mixGains)
+        v.assign (internal, 0.0f);
+
+    subPre.assign (internal, 0.0f);
+    subPost.assign (internal, 0.0f);
+
     shiftedWrapped.assign (internal, 0);
     noiseRun.assign ((size_t) (6 * hostSamples), 0.0f);
 
@@ -156,37 +201,58 @@ int SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
 
     // While the controls hold still, the first sample's settings are every sample's settings.
     const bool still = skipUnheardWork && controlHoldsStill();
+    heldStill = still;
     float ampGain = 0.0f;
     auto& buffers = chunkBuffers;
 
-    for (int i = 0; i < count; ++i)
+    // Held still, the sources and the LFO's rate from the second sample on are those of the
+    // second sample (the first still reads the previous chunk's LFO rate offset), and so is
+    // everything worked out from them: the samples after it copy it (heldSamples).
+    const int worked = still ? std::min (count, 2) : count;
+
+    // Settled, every ramp at its target and the amp and filter envelopes sustaining, a sample
+    // whose modulation sources repeat the last one's repeats its sums and everything worked out
+    // from them and the ramps: only the pitches, which a glide or drift move, are worked out.
+    const bool settled = skipUnheardWork && ! still && controlsSettle();
+    MovingSources lastSources {};
+
+    for (int i = 0; i < worked; ++i)
     {
-        currentPitch += ((double) targetPitch - currentPitch) * (double) glideCoeff;
+        // Landed (as always when held still), a step leaves the glide where it is.
+        if (currentPitch != (double) targetPitch)
+            currentPitch = glideStep (currentPitch, targetPitch, glideCoeff);
 
-        // Held still, the sources and the LFO's rate from the second sample on are those of the
-        // second sample (the first still reads the previous chunk's LFO rate offset); nothing
-        // reads the LFO or the DCW envelopes then, which only move on.
-        if (still && i > 1)
-        {
-            lfo.advance();
-            dcw1Envelope.getNextSample();
-            dcw2Envelope.getNextSample();
-        }
-        else
-        {
-            float sources[sourceCount];
-            nextModulationSources (sources);
+        float sources[sourceCount];
+        nextModulationSources (sources);
 
-            if (matrix.amountsMoving())
-                matrix.stepAmounts();
-
-            matrix.evaluate (sources);
-        }
-
-        const Modulation& mod = matrix.modulation();
         // Written in place: a copy through a local, read back wide just after its fields were
         // stored one by one, stalls every sample.
         auto& path = buffers.paths[(size_t) i];
+
+        if (settled)
+        {
+            const auto moving = MovingSources::of (sources);
+            const bool repeats = i > 0 && moving.same (lastSources);
+            lastSources = moving;
+
+            if (repeats)
+            {
+                setSettledPitches (matrix.modulation());
+                storeOscillatorSettings (i, i + 1);
+                path = buffers.paths[(size_t) i - 1];
+                ampGainBuffer[(size_t) i] = ampGain;
+                noisePostLeft[(size_t) i] = noisePostLeft[(size_t) i - 1];
+                buffers.subGain[(size_t) (2 * i)] = buffers.subGain[(size_t) (2 * i + 1)] = path.subGain;
+                continue;
+            }
+        }
+
+        if (matrix.amountsMoving())
+            matrix.stepAmounts();
+
+        matrix.evaluate (sources);
+
+        const Modulation& mod = matrix.modulation();
 
         if (! still || i == 0)
         {
@@ -200,7 +266,9 @@ int SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
             path = buffers.paths[0];
         }
 
-        storeOscillatorSettings (i);
+        if (! still)
+            storeOscillatorSettings (i, i + 1);
+
         ampGainBuffer[(size_t) i] = ampGain;
 
         // Read by the next sample's LFO.
@@ -222,6 +290,14 @@ int SynthEngine::renderVoice (float* upLeft, float* upRight, int count)
             count = i + 1;
             break;
         }
+    }
+
+    if (still)
+    {
+        // The oscillators' settings were worked out once, at the first sample. A sustaining amp
+        // envelope does not end within the chunk.
+        storeOscillatorSettings (0, count);
+        heldSamples (worked, count, ampGain);
     }
 
     for (size_t n = 0; n < slotOutputs.size(); ++n)
@@ -278,12 +354,34 @@ void SynthEngine::renderNoise (int count) noexcept
     }
 }
 
-void SynthEngine::storeOscillatorSettings (int hostSample) noexcept
+void SynthEngine::heldSamples (int from, int count, float ampGain) noexcept
+{
+    if (from >= count)
+        return;
+
+    // Nothing reads the LFO or the DCW envelopes' copies: they only move on. The settings, the
+    // gains and the noise's share are those of the sample before, where the smoothers, settled,
+    // gave their targets and the matrix its same sums.
+    for (int i = from; i < count; ++i)
+        lfo.advance();
+
+    dcw1Envelope.skip (count - from);
+    dcw2Envelope.skip (count - from);
+
+    auto& b = chunkBuffers;
+    const auto last = (size_t) from - 1;
+    std::fill (b.paths.begin() + from, b.paths.begin() + count, b.paths[last]);
+    std::fill (ampGainBuffer.begin() + from, ampGainBuffer.begin() + count, ampGain);
+    std::fill (noisePostLeft.begin() + from, noisePostLeft.begin() + count, noisePostLeft[last]);
+    std::fill (b.subGain.begin() + 2 * from, b.subGain.begin() + 2 * count, b.paths[last].subGain);
+}
+
+void SynthEngine::storeOscillatorSettings (int from, int to) noexcept
 {
     auto& b = chunkBuffers;
     const auto& o = oscillatorSettings;
 
-    for (auto n = (size_t) (2 * hostSample), end = n + 2; n < end; ++n)
+    for (auto n = (size_t) (2 * from), end = (size_t) (2 * to); n < end; ++n)
     {
         b.osc1Frequency[n] = o.osc1Frequency;
         b.osc2FrequencyLeft[n] = o.osc2FrequencyLeft;
@@ -337,21 +435,10 @@ void SynthEngine::renderOscillatorPair (size_t first, size_t second, const float
     {
         // Each restarts the other: within a sample oscillator 1 sees oscillator 2's wrap of
         // the sample before, oscillator 2 sees oscillator 1's of this one.
-        for (int n = 0; n < count; ++n)
-        {
-            const auto k = (size_t) n;
-            one.frequency = firstFrequency[k];
-            one.dcwDepth = b.dcw1[k];
-            one.pulseWidth = b.width1[k];
-            two.frequency = secondFrequency[k];
-            two.dcwDepth = b.dcw2[k];
-            two.pulseWidth = b.width2[k];
-            b.oscOut[first][k] = one.tick();
-            b.oscOut[second][k] = two.tick();
-            b.wrapped[first][k] = one.wrapped ? 1 : 0;
-            b.wrapFraction[first][k] = one.wrapFraction;
-        }
-
+        PdOscillator::renderMutualPair (one, two, { firstFrequency, secondFrequency }, { b.dcw1.data(), b.dcw2.data() },
+                                        { b.width1.data(), b.width2.data() }, count,
+                                        { b.oscOut[first].data(), b.oscOut[second].data() }, b.wrapped[first].data(),
+                                        b.wrapFraction[first].data());
         return;
     }
 
@@ -426,6 +513,14 @@ bool SynthEngine::controlHoldsStill() const noexcept
     return ! smoothing.anyMoving() && ! velocitySmoother.isSmoothing() && matrix.holdsStill()
            && currentPitch == (double) targetPitch && ampEnvelope.isSustaining() && filterEnvelope.isSustaining()
            && smoothing[ControlSmoothers::drift].getTargetValue() == 0.0f;
+}
+
+bool SynthEngine::controlsSettle() const noexcept
+{
+    // Every ramp at its target (targets only change between chunks) and the amp and filter
+    // envelopes sustaining: what the control pass works out from them holds for the chunk.
+    return ! smoothing.anyMoving() && ! velocitySmoother.isSmoothing() && ! matrix.amountsMoving()
+           && ampEnvelope.isSustaining() && filterEnvelope.isSustaining();
 }
 
 bool SynthEngine::sidesStaySymmetric() const noexcept
@@ -507,15 +602,32 @@ void SynthEngine::setPitches (const Modulation& mod) noexcept
         base2Right = f0 + (1.0f - 2.0f * width) * h;
     }
 
-    const float driftRatio = nextDriftRatio (
-        juce::jlimit (0.0f, 1.0f, smoothing.next (ControlSmoothers::drift) + mod[ModDestination::drift]));
+    const float driftAmount =
+        juce::jlimit (0.0f, 1.0f, smoothing.next (ControlSmoothers::drift) + mod[ModDestination::drift]);
     const float p1 = semitonesToRatio (smoothing.next (ControlSmoothers::osc1Pitch));
     const float p2 = semitonesToRatio (smoothing.next (ControlSmoothers::osc2Pitch));
+    pitchParts = { currentPitch, f0, base2Left, base2Right, p1, p2, driftAmount };
+    setDriftedFrequencies();
+    oscillatorSettings.subIncrement = f0 * subRatio * subOscillators[0].inverseRate;
+}
+
+void SynthEngine::setDriftedFrequencies() noexcept
+{
+    const auto& q = pitchParts;
+    const float driftRatio = nextDriftRatio (q.driftAmount);
     auto& o = oscillatorSettings;
-    o.osc1Frequency = f0 * p1 / driftRatio;
-    o.osc2FrequencyLeft = base2Left * p2 * driftRatio;
-    o.osc2FrequencyRight = base2Right * p2 * driftRatio;
-    o.subIncrement = f0 * subRatio * subOscillators[0].inverseRate;
+    o.osc1Frequency = q.f0 * q.p1 / driftRatio;
+    o.osc2FrequencyLeft = q.base2Left * q.p2 * driftRatio;
+    o.osc2FrequencyRight = q.base2Right * q.p2 * driftRatio;
+}
+
+void SynthEngine::setSettledPitches (const Modulation& mod) noexcept
+{
+    // Settled, the ramps and the sums hold: only a glide moves the note, and drift its copies.
+    if (currentPitch == pitchParts.pitch)
+        setDriftedFrequencies();
+    else
+        setPitches (mod);
 }
 
 float SynthEngine::nextDriftRatio (float amount) noexcept
@@ -694,15 +806,115 @@ forcedinline void SynthEngine::fadingPathStep (const PathSettings& path, bool li
         finishPositionFade();
 }
 
+void SynthEngine::mixOscillators (int count, bool linked, bool shareOsc1) noexcept
+{
+    auto& b = chunkBuffers;
+    const bool ring = mixMode == MixMode::ring;
+    const bool wasRing = prevMixMode == MixMode::ring;
+    const int fading = std::min (mixFadeCounter, 2 * count);
+    const int internal = 2 * count;
+
+    // Each host sample's gains serve its two internal samples: spread out once for both sides,
+    // so that the mixes run as plain vectorised loops.
+    float* const gain1 = b.mixGains[0].data();
+    float* const gain2 = b.mixGains[1].data();
+    float* const noiseGain = b.mixGains[2].data();
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto& path = b.paths[(size_t) i];
+        gain1[2 * i] = gain1[2 * i + 1] = path.osc1Gain;
+        gain2[2 * i] = gain2[2 * i + 1] = path.osc2Gain;
+        noiseGain[2 * i] = noiseGain[2 * i + 1] = path.noisePre;
+    }
+
+    for (size_t side = 0; side < (linked ? 1u : 2u); ++side)
+    {
+        const float* const o1 = b.oscOut[side == 0 || shareOsc1 ? OscSlot::osc1Left : OscSlot::osc1Right].data();
+        const float* const o2 = b.oscOut[side == 0 ? OscSlot::osc2Left : OscSlot::osc2Right].data();
+        float* const in = b.pathIn[side].data();
+
+        if (ring)
+        {
+            for (int n = 0; n < internal; ++n)
+                in[n] = (o1[n] * gain1[n]) * (o2[n] * gain2[n]);
+        }
+        else
+        {
+            for (int n = 0; n < internal; ++n)
+                in[n] = o1[n] * gain1[n] + o2[n] * gain2[n];
+        }
+
+        // A mix mode change fades from the old mix to the new one.
+        for (int n = 0; n < fading; ++n)
+        {
+            const float g1 = gain1[n], g2 = gain2[n];
+            const float old = wasRing ? (o1[n] * g1) * (o2[n] * g2) : o1[n] * g1 + o2[n] * g2;
+            const auto gains = crossfadeGains (mixFadeCounter - n, mixFadeSteps);
+            in[n] = old * gains.fadeOut + in[n] * gains.fadeIn;
+        }
+
+        if (noiseSounds)
+        {
+            const float* const noisePre = b.noisePre[side].data();
+
+            for (int n = 0; n < internal; ++n)
+                in[n] += noisePre[n] * noiseGain[n];
+        }
+    }
+
+    mixFadeCounter -= fading;
+}
+
+void SynthEngine::routeSub (int count) noexcept
+{
+    auto& b = chunkBuffers;
+
+    // The sub at its level; the same on both sides but where every side works on its own.
+    for (size_t side = 0; side < (skipUnheardWork ? 1u : 2u); ++side)
+    {
+        const float* const sub = b.subOut[side].data();
+        float* const scaled = b.subScaled[side].data();
+
+        for (int n = 0; n < 2 * count; ++n)
+            scaled[n] = sub[n] * b.subGain[(size_t) n];
+    }
+
+    float pre, post;
+    subRoutingGains (subRouting, pre, post);
+    std::fill (b.subPre.begin(), b.subPre.begin() + 2 * count, pre);
+    std::fill (b.subPost.begin(), b.subPost.begin() + 2 * count, post);
+
+    // A routing change fades from the old route to the new one.
+    const int fading = std::min (routingFadeCounter, 2 * count);
+    float prevPre, prevPost;
+    subRoutingGains (prevSubRouting, prevPre, prevPost);
+
+    for (int n = 0; n < fading; ++n)
+    {
+        const auto gains = crossfadeGains (routingFadeCounter - n, routingFadeSteps);
+        b.subPre[(size_t) n] = prevPre * gains.fadeOut + pre * gains.fadeIn;
+        b.subPost[(size_t) n] = prevPost * gains.fadeOut + post * gains.fadeIn;
+    }
+
+    routingFadeCounter -= fading;
+}
+
 void SynthEngine::renderPath (float* left, float* right, int count, bool linked, bool shareOsc1) noexcept
 {
+    // What needs no sample before it goes first, in loops of its own: the oscillators' mix with
+    // the pre-filter noise, and the sub at its level and route. The DC blockers, drive and
+    // filter then run sample by sample.
+    mixOscillators (count, linked, shareOsc1);
+    routeSub (count);
+
     const auto& b = chunkBuffers;
-    const float* const osc1Left = b.oscOut[OscSlot::osc1Left].data();
-    const float* const osc1Right = shareOsc1 ? osc1Left : b.oscOut[OscSlot::osc1Right].data();
-    const float* const osc2Left = b.oscOut[OscSlot::osc2Left].data();
-    const float* const osc2Right = b.oscOut[OscSlot::osc2Right].data();
-    const float* const subLeft = b.subOut[0].data();
-    const float* const subRight = skipUnheardWork ? subLeft : b.subOut[1].data();
+    const float* const inLeft = b.pathIn[0].data();
+    const float* const inRight = b.pathIn[1].data();
+    const float* const subLeft = b.subScaled[0].data();
+    const float* const subRight = skipUnheardWork ? subLeft : b.subScaled[1].data();
+    const float* const subPre = b.subPre.data();
+    const float* const subPost = b.subPost.data();
 
     // While the sides' filters share their settings and nothing fades, they run side by side;
     // their states live in the pair until the settings change or the chunk ends.
@@ -731,84 +943,35 @@ void SynthEngine::renderPath (float* left, float* right, int count, bool linked,
             paired = true;
         }
 
-        const float g1 = path.osc1Gain, g2 = path.osc2Gain, gs = path.subGain;
-
-        for (int k = 0; k < 2; ++k)
+        for (int n = 2 * i; n < 2 * i + 2; ++n)
         {
-            const auto n = (size_t) (2 * i + k);
-            const float o1L = osc1Left[n];
-            const float o2L = osc2Left[n];
-            const float subL = subLeft[n] * gs;
-            float o1R = o1L, o2R = o2L, subR = subL;
-
-            if (! linked)
-            {
-                o1R = osc1Right[n];
-                o2R = osc2Right[n];
-                subR = subRight[n] * gs;
-            }
-
-            float inL, inR;
-
-            if (mixMode == MixMode::ring)
-            {
-                inL = (o1L * g1) * (o2L * g2);
-                inR = (o1R * g1) * (o2R * g2);
-            }
-            else
-            {
-                inL = o1L * g1 + o2L * g2;
-                inR = o1R * g1 + o2R * g2;
-            }
-
-            if (mixFadeCounter > 0)
-            {
-                const bool wasRing = prevMixMode == MixMode::ring;
-                const float oldL = wasRing ? (o1L * g1) * (o2L * g2) : o1L * g1 + o2L * g2;
-                const float oldR = wasRing ? (o1R * g1) * (o2R * g2) : o1R * g1 + o2R * g2;
-                const auto gains = crossfadeGains (mixFadeCounter, mixFadeSteps);
-                inL = oldL * gains.fadeOut + inL * gains.fadeIn;
-                inR = oldR * gains.fadeOut + inR * gains.fadeIn;
-                --mixFadeCounter;
-            }
-
-            if (noiseSounds)
-            {
-                inL += b.noisePre[0][n] * path.noisePre;
-                inR += b.noisePre[1][n] * path.noisePre;
-            }
-
-            inL = voiceDcBlockers[0].process (inL);
-
-            if (! linked)
-                inR = voiceDcBlockers[1].process (inR);
-
-            float subPre, subPost;
-            subRoutingGains (subRouting, subPre, subPost);
-
-            if (routingFadeCounter > 0)
-            {
-                float prevPre, prevPost;
-                subRoutingGains (prevSubRouting, prevPre, prevPost);
-                const auto gains = crossfadeGains (routingFadeCounter, routingFadeSteps);
-                subPre = prevPre * gains.fadeOut + subPre * gains.fadeIn;
-                subPost = prevPost * gains.fadeOut + subPost * gains.fadeIn;
-                --routingFadeCounter;
-            }
-
-            inL = subPre * subL + inL;
-            inR = subPre * subR + inR;
+            float inL = voiceDcBlockers[0].process (inLeft[n]);
+            inL = subPre[n] * subLeft[n] + inL;
             float outL, outR;
+
+            if (linked)
+            {
+                if (positionFadeCounter <= 0)
+                    singlePathStep (path, true, inL, inL, outL, outR);
+                else
+                    fadingPathStep (path, true, inL, inL, outL, outR);
+
+                left[n] = right[n] = outL + subPost[n] * subLeft[n];
+                continue;
+            }
+
+            float inR = voiceDcBlockers[1].process (inRight[n]);
+            inR = subPre[n] * subRight[n] + inR;
 
             if (paired)
                 pairedPathStep (pair, path, inL, inR, outL, outR);
             else if (positionFadeCounter <= 0)
-                singlePathStep (path, linked, inL, inR, outL, outR);
+                singlePathStep (path, false, inL, inR, outL, outR);
             else
-                fadingPathStep (path, linked, inL, inR, outL, outR);
+                fadingPathStep (path, false, inL, inR, outL, outR);
 
-            left[n] = outL + subPost * subL;
-            right[n] = outR + subPost * subR;
+            left[n] = outL + subPost[n] * subLeft[n];
+            right[n] = outR + subPost[n] * subRight[n];
         }
     }
 

@@ -1026,3 +1026,139 @@ TEST (PdOscillatorBlock, MatchesItsTicksForAnySettings)
         expectSameState (master, tickedMaster);
     }
 }
+
+// Two oscillators that restart each other (both synced, as the voice's oscillator 1 and 2 with
+// both sync switches on) render in blocks: their serial parts interleaved sample by sample, the
+// waves and the sync corrections afterwards. Against the ticks in the voice's order, in blocks
+// that end anywhere, through the envelopes' stages, restart fades and drifting pitches.
+TEST (PdOscillatorBlock, APairThatRestartsEachOtherRendersExactlyWhatItsTicksWould)
+{
+    struct Row
+    {
+        int typeOne, typeTwo;
+        float hzOne, hzTwo;
+        AdsrEnvelope::Parameters envelopeOne, envelopeTwo;
+        float drift; // relative pitch wander of each
+    };
+
+    const Row rows[] = {
+        { WaveKind::resSaw, WaveKind::resPulse, 65.4f, 98.7f, sustained, sustained, 0.004f },
+        { WaveKind::resPulse, WaveKind::resPulse, 130.8f, 131.2f, swelling, sustained, 0.003f },
+        { WaveKind::saw, WaveKind::sinePulse, 110.0f, 311.3f, swellingHigh, swelling, 0.0f },
+        { WaveKind::square, WaveKind::halfSine, 1900.0f, 2417.0f, sustained, swelling, 0.01f },
+        { WaveKind::resTrapezoid, WaveKind::resTriangle, 55.0f, -71.0f, swelling, swellingHigh, 0.002f },
+        { WaveKind::pulse, WaveKind::pwm, 220.0f, 347.0f, sustained, sustained, 0.004f },
+        { WaveKind::pwm, WaveKind::resSaw, 220.0f, 147.0f, swelling, sustained, 0.0f },
+        { WaveKind::saw, WaveKind::resPulse, 40000.0f, 30000.0f, sustained, sustained, 0.0f },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (testing::Message() << "types " << row.typeOne << " and " << row.typeTwo);
+        std::mt19937 random (17);
+        std::uniform_int_distribution<int> shortBlock (1, 40), anyBlock (1, 900);
+
+        PdOscillator oscillators[4] = { makeOscillator (row.typeOne, row.hzOne, 0.9f),
+                                        makeOscillator (row.typeTwo, row.hzTwo, 0.8f),
+                                        makeOscillator (row.typeOne, row.hzOne, 0.9f),
+                                        makeOscillator (row.typeTwo, row.hzTwo, 0.8f) };
+
+        for (int i = 0; i < 4; ++i)
+        {
+            oscillators[i].dcwEnvelope.setParameters (i % 2 == 0 ? row.envelopeOne : row.envelopeTwo);
+            oscillators[i].dcwEnvelope.reset();
+            oscillators[i].dcwEnvelope.noteOn();
+            oscillators[i].syncEnabled = true;
+        }
+
+        auto& tickedOne = oscillators[0];
+        auto& tickedTwo = oscillators[1];
+        auto& blockOne = oscillators[2];
+        auto& blockTwo = oscillators[3];
+        tickedOne.syncMaster = &tickedTwo;
+        tickedTwo.syncMaster = &tickedOne;
+        tickedTwo.phase = blockTwo.phase = 0.37f;
+
+        std::vector<float> frequencies[2], depths[2], widths[2], out[2];
+
+        for (int o = 0; o < 2; ++o)
+            for (auto* v : { &frequencies[o], &depths[o], &widths[o], &out[o] })
+                v->assign (900, 0.0f);
+
+        std::vector<float> wrapFractions (900);
+        std::vector<std::uint8_t> wrapped (900);
+        int restartsOne = 0, restartsTwo = 0, blocks = 0;
+        size_t allocations = 0;
+
+        for (int done = 0; done < 40000; ++blocks)
+        {
+            const int count = blocks % 5 == 4 ? anyBlock (random) : shortBlock (random);
+
+            // The faster of the two keeps restarting the slower, which then never wraps itself:
+            // restarts that put the slower one just ahead of its wrap let it restart the other.
+            if (blocks % 30 == 7)
+            {
+                const bool ahead = blocks % 60 == 37;
+                tickedOne.restartPhase (ahead ? 0.97f : 0.0f);
+                blockOne.restartPhase (ahead ? 0.97f : 0.0f);
+                tickedTwo.restartPhase (ahead ? 0.2f : 0.98f);
+                blockTwo.restartPhase (ahead ? 0.2f : 0.98f);
+            }
+
+            if (blocks % 90 == 50)
+                for (auto& osc : oscillators)
+                    osc.dcwEnvelope.noteOff();
+
+            if (blocks % 90 == 70)
+                for (auto& osc : oscillators)
+                    osc.dcwEnvelope.noteOn();
+
+            for (int n = 0; n < count; ++n)
+            {
+                const float t = (float) (done + n);
+                const auto k = (size_t) n;
+                frequencies[0][k] = row.hzOne * (1.0f + row.drift * std::sin (0.0007f * t));
+                frequencies[1][k] = row.hzTwo * (1.0f + row.drift * std::sin (0.0011f * t + 1.0f));
+                depths[0][k] = 0.9f;
+                depths[1][k] = 0.6f + 0.3f * std::sin (0.0003f * t);
+                widths[0][k] = 0.3f;
+                widths[1][k] = 0.5f + 0.4f * std::sin (0.0007f * t);
+            }
+
+            {
+                ScopedAllocationCounter counter;
+                PdOscillator::renderMutualPair (blockOne, blockTwo, { frequencies[0].data(), frequencies[1].data() },
+                                                { depths[0].data(), depths[1].data() },
+                                                { widths[0].data(), widths[1].data() }, count,
+                                                { out[0].data(), out[1].data() }, wrapped.data(), wrapFractions.data());
+                allocations += counter.count();
+            }
+
+            for (int n = 0; n < count; ++n)
+            {
+                const auto k = (size_t) n;
+                tickedOne.frequency = frequencies[0][k];
+                tickedOne.dcwDepth = depths[0][k];
+                tickedOne.pulseWidth = widths[0][k];
+                tickedTwo.frequency = frequencies[1][k];
+                tickedTwo.dcwDepth = depths[1][k];
+                tickedTwo.pulseWidth = widths[1][k];
+                restartsOne += tickedTwo.wrapped ? 1 : 0;
+                ASSERT_TRUE (sameBits (out[0][k], tickedOne.tick())) << "one, block " << blocks << " sample " << n;
+                restartsTwo += tickedOne.wrapped ? 1 : 0;
+                ASSERT_TRUE (sameBits (out[1][k], tickedTwo.tick())) << "two, block " << blocks << " sample " << n;
+                ASSERT_EQ ((int) wrapped[k], tickedOne.wrapped ? 1 : 0) << "block " << blocks << " sample " << n;
+                ASSERT_TRUE (sameBits (wrapFractions[k], tickedOne.wrapFraction))
+                    << "block " << blocks << " sample " << n;
+            }
+
+            done += count;
+        }
+
+        expectSameState (blockOne, tickedOne);
+        expectSameState (blockTwo, tickedTwo);
+        EXPECT_EQ (allocations, 0u);
+        EXPECT_GT (restartsOne, 5) << "oscillator two's wraps seldom restarted one";
+        EXPECT_GT (restartsTwo, 5) << "oscillator one's wraps seldom restarted two";
+    }
+}

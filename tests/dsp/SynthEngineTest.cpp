@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -290,6 +291,74 @@ TEST (SynthVoice, AGlideCoversOneMinusExpOfItsIntervalAfterItsTimeConstant)
                 << "after " << constants << " time constants";
         }
     }
+}
+
+// The one-pole glide alone stalls a hair short of its note, so a glided voice never counted as
+// holding still. Within a millionth of a semitone it lands on the note: the landing moves the
+// pitch by less than that (0.0001 cent), the voice then works its settings out once per chunk,
+// and that plays exactly what doing all the work plays.
+TEST (SynthVoice, AGlideLandsOnItsNoteAndThenTheVoiceHoldsStill)
+{
+    struct Take
+    {
+        std::vector<double> pitch;
+        std::vector<bool> still;
+        std::vector<float> left, right;
+    };
+
+    const auto play = [] (bool skip)
+    {
+        VoiceRenderer r (rate, 64);
+        r.processor.engine.skipUnheardWork = skip;
+        r.set ("legato", 1.0f);
+        r.set ("glideTime", 0.02f);
+        r.set ("ampDecay", 0.01f);
+        r.set ("filterDecay", 0.01f);
+        r.noteOn (0, 45);
+        r.noteOn (r.milliseconds (100), 57);
+
+        // One sample a block, so the pitch and the still flag are read at every sample.
+        Take take;
+        const auto& engine = r.processor.engine;
+        r.afterBlock = [&]
+        {
+            take.pitch.push_back (engine.glidePitch());
+            take.still.push_back (engine.heldStillInLastChunk());
+        };
+        r.render (r.milliseconds (800), 1);
+        take.left = r.left;
+        take.right = r.right;
+        return take;
+    };
+
+    const auto take = play (true);
+    const auto landing = (size_t) (std::find (take.pitch.begin(), take.pitch.end(), 57.0) - take.pitch.begin());
+    const auto step = (size_t) (0.1 * rate);
+    ASSERT_LT (landing, take.pitch.size()) << "the glide never landed, at " << take.pitch.back();
+    ASSERT_GT (landing, step + 1000);
+
+    // It landed from within the bound, not by the one-pole step itself.
+    const double last = take.pitch[landing - 1];
+    EXPECT_NE (last, 57.0);
+    EXPECT_LT (std::abs (last - 57.0), 1.0e-6);
+
+    // Gliding, the voice did all the work; landed, it holds still to the end.
+    for (size_t i = step + 500; i <= landing; ++i)
+        ASSERT_FALSE (take.still[i]) << "sample " << i;
+
+    for (size_t i = landing + 1; i < take.still.size(); ++i)
+        ASSERT_TRUE (take.still[i]) << "sample " << i << ", " << i - landing << " after the landing";
+
+    const auto full = play (false);
+    ASSERT_EQ (full.left.size(), take.left.size());
+
+    for (size_t i = 0; i < take.left.size(); ++i)
+    {
+        ASSERT_EQ (take.left[i], full.left[i]) << "sample " << i;
+        ASSERT_EQ (take.right[i], full.right[i]) << "sample " << i;
+    }
+
+    EXPECT_GT (analysis::rms (take.left), 0.05);
 }
 
 TEST (SynthVoice, AGlideTimeBeyondTheTopOfItsRangePlaysExactlyAsTheTop)

@@ -201,6 +201,36 @@ const Case cases[] = {
           notes (r, alikeLength);
       },
       false },
+    { "a sample-and-hold LFO, drift and a glide over settled controls, then spread and noise",
+      [] (VoiceRenderer& r)
+      {
+          r.set ("lfo1Shape", 3.0f);
+          r.set ("lfo1Rate", 9.0f);
+          r.set ("lfo1Depth", 1.0f);
+          r.route (1, ModSource::lfo1, ModDestination::cutoff, 0.5f);
+          r.route (2, ModSource::dcwEnv2, ModDestination::lfo1Rate, 0.3f);
+          r.route (3, ModSource::modWheel, ModDestination::osc1Dcw, 0.4f);
+          r.set ("oscDrift", 0.5f);
+          r.set ("glideTime", 0.03f);
+          r.set ("legato", 1.0f);
+          r.set ("osc1DcwDepth", 0.7f);
+          r.set ("osc2Level", -3.0f);
+          r.set ("osc2Wave", 9.0f);
+          r.set ("filterCutoff", 900.0f);
+          r.set ("filterReso", 0.6f);
+          r.set ("ampDecay", 0.05f);
+          r.set ("filterDecay", 0.05f);
+          r.set ("osc2DcwDecay", 0.05f);
+          notes (r, 0);
+          r.noteOn (20000, 38, 90); // legato: a glide over settled controls
+      },
+      [] (VoiceRenderer& r)
+      {
+          r.set ("stereoWidth", 0.6f);
+          r.set ("noiseLevel", -30.0f);
+          r.set ("noiseRouting", 0.5f);
+          notes (r, alikeLength);
+      } },
     { "a silent sub with restart fades, heard later",
       [] (VoiceRenderer& r)
       {
