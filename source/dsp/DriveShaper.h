@@ -244,7 +244,9 @@ struct DriveShaper
     /** Takes a curve and the bypass state of the next amount as they are, without a fade. */
     void startWithoutFade (int newMode) noexcept
     {
+        const bool folded = usesFold();
         mode = prevMode = newMode;
+        forgetInputsUnlessFolded (folded);
         fadeCounter = 0;
         bypassState = BypassState::undecided;
         bypassFadeCounter = 0;
@@ -256,9 +258,11 @@ struct DriveShaper
         if (newMode == mode)
             return;
 
+        const bool folded = usesFold();
         prevMode = mode;
         mode = newMode;
         fadeCounter = fadeSteps;
+        forgetInputsUnlessFolded (folded);
     }
 
     /** One curve's output for x after prevInput, the fold smoothed over that one step only (its
@@ -345,8 +349,7 @@ private:
         /** One side of the halfband's taps, nearest the middle last; its middle tap is 1/2 and
             every other tap 0. Scaled so that both sides together sum to 1/2: the interpolated
             points have the gain of the passed ones. */
-        static constexpr float taps[4] = { -2.696711921e-04f, 9.397768383e-03f, -5.693043646e-02f,
-                                           2.978023393e-01f };
+        static constexpr float taps[4] = { -2.696711921e-04f, 9.397768383e-03f, -5.693043646e-02f, 2.978023393e-01f };
 
         /** The last two points the smoothing took, the later one first; its memory; and its
             outputs: the odd points of the last eight samples and the even points of the last four,
@@ -367,10 +370,22 @@ private:
 
     static float foldGain (float a) noexcept { return (a - 1.0f) * 6.0f + 1.0f; }
 
+    /** The inputs are kept only while the fold is one of the curves: the others need none. */
+    bool usesFold() const noexcept { return mode == DriveCurve::fold || prevMode == DriveCurve::fold; }
+
+    /** A fold that comes in finds no stale inputs: it fades in from silence, its dry with it. */
+    void forgetInputsUnlessFolded (bool folded) noexcept
+    {
+        if (! folded && usesFold())
+            recent = {};
+    }
+
     void remember (float x) noexcept
     {
         prevInput = x;
-        recent.push (x);
+
+        if (usesFold())
+            recent.push (x);
     }
 
     float dryFor (int m, float x) const noexcept { return m == DriveCurve::fold ? recent[(size_t) foldLatency] : x; }
@@ -396,51 +411,8 @@ private:
 
     /** The fold's next output at amount a (above the bypass). A fold that did not run on the
         last sample starts from silence; its input history runs on regardless, so its dry does
-        not jump. */
-    float nextFold (float a, bool foldWarm) noexcept
-    {
-        auto& f = foldState;
-
-        if (! foldWarm)
-            f = {};
-
-        foldRan = true;
-        const auto& t = Fold::taps;
-        // The output is decimated from the points the samples before smoothed, a sample later
-        // than it could be: the sine and the division of this sample then hold nothing up.
-        const float out = 0.5f * f.even[3] + t[0] * (f.odd[0] + f.odd[7]) + t[1] * (f.odd[1] + f.odd[6])
-                          + t[2] * (f.odd[2] + f.odd[5]) + t[3] * (f.odd[3] + f.odd[4]);
-        const auto& r = recent;
-        // The point half way between the inputs three and four samples back, then the third again.
-        const float between = 2.0f
-                              * (t[0] * (r[0] + r[7]) + t[1] * (r[1] + r[6]) + t[2] * (r[2] + r[5])
-                                 + t[3] * (r[3] + r[4]));
-        const float passed = r[3];
-
-        const double a2 = (double) foldGain (a);
-        const fold::Doubles u0 { a2 * (double) between, a2 * (double) passed };
-        const double u1 = a2 * (double) f.before[0], u2 = a2 * (double) f.before[1];
-        fold::Doubles y;
-
-        if (foldFromScratch || ! fold::samplePair (u0, u1, u2, f.memory, y))
-        {
-            if (foldFromScratch)
-                f.memory = {};
-
-            y[0] = fold::sample (u0[0], u1, u2, f.memory);
-
-            if (foldFromScratch)
-                f.memory = {};
-
-            y[1] = fold::sample (u0[1], u0[0], u1, f.memory);
-        }
-
-        f.before[0] = passed;
-        f.before[1] = between;
-        f.odd.push ((float) y[1]);
-        f.even.push ((float) y[0]);
-        return out;
-    }
+        not jump. Out of line: inlined, its bulk slowed the other curves and the bypass. */
+    float nextFold (float a, bool foldWarm) noexcept;
 
     /** The soft and diode curves' output for x at amount a (above the bypass). */
     static float curve (int m, float x, float a) noexcept

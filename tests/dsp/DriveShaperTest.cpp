@@ -214,10 +214,9 @@ TEST (DriveShaper, FoldSmoothsItsCurveOverTheLastTwoSteps)
         // Steps in u of 0.86e-5 and 1.7e-5, either side of the step below which the quotients
         // give way to their limits; where the quotients still hold, their differences are
         // smallest against the values they are taken from.
-        { "rising in steps just under the limits' threshold", 0.4f + 2.0f * smallStepX, 0.4f + smallStepX, 0.4f,
+        { "rising in steps just under the limits' threshold", 0.4f + 2.0f * smallStepX, 0.4f + smallStepX, 0.4f, 0.0 },
+        { "rising in steps just over the limits' threshold", 0.4f + 4.0f * smallStepX, 0.4f + 2.0f * smallStepX, 0.4f,
           0.0 },
-        { "rising in steps just over the limits' threshold", 0.4f + 4.0f * smallStepX, 0.4f + 2.0f * smallStepX,
-          0.4f, 0.0 },
     };
 
     for (const auto& row : rows)
@@ -242,7 +241,8 @@ TEST (DriveShaper, FoldAntiAliasingLowersAliasing)
 
     // Settings whose folds reach past the internal rate's Nyquist frequency.
     const Row rows[] = { { 6.0f, 0.9f, 11001.3 }, { 3.0f, 0.8f, 15001.3 }, { 12.0f, 0.8f, 7001.3 },
-                         { 12.0f, 0.8f, 3321.7 }, { 18.0f, 0.8f, 3321.7 }, { 24.0f, 0.9f, 1046.5 }, { 24.0f, 0.6f, 2637.0 } };
+                         { 12.0f, 0.8f, 3321.7 }, { 18.0f, 0.8f, 3321.7 }, { 24.0f, 0.9f, 1046.5 },
+                         { 24.0f, 0.6f, 2637.0 } };
 
     for (const auto& row : rows)
     {
