@@ -482,7 +482,7 @@ preset("percussion", "root kick", "sine swept down 36 semitones in 50 ms · deep
        mods=[(VEL, AMP, 0.5), (DCW1, PITCH, 0.75, 1)])
 preset("percussion", "noise body", "white noise snapped open by the filter over a tuned body · snare-like hit",
        dcw1=(0.001, 0.06, 0.0, 0.05), osc1Level=-6.0, noiseLevel=-3.0, filterCutoff=1200.0, filterReso=0.1,
-       filterEnvAmount=30.0, octave=3, fenv=(0.001, 0.08, 0.0, 0.05), aenv=(0.001, 0.18, 0.0, 0.08), outputGain=0.3,
+       filterEnvAmount=30.0, octave=3, fenv=(0.001, 0.08, 0.0, 0.05), aenv=(0.001, 0.18, 0.0, 0.08), outputGain=-0.2,
        mods=[(VEL, AMP, 0.5), (DCW1, PITCH, 0.25)])
 preset("percussion", "metal tick", "ring-modulated squares two octaves up with a 60 ms decay · metallic tick",
        mode=1, osc1Wave=SQUARE, osc1DcwDepth=0.8, dcw1=(0.001, 0.02, 0.0, 0.02), osc2Wave=SQUARE,

@@ -3,7 +3,8 @@
 #
 #   scripts/render_presets.sh report                 peak, RMS, loudness and worst click of the
 #                                                    phrase, controls moved on a held note, and
-#                                                    the loudest key of C0 to C6 (a few minutes)
+#                                                    the loudest key of C0 to C6, in a row and as
+#                                                    a fresh processor's first note (a few minutes)
 #   scripts/render_presets.sh render <folder>        raw float renders into <folder>
 #   scripts/render_presets.sh compare <a> <b> [dB]   largest difference per render (default -90 dBFS)
 #

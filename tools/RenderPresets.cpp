@@ -4,7 +4,8 @@
 //                                     worst click; then controls moved on a held note
 //   VorlansRender --keys [stem...]    per preset (or the named ones): the loudest peak of every
 //                                     key C0 to C6 at velocity 127, without and with mod wheel
-//                                     and pressure at 127
+//                                     and pressure at 127, and of each key as the first note of
+//                                     a freshly loaded processor
 //   VorlansRender --render <folder>   a held note and the phrase per preset, as raw float files
 //   VorlansRender --compare <a> <b>   the largest sample difference between two such folders
 //
@@ -140,15 +141,25 @@ int report()
 }
 
 /** The loudest key of C0 to C6 at velocity 127 (peak and note), played from silence one after
-    another, each held past its envelopes' attack and decay and then released. */
+    another, each held past its envelopes' attack and decay and then released; or each as the
+    first note of a processor of its own, which starts every sequence (noise, drift, LFO draws)
+    from its seed, where the keys in a row never do. */
 struct LoudestKey
 {
     float peak = 0.0f;
     int note = -1;
 };
 
-LoudestKey loudestKey (const vorlans::presets::ManifestPreset& preset, bool controllers)
+enum class KeyPass
 {
+    inARow,
+    inARowWithControllers,
+    freshProcessor
+};
+
+LoudestKey loudestKey (const vorlans::presets::ManifestPreset& preset, KeyPass pass)
+{
+    const bool controllers = pass == KeyPass::inARowWithControllers;
     auto r = rendererFor (preset);
     const auto value = [&r] (const char* id) { return r->processor.apvts.getRawParameterValue (id)->load(); };
 
@@ -172,6 +183,9 @@ LoudestKey loudestKey (const vorlans::presets::ManifestPreset& preset, bool cont
 
     for (int note = 12; note <= 84; ++note)
     {
+        if (pass == KeyPass::freshProcessor && note > 12)
+            r = rendererFor (preset);
+
         const auto from = r->left.size();
         r->noteOn (r->position + 1, note, 127);
         r->noteOff (r->position + 1 + r->milliseconds (holdMs), note);
@@ -201,8 +215,10 @@ int keys (const juce::StringArray& stems)
 {
     const auto catalogue = vorlans::presets::Catalogue::loadEmbedded();
     int over = 0;
-    std::printf ("Every key C0 to C6 at velocity 127: the loudest peak and where\n");
-    std::printf ("%-28s %9s %6s %18s %6s\n", "preset", "peak dB", "key", "wheel+pressure dB", "key");
+    std::printf ("Every key C0 to C6 at velocity 127: the loudest peak and where, played in a row, in a row with\n"
+                 "mod wheel and pressure at 127, and each as the first note of a freshly loaded processor\n");
+    std::printf ("%-28s %9s %6s %18s %6s %14s %6s\n", "preset", "peak dB", "key", "wheel+pressure dB", "key",
+                 "first note dB", "key");
 
     for (const auto* preset : catalogue.allPresets())
     {
@@ -210,13 +226,15 @@ int keys (const juce::StringArray& stems)
             && ! stems.contains (juce::File::createFileWithoutCheckingPath (preset->xml).getFileNameWithoutExtension()))
             continue;
 
-        const auto plain = loudestKey (*preset, false);
-        const auto pushed = loudestKey (*preset, true);
-        const bool loud = std::max (plain.peak, pushed.peak) >= 0.891f;
+        const auto plain = loudestKey (*preset, KeyPass::inARow);
+        const auto pushed = loudestKey (*preset, KeyPass::inARowWithControllers);
+        const auto first = loudestKey (*preset, KeyPass::freshProcessor);
+        const bool loud = std::max ({ plain.peak, pushed.peak, first.peak }) >= 0.891f;
         over += loud ? 1 : 0;
-        std::printf ("%-28s %9.2f %6s %18.2f %6s%s\n", preset->xml.toRawUTF8(), phrase::decibels (plain.peak),
-                     noteName (plain.note).toRawUTF8(), phrase::decibels (pushed.peak),
-                     noteName (pushed.note).toRawUTF8(), loud ? "  OVER -1 dBFS" : "");
+        std::printf ("%-28s %9.2f %6s %18.2f %6s %14.2f %6s%s\n", preset->xml.toRawUTF8(),
+                     phrase::decibels (plain.peak), noteName (plain.note).toRawUTF8(), phrase::decibels (pushed.peak),
+                     noteName (pushed.note).toRawUTF8(), phrase::decibels (first.peak),
+                     noteName (first.note).toRawUTF8(), loud ? "  OVER -1 dBFS" : "");
         std::fflush (stdout);
     }
 

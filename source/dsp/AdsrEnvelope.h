@@ -61,6 +61,8 @@ struct AdsrEnvelope
 
     const Parameters& getParameters() const noexcept { return parameters; }
     bool isActive() const noexcept { return state != State::idle; }
+    /** The level of the last sample, where a note-on continues from. */
+    float currentLevel() const noexcept { return level; }
     /** True in the sustain stage once at its level, where every sample is the sustain level
         until the next call. */
     bool isSustaining() const noexcept { return state == State::sustain && glideLeft == 0; }

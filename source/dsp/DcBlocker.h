@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 namespace vorlans
 {
 /** One-pole DC blocker: y[n] = (x[n] - x[n-1] + y[n-1]) * c with c = exp(-2 pi fc / rate).
@@ -23,6 +25,13 @@ struct DcBlocker
 
     /** Sets the corner, clamped to 0 .. 0.45 of the rate (20 kHz without a rate), and its coefficient. */
     void onePoleCoefficient (float cutoffHz) noexcept;
+
+    /** Clears a state that is not finite, which would otherwise never leave. */
+    void forgetIfNotFinite() noexcept
+    {
+        if (! (std::isfinite (x1) && std::isfinite (y1)))
+            x1 = y1 = 0.0f;
+    }
 
     float process (float x) noexcept
     {

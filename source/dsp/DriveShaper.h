@@ -6,6 +6,7 @@
 #include "dsp/TanhRounded.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -22,20 +23,13 @@ enum : int
 };
 } // namespace DriveCurve
 
-/** One channel of drive with three curves, at input gain `amount` (1 = bypass):
-    0 "soft" tanh(a x) / a; 1 "diode", an asymmetric diode pair (26 mV, reverse branch 0.7 as
-    strong) solved with two Newton steps; 2 "fold", 0.7 sin(a2 x) with second-order antiderivative
-    anti-aliasing (Fold below). A mode change fades from prevMode to mode over fadeSteps (crossfadeGains), and
-    so does crossing the bypass boundary: every curve already bends loud signals just above 0 dB,
-    so switching between the bypass and a curve would otherwise step. */
 /** The fold 0.7 sin (u), u = a2 x, smoothed over the last two steps: second-order antiderivative
     anti-aliasing. With G (u) = -0.7 sin (u), its second antiderivative, and the divided difference
     D (a, b) = (G (a) - G (b)) / (a - b), a sample is 2 (D (u0, u1) - D (u1, u2)) / (u0 - u2) for
-    the inputs u0, u1, u2 of this sample and the two before; at the fold's top gain a first-order
-    smoothing let its folds alias to 25 dB under the note, this one about 18 dB further down.
-    Each D is kept as its numerator and denominator, so that a sample takes one division. Worked
-    out in double, where the differences of nearby values keep their precision; steps below 1e-5
-    take the formulas' limits. The float and the lane forms give the same bits. */
+    the inputs u0, u1, u2 of this sample and the two before. Each D is kept as its numerator and
+    denominator, so that a sample takes one division. Worked out in double, where the differences
+    of nearby values keep their precision; steps below 1e-5 take the formulas' limits. The float
+    and the lane forms give the same bits. */
 namespace fold
 {
 using Doubles = fold_cosine_detail::Doubles;
@@ -160,24 +154,76 @@ inline float sample (double u0, double u1, double u2, Memory& memory) noexcept
     memory.keep (u0, u1, g0, g1);
     return (float) y;
 }
+/** Two successive samples at once, the u of the two before them (u1, u2) remembered: u0 holds
+    the two new inputs in order. True when both took the common form, in lanes, which gives the
+    bits two calls of sample() give; false, with nothing done, when either needs sample()'s
+    limits or memory does not hold u1 and u2. */
+inline bool samplePair (Doubles u0, double u1, double u2, Memory& memory, Doubles& y) noexcept
+{
+    const Doubles first { u1, u0[0] }, second { u2, u1 };
+
+    if (! (memory.holds (u1, u2) && isRegular (u0[0], u1, u2) && isRegular (u0[1], u0[0], u1)))
+        return false;
+
+    // D (u0, u1) of the first sample is D (u1, u2) of the second.
+    const Doubles g0 = antiderivative (u0);
+    const Doubles g1 { memory.g, g0[0] };
+    const Doubles rise01 = g0 - g1, run01 = u0 - first;
+    const Doubles rise12 { memory.rise, rise01[0] }, run12 { memory.run, run01[0] };
+    y = 2.0 * (rise01 * run12 - rise12 * run01) / ((run01 * run12) * (u0 - second));
+    memory = { u0[1], u0[0], g0[1], rise01[1], run01[1] };
+    return true;
+}
+
 } // namespace fold
 
+/** The last N values, newest first (N a power of two). Each is written twice, N apart, so that
+    the N of them always lie in one run. */
+template <size_t N>
+struct History
+{
+    static_assert ((N & (N - 1)) == 0);
+    std::array<float, 2 * N> values {};
+    size_t newest = 0;
+
+    void push (float x) noexcept
+    {
+        newest = (newest + N - 1) & (N - 1);
+        values[newest] = values[newest + N] = x;
+    }
+
+    /** The value pushed k pushes ago, 0 the newest. */
+    float operator[] (size_t k) const noexcept { return values[newest + k]; }
+};
+
+/** One channel of drive with three curves, at input gain `amount` (1 = bypass):
+    0 "soft" tanh(a x) / a; 1 "diode", an asymmetric diode pair (26 mV, reverse branch 0.7 as
+    strong) solved with two Newton steps; 2 "fold", 0.7 sin(a2 x) smoothed over its last two
+    steps at twice the shaper's rate (Fold below). A mode change fades from prevMode to mode over
+    fadeSteps (crossfadeGains), and so does crossing the bypass boundary: every curve already
+    bends loud signals just above 0 dB, so switching between the bypass and a curve would
+    otherwise step. The fold comes out foldLatency samples late; alignedDry() is the input
+    delayed alike, for a dry/wet mix without a comb. */
 struct DriveShaper
 {
     int mode = 0;
     int prevMode = 0;
     float amount = 1.0f;
     float prevInput = 0.0f;
-    /** The input before prevInput, for the fold's smoothing. */
-    float prevInput2 = 0.0f;
     int fadeSteps = 1;
     int fadeCounter = 0;
+    /** Works every fold sample out afresh instead of from the last one's sine and quotient: the
+        same bits, only slower. For tests. */
+    bool foldFromScratch = false;
 
     /** Amounts up to this bypass every curve. */
     static constexpr float bypassAmount = 1.000001f;
     /** The diode's small-signal slope at its rest point (dv/dy of the diode-pair equation at
         v = 0): dividing by it lets small signals pass at 0.9 of their level. */
     static constexpr float diodeRestSlope = 7.4376971f;
+    /** How many samples late the fold's output comes: its interpolation, its smoothing and its
+        decimation together. */
+    static constexpr int foldLatency = 8;
 
     /** Sets the fade length to 5 ms at rate and clears the state. */
     void prepare (double rate) noexcept;
@@ -186,16 +232,21 @@ struct DriveShaper
     void clear() noexcept
     {
         prevMode = mode;
-        prevInput = prevInput2 = 0.0f;
+        prevInput = 0.0f;
         fadeCounter = 0;
         bypassState = BypassState::undecided;
         bypassFadeCounter = 0;
+        recent = {};
+        dry = 0.0f;
+        foldRan = false;
     }
 
     /** Takes a curve and the bypass state of the next amount as they are, without a fade. */
     void startWithoutFade (int newMode) noexcept
     {
+        const bool folded = usesFold();
         mode = prevMode = newMode;
+        forgetInputsUnlessFolded (folded);
         fadeCounter = 0;
         bypassState = BypassState::undecided;
         bypassFadeCounter = 0;
@@ -207,14 +258,16 @@ struct DriveShaper
         if (newMode == mode)
             return;
 
+        const bool folded = usesFold();
         prevMode = mode;
         mode = newMode;
         fadeCounter = fadeSteps;
+        forgetInputsUnlessFolded (folded);
     }
 
     /** One curve's output for x after prevInput, the fold smoothed over that one step only (its
-        first-order form): what a display draws, with prevInput = x for the plain curve. Reads
-        amount and prevInput, writes nothing; process() smooths the fold over two steps. */
+        first-order form, at the shaper's own rate): what a display draws, with prevInput = x for
+        the plain curve. Reads amount and prevInput, writes nothing. */
     float shape (int m, float x) const noexcept
     {
         if (amount <= bypassAmount)
@@ -228,8 +281,8 @@ struct DriveShaper
         return std::abs (u - u0) < 1.0e-4f ? 0.7f * std::sin (u) : 0.7f * (foldCosine (u0) - foldCosine (u)) / (u - u0);
     }
 
-    /** The fold's output for x after x1 and x2 at amount a, worked out afresh: what process()
-        gives on the fold's steady path. */
+    /** The fold's smoothing for x after x1 and x2 at amount a, worked out afresh: what the fold
+        gives for three successive samples at its own rate. */
     static float foldSample (float x, float x1, float x2, float a) noexcept
     {
         fold::Memory fresh;
@@ -242,32 +295,32 @@ struct DriveShaper
     float process (float x) noexcept
     {
         const bool bypassed = amount <= bypassAmount;
+        const bool foldWarm = foldRan;
+        foldRan = false;
+        remember (x);
 
         // Mostly no fade runs and the amount stays on its side of 0 dB: one test for all that.
         if ((fadeCounter | bypassFadeCounter) == 0
             && bypassState == (bypassed ? BypassState::bypassed : BypassState::curved))
         {
-            const float y = bypassed ? x : drive (mode, x, std::max (amount, curveEdgeAmount));
-            remember (x);
-            return y;
+            if (bypassed)
+                return dry = x;
+
+            dry = dryFor (mode, x);
+            return drive (mode, x, std::max (amount, curveEdgeAmount), foldWarm);
         }
 
-        return processFading (x, bypassed);
+        return processFading (x, bypassed, foldWarm);
     }
 
-    /** Both sides' process() at once, left in lane 0 and right in lane 1, with the same results
-        and states. While both fold at one amount and nothing fades, they share the fold's lanes
-        (foldSides); otherwise each side runs on its own. */
+    /** The input that lines up with the last output: foldLatency samples back while the fold
+        sounds, the input itself for the other curves and the bypass, and the fade of the two
+        while a fade between them runs. */
+    float alignedDry() const noexcept { return dry; }
+
+    /** Both sides' process(), left in lane 0 and right in lane 1. */
     static StereoLanes processPair (DriveShaper& left, DriveShaper& right, StereoLanes x) noexcept
     {
-        if (left.foldsSteadily() && right.foldsSteadily() && left.amount == right.amount)
-        {
-            const StereoLanes y = foldSides (left, right, x, std::max (left.amount, curveEdgeAmount));
-            left.remember (x[0]);
-            right.remember (x[1]);
-            return y;
-        }
-
         return stereoLanes (left.process (x[0]), right.process (x[1]));
     }
 
@@ -283,27 +336,62 @@ private:
     BypassState bypassState = BypassState::undecided;
     int bypassFadeCounter = 0;
 
-    /** At a steady amount the last sample's G and D are the next one's G (u1) and D (u1, u2),
-        so one sine a sample does. */
-    fold::Memory foldMemory;
+    /** At its own rate the fold would alias from the middle of the keyboard up: its folds reach
+        far past the Nyquist frequency, and its smoothing takes the input as a straight line
+        between samples, which a high note is not. So it runs at twice the shaper's rate, the
+        input brought up and the output down by a 15-tap halfband (Kaiser window, beta 7), flat
+        to 20 kHz and 38 dB down where the decimation folds into the audio band. Per sample it
+        takes two points from about four inputs back, the one half way between the fourth and
+        the third last input and then the third last itself (the halfband passes every other
+        point through): both at once in the lanes of one sine. */
+    struct Fold
+    {
+        /** One side of the halfband's taps, nearest the middle last; its middle tap is 1/2 and
+            every other tap 0. Scaled so that both sides together sum to 1/2: the interpolated
+            points have the gain of the passed ones. */
+        static constexpr float taps[4] = { -2.696711921e-04f, 9.397768383e-03f, -5.693043646e-02f, 2.978023393e-01f };
+
+        /** The last two points the smoothing took, the later one first; its memory; and its
+            outputs: the odd points of the last eight samples and the even points of the last four,
+            each newest first. */
+        float before[2] {};
+        fold::Memory memory;
+        History<8> odd;
+        History<4> even;
+    };
+
+    Fold foldState;
+    /** The last inputs, newest first: the fold's interpolation reads the last eight, and its
+        aligned dry is foldLatency back. */
+    History<16> recent;
+    float dry = 0.0f;
+    /** The fold ran on the last sample, so its state follows on from it. */
+    bool foldRan = false;
 
     static float foldGain (float a) noexcept { return (a - 1.0f) * 6.0f + 1.0f; }
 
+    /** The inputs are kept only while the fold is one of the curves: the others need none. */
+    bool usesFold() const noexcept { return mode == DriveCurve::fold || prevMode == DriveCurve::fold; }
+
+    /** A fold that comes in finds no stale inputs: it fades in from silence, its dry with it. */
+    void forgetInputsUnlessFolded (bool folded) noexcept
+    {
+        if (! folded && usesFold())
+            recent = {};
+    }
+
     void remember (float x) noexcept
     {
-        prevInput2 = prevInput;
         prevInput = x;
+
+        if (usesFold())
+            recent.push (x);
     }
 
-    /** The fold on its common path: above the bypass, no fade running. */
-    bool foldsSteadily() const noexcept
-    {
-        return mode == DriveCurve::fold && amount > bypassAmount && (fadeCounter | bypassFadeCounter) == 0
-               && bypassState == BypassState::curved;
-    }
+    float dryFor (int m, float x) const noexcept { return m == DriveCurve::fold ? recent[(size_t) foldLatency] : x; }
 
     /** process() while a fade runs, the amount crosses 0 dB or the state is undecided. */
-    float processFading (float x, bool bypassed) noexcept;
+    float processFading (float x, bool bypassed, bool foldWarm) noexcept;
 
     float crossfade (float old, float fresh, int counter) const noexcept
     {
@@ -311,53 +399,20 @@ private:
         return gains.fadeOut * old + gains.fadeIn * fresh;
     }
 
-    /** One curve's output for x at amount a (above the bypass), the fold smoothed over the
-        last two inputs through its memory. */
-    float drive (int m, float x, float a) noexcept
+    /** One curve's output for x at amount a (above the bypass); the fold's for the input
+        remember() took last, picking up where it left off when foldWarm. */
+    float drive (int m, float x, float a, bool foldWarm) noexcept
     {
         if (m != DriveCurve::fold)
             return curve (m, x, a);
 
-        return foldSides (*this, *this, x, a);
+        return nextFold (a, foldWarm);
     }
 
-    /** The fold at amount a (above the bypass) for one side (T = float, left and right the same
-        shaper) or for both sides in their lanes (T = StereoLanes), each side's memory brought up
-        to date; the caller remembers x. Where every side finds its last two inputs in its
-        memory and takes the common form, the sides share the lanes of one computation (the
-        sines are most of a driven sample's cost); otherwise each side runs on its own. */
-    template <typename T>
-    static T foldSides (DriveShaper& left, DriveShaper& right, T x, float a) noexcept
-    {
-        using fold::Doubles;
-        constexpr bool both = sideCount<T> == 2;
-        const double a2 = (double) foldGain (a);
-        const Doubles u0 = a2 * Doubles { (double) side (x, 0), (double) side (x, both ? 1 : 0) };
-        const Doubles u1 = a2 * Doubles { (double) left.prevInput, (double) right.prevInput };
-        const Doubles u2 = a2 * Doubles { (double) left.prevInput2, (double) right.prevInput2 };
-        auto& ml = left.foldMemory;
-        auto& mr = right.foldMemory;
-        const bool remembered = ml.holds (u1[0], u2[0]) && (! both || mr.holds (u1[1], u2[1]));
-
-        if (! (remembered && fold::isRegular (u0[0], u1[0], u2[0])
-               && (! both || fold::isRegular (u0[1], u1[1], u2[1]))))
-        {
-            const float y0 = fold::sample (u0[0], u1[0], u2[0], ml);
-            return fromSides<T> (y0, both ? fold::sample (u0[1], u1[1], u2[1], mr) : y0);
-        }
-
-        const Doubles g1 { ml.g, mr.g };
-        Doubles g0;
-        const Doubles y = fold::regular (u0, u1, u2, g1, Doubles { ml.rise, mr.rise }, Doubles { ml.run, mr.run }, g0);
-        // In the common form the steps are above smallStep: D's plain numerator and denominator.
-        const Doubles rise = g0 - g1, run = u0 - u1;
-        ml = { u0[0], u1[0], g0[0], rise[0], run[0] };
-
-        if (both)
-            mr = { u0[1], u1[1], g0[1], rise[1], run[1] };
-
-        return fromSides<T> ((float) y[0], (float) y[1]);
-    }
+    /** The fold's next output at amount a (above the bypass). A fold that did not run on the
+        last sample starts from silence; its input history runs on regardless, so its dry does
+        not jump. Out of line: inlined, its bulk slowed the other curves and the bypass. */
+    float nextFold (float a, bool foldWarm) noexcept;
 
     /** The soft and diode curves' output for x at amount a (above the bypass). */
     static float curve (int m, float x, float a) noexcept

@@ -88,6 +88,13 @@ struct LfoState
             drawHeldValue();
     }
 
+    /** Drops the step the edged value is on its way through: the next tick() starts it at its
+        own value. A note from silence starts so, not from where the last note's LFO stopped. */
+    void startEdgeAfresh() noexcept { edge.fresh = true; }
+
+    /** The value the next tick() gives, -1..1, without advancing. */
+    float peek() const noexcept { return valueNow(); }
+
     /** The value at the current phase (plus offset), -1..1; then the phase advances. The edged
         value of the same sample is then edgedValue(). */
     float tick() noexcept
@@ -130,16 +137,18 @@ private:
     {
         float value = 0.0f, from = 0.0f, to = 0.0f;
         int left = 0, steps = 1;
+        bool fresh = false;
     };
 
     Edge edge;
 
     void followEdge (float value) noexcept
     {
-        if (shape != LfoShape::square && shape != LfoShape::sampleAndHold)
+        if ((shape != LfoShape::square && shape != LfoShape::sampleAndHold) || edge.fresh)
         {
             edge.value = edge.to = value;
             edge.left = 0;
+            edge.fresh = false;
             return;
         }
 

@@ -102,6 +102,7 @@ void ModulationMatrix::startChunk() noexcept
                                                                                     : SoundingSlot::noDestination);
         active.amount = amount.getCurrentValue();
         active.squared = slot.curve == 1;
+        active.bipolar = slot.source == ModSource::lfo1;
     }
 
     // Each sample's evaluation resets only what the sounding slots write.
@@ -165,12 +166,38 @@ void ModulationMatrix::evaluate (const float (&sources)[sourceCount]) noexcept
         if (slot.destination == SoundingSlot::ampDestination)
         {
             const float magnitude = std::abs (a);
-            sums.ampFactor *= (1.0f - magnitude) + magnitude * (a >= 0.0f ? s : 1.0f - s);
+            const float level = slot.bipolar ? 0.5f * (s + 1.0f) : s;
+            sums.ampFactor *= (1.0f - magnitude) + magnitude * (a >= 0.0f ? level : 1.0f - level);
         }
         else if (slot.destination >= 0)
         {
             sums.sum[slot.destination] += a * s * destinationScale[slot.destination];
         }
     }
+}
+
+float ModulationMatrix::sumFor (int destination, const float (&sources)[sourceCount]) const noexcept
+{
+    if (destination <= 0 || destination >= ModDestination::count || destination == ModDestination::amp)
+        return 0.0f;
+
+    float sum = 0.0f;
+
+    for (size_t n = 0; n < slots.size(); ++n)
+    {
+        const auto& slot = slots[n];
+
+        if (slot.destination != destination || slot.source <= 0 || slot.source >= ModSource::count)
+            continue;
+
+        float s = sources[slot.source];
+
+        if (slot.curve == 1)
+            s *= std::abs (s);
+
+        sum += amounts[n].getCurrentValue() * s * destinationScale[destination];
+    }
+
+    return sum;
 }
 } // namespace vorlans

@@ -11,7 +11,9 @@ namespace vorlans
 /** The four-slot modulation matrix. At the start of a chunk it takes the slots as read and works
     out once which of them sound; then, once per host sample, it sums each sounding slot's source
     (squared with its sign on the "exp" curve) times its ramped amount into the slot's destination,
-    in the destination's own unit. The amp destination multiplies a factor instead. */
+    in the destination's own unit. The amp destination multiplies a factor instead, which stays
+    between silence and the note's own level: a bipolar source (the LFO) moves it as its 0..1
+    form, (s + 1) / 2. */
 class ModulationMatrix
 {
 public:
@@ -63,6 +65,9 @@ public:
     void stepAmounts() noexcept;
     /** Sums the sounding slots for one host sample into modulation(). */
     void evaluate (const float (&sources)[sourceCount]) noexcept;
+    /** What the slots as last set add to one destination (not the amp) for these sources, with
+        the amounts where their ramps are; the sums and outputs stay as they are. */
+    float sumFor (int destination, const float (&sources)[sourceCount]) const noexcept;
 
     const Modulation& modulation() const noexcept { return sums; }
     /** Slot n's last amount times source, zero while it does not sound. */
@@ -79,6 +84,7 @@ private:
         int destination = noDestination;
         float amount = 0.0f;
         bool squared = false;
+        bool bipolar = false;
     };
 
     std::array<Slot, slotCount> slots {};

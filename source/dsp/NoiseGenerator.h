@@ -18,16 +18,19 @@ enum : int
 
 /** White, pink or brown noise from a 32-bit xorshift.
 
-    Pink is Paul Kellet's refined filter over the white; brown is a leaky integrator with a
-    16 Hz corner plus a little white, clamped to -1..1, whose input is scaled with the rate so
-    that it keeps the level it has at 48 kHz at every rate. The engine draws, per host sample, one
-    sample for after the filter and two for before it, from one sequence, and draws none while
-    the noise level stays at zero. */
+    The engine draws, per host sample, one sample for after the filter and two for before it,
+    from one sequence (drawsPerHostSample), and draws none while the noise level stays at zero;
+    so the filters run at three times the host rate. Pink is Paul Kellet's refined filter over
+    the white, its poles and gains moved with the rate so that it keeps the spectrum it has at
+    48 kHz (where they are his) at every rate. Brown is a leaky integrator plus a little white,
+    clamped to -1..1, its corner at 48 Hz (2 pi 16 over the host rate per draw) and its input
+    scaled so that it keeps the level it has at 48 kHz at every rate. */
 struct NoiseGenerator
 {
     static constexpr std::uint32_t constructionSeed = 0xC0FFEE13u;
     static constexpr std::uint32_t leftSeed = 0xA1B2C3D4u;
     static constexpr std::uint32_t rightSeed = 0xD4C3B2A1u;
+    static constexpr int drawsPerHostSample = 3;
 
     double rate = 44100.0;
     std::uint32_t state = constructionSeed;
@@ -37,8 +40,14 @@ struct NoiseGenerator
     float brownCoeff = (float) (6.283185307179586 * 16.0 / 44100.0);
     /** The share of white added to each brown step: 0.02 at 48 kHz. */
     float brownWhite = 0.02f;
+    /** The pink filter's five positive poles and their input gains, the gains of its negative
+        pole, of the white itself and of the white one draw late; Kellet's at 48 kHz. */
+    std::array<float, 5> pinkPoles { 0.99886f, 0.99332f, 0.969f, 0.8665f, 0.55f };
+    std::array<float, 5> pinkGains { 0.0555179f, 0.0750759f, 0.153852f, 0.3104856f, 0.5329522f };
+    float pinkNegativeGain = 0.016898f, pinkWhite = 0.5362f, pinkDelayedWhite = 0.115926f;
 
-    /** Clears the filters, sets the brown corner for the rate and restarts the sequence from seed. */
+    /** Clears the filters, sets the pink filter and the brown corner for the host rate and
+        restarts the sequence from seed. */
     void prepare (double newRate, std::uint32_t seed) noexcept;
 
     /** One sample: -1..1 for white and brown, about -1..1 for pink; 0 for an unknown colour. */
@@ -93,6 +102,19 @@ private:
         for (std::size_t k = 0; k < 7; ++k)
             pinkState[k] = Lanes { a.pink[k], second.pink[k], 0.0f, 0.0f };
 
+        const auto lanes = [&second, &a] (float NoiseGenerator::* field)
+        { return Lanes { a.*field, second.*field, 0.0f, 0.0f }; };
+        [[maybe_unused]] Lanes pinkPole[5], pinkGain[5];
+
+        for (std::size_t k = 0; k < 5; ++k)
+        {
+            pinkPole[k] = Lanes { a.pinkPoles[k], second.pinkPoles[k], 0.0f, 0.0f };
+            pinkGain[k] = Lanes { a.pinkGains[k], second.pinkGains[k], 0.0f, 0.0f };
+        }
+
+        [[maybe_unused]] const Lanes pinkNegativeGain = lanes (&NoiseGenerator::pinkNegativeGain);
+        [[maybe_unused]] const Lanes pinkWhite = lanes (&NoiseGenerator::pinkWhite);
+        [[maybe_unused]] const Lanes pinkDelayedWhite = lanes (&NoiseGenerator::pinkDelayedWhite);
         Lanes brownState { a.brown, second.brown, 0.0f, 0.0f };
         const Lanes brownCoeff { a.brownCoeff, second.brownCoeff, 0.0f, 0.0f };
         const Lanes brownWhite { a.brownWhite, second.brownWhite, 0.0f, 0.0f };
@@ -113,14 +135,13 @@ private:
             else if constexpr (Colour == NoiseColour::pink)
             {
                 auto& p = pinkState;
-                p[0] = 0.99886f * p[0] + white * 0.0555179f;
-                p[1] = 0.99332f * p[1] + white * 0.0750759f;
-                p[2] = 0.969f * p[2] + white * 0.153852f;
-                p[3] = 0.8665f * p[3] + white * 0.3104856f;
-                p[4] = 0.55f * p[4] + white * 0.5329522f;
-                p[5] = -0.7616f * p[5] - white * 0.016898f;
-                out = (p[0] + p[1] + p[2] + p[3] + p[4] + p[5] + p[6] + white * 0.5362f) * 0.11f;
-                p[6] = white * 0.115926f;
+
+                for (std::size_t k = 0; k < 5; ++k)
+                    p[k] = pinkPole[k] * p[k] + white * pinkGain[k];
+
+                p[5] = -0.7616f * p[5] - white * pinkNegativeGain;
+                out = (p[0] + p[1] + p[2] + p[3] + p[4] + p[5] + p[6] + white * pinkWhite) * 0.11f;
+                p[6] = white * pinkDelayedWhite;
             }
             else if constexpr (Colour == NoiseColour::brown)
             {

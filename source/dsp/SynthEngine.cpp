@@ -164,26 +164,37 @@ void SynthEngine::noteOn (int note, float noteVelocity, bool legato)
 
     glideCoefficient();
 
-    if (! legato)
-    {
-        const float osc2StartPhase =
-            (read (pOsc2PhaseOffset) + matrix.modulation()[ModDestination::osc2Phase]) * 0.0027777778f;
-        const int phaseMode = readIndex (pPhaseMode);
-
-        if (phaseMode == 2 || (phaseMode == 1 && wasIdle))
-            resetPhases (osc2StartPhase);
-
-        if (readIndex (pLfo1Retrig) == 1)
-            lfo.restart();
-    }
-
     if (wasIdle)
     {
         updateSmoothedTargets();
         readMatrixSlots();
         jumpSmoothersToTargets();
+        // Carried from the last sample of the last note; a note from silence starts without them.
+        lfoRateMod = lfoDepthMod = 0.0f;
+    }
+
+    if (! legato)
+    {
+        const int phaseMode = readIndex (pPhaseMode);
+        const bool restart = phaseMode == 2 || (phaseMode == 1 && wasIdle);
+
+        // The LFO restarts first, so that the note's own sources below read it where it starts.
+        if (restart)
+            lfo.restart();
+
+        if (readIndex (pLfo1Retrig) == 1)
+            lfo.restart();
+
+        if (restart)
+            resetPhases ((read (pOsc2PhaseOffset) + noteStartModulation (ModDestination::osc2Phase, wasIdle))
+                         * 0.0027777778f);
+    }
+
+    if (wasIdle)
+    {
         fadeInCounter = fadeInSteps;
         clearVoicePath();
+        lfo.startEdgeAfresh();
     }
 
     if (! legato)
@@ -194,6 +205,24 @@ void SynthEngine::noteOn (int note, float noteVelocity, bool legato)
         for (auto* envelope : { &ampEnvelope, &filterEnvelope, &dcw1Envelope, &dcw2Envelope })
             envelope->noteOn();
     }
+}
+
+float SynthEngine::noteStartModulation (int destination, bool fromSilence) const noexcept
+{
+    // The sources as the note starts them: its own velocity and key, the controllers where they
+    // are, the LFO where it (re)starts and the DCW envelopes where they go on from, which is
+    // silence for a note from silence.
+    float sources[sourceCount] {};
+    sources[ModSource::velocity] = velocity;
+    sources[ModSource::key] = keyValue;
+    sources[ModSource::modWheel] = smoothing[ControlSmoothers::modWheel].getCurrentValue();
+    sources[ModSource::aftertouch] = smoothing[ControlSmoothers::aftertouch].getCurrentValue();
+    const float depth =
+        juce::jlimit (0.0f, 1.0f, smoothing[ControlSmoothers::lfoDepth].getCurrentValue() + lfoDepthMod);
+    sources[ModSource::lfo1] = sources[ModulationMatrix::edgedLfoSource] = lfo.peek() * depth;
+    sources[ModSource::dcwEnv1] = fromSilence ? 0.0f : dcw1Envelope.currentLevel();
+    sources[ModSource::dcwEnv2] = fromSilence ? 0.0f : dcw2Envelope.currentLevel();
+    return matrix.sumFor (destination, sources);
 }
 
 void SynthEngine::clearVoicePath() noexcept
@@ -220,6 +249,11 @@ void SynthEngine::clearVoicePath() noexcept
 
     for (auto& blocker : voiceDcBlockers)
         blocker.x1 = blocker.y1 = 0.0f;
+
+    // The output blockers may still be letting the last note's offset decay, which goes on
+    // under the new note; only a state that is no number any more goes.
+    for (auto& blocker : outputDcBlockers)
+        blocker.forgetIfNotFinite();
 
     oversampler.reset();
 
@@ -344,6 +378,11 @@ void SynthEngine::renderChunk (juce::AudioBuffer<float>& buffer, int start, int 
 
     smoothing.skipFilterEnvelope (voiced);
 
+    // Inputs are cleaned, but should a sample ever come out as no number, it goes with the chunk
+    // instead of sounding on through the blockers' memory.
+    for (auto& blocker : outputDcBlockers)
+        blocker.forgetIfNotFinite();
+
     // The voice stopped where the amp envelope ended; the rest of the chunk is the output's tail.
     if (voiced < count)
         renderOutputTail (buffer, start + voiced, count - voiced);
@@ -355,6 +394,9 @@ void SynthEngine::renderOutputTail (juce::AudioBuffer<float>& buffer, int start,
     // were removing. It decays here, so the sound ends without a step and the next note starts
     // from a clean state; below -140 dBFS it ends at exactly zero.
     const auto settled = [] (const DcBlocker& b) { return b.x1 == 0.0f && b.y1 == 0.0f; };
+
+    for (auto& blocker : outputDcBlockers)
+        blocker.forgetIfNotFinite();
 
     if (settled (outputDcBlockers[0]) && settled (outputDcBlockers[1]))
         return;

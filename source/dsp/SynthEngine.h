@@ -357,6 +357,8 @@ private:
         when the amp envelope ends within them, where the voice stops. */
     int renderVoice (float* upLeft, float* upRight, int count);
     void clearVoicePath() noexcept;
+    /** What the matrix adds to a destination at a note's start, from that note's own sources. */
+    float noteStartModulation (int destination, bool fromSilence) const noexcept;
     bool sidesStaySymmetric() const noexcept;
     bool controlHoldsStill() const noexcept;
     bool controlsSettle() const noexcept;
@@ -392,6 +394,8 @@ private:
     void fadingPathStep (const PathSettings& path, bool linked, float inL, float inR, float& outL,
                          float& outR) noexcept;
     void copyLeftSideToRight() noexcept;
+    /** Restarts the oscillators' and the sub's cycles, oscillator 2's at osc2StartPhase; the
+        LFO restarts on its own, before the start phase is read from the note's sources. */
     void resetPhases (float osc2StartPhase);
     void finishPositionFade() noexcept;
 

@@ -80,16 +80,21 @@ inline void setResonance (FilterModel& filter, float res) noexcept
     filter.phase.k = 0.95f * res;
 }
 
-/** Drive then filter ("pre filter") or filter then drive, each stage blended with its dry input. */
+/** Drive then filter ("pre filter") or filter then drive, each stage blended with its dry
+    input; the drive's dry is its input as late as its output comes (the fold's is). */
 inline float driveStage (DriveShaper& drive, float in, float post, float mix) noexcept
 {
-    return in + (drive.process (in) * post - in) * mix;
+    const float wet = drive.process (in);
+    const float dry = drive.alignedDry();
+    return dry + (wet * post - dry) * mix;
 }
 
 /** driveStage for both sides, in their lanes. */
 inline StereoLanes driveStagePair (std::array<DriveShaper, 2>& drives, StereoLanes in, float post, float mix) noexcept
 {
-    return in + (DriveShaper::processPair (drives[0], drives[1], in) * post - in) * mix;
+    const StereoLanes wet = DriveShaper::processPair (drives[0], drives[1], in);
+    const StereoLanes dry = stereoLanes (drives[0].alignedDry(), drives[1].alignedDry());
+    return dry + (wet * post - dry) * mix;
 }
 
 inline float driveAndFilter (DriveShaper& drive, FilterModel& filter, int position, float x, float post, float mix,
@@ -1011,7 +1016,5 @@ void SynthEngine::resetPhases (float osc2StartPhase)
 
     for (auto& sub : subOscillators)
         sub.restart();
-
-    lfo.restart();
 }
 } // namespace vorlans

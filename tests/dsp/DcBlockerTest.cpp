@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace vorlans;
 
@@ -60,4 +61,22 @@ TEST (DcBlocker, RemovesDcAndPassesTheAudioBand)
     const double gainAt2 =
         signal_analysis::toneGainDb ([&] (float x) { return band.process (x); }, 2.0, 88200.0, 0.01, 88200, 88200 * 2);
     EXPECT_LT (gainAt2, -15.0);
+}
+
+// A state that is no number any more would sound for good: it is forgotten, a finite one kept.
+TEST (DcBlocker, ForgetsAStateThatIsNotFiniteAndKeepsOneThatIs)
+{
+    DcBlocker blocker;
+    blocker.prepare (48000.0, 10.0f);
+    blocker.process (std::numeric_limits<float>::quiet_NaN());
+    ASSERT_FALSE (std::isfinite (blocker.process (0.0f)));
+
+    blocker.forgetIfNotFinite();
+    EXPECT_EQ (blocker.process (0.0f), 0.0f);
+
+    blocker.process (1.0f);
+    const float x1 = blocker.x1, y1 = blocker.y1;
+    blocker.forgetIfNotFinite();
+    EXPECT_EQ (blocker.x1, x1);
+    EXPECT_EQ (blocker.y1, y1);
 }

@@ -171,13 +171,14 @@ TEST (DriveShaper, CrossingZeroDecibelsFadesWithoutAStep)
 
             EXPECT_LT (largestStep, 1.5f * naturalStep);
 
-            // Once faded, it is the plain curve (or the plain bypass).
+            // Once faded, it is the plain curve (or the plain bypass): what a shaper that has
+            // stood at the final amount all along gives for the same inputs.
             auto settled = makeShaper (mode, shaper.amount);
-            settled.prevInput = sine (n - 1);
-            const float expected = mode == 2 && shaper.amount > DriveShaper::bypassAmount
-                                       ? DriveShaper::foldSample (sine (n), sine (n - 1), sine (n - 2), shaper.amount)
-                                       : settled.shape (mode, sine (n));
-            EXPECT_FLOAT_EQ (shaper.process (sine (n)), expected);
+
+            for (int k = n - 24; k < n; ++k)
+                settled.process (sine (k));
+
+            EXPECT_FLOAT_EQ (shaper.process (sine (n)), settled.process (sine (n)));
         }
 }
 
@@ -186,6 +187,8 @@ TEST (DriveShaper, CrossingZeroDecibelsFadesWithoutAStep)
 TEST (DriveShaper, FoldSmoothsItsCurveOverTheLastTwoSteps)
 {
     const float a = 2.0f; // a2 = 7
+    // Near 0.4 a float's step is 2^-25, which u = 7 x turns into about 2.1e-7; 41 of them make 0.86e-5.
+    const float smallStepX = 41.0f * std::ldexp (1.0f, -25);
 
     struct Row
     {
@@ -208,12 +211,26 @@ TEST (DriveShaper, FoldSmoothsItsCurveOverTheLastTwoSteps)
         { "rising along a line", 0.3f, 0.2f, 0.1f, triangleMean (2.1, 0.7) },
         { "falling along a line", -0.1f, 0.05f, 0.2f, triangleMean (-0.7, 1.4) },
         { "a tiny step up and back", 0.4f, 0.40000001f, 0.4f, 0.7 * std::sin (2.8) },
+        // Steps in u of 0.86e-5 and 1.7e-5, either side of the step below which the quotients
+        // give way to their limits; where the quotients still hold, their differences are
+        // smallest against the values they are taken from.
+        { "rising in steps just under the limits' threshold", 0.4f + 2.0f * smallStepX, 0.4f + smallStepX, 0.4f, 0.0 },
+        { "rising in steps just over the limits' threshold", 0.4f + 4.0f * smallStepX, 0.4f + 2.0f * smallStepX, 0.4f,
+          0.0 },
     };
 
     for (const auto& row : rows)
-        EXPECT_NEAR (DriveShaper::foldSample (row.x, row.x1, row.x2, a), row.expected, 2.0e-6) << row.name;
+    {
+        // Rows along a line whose mean is left 0 take it from their inputs as floats.
+        const double a2 = 7.0;
+        const double expected = row.expected != 0.0 ? row.expected : triangleMean (a2 * row.x, a2 * row.x2);
+        EXPECT_NEAR (DriveShaper::foldSample (row.x, row.x1, row.x2, a), expected, 2.0e-6) << row.name;
+    }
 }
 
+// In the band the voice keeps, the fold aliases at least 25 dB below its first-order form (the
+// curve's mean over each single step at the shaper's own rate), which itself aliases far less
+// than the plain curve.
 TEST (DriveShaper, FoldAntiAliasingLowersAliasing)
 {
     struct Row
@@ -223,27 +240,32 @@ TEST (DriveShaper, FoldAntiAliasingLowersAliasing)
     };
 
     // Settings whose folds reach past the internal rate's Nyquist frequency.
-    const Row rows[] = {
-        { 6.0f, 0.3f, 7001.3 }, { 3.0f, 0.8f, 7001.3 }, { 12.0f, 0.8f, 7001.3 }, { 12.0f, 0.8f, 3321.7 }
-    };
+    const Row rows[] = { { 6.0f, 0.9f, 11001.3 }, { 3.0f, 0.8f, 15001.3 }, { 12.0f, 0.8f, 7001.3 },
+                         { 12.0f, 0.8f, 3321.7 }, { 18.0f, 0.8f, 3321.7 }, { 24.0f, 0.9f, 1046.5 },
+                         { 24.0f, 0.6f, 2637.0 } };
 
     for (const auto& row : rows)
     {
         auto shaper = makeShaper (2, amountForDb (row.db));
-        const float a2 = (shaper.amount - 1.0f) * 6.0f + 1.0f;
-        std::vector<float> smoothed (1 << 16), naive (1 << 16);
+        auto firstOrderForm = makeShaper (2, amountForDb (row.db));
+        std::vector<float> smoothed (1 << 16), firstOrder (1 << 16);
 
         for (size_t n = 0; n < smoothed.size(); ++n)
         {
             const float x = row.level * (float) std::sin (2.0 * M_PI * row.frequency * (double) n / internalRate);
             smoothed[n] = shaper.process (x);
-            naive[n] = 0.7f * std::sin (a2 * x);
+            firstOrder[n] = firstOrderForm.shape (2, x);
+            firstOrderForm.prevInput = x;
         }
 
-        const double withAntiAliasing = signal_analysis::aliasedPowerDb (smoothed, row.frequency, internalRate);
-        const double without = signal_analysis::aliasedPowerDb (naive, row.frequency, internalRate);
-        EXPECT_LT (withAntiAliasing, without - 5.0)
-            << row.db << " dB, level " << row.level << ", " << row.frequency << " Hz";
+        // In the band the voice keeps: what lands above it goes with the decimation to the host rate.
+        const auto aliasesDb = [&row] (const std::vector<float>& x)
+        { return signal_analysis::inharmonicEnergyDb (x, row.frequency, internalRate, 20.0, 20000.0); };
+        const double withAntiAliasing = aliasesDb (smoothed);
+        const double firstOrderOnly = aliasesDb (firstOrder);
+        EXPECT_LT (withAntiAliasing, firstOrderOnly - 25.0)
+            << row.db << " dB, level " << row.level << ", " << row.frequency << " Hz: " << withAntiAliasing
+            << " against " << firstOrderOnly;
     }
 }
 
@@ -336,7 +358,7 @@ TEST (DriveShaper, ProcessGivesExactlyTheCurveAsTheAmountAndInputMove)
 {
     // process() reuses the fold's last sine and quotient while the amount holds; any reuse
     // across a changed amount, a repeated input or a cleared state shows as a bit that differs
-    // from the curve evaluated afresh.
+    // from the fold worked out afresh for every sample.
     struct Row
     {
         const char* name;
@@ -356,6 +378,8 @@ TEST (DriveShaper, ProcessGivesExactlyTheCurveAsTheAmountAndInputMove)
         {
             SCOPED_TRACE (testing::Message() << "mode " << mode << ", " << row.name);
             auto shaper = makeShaper (mode, amountForDb (12.0f));
+            auto fresh = shaper;
+            fresh.foldFromScratch = true;
             std::mt19937 random (11);
             std::uniform_real_distribution<float> unit (0.0f, 1.0f);
             float x = 0.0f;
@@ -363,17 +387,18 @@ TEST (DriveShaper, ProcessGivesExactlyTheCurveAsTheAmountAndInputMove)
             for (int n = 0; n < 3000; ++n)
             {
                 if (n % row.amountHold == 0)
-                    shaper.amount = amountForDb (3.0f + 21.0f * unit (random));
+                    shaper.amount = fresh.amount = amountForDb (3.0f + 21.0f * unit (random));
 
                 if (n % row.inputRepeat == 0)
                     x = 1.6f * unit (random) - 0.8f;
 
                 if (n == 1500)
+                {
                     shaper.clear();
+                    fresh.clear();
+                }
 
-                const float expected =
-                    mode == 2 ? DriveShaper::foldSample (x, shaper.prevInput, shaper.prevInput2, shaper.amount)
-                              : shaper.shape (mode, x);
+                const float expected = mode == 2 ? fresh.process (x) : shaper.shape (mode, x);
                 ASSERT_TRUE (sameBits (shaper.process (x), expected)) << "sample " << n;
             }
         }

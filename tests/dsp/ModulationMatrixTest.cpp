@@ -17,8 +17,8 @@ constexpr int block = 64;
 constexpr double lengthMs = 1500.0;
 constexpr double measureFromMs = 250.0;
 
-/** What a run leaves to measure: the left channel after the second note, and slot 3's
-    published output sampled once per block. */
+/** What a run leaves to measure: the left channel from 250 ms in, and slot 3's published
+    output sampled once per block. */
 struct Take
 {
     std::vector<float> audio;
@@ -29,8 +29,9 @@ struct Take
 using PatchSetup = std::function<void (VoiceRenderer&)>;
 using Metric = std::function<double (const Take&)>;
 
-/** Plays a note twice (the second note restarts the phases) with the mod wheel at full travel
-    routed by slot 2 to a destination with the given amount. */
+/** Plays one note, the first after loading, with the mod wheel at full travel routed by slot 2
+    to a destination with the given amount. A note before it would hide a destination that reads
+    the last note's modulation instead of its own. */
 Take play (int destination, float amount, const PatchSetup& setup, int note)
 {
     VoiceRenderer r (rate, block);
@@ -45,7 +46,6 @@ Take play (int destination, float amount, const PatchSetup& setup, int note)
     r.afterBlock = [&] { take.slot3.push_back (r.processor.engine.slotOutputs[2].load()); };
     r.at (0, juce::MidiMessage::controllerEvent (1, 1, 127));
     r.noteOn (0, note);
-    r.noteOn (r.milliseconds (150), note);
     r.render (r.milliseconds (lengthMs));
 
     take.audio = analysis::slice (r.left, (size_t) r.milliseconds (measureFromMs), r.left.size());
@@ -381,6 +381,7 @@ TEST (ModulationMatrix, AModulatedLevelStopsAtTheTopOfItsOwnKnob)
         float amount;
         std::function<void (VoiceRenderer&)> setup;
         double expectedDb;
+        int source = ModSource::modWheel;
     };
 
     using D = ModDestination;
@@ -394,6 +395,15 @@ TEST (ModulationMatrix, AModulatedLevelStopsAtTheTopOfItsOwnKnob)
         r.set ("osc1Level", -60.0f);
         r.set ("noiseLevel", -20.0f);
     };
+    // Two whole cycles of a full sine LFO over the measured 200 ms.
+    const auto tenHertzLfo = [] (VoiceRenderer& r)
+    {
+        r.set ("lfo1Rate", 10.0f);
+        r.set ("lfo1Depth", 1.0f);
+    };
+    // A bipolar source moves the amp between silence and the note's level as (s + 1) / 2:
+    // its RMS over whole cycles is sqrt (3 / 8) of the level, either way round.
+    const double halfSineSwingDb = 20.0 * std::log10 (std::sqrt (3.0 / 8.0));
 
     const Row rows[] = {
         { "osc1 level from 0 dB to its +6 dB top", D::osc1Level, 1.0f, [] (VoiceRenderer&) {}, 6.0 },
@@ -412,6 +422,10 @@ TEST (ModulationMatrix, AModulatedLevelStopsAtTheTopOfItsOwnKnob)
         { "a cut on osc1 keeps its depth", D::osc1Level, -0.5f, [] (VoiceRenderer&) {}, -30.0 },
         { "a cut on the sub keeps its depth", D::subLevel, -0.5f, subAlone, -30.0 },
         { "a cut on the output keeps its depth", D::output, -1.0f, [] (VoiceRenderer&) {}, -24.0 },
+        { "a sine LFO on the amp at -1 swings up to the note's level", D::amp, -1.0f, tenHertzLfo, halfSineSwingDb,
+          ModSource::lfo1 },
+        { "a sine LFO on the amp at +1 swings up to the note's level", D::amp, 1.0f, tenHertzLfo, halfSineSwingDb,
+          ModSource::lfo1 },
     };
 
     for (const auto& row : rows)
@@ -423,7 +437,7 @@ TEST (ModulationMatrix, AModulatedLevelStopsAtTheTopOfItsOwnKnob)
                 {
                     r.set ("mod1Source", 0.0f);
                     row.setup (r);
-                    r.route (2, ModSource::modWheel, row.destination, amount);
+                    r.route (2, row.source, row.destination, amount);
                     r.at (0, juce::MidiMessage::controllerEvent (1, 1, 127));
                 });
         };

@@ -81,7 +81,8 @@ TEST (NoiseGenerator, FirstColouredSamplesFollowTheWhite)
     for (const auto seed : { NoiseGenerator::leftSeed, NoiseGenerator::rightSeed })
     {
         auto white = makeNoise (0, seed);
-        auto pink = makeNoise (1, seed);
+        // At 48 kHz, where the pink filter's constants are Kellet's own.
+        auto pink = makeNoise (1, seed, 48000.0);
         auto brown = makeNoise (2, seed);
         const float w = white.next();
 
@@ -299,4 +300,44 @@ TEST (NoiseGenerator, BrownNoiseKeepsItsLevelAtEveryRate)
 
     for (const double rate : { 22050.0, 44100.0, 96000.0, 192000.0 })
         EXPECT_NEAR (levelDb (rate), reference, 0.3) << rate << " Hz";
+}
+
+// Pink noise has one spectrum at every rate, its lowest octaves included: the engine draws it
+// three times per host sample, and its filter follows the rate so that its corners stay where
+// they are at 48 kHz.
+TEST (NoiseGenerator, PinkNoiseKeepsItsSpectrumAtEveryRate)
+{
+    // Power per hertz in the two-octave bands from 16 Hz to 16 kHz, in dB.
+    const auto octavesDb = [] (double hostRate)
+    {
+        auto noise = makeNoise (1, NoiseGenerator::leftSeed, hostRate);
+        const double drawRate = hostRate * NoiseGenerator::drawsPerHostSample;
+        std::vector<double> power (5, 0.0);
+
+        for (int block = 0; block < 8; ++block)
+        {
+            const auto spectrum = signal_analysis::powerSpectrum (render (noise, 1 << 19));
+
+            for (size_t k = 0; k < power.size(); ++k)
+            {
+                const double from = 16.0 * std::pow (4.0, (double) k);
+                power[k] += signal_analysis::bandPower (spectrum, drawRate, from, 4.0 * from) / from;
+            }
+        }
+
+        for (auto& p : power)
+            p = 10.0 * std::log10 (p);
+
+        return power;
+    };
+
+    const auto reference = octavesDb (48000.0);
+
+    for (const double rate : { 44100.0, 96000.0, 192000.0 })
+    {
+        const auto octaves = octavesDb (rate);
+
+        for (size_t k = 0; k < octaves.size(); ++k)
+            EXPECT_NEAR (octaves[k], reference[k], 0.5) << rate << " Hz, band from " << 16 * (1 << (2 * k)) << " Hz";
+    }
 }

@@ -2,6 +2,7 @@
 // any size (a bounce and a live take agree), and a note from silence starts from a clean voice
 // whatever the note before it left behind.
 
+#include "shared/ModulationIndices.h"
 #include "support/PresetPhrase.h"
 #include "support/VoiceRenderer.h"
 
@@ -108,9 +109,10 @@ TEST (VoiceConsistency, ThePhrasePlaysTheSameSamplesInBlocksOfAnySize)
     }
 }
 
-// Eight notes from silence, each after a different note (pitch, velocity, length), play the same
-// attack: the filter, drive, DC blockers, oversampler, restart fade and the filter and DCW
-// envelopes start afresh, not from where the previous note left them.
+// Eight notes from silence, the first after loading and each other after a different note
+// (pitch, velocity, length), play the same attack: the filter, drive, DC blockers, oversampler,
+// restart fade, the filter and DCW envelopes, the LFO's steps and the modulation that sets
+// oscillator 2's start phase start afresh, not from where the previous note left them.
 TEST (VoiceConsistency, ANoteFromSilencePlaysTheSameWhateverTheNoteBefore)
 {
     struct Row
@@ -136,6 +138,21 @@ TEST (VoiceConsistency, ANoteFromSilencePlaysTheSameWhateverTheNoteBefore)
               r.set ("drive", 9.0f);
               r.set ("drivePosition", 1.0f);
           } },
+        { "velocity to oscillator 2's start phase",
+          [] (VoiceRenderer& r)
+          {
+              r.set ("osc2Level", 0.0f);
+              r.route (2, ModSource::velocity, ModDestination::osc2Phase, 1.0f);
+          } },
+        { "a square LFO retriggered on a level",
+          [] (VoiceRenderer& r)
+          {
+              r.set ("lfo1Shape", 2.0f);
+              r.set ("lfo1Retrig", 1.0f);
+              r.set ("lfo1Rate", 7.0f);
+              r.set ("lfo1Depth", 1.0f);
+              r.route (2, ModSource::lfo1, ModDestination::output, -0.5f);
+          } },
     };
 
     const auto attack = (size_t) 9600; // 200 ms
@@ -150,10 +167,16 @@ TEST (VoiceConsistency, ANoteFromSilencePlaysTheSameWhateverTheNoteBefore)
 
         for (int n = 0; n < 8; ++n)
         {
-            // A different note before, then silence long enough for every release to end.
+            // A different note before (none before the first), then silence long enough for
+            // every release to end.
             const auto before = r.position;
-            r.noteOn (before + 37 * n, 30 + 5 * n, 40 + 11 * n);
-            r.noteOff (before + 37 * n + r.milliseconds (90.0 + 53.0 * n), 30 + 5 * n);
+
+            if (n > 0)
+            {
+                r.noteOn (before + 37 * n, 30 + 5 * n, 40 + 11 * n);
+                r.noteOff (before + 37 * n + r.milliseconds (90.0 + 53.0 * n), 30 + 5 * n);
+            }
+
             const auto probe = before + r.milliseconds (2600);
             r.noteOn (probe, 40, 110);
             r.noteOff (probe + (long long) attack, 40);

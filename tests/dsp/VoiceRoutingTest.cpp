@@ -63,14 +63,16 @@ TEST (VoiceRouting, RingModeMultipliesTheOscillators)
     EXPECT_GT (at (ring, 330.0), 0.5 * at (ring, 110.0));
 }
 
-// The drive mix blends the driven signal with the dry one: at 0 the voice is exactly undriven.
+// The drive mix blends the driven signal with the dry one: at 0 the drive is not heard at all.
+// The fold's output comes a few samples late, and its dry with it, so there the undriven voice
+// keeps its level and sound but not its exact samples.
 TEST (VoiceRouting, DriveMixBlendsFromDryToDriven)
 {
-    const auto play = [] (float drive, float mix)
+    const auto play = [] (float drive, float mix, int mode = 2)
     {
         VoiceRenderer r (48000.0, 512);
         r.set ("osc1DcwDepth", 0.7f);
-        r.set ("driveMode", 2.0f);
+        r.set ("driveMode", (float) mode);
         r.set ("drive", drive);
         r.set ("driveMix", mix);
         r.noteOn (0, 45, 127);
@@ -79,15 +81,19 @@ TEST (VoiceRouting, DriveMixBlendsFromDryToDriven)
     };
 
     const auto dry = play (0.0f, 1.0f);
+    const auto unmixed = play (18.0f, 0.0f);
+    EXPECT_EQ (play (0.0f, 1.0f, 0), play (18.0f, 0.0f, 0)) << "soft";
+    EXPECT_EQ (play (6.0f, 0.0f), unmixed) << "the fold's amount is heard at mix 0";
+    EXPECT_NEAR (analysis::rms (unmixed), analysis::rms (dry), 1.0e-3 * analysis::rms (dry));
+
     const auto distance = [&] (const std::vector<float>& x)
     {
         std::vector<float> d (x.size());
         for (size_t i = 0; i < x.size(); ++i)
-            d[i] = x[i] - dry[i];
+            d[i] = x[i] - unmixed[i];
         return analysis::rms (d);
     };
 
-    EXPECT_EQ (play (18.0f, 0.0f), dry);
     const double half = distance (play (18.0f, 0.5f));
     const double full = distance (play (18.0f, 1.0f));
     EXPECT_GT (half, 0.01);

@@ -114,10 +114,10 @@ TEST (VoiceSpectrum, HardSyncWithAPulseSlaveAliasesSixtyDecibelsBelowTheNote)
 }
 
 // The fold at its strongest, fed two oscillators at their loudest, still leaves its aliases well
-// under the note.
+// under the note on every key from C1 to C6.
 TEST (VoiceSpectrum, TheFoldAtTwentyFourDecibelsKeepsItsAliasesDown)
 {
-    for (const int note : { 33, 45, 57 })
+    for (int note = 24; note <= 84; ++note)
     {
         const auto x = heldNote (
             [] (VoiceRenderer& r)

@@ -56,9 +56,11 @@ float engineCurve (int mode, double gain, double input)
     shaper.prepare (96000.0);
     shaper.mode = shaper.prevMode = mode;
     shaper.amount = (float) gain;
-    // Three equal inputs in a row: the fold's anti-aliasing, over the last two steps, sees none.
-    shaper.process ((float) input);
-    shaper.process ((float) input);
+    // A steady input for as long as the fold's filters reach back: its anti-aliasing then sees
+    // no step.
+    for (int n = 0; n < 4 * DriveShaper::foldLatency; ++n)
+        shaper.process ((float) input);
+
     return shaper.process ((float) input);
 }
 } // namespace
