@@ -139,6 +139,9 @@ vorlans_add_display_test(StandaloneSavesTheSoundFromBeforeAnAudition audition_st
 # The knobs' Shift drag and arrow keys with a real pointer and keys.
 vorlans_add_display_test(StandaloneKnobsDragFinelyAndStepInTheirTravel knob_gestures.sh ${standalone} 120)
 
+# A tooltip shows where the pointer rests and goes when it leaves.
+vorlans_add_display_test(StandaloneShowsATooltipWhereThePointerRests tooltips.sh ${standalone} 120)
+
 # User presets saved through the real preset menu and alert windows.
 vorlans_add_display_test(StandaloneSavesUserPresetsThroughItsDialogs user_preset_dialogs.sh ${standalone} 120)
 
