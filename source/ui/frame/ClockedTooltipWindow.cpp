@@ -9,8 +9,8 @@ namespace
 // juce::TooltipWindow polls through a juce::Timer that it inherits privately: its timer
 // callback is the poll. The C-style cast below is the one conversion that reaches a private
 // base; should a JUCE drop that base, this stops the build instead of letting the cast turn
-// into a reinterpretation. The stand-alone tests under a virtual display check that a tip
-// still shows and hides through poll().
+// into a reinterpretation. tests/standalone/tooltips.sh checks that a tip still shows and
+// hides through poll().
 static_assert (std::is_base_of_v<juce::Timer, juce::TooltipWindow>,
                "juce::TooltipWindow no longer polls through a juce::Timer: ClockedTooltipWindow needs redoing");
 
