@@ -1,21 +1,46 @@
 # JUCE's X11 window, compiled from a patched copy of juce_gui_basics in the build folder.
 #
-# JUCE 7.0.5's Linux window runs its frame timer at the display's rate (100 Hz where the X
+# JUCE 7.0.5's Linux window runs a frame timer at the display's rate (100 Hz where the X
 # server reports none) for as long as the window exists, whether or not anything is to be
 # painted or listens to the vertical blank, so an open editor that nobody touches wakes the
-# message thread 100 times a second. The copy lets the timer sleep: a repaint or a new
-# vertical blank listener starts it, and a frame with neither pending repaints nor listeners
-# stops it. A frame's images are sent to the server as soon as they are drawn, and a frame
-# first collects the server's word that the last one is done (which may sit in Xlib's queue,
-# where the event loop does not look), so it does not find the last frame still pending and
-# leave its painting to the frame timer. It also restarts the timer on a bounds change only
-# when its rate changes (the check compared milliseconds with hertz). Nothing else changes.
+# message thread 100 times a second. What the copy changes, in every window of the process
+# (the editor's, the stand-alone program's, menus, alert windows):
 #
-# The copies are made from the installed JUCE when the build is configured. The module's
-# relative includes become module includes, so it compiles from the build folder.
-# Configuring stops when the lines to patch are not found.
+# - The frame timer sleeps after a frame that leaves no repaint pending and no vertical blank
+#   listener, and after a paint asked for directly (performAnyPendingRepaintsNow). A repaint,
+#   or a vertical blank listener (juce::VBlankAttachment), starts it again.
+# - While it sleeps holding the window's back buffer (about 11 MB for a 1998 x 1350 editor),
+#   it wakes every 3.5 s instead, and a frame lets the buffer go once it has not been painted
+#   into for 3 s, as JUCE's running timer does: 3 to 6.5 s after the last paint instead of 3.
+#   Then it sleeps until the next repaint.
+# - Each frame sends its images to the X server (XFlush) as soon as they are drawn, and a frame
+#   first collects the server's word that the last one is done, which may sit in Xlib's queue
+#   where the event loop does not look; without both, a frame drawn outside the frame timer
+#   would find the last one still pending and leave its painting to the timer.
+# - A bounds change restarts the timer only when its rate changes (JUCE compared milliseconds
+#   with hertz, so it restarted the timer every time).
+#
+# Measured with bench/idle_editor.sh (the stand-alone program, untouched, on Xvfb, which
+# reports no rate: 100 Hz), alternating with JUCE's own window on a machine busy with other
+# builds: 1.5 to 1.6 % of a core with the copy, 1.5 to 2.8 % without; 49 and 147 message
+# thread wakes a second. Resident memory is the same (27 MB): the editor's LFO preview paints
+# 30 times a second, so its buffer stays in use. tests/standalone/WindowFramesApp.cpp checks
+# that the timer sleeps, wakes for a repaint and for a listener, and lets the buffer go.
+#
+# The copies are made from the installed JUCE when the build is configured; the module's
+# relative includes become module includes, so it compiles from the build folder. With a JUCE
+# whose text differs, or -DVORLANS_PATCH_JUCE_WINDOW=OFF, the window is JUCE's own: the
+# program works the same and costs more when idle.
+
+# VORLANS_JUCE_WINDOW_PATCHED tells the tests whether the copy is built.
+set(VORLANS_JUCE_WINDOW_PATCHED OFF)
+option(VORLANS_PATCH_JUCE_WINDOW "Compile JUCE's X11 window from a copy whose frame timer sleeps while nothing is painted" ON)
+if(NOT VORLANS_PATCH_JUCE_WINDOW)
+    return()
+endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/JucePatch.cmake)
+set(unmatched)
 vorlans_read_module_file(windowing juce_gui_basics native/juce_linux_Windowing.cpp)
 
 vorlans_patch_text(windowing ${windowing_file} [=[
@@ -28,10 +53,13 @@ vorlans_patch_text(windowing ${windowing_file} [=[
 
         // Patched at build time (cmake/LinuxWindowing.cmake): the frame timer sleeps while
         // nothing is to be painted.
-        if (! vBlankManager.isTimerRunning())
+        if (frameTimerAsleep)
+        {
+            frameTimerAsleep = false;
             updateVBlankTimer();
+        }
     }
-]=])
+]=] MISSING unmatched)
 
 vorlans_patch_text(windowing ${windowing_file} [=[
     void performAnyPendingRepaintsNow() override
@@ -46,9 +74,9 @@ vorlans_patch_text(windowing ${windowing_file} [=[
             repainter->performAnyPendingRepaintsNow();
 
         // Patched at build time: what is painted now needs no frame.
-        stopFrameTimerIfIdle();
+        sleepFrameTimerIfIdle();
     }
-]=])
+]=] MISSING unmatched)
 
 vorlans_patch_text(windowing ${windowing_file} [=[
         void repaint (Rectangle<int> area)
@@ -62,7 +90,8 @@ vorlans_patch_text(windowing ${windowing_file} [=[
         }
 
         bool isRepaintPending() const  { return ! regionsNeedingRepaint.isEmpty(); }
-]=])
+        bool holdsImage() const        { return image.isValid(); }
+]=] MISSING unmatched)
 
 vorlans_patch_text(windowing ${windowing_file} [=[
         if (repainter != nullptr)
@@ -72,17 +101,33 @@ vorlans_patch_text(windowing ${windowing_file} [=[
         if (repainter != nullptr)
             repainter->dispatchDeferredRepaints();
 
-        stopFrameTimerIfIdle();
+        sleepFrameTimerIfIdle();
     }
 
     // Patched at build time: with nothing left to paint and nobody listening, the timer
-    // sleeps until the next repaint or listener.
-    void stopFrameTimerIfIdle()
+    // sleeps until the next repaint or listener. While the back buffer is kept it wakes every
+    // 3.5 s, so that a frame lets the buffer go once it has been idle for 3 s.
+    void sleepFrameTimerIfIdle()
     {
-        if (vBlankListeners.isEmpty() && (repainter == nullptr || ! repainter->isRepaintPending()))
+        if (! vBlankListeners.isEmpty() || (repainter != nullptr && repainter->isRepaintPending()))
+            return;
+
+        frameTimerAsleep = true;
+        constexpr int bufferCheckMs = 3500;
+
+        if (repainter != nullptr && repainter->holdsImage())
+        {
+            if (vBlankManager.getTimerInterval() != bufferCheckMs)
+                vBlankManager.startTimer (bufferCheckMs);
+        }
+        else
+        {
             vBlankManager.stopTimer();
+        }
     }
-]=])
+
+    bool frameTimerAsleep = false;
+]=] MISSING unmatched)
 
 vorlans_patch_text(windowing ${windowing_file} [=[
         void performAnyPendingRepaintsNow()
@@ -98,7 +143,7 @@ vorlans_patch_text(windowing ${windowing_file} [=[
 
             if (XWindowSystem::getInstance()->getNumPaintsPendingForWindow (peer.windowH) > 0)
                 return;
-]=])
+]=] MISSING unmatched)
 
 vorlans_patch_text(windowing ${windowing_file} [=[
                 for (auto& i : originalRepaintRegion)
@@ -113,13 +158,13 @@ vorlans_patch_text(windowing ${windowing_file} [=[
                 XWindowSystemUtilities::ScopedXLock xLock;
                 X11Symbols::getInstance()->xFlush (XWindowSystem::getInstance()->getDisplay());
             }
-]=])
+]=] MISSING unmatched)
 
 vorlans_patch_text(windowing ${windowing_file} [=[
             if (vBlankManager.getTimerInterval() != frequencyToUse)
 ]=] [=[
             if (vBlankManager.getTimerInterval() != 1000 / frequencyToUse)
-]=])
+]=] MISSING unmatched)
 
 vorlans_read_module_file(attachment juce_gui_basics windows/juce_VBlankAttachement.cpp)
 
@@ -130,8 +175,22 @@ vorlans_patch_text(attachment ${attachment_file} [=[
 
             // Patched at build time: wakes a window whose frame timer sleeps.
             peer->repaint ({});
-]=])
+]=] MISSING unmatched)
 
 vorlans_compile_patched_module(juce_gui_basics
     native/juce_linux_Windowing.cpp windowing
-    windows/juce_VBlankAttachement.cpp attachment)
+    windows/juce_VBlankAttachement.cpp attachment
+    MISSING unmatched)
+
+if(unmatched)
+    list(JOIN unmatched "\n  " files)
+    message(WARNING
+        "JUCE's X11 window is built as it ships: cmake/LinuxWindowing.cmake patches the text of "
+        "JUCE ${VORLANS_PATCHED_JUCE_VERSION}, which these files of JUCE ${JUCE_VERSION} do not hold:\n  "
+        "${files}\n"
+        "The program works the same, but an open editor that nobody touches wakes the message "
+        "thread at the display's rate. Redo the patch for this JUCE, or configure with "
+        "-DVORLANS_PATCH_JUCE_WINDOW=OFF to build JUCE's window without this warning.")
+else()
+    set(VORLANS_JUCE_WINDOW_PATCHED ON)
+endif()

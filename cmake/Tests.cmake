@@ -128,6 +128,14 @@ add_executable(VorlansBrowserKeys ${CMAKE_CURRENT_SOURCE_DIR}/tests/standalone/B
 vorlans_use_shared_code(VorlansBrowserKeys)
 vorlans_add_display_test(BrowserKeysReachTheListAfterARowClick browser_keys.sh $<TARGET_FILE:VorlansBrowserKeys> 120)
 
+# JUCE's X11 window as the build patches it: its frame timer sleeps while nothing is painted,
+# wakes for a repaint and a vertical blank listener, and lets the back buffer go.
+add_executable(VorlansWindowFrames ${CMAKE_CURRENT_SOURCE_DIR}/tests/standalone/WindowFramesApp.cpp)
+vorlans_use_shared_code(VorlansWindowFrames)
+if(VORLANS_JUCE_WINDOW_PATCHED)
+    vorlans_add_display_test(WindowFrameTimerSleepsWhileNothingIsPainted window_frames.sh $<TARGET_FILE:VorlansWindowFrames> 120)
+endif()
+
 # The synth page driven with a real pointer; the state the wrapper saves tells what moved.
 vorlans_add_display_test(StandaloneSynthPagePointer synth_page_pointer.sh ${standalone} 120)
 
@@ -139,6 +147,9 @@ vorlans_add_display_test(StandaloneSavesTheSoundFromBeforeAnAudition audition_st
 
 # The knobs' Shift drag and arrow keys with a real pointer and keys.
 vorlans_add_display_test(StandaloneKnobsDragFinelyAndStepInTheirTravel knob_gestures.sh ${standalone} 120)
+
+# A tooltip shows where the pointer rests and goes when it leaves.
+vorlans_add_display_test(StandaloneShowsATooltipWhereThePointerRests tooltips.sh ${standalone} 120)
 
 # User presets saved through the real preset menu and alert windows.
 vorlans_add_display_test(StandaloneSavesUserPresetsThroughItsDialogs user_preset_dialogs.sh ${standalone} 120)

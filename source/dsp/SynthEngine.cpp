@@ -337,6 +337,8 @@ void SynthEngine::renderChunk (juce::AudioBuffer<float>& buffer, int start, int 
     // The voice is born at the internal rate: nothing goes up through the oversampler, and its
     // up path would only filter silence. A call without samples hands over its buffer, which
     // holds room for the prepared block; the voice writes every sample of it before going down.
+    // That is JUCE 7's Oversampling as it is written, not as it is documented: the test
+    // EngineOversampler (tests/dsp/SynthEngineTest.cpp) fails should a JUCE change it.
     auto* const* channels = scratch.getArrayOfWritePointers();
     juce::dsp::AudioBlock<float> input (channels, 2, (size_t) count);
     auto upsampled = oversampler.processSamplesUp (input.getSubBlock (0, 0));

@@ -771,3 +771,46 @@ TEST (SynthVoice, SubAndNoiseRoutedAfterTheFilterBypassIt)
         EXPECT_LT (filtered, 0.01 * bypassed) << row.name;
     }
 }
+
+TEST (EngineOversampler, AZeroSampleUpCallHandsOverTheBufferTheDownCallReads)
+{
+    // The engine renders its voice straight into the oversampler's up buffer, which it reaches
+    // through a call to processSamplesUp with no samples: a JUCE internal, checked here on an
+    // oversampler made as the engine makes its own.
+    constexpr size_t blockLength = 64;
+    juce::dsp::Oversampling<float> oversampler { 2, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true,
+                                                 false };
+    oversampler.initProcessing (blockLength);
+    oversampler.reset();
+
+    juce::AudioBuffer<float> host (2, (int) blockLength);
+    host.clear();
+    juce::dsp::AudioBlock<float> hostBlock (host);
+
+    const auto handedOver = oversampler.processSamplesUp (hostBlock.getSubBlock (0, 0));
+    ASSERT_EQ (handedOver.getNumChannels(), 2u);
+    const auto fullUp = oversampler.processSamplesUp (hostBlock);
+    ASSERT_EQ (fullUp.getNumSamples(), 2 * blockLength) << "the up buffer holds twice the prepared block";
+
+    for (size_t channel = 0; channel < 2; ++channel)
+        EXPECT_EQ (handedOver.getChannelPointer (channel), fullUp.getChannelPointer (channel))
+            << "the empty call hands over the start of the buffer a full call fills, channel " << channel;
+
+    // What is written there is what the down call filters: a constant level comes through.
+    const float levels[] = { 0.5f, -0.25f };
+
+    for (int block = 0; block < 16; ++block)
+    {
+        auto up = oversampler.processSamplesUp (hostBlock.getSubBlock (0, 0));
+
+        for (size_t channel = 0; channel < 2; ++channel)
+            std::fill_n (up.getChannelPointer (channel), 2 * blockLength, levels[channel]);
+
+        oversampler.processSamplesDown (hostBlock);
+    }
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < (int) blockLength; ++i)
+            ASSERT_NEAR (host.getSample (channel, i), levels[channel], 1.0e-4f)
+                << "channel " << channel << ", sample " << i;
+}

@@ -14,6 +14,9 @@ namespace
 constexpr int refreshHz = 20;
 constexpr int parameterPollHz = 30;
 constexpr int tooltipDelayMs = 500;
+// JUCE's own tooltip poll runs every 123 ms; ten times a second is every third of the frame
+// clock's 30 Hz wakes, so the tooltips add none.
+constexpr int tooltipPollHz = 10;
 constexpr double aspectRatio = 1.48;
 
 const juce::Rectangle<int> headerBounds { 24, 24, 1284, 96 };
@@ -171,6 +174,12 @@ Editor::Editor (VorlansAudioProcessor& p, Setup setup)
     frameClock.add (refreshHz, [this] { refresh(); });
     frameClock.add (parameterPollHz, [this] { parameterPoll.poll(); });
     frameClock.add (widgets::LfoPreviewStrip::frameRate, [this] { canvas->getLfoCard().getPreview().step(); });
+    frameClock.add (tooltipPollHz,
+                    [this]
+                    {
+                        if (tooltipWindow != nullptr)
+                            tooltipWindow->poll();
+                    });
 }
 
 Editor::~Editor()
@@ -385,7 +394,7 @@ void Editor::setShowTooltips (bool on)
 
     if (on)
     {
-        tooltipWindow = std::make_unique<juce::TooltipWindow> (this, tooltipDelayMs);
+        tooltipWindow = std::make_unique<ClockedTooltipWindow> (*this, tooltipDelayMs);
         tooltipWindow->setComponentID ("tooltips");
     }
     else

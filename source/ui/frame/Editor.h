@@ -2,6 +2,7 @@
 
 #include "presets/PresetCatalogue.h"
 #include "processor/VorlansAudioProcessor.h"
+#include "ui/frame/ClockedTooltipWindow.h"
 #include "ui/frame/DebugGrid.h"
 #include "ui/frame/DisplayScale.h"
 #include "ui/frame/Header.h"
@@ -31,8 +32,8 @@ namespace vorlans::ui
     panels out on a fixed 1332 x 900 design surface scaled as a whole, switches between
     the four views, answers the keyboard shortcuts, refreshes the footer, the preset
     display and the wired knobs' modulation marks 20 times a second and keeps the editor's
-    preferences in the settings file. One frame clock drives that refresh, the LFO preview
-    and the poll of parameter changes made on other threads. */
+    preferences in the settings file. One frame clock drives that refresh, the LFO preview,
+    the tooltips and the poll of parameter changes made on other threads. */
 class Editor : public juce::AudioProcessorEditor,
                public juce::DragAndDropContainer,
                public matrix::MatrixHooks,
@@ -136,7 +137,7 @@ private:
 
     // The parts of the window, each with a component ID of its own (the tooltip window's is
     // "tooltips"), declared in this order for their lifetimes.
-    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+    std::unique_ptr<ClockedTooltipWindow> tooltipWindow;
     juce::Component content;
     Header header;
     widgets::StatusFooter footer;

@@ -11,8 +11,8 @@ namespace
 // comes a little early does not push it to the frame after.
 constexpr double slackMs = 500.0 / FrameClock::baseHz;
 
-// How early a client may run to share another's wake: a third of its period, at most 50 ms,
-// the bound JUCE's timers are patched to.
+// How early a client may run to share another's wake: a third of its period, and at most
+// 50 ms, so that a slow client is never cut short by much.
 double earliestMs (double periodMs)
 {
     return std::min (periodMs / 3.0, 50.0);
@@ -76,8 +76,8 @@ double FrameClock::nextDueMs() const
 
 void FrameClock::timerCallback()
 {
-    // JUCE's timers (as this build patches them) may run this one a little early to share
-    // another timer's wake: the clients due next then run in it, as if it came on time.
+    // The timer is set in whole milliseconds, so it may come a fraction before the client
+    // due next: that client runs in it, as if it came on time.
     const auto nowMs = juce::Time::getMillisecondCounterHiRes();
     const auto frameMs = juce::jlimit (nowMs, nowMs + 1000.0, nextDueMs());
     tick (frameMs, true);
