@@ -19,6 +19,12 @@
 #   would find the last one still pending and leave its painting to the timer.
 # - A bounds change restarts the timer only when its rate changes (JUCE compared milliseconds
 #   with hertz, so it restarted the timer every time).
+# - Events that a request made outside the event loop's X callback read into Xlib's queue (a
+#   frame's look for the last one's completion, the pointer position a tooltip asks for) would
+#   wait there until the server sends something more, as the loop only looks when the
+#   connection has data: a click's release stayed unseen until the pointer moved. After such a
+#   request, events left in the queue send the process's hidden window a message, whose arrival
+#   brings the loop's callback, which takes the whole queue.
 #
 # Measured with bench/idle_editor.sh (the stand-alone program, untouched, on Xvfb, which
 # reports no rate: 100 Hz), alternating with JUCE's own window on a machine busy with other
@@ -42,6 +48,54 @@ endif()
 include(${CMAKE_CURRENT_LIST_DIR}/JucePatch.cmake)
 set(unmatched)
 vorlans_read_module_file(windowing juce_gui_basics native/juce_linux_Windowing.cpp)
+
+vorlans_patch_text(windowing ${windowing_file} [=[
+//==============================================================================
+class LinuxComponentPeer  : public ComponentPeer,
+]=] [=[
+//==============================================================================
+// Patched at build time (cmake/LinuxWindowing.cmake): events read into Xlib's queue by a
+// request made outside the event loop's X callback leave the connection without data, so the
+// loop would not look at them until the server sends more. A message to the process's hidden
+// window brings the callback, which takes the whole queue; the callback ignores the message.
+extern ::Window juce_messageWindowHandle;
+
+static void releaseQueuedXEvents()
+{
+    auto* xWindow = XWindowSystem::getInstanceWithoutCreating();
+    auto* display = xWindow != nullptr ? xWindow->getDisplay() : nullptr;
+
+    if (display == nullptr || juce_messageWindowHandle == 0)
+        return;
+
+    XWindowSystemUtilities::ScopedXLock xLock;
+    auto* x11 = X11Symbols::getInstance();
+
+    if (x11->xEventsQueued (display, QueuedAlready) == 0)
+        return;
+
+    XEvent wake {};
+    wake.xclient.type = ClientMessage;
+    wake.xclient.window = juce_messageWindowHandle;
+    wake.xclient.format = 32;
+    x11->xSendEvent (display, juce_messageWindowHandle, False, NoEventMask, &wake);
+    x11->xFlush (display);
+}
+
+//==============================================================================
+class LinuxComponentPeer  : public ComponentPeer,
+]=] MISSING unmatched)
+
+vorlans_patch_text(windowing ${windowing_file} [=[
+        void dispatchDeferredRepaints()
+        {
+            XWindowSystem::getInstance()->processPendingPaintsForWindow (peer.windowH);
+]=] [=[
+        void dispatchDeferredRepaints()
+        {
+            XWindowSystem::getInstance()->processPendingPaintsForWindow (peer.windowH);
+            releaseQueuedXEvents();
+]=] MISSING unmatched)
 
 vorlans_patch_text(windowing ${windowing_file} [=[
         if (repainter != nullptr)
@@ -140,6 +194,7 @@ vorlans_patch_text(windowing ${windowing_file} [=[
             // Patched at build time: the last frame's completion may wait in Xlib's queue, read
             // there by another request, where the event loop does not see it.
             XWindowSystem::getInstance()->processPendingPaintsForWindow (peer.windowH);
+            releaseQueuedXEvents();
 
             if (XWindowSystem::getInstance()->getNumPaintsPendingForWindow (peer.windowH) > 0)
                 return;
@@ -166,6 +221,41 @@ vorlans_patch_text(windowing ${windowing_file} [=[
             if (vBlankManager.getTimerInterval() != 1000 / frequencyToUse)
 ]=] MISSING unmatched)
 
+vorlans_read_module_file(xwindow juce_gui_basics native/x11/juce_linux_XWindowSystem.cpp)
+
+vorlans_patch_text(xwindow ${xwindow_file} [=[
+    XWindowSystemUtilities::ScopedXLock xLock;
+
+    if (X11Symbols::getInstance()->xQueryPointer (display,
+                                                  X11Symbols::getInstance()->xRootWindow (display,
+                                                                                          X11Symbols::getInstance()->xDefaultScreen (display)),
+                                                  &root, &child,
+                                                  &x, &y, &winx, &winy, &mask) == False)
+    {
+        x = y = -1;
+    }
+
+    return { (float) x, (float) y };
+]=] [=[
+    {
+        XWindowSystemUtilities::ScopedXLock xLock;
+
+        if (X11Symbols::getInstance()->xQueryPointer (display,
+                                                      X11Symbols::getInstance()->xRootWindow (display,
+                                                                                              X11Symbols::getInstance()->xDefaultScreen (display)),
+                                                      &root, &child,
+                                                      &x, &y, &winx, &winy, &mask) == False)
+        {
+            x = y = -1;
+        }
+    }
+
+    // Patched at build time: the reply's wait read the events before it into Xlib's queue.
+    releaseQueuedXEvents();
+
+    return { (float) x, (float) y };
+]=] MISSING unmatched)
+
 vorlans_read_module_file(attachment juce_gui_basics windows/juce_VBlankAttachement.cpp)
 
 vorlans_patch_text(attachment ${attachment_file} [=[
@@ -179,6 +269,7 @@ vorlans_patch_text(attachment ${attachment_file} [=[
 
 vorlans_compile_patched_module(juce_gui_basics
     native/juce_linux_Windowing.cpp windowing
+    native/x11/juce_linux_XWindowSystem.cpp xwindow
     windows/juce_VBlankAttachement.cpp attachment
     MISSING unmatched)
 

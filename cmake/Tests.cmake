@@ -129,9 +129,12 @@ vorlans_use_shared_code(VorlansBrowserKeys)
 vorlans_add_display_test(BrowserKeysReachTheListAfterARowClick browser_keys.sh $<TARGET_FILE:VorlansBrowserKeys> 120)
 
 # JUCE's X11 window as the build patches it: its frame timer sleeps while nothing is painted,
-# wakes for a repaint and a vertical blank listener, and lets the back buffer go.
+# wakes for a repaint and a vertical blank listener, and lets the back buffer go; a click read
+# into Xlib's queue outside the event loop is still handled.
 add_executable(VorlansWindowFrames ${CMAKE_CURRENT_SOURCE_DIR}/tests/standalone/WindowFramesApp.cpp)
 vorlans_use_shared_code(VorlansWindowFrames)
+# A second connection to the display sends the window a click.
+target_link_libraries(VorlansWindowFrames PRIVATE X11)
 if(VORLANS_JUCE_WINDOW_PATCHED)
     vorlans_add_display_test(WindowFrameTimerSleepsWhileNothingIsPainted window_frames.sh $<TARGET_FILE:VorlansWindowFrames> 120)
 endif()

@@ -1,7 +1,8 @@
 // A program that opens a bare window on an X display and checks its frame timer as the build
 // patches it (cmake/LinuxWindowing.cmake): once the window has painted, the timer sleeps; a
 // repaint and a vertical blank listener wake it, and it sleeps again after them; the window's
-// back buffer goes once it has been idle for a few seconds. Prints what it found and exits 0
+// back buffer goes once it has been idle for a few seconds; a click that a request outside the
+// event loop read into Xlib's queue still reaches the window. Prints what it found and exits 0
 // when all hold, 1 when one does not.
 //
 // A sleeping timer shows in the message thread's wakes: a tick of the program's own every
@@ -11,6 +12,9 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <sys/resource.h>
+
+// After JUCE's headers: Xlib's macros would clash with their names.
+#include <X11/Xlib.h>
 
 #include <functional>
 #include <iostream>
@@ -47,7 +51,9 @@ struct Probe : juce::Component
         g.fillAll (juce::Colours::darkslategrey);
     }
 
-    int paints = 0;
+    void mouseUp (const juce::MouseEvent&) override { ++clicks; }
+
+    int paints = 0, clicks = 0;
 };
 
 class WindowFramesApp : public juce::JUCEApplication, private juce::Timer
@@ -214,7 +220,7 @@ private:
         {
             std::cout << "the back buffer went " << ticksInStep * tickMs << " ms after the frame timer slept"
                       << std::endl;
-            return finish();
+            return next (&WindowFramesApp::queuedClickArrives);
         }
 
         if (ticksInStep > patienceTicks)
@@ -222,11 +228,69 @@ private:
                   + " ms after the frame timer slept");
     }
 
+    /** A click sent from another connection, then a round trip on the program's own, as a
+        tooltip's look at the pointer makes: its reply comes after the click, so Xlib reads the
+        click into its queue on the way and the connection is left without data. */
+    void queuedClickArrives()
+    {
+        if (ticksInStep == 1)
+        {
+            clicksBefore = probe.clicks;
+
+            if (! sendClick())
+                return fail ("could not send a click from a second connection to the display");
+
+            juce::Desktop::getMousePosition();
+            return;
+        }
+
+        if (probe.clicks > clicksBefore)
+        {
+            std::cout << "a click read into Xlib's queue arrived after " << ticksInStep - 1 << " ticks" << std::endl;
+            finish();
+        }
+        else if (ticksInStep > patienceTicks)
+        {
+            fail ("a click read into Xlib's queue outside the event loop never reached the window");
+        }
+    }
+
+    bool sendClick()
+    {
+        auto* other = XOpenDisplay (nullptr);
+
+        if (other == nullptr)
+            return false;
+
+        const auto window = (::Window) (juce::pointer_sized_uint) probe.getWindowHandle();
+        const auto topLeft = probe.getScreenPosition();
+        XEvent event {};
+        auto& button = event.xbutton;
+        button.window = window;
+        button.root = DefaultRootWindow (other);
+        button.x = button.y = 20;
+        button.x_root = topLeft.x + 20;
+        button.y_root = topLeft.y + 20;
+        button.button = Button1;
+        button.same_screen = True;
+
+        button.type = ButtonPress;
+        auto sent = XSendEvent (other, window, False, ButtonPressMask, &event) != 0;
+        button.type = ButtonRelease;
+        button.state = Button1Mask;
+        sent = XSendEvent (other, window, False, ButtonReleaseMask, &event) != 0 && sent;
+
+        // Once the server has taken both, they stand before any later reply to this program.
+        XSync (other, False);
+        XCloseDisplay (other);
+        return sent;
+    }
+
     Probe probe;
     std::unique_ptr<juce::VBlankAttachment> attachment;
     Step current = nullptr;
     int ticksInStep = 0;
-    int lastPaints = 0, quietTicks = 0, paintsBefore = 0, blanks = 0, segmentsBefore = 0;
+    int lastPaints = 0, quietTicks = 0, paintsBefore = 0, blanks = 0, segmentsBefore = 0, clicksBefore = 0;
     long waitsAtStart = 0;
     bool failed = false;
 };
