@@ -66,6 +66,13 @@ float DriveShaper::nextFold (float a, bool foldWarm) noexcept
 
 void DriveShaper::processBlock (const float* x, const float* amounts, float* wet, float* dryOut, int count) noexcept
 {
+    FoldStretch room;
+    processBlock (x, amounts, wet, dryOut, count, room);
+}
+
+void DriveShaper::processBlock (const float* x, const float* amounts, float* wet, float* dryOut, int count,
+                                FoldStretch& room) noexcept
+{
     for (int n = 0; n < count;)
     {
         amount = amounts[n];
@@ -83,10 +90,10 @@ void DriveShaper::processBlock (const float* x, const float* amounts, float* wet
         // Steady as long as the amount stays above the bypass: no fade starts within a block.
         int end = n + 1;
 
-        while (end < count && end - n < foldStretchLength && amounts[end] > bypassAmount)
+        while (end < count && end - n < FoldStretch::length && amounts[end] > bypassAmount)
             ++end;
 
-        foldStretch (x + n, amounts + n, wet + n, dryOut + n, end - n);
+        foldStretch (x + n, amounts + n, wet + n, dryOut + n, end - n, room);
         amount = amounts[end - 1];
         n = end;
     }
@@ -162,11 +169,10 @@ VORLANS_WIDE_LOOP bool foldPointStepsWide (const double* u, double* g, double* y
 #if defined(__GNUC__)
 __attribute__ ((flatten))
 #endif
-void DriveShaper::foldStretch (const float* x, const float* amounts, float* wet, float* dryOut, int count) noexcept
+void DriveShaper::foldStretch (const float* x, const float* amounts, float* wet, float* dryOut, int count,
+                               FoldStretch& room) noexcept
 {
-    constexpr int most = foldStretchLength;
-    // Room for whole lanes of four past the last point.
-    constexpr int pointRoom = 2 * most + 2 + 4;
+    constexpr int pointRoom = FoldStretch::pointRoom;
     auto& f = foldState;
 
     if (! foldRan)
@@ -176,7 +182,7 @@ void DriveShaper::foldStretch (const float* x, const float* amounts, float* wet,
 
     // The inputs, the sixteen before the stretch first: sample k's input history, newest
     // first, is r[0], r[-1], ... with r = in + 16 + k.
-    float in[most + 16];
+    float* const in = room.in;
 
     for (size_t j = 0; j < 16; ++j)
         in[j] = recent[15 - j];
@@ -187,12 +193,22 @@ void DriveShaper::foldStretch (const float* x, const float* amounts, float* wet,
     // sample the one half way between the inputs three and four back and the third back
     // itself. Their u are at the amount of the sample that takes them as its new points; the
     // two before the stretch at the first sample's.
-    float points[2 * most + 2];
-    alignas (32) double u[pointRoom], g[pointRoom], y[pointRoom];
-    double a2[most];
+    float* const points = room.points;
+    double* const u = room.u;
+    double* const g = room.g;
+    double* const y = room.y;
+    double* const a2 = room.a2;
+    // Mostly the amount holds for the stretch: its gain is worked out once.
+    bool amountHeld = true;
 
     for (int k = 0; k < count; ++k)
-        a2[k] = (double) foldGain (std::max (amounts[k], curveEdgeAmount));
+        amountHeld = amountHeld & (amounts[k] == amounts[0]);
+
+    if (amountHeld)
+        std::fill (a2, a2 + count, (double) foldGain (std::max (amounts[0], curveEdgeAmount)));
+    else
+        for (int k = 0; k < count; ++k)
+            a2[k] = (double) foldGain (std::max (amounts[k], curveEdgeAmount));
 
     points[0] = f.before[1];
     points[1] = f.before[0];
@@ -209,13 +225,19 @@ void DriveShaper::foldStretch (const float* x, const float* amounts, float* wet,
     const int pointCount = 2 * count + 2;
     u[0] = a2[0] * (double) points[0];
     u[1] = a2[0] * (double) points[1];
-    bool amountHeld = true;
 
-    for (int k = 0; k < count; ++k)
+    if (amountHeld)
     {
-        u[2 * k + 2] = a2[k] * (double) points[2 * k + 2];
-        u[2 * k + 3] = a2[k] * (double) points[2 * k + 3];
-        amountHeld = amountHeld & (a2[k] == a2[0]);
+        for (int i = 2; i < pointCount; ++i)
+            u[i] = a2[0] * (double) points[i];
+    }
+    else
+    {
+        for (int k = 0; k < count; ++k)
+        {
+            u[2 * k + 2] = a2[k] * (double) points[2 * k + 2];
+            u[2 * k + 3] = a2[k] * (double) points[2 * k + 3];
+        }
     }
 
     // Whole lanes past the last point, of no use but worked out all the same.
@@ -253,7 +275,8 @@ void DriveShaper::foldStretch (const float* x, const float* amounts, float* wet,
 
     // The decimation, from the points of the samples before: the last four even points and
     // the last eight odd ones before the stretch first, oldest first.
-    float even[most + 4], odd[most + 8];
+    float* const even = room.even;
+    float* const odd = room.odd;
 
     for (size_t j = 0; j < 4; ++j)
         even[j] = f.even[3 - j];

@@ -354,6 +354,26 @@ struct DriveShaper
         the one before; its state then is what process() would have left. */
     void processBlock (const float* x, const float* amounts, float* wet, float* dry, int count) noexcept;
 
+    /** The room processBlock works its stretches of fold samples in: about 20 kB, more than
+        the audio thread's stack should carry, so the engine keeps one. */
+    struct FoldStretch
+    {
+        /** The most samples one stretch takes. */
+        static constexpr int length = 256;
+        // Room for whole lanes of four past the last point.
+        static constexpr int pointRoom = 2 * length + 2 + 4;
+
+        float in[length + 16];
+        float points[2 * length + 2];
+        alignas (32) double u[pointRoom], g[pointRoom], y[pointRoom];
+        double a2[length];
+        float even[length + 4], odd[length + 8];
+    };
+
+    /** processBlock in the room given. */
+    void processBlock (const float* x, const float* amounts, float* wet, float* dry, int count,
+                       FoldStretch& room) noexcept;
+
 private:
     enum class BypassState
     {
@@ -441,12 +461,10 @@ private:
         not jump. Out of line: inlined, its bulk slowed the other curves and the bypass. */
     float nextFold (float a, bool foldWarm) noexcept;
 
-    /** The most samples foldStretch works at once: what its arrays on the stack hold. */
-    static constexpr int foldStretchLength = 64;
-
-    /** process() for count samples (at most foldStretchLength) while the fold sounds steadily,
-        each at amounts[n] above the bypass: nextFold's steps each across all of them. */
-    void foldStretch (const float* x, const float* amounts, float* wet, float* dryOut, int count) noexcept;
+    /** process() for count samples (at most FoldStretch::length) while the fold sounds
+        steadily, each at amounts[n] above the bypass: nextFold's steps each across all of them. */
+    void foldStretch (const float* x, const float* amounts, float* wet, float* dryOut, int count,
+                      FoldStretch& room) noexcept;
 
     /** The soft and diode curves' output for x at amount a (above the bypass). */
     static float curve (int m, float x, float a) noexcept

@@ -470,6 +470,8 @@ private:
     std::vector<float> ampGainBuffer, noisePostLeft, noisePostRight;
     OscillatorSettings oscillatorSettings;
     ChunkBuffers chunkBuffers;
+    /** The room the drive works the fold's stretches in, one side after the other. */
+    DriveShaper::FoldStretch foldStretchRoom {};
 
     // Bindings and smoothing.
     std::array<Binding, numParameters> bindings {};

@@ -1061,7 +1061,7 @@ void SynthEngine::driveStages (float* const (&sides)[2], int count, bool linked)
     for (size_t side = 0; side < (linked ? 1u : 2u); ++side)
     {
         float* const io = sides[side];
-        drives[side].processBlock (io, amounts, wet, dry, internal);
+        drives[side].processBlock (io, amounts, wet, dry, internal, foldStretchRoom);
 
         for (int n = 0; n < internal; ++n)
             io[n] = dry[n] + (wet[n] * posts[n] - dry[n]) * mixes[n];

@@ -501,7 +501,7 @@ TEST (DriveShaper, BlockGivesExactlyWhatSampleBySampleGives)
         { "diode", 1, 7, 1, false, false, 0.8f, false },
     };
 
-    const int blockLengths[] = { 1, 7, 64, 65, 200, 3 };
+    const int blockLengths[] = { 1, 7, 256, 257, 600, 3 };
 
     for (const bool twoLanes : { false, true })
     for (const auto& row : rows)
