@@ -376,6 +376,69 @@ void driveFoldFullCost (benchmark::State& state)
     timeBlocks (state, [&] (int i) { return shaper.process (input[(size_t) i]); });
 }
 
+// The fold at 24 dB a block at a time, as the voice drives it while no drive-position fade runs.
+void driveFoldBlockCost (benchmark::State& state)
+{
+    DriveShaper shaper;
+    shaper.prepare (internalRate);
+    shaper.mode = shaper.prevMode = DriveCurve::fold;
+    const auto input = makeInput();
+    std::array<float, blockSize> amounts {}, wet {}, dry {};
+    amounts.fill (std::pow (10.0f, 24.0f / 20.0f));
+
+    for (auto _ : state)
+    {
+        shaper.processBlock (input.data(), amounts.data(), wet.data(), dry.data(), blockSize);
+        benchmark::DoNotOptimize (wet.data());
+        benchmark::ClobberMemory();
+    }
+
+    countSamples (state);
+}
+
+// The same with the amount moving every second sample, as an LFO on the drive moves it once
+// per host sample: the samples where it moves are worked out one by one.
+void driveFoldBlockMovingCost (benchmark::State& state)
+{
+    DriveShaper shaper;
+    shaper.prepare (internalRate);
+    shaper.mode = shaper.prevMode = DriveCurve::fold;
+    const auto input = makeInput();
+    std::array<float, blockSize> amounts {}, wet {}, dry {};
+
+    for (int i = 0; i < blockSize; ++i)
+        amounts[(size_t) i] = std::pow (10.0f, (18.0f + 6.0f * std::sin (0.01f * (float) (i / 2))) / 20.0f);
+
+    for (auto _ : state)
+    {
+        shaper.processBlock (input.data(), amounts.data(), wet.data(), dry.data(), blockSize);
+        benchmark::DoNotOptimize (wet.data());
+        benchmark::ClobberMemory();
+    }
+
+    countSamples (state);
+}
+
+// The per-sample form of the same, for comparison.
+void driveFoldMovingCost (benchmark::State& state)
+{
+    DriveShaper shaper;
+    shaper.prepare (internalRate);
+    shaper.mode = shaper.prevMode = DriveCurve::fold;
+    const auto input = makeInput();
+    std::array<float, blockSize> amounts {};
+
+    for (int i = 0; i < blockSize; ++i)
+        amounts[(size_t) i] = std::pow (10.0f, (18.0f + 6.0f * std::sin (0.01f * (float) (i / 2))) / 20.0f);
+
+    timeBlocks (state,
+                [&] (int i)
+                {
+                    shaper.amount = amounts[(size_t) i];
+                    return shaper.process (input[(size_t) i]);
+                });
+}
+
 // Both sides' fold at 12 dB through processPair, as a voice with a stereo path drives them: cost
 // of the pair (two sides' samples).
 void drivePairFoldCost (benchmark::State& state)
@@ -555,6 +618,9 @@ BENCHMARK (subVaryingBlockCost)->ArgName ("wave")->Arg (0)->Arg (5);
 BENCHMARK (driveCurveCost)->ArgName ("mode")->DenseRange (0, 2);
 BENCHMARK (driveFoldFullCost);
 BENCHMARK (drivePairFoldCost);
+BENCHMARK (driveFoldBlockCost);
+BENCHMARK (driveFoldBlockMovingCost);
+BENCHMARK (driveFoldMovingCost);
 BENCHMARK (driveCrossfadeCost);
 BENCHMARK (filterProcessCost)->ArgName ("model")->DenseRange (0, 3);
 BENCHMARK (filterCoefficientCost);

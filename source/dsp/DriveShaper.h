@@ -39,11 +39,13 @@ constexpr double smallStep = 1.0e-5;
 constexpr double largestInput = 1.0e5;
 
 /** G (u) per lane, and its derivative G' (u) = -0.7 cos (u). */
-inline Doubles antiderivative (Doubles u) noexcept
+template <typename Lanes>
+inline Lanes antiderivative (Lanes u) noexcept
 {
     return -0.7 * fold_cosine_detail::sine (u);
 }
-inline Doubles antiderivativeSlope (Doubles u) noexcept
+template <typename Lanes>
+inline Lanes antiderivativeSlope (Lanes u) noexcept
 {
     return -0.7 * fold_cosine_detail::cosine (u);
 }
@@ -86,22 +88,36 @@ struct Memory
     }
 };
 
-/** True when u0, u1, u2 take the common form: within range and every step above smallStep. */
+/** True when a and b lie at least smallStep apart, where their quotients hold. */
+inline bool apart (double a, double b) noexcept
+{
+    return std::abs (a - b) >= smallStep;
+}
+
+/** True when u0, u1, u2 take the common form: within range and every step above smallStep.
+    Every test is made, without a branch: a stretch makes them for each of its samples. */
 inline bool isRegular (double u0, double u1, double u2) noexcept
 {
-    return std::abs (u0) <= largestInput && std::abs (u1) <= largestInput && std::abs (u2) <= largestInput
-           && std::abs (u0 - u1) >= smallStep && std::abs (u0 - u2) >= smallStep;
+    return (std::abs (u0) <= largestInput) & (std::abs (u1) <= largestInput) & (std::abs (u2) <= largestInput)
+           & apart (u0, u1) & apart (u0, u2);
+}
+
+/** The common form from the two differences over u0, u1, u2 as rises and runs, and the span
+    u0 - u2: 2 (rise01 run12 - rise12 run01) / (run01 run12 (u0 - u2)). One form for every path
+    and every lane count. */
+template <typename Lanes>
+inline Lanes quotient (Lanes rise01, Lanes run01, Lanes rise12, Lanes run12, Lanes span) noexcept
+{
+    return 2.0 * (rise01 * run12 - rise12 * run01) / ((run01 * run12) * span);
 }
 
 /** The sample for u0, u1, u2 in the common form, G (u1) and D (u1, u2) = rise12 / run12 given,
-    G (u0) handed back: 2 (rise01 run12 - rise12 run01) / (run01 run12 (u0 - u2)). One form for
-    one side and for both. */
+    G (u0) handed back. */
 inline Doubles regular (Doubles u0, Doubles u1, Doubles u2, Doubles g1, Doubles rise12, Doubles run12,
                         Doubles& g0) noexcept
 {
     g0 = antiderivative (u0);
-    const Doubles rise01 = g0 - g1, run01 = u0 - u1;
-    return 2.0 * (rise01 * run12 - rise12 * run01) / ((run01 * run12) * (u0 - u2));
+    return quotient (g0 - g1, u0 - u1, rise12, run12, u0 - u2);
 }
 
 /** One side's sample, its memory brought up to date. */
@@ -170,7 +186,7 @@ inline bool samplePair (Doubles u0, double u1, double u2, Memory& memory, Double
     const Doubles g1 { memory.g, g0[0] };
     const Doubles rise01 = g0 - g1, run01 = u0 - first;
     const Doubles rise12 { memory.rise, rise01[0] }, run12 { memory.run, run01[0] };
-    y = 2.0 * (rise01 * run12 - rise12 * run01) / ((run01 * run12) * (u0 - second));
+    y = quotient (rise01, run01, rise12, run12, u0 - second);
     memory = { u0[1], u0[0], g0[1], rise01[1], run01[1] };
     return true;
 }
@@ -215,6 +231,9 @@ struct DriveShaper
     /** Works every fold sample out afresh instead of from the last one's sine and quotient: the
         same bits, only slower. For tests. */
     bool foldFromScratch = false;
+    /** Works processBlock's fold in two lanes even where AVX2 would take four: the same bits.
+        For tests. */
+    bool foldInTwoLanes = false;
 
     /** Amounts up to this bypass every curve. */
     static constexpr float bypassAmount = 1.000001f;
@@ -224,6 +243,11 @@ struct DriveShaper
     /** How many samples late the fold's output comes: its interpolation, its smoothing and its
         decimation together. */
     static constexpr int foldLatency = 8;
+    /** One side of the fold's halfband taps, nearest the middle last; its middle tap is 1/2
+        and every other tap 0. Scaled so that both sides together sum to 1/2: the interpolated
+        points have the gain of the passed ones. */
+    static constexpr float foldHalfbandTaps[4] = { -2.696711921e-04f, 9.397768383e-03f, -5.693043646e-02f,
+                                                   2.978023393e-01f };
 
     /** Sets the fade length to 5 ms at rate and clears the state. */
     void prepare (double rate) noexcept;
@@ -324,6 +348,32 @@ struct DriveShaper
         return stereoLanes (left.process (x[0]), right.process (x[1]));
     }
 
+    /** process() for count samples, sample n at amounts[n]: the outputs into wet and
+        alignedDry() into dry, the same bits. Where the fold sounds steadily it works a stretch
+        of samples at a time, each step across the stretch, so that no sample's sine waits for
+        the one before; its state then is what process() would have left. */
+    void processBlock (const float* x, const float* amounts, float* wet, float* dry, int count) noexcept;
+
+    /** The room processBlock works its stretches of fold samples in: about 20 kB, more than
+        the audio thread's stack should carry, so the engine keeps one. */
+    struct FoldStretch
+    {
+        /** The most samples one stretch takes. */
+        static constexpr int length = 256;
+        // Room for whole lanes of four past the last point.
+        static constexpr int pointRoom = 2 * length + 2 + 4;
+
+        float in[length + 16];
+        float points[2 * length + 2];
+        alignas (32) double u[pointRoom], g[pointRoom], y[pointRoom];
+        double a2[length];
+        float even[length + 4], odd[length + 8];
+    };
+
+    /** processBlock in the room given. */
+    void processBlock (const float* x, const float* amounts, float* wet, float* dry, int count,
+                       FoldStretch& room) noexcept;
+
 private:
     enum class BypassState
     {
@@ -346,10 +396,7 @@ private:
         point through): both at once in the lanes of one sine. */
     struct Fold
     {
-        /** One side of the halfband's taps, nearest the middle last; its middle tap is 1/2 and
-            every other tap 0. Scaled so that both sides together sum to 1/2: the interpolated
-            points have the gain of the passed ones. */
-        static constexpr float taps[4] = { -2.696711921e-04f, 9.397768383e-03f, -5.693043646e-02f, 2.978023393e-01f };
+        static constexpr const float (&taps)[4] = foldHalfbandTaps;
 
         /** The last two points the smoothing took, the later one first; its memory; and its
             outputs: the odd points of the last eight samples and the even points of the last four,
@@ -413,6 +460,11 @@ private:
         last sample starts from silence; its input history runs on regardless, so its dry does
         not jump. Out of line: inlined, its bulk slowed the other curves and the bypass. */
     float nextFold (float a, bool foldWarm) noexcept;
+
+    /** process() for count samples (at most FoldStretch::length) while the fold sounds
+        steadily, each at amounts[n] above the bypass: nextFold's steps each across all of them. */
+    void foldStretch (const float* x, const float* amounts, float* wet, float* dryOut, int count,
+                      FoldStretch& room) noexcept;
 
     /** The soft and diode curves' output for x at amount a (above the bypass). */
     static float curve (int m, float x, float a) noexcept

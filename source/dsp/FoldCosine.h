@@ -17,6 +17,23 @@ namespace fold_cosine_detail
 {
 using Doubles = double __attribute__ ((vector_size (16)));
 using Bits = std::uint64_t __attribute__ ((vector_size (16)));
+/** Four lanes, for code built for AVX2. */
+using Doubles4 = double __attribute__ ((vector_size (32)));
+using Bits4 = std::uint64_t __attribute__ ((vector_size (32)));
+
+/** The integer lanes of a lane type's width. */
+template <typename Lanes>
+struct LaneBits;
+template <>
+struct LaneBits<Doubles>
+{
+    using type = Bits;
+};
+template <>
+struct LaneBits<Doubles4>
+{
+    using type = Bits4;
+};
 
 // pi/2 in two parts: the first has 33 bits, so m times it is exact for |m| < 2^20, and a float
 // argument minus that is exact too; the second is the rest.
@@ -44,13 +61,14 @@ inline constexpr double taylorSine[10] { 1.0 / 51090942171709440000.0,
 /** sin (r) per lane for |r| up to about pi/2, from its series. The series in z = r² is summed
     in pairs of terms (Estrin's scheme) rather than term by term, so that its chain of dependent
     operations is a third as long: the fold works one out per sample on the voice's serial path. */
-inline Doubles sineOfReduced (Doubles r) noexcept
+template <typename Lanes>
+inline Lanes sineOfReduced (Lanes r) noexcept
 {
     const auto c = [] (int power) { return taylorSine[9 - power]; }; // the coefficient of z^power
-    const Doubles z = r * r, z2 = z * z, z4 = z2 * z2, z8 = z4 * z4;
-    const Doubles low = (c (0) + c (1) * z) + (c (2) + c (3) * z) * z2;
-    const Doubles high = (c (4) + c (5) * z) + (c (6) + c (7) * z) * z2;
-    const Doubles p = (low + high * z4) + (c (8) + c (9) * z) * z8;
+    const Lanes z = r * r, z2 = z * z, z4 = z2 * z2, z8 = z4 * z4;
+    const Lanes low = (c (0) + c (1) * z) + (c (2) + c (3) * z) * z2;
+    const Lanes high = (c (4) + c (5) * z) + (c (6) + c (7) * z) * z2;
+    const Lanes p = (low + high * z4) + (c (8) + c (9) * z) * z8;
     return r + (r * z) * p;
 }
 
@@ -58,28 +76,32 @@ inline Doubles sineOfReduced (Doubles r) noexcept
     so |r| <= pi/2 (a hair more where the products round): m = 2 n + 1, n = round (v / pi - 1/2),
     read from the mantissa after the shifter's addition rounded it. sin keeps its precision as r
     nears 0, where the cosine does. */
-inline Doubles cosine (Doubles v) noexcept
+template <typename Lanes>
+inline Lanes cosine (Lanes v) noexcept
 {
-    const Doubles shifted = (v * inversePi - 0.5) + shifter;
-    const Bits nBits = (Bits) shifted;
-    const Doubles n = shifted - shifter;
-    const Doubles m = (n + n) + 1.0;
-    const Doubles r = (v - m * halfPiHigh) - m * halfPiLow;
+    using LanesBits = typename LaneBits<Lanes>::type;
+    const Lanes shifted = (v * inversePi - 0.5) + shifter;
+    const LanesBits nBits = (LanesBits) shifted;
+    const Lanes n = shifted - shifter;
+    const Lanes m = (n + n) + 1.0;
+    const Lanes r = (v - m * halfPiHigh) - m * halfPiLow;
 
     // m = 1 (mod 4), n even: cos is -sin r; m = 3 (mod 4), n odd: +sin r.
-    return (Doubles) ((Bits) sineOfReduced (r) ^ ((~nBits) << 63));
+    return (Lanes) ((LanesBits) sineOfReduced (r) ^ ((~nBits) << 63));
 }
 
 /** sin (v) per lane, the same way: v = m pi/2 + r for the even m = 2 n nearest 2 v / pi, and
     sin (v) = (-1)^n sin (r). */
-inline Doubles sine (Doubles v) noexcept
+template <typename Lanes>
+inline Lanes sine (Lanes v) noexcept
 {
-    const Doubles shifted = v * inversePi + shifter;
-    const Bits nBits = (Bits) shifted;
-    const Doubles n = shifted - shifter;
-    const Doubles m = n + n;
-    const Doubles r = (v - m * halfPiHigh) - m * halfPiLow;
-    return (Doubles) ((Bits) sineOfReduced (r) ^ (nBits << 63));
+    using LanesBits = typename LaneBits<Lanes>::type;
+    const Lanes shifted = v * inversePi + shifter;
+    const LanesBits nBits = (LanesBits) shifted;
+    const Lanes n = shifted - shifter;
+    const Lanes m = n + n;
+    const Lanes r = (v - m * halfPiHigh) - m * halfPiLow;
+    return (Lanes) ((LanesBits) sineOfReduced (r) ^ (nBits << 63));
 }
 } // namespace fold_cosine_detail
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/WideLoops.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -63,15 +65,14 @@ inline decltype (auto) visitWaveKind (int type, Visit&& visit, Otherwise&& other
 // The same loops once more for processors with AVX2, eight samples a step instead of four. Only
 // the vector width differs: every sample takes the same single-precision operations (AVX2
 // brings no fused multiply-add), so both give the same bits.
-#if defined(__GNUC__) && defined(__x86_64__)
-    #define VORLANS_WIDE_WAVE_LOOP __attribute__ ((target ("avx2"), flatten))
+#ifdef VORLANS_WIDE_LOOP
+    #define VORLANS_WIDE_WAVE_LOOP VORLANS_WIDE_LOOP
 
 namespace pdwave_detail
 {
 inline bool wideLoops() noexcept
 {
-    static const bool supported = __builtin_cpu_supports ("avx2");
-    return supported;
+    return vorlans::wideLoops();
 }
 } // namespace pdwave_detail
 #endif

@@ -343,6 +343,9 @@ private:
         std::vector<float> subPre, subPost;
         // The oscillators' and the pre-filter noise's gains per internal sample.
         std::array<std::vector<float>, 3> mixGains;
+        // The drive's amount, make-up and mix per internal sample, and one side's wet and
+        // aligned dry, for the sound path in stages.
+        std::vector<float> driveAmounts, drivePosts, driveMixes, driveWet, driveDry;
         std::vector<std::uint8_t> shiftedWrapped;
         std::vector<float> shiftedFraction, noiseRun;
         // Per host sample.
@@ -393,6 +396,11 @@ private:
                          float& outR) noexcept;
     void fadingPathStep (const PathSettings& path, bool linked, float inL, float inR, float& outL,
                          float& outR) noexcept;
+    /** renderPath while no drive-position fade runs: the drive over the whole chunk at once,
+        the filter sample by sample, in the drive position's order. */
+    void renderPathInStages (float* left, float* right, int count, bool linked) noexcept;
+    void driveStages (float* const (&sides)[2], int count, bool linked) noexcept;
+    void filterStages (float* const (&sides)[2], int count, bool linked) noexcept;
     void copyLeftSideToRight() noexcept;
     /** Restarts the oscillators' and the sub's cycles, oscillator 2's at osc2StartPhase; the
         LFO restarts on its own, before the start phase is read from the note's sources. */
@@ -462,6 +470,8 @@ private:
     std::vector<float> ampGainBuffer, noisePostLeft, noisePostRight;
     OscillatorSettings oscillatorSettings;
     ChunkBuffers chunkBuffers;
+    /** The room the drive works the fold's stretches in, one side after the other. */
+    DriveShaper::FoldStretch foldStretchRoom {};
 
     // Bindings and smoothing.
     std::array<Binding, numParameters> bindings {};

@@ -25,8 +25,9 @@
 // 4. controlHoldsStill and controlsSettle, if it reads something that moves within a chunk; a
 //    per-sample setting goes into PathSettings (nextPathSettings), which the still and settled
 //    paths copy;
-// 5. each of renderPath's steps (pairedPathStep, singlePathStep, fadingPathStep), the linked
-//    one computing the left side only; and FilterModel::Pair, if it is a filter state;
+// 5. each of renderPath's steps (pairedPathStep, singlePathStep, fadingPathStep) and its
+//    stages (renderPathInStages, which the fold takes while no drive-position fade runs), the
+//    linked ones computing the left side only; and FilterModel::Pair, if it is a filter state;
 // 6. a case row of tests/dsp/VoiceShortcutsTest.cpp that plays it alike, then apart.
 
 #include "dsp/SynthEngine.h"
@@ -170,6 +171,9 @@ void SynthEngine::ChunkBuffers::prepare (int hostSamples)
 
     for (auto& v : mixGains)
         v.assign (internal, 0.0f);
+
+    for (auto* v : { &driveAmounts, &drivePosts, &driveMixes, &driveWet, &driveDry })
+        v->assign (internal, 0.0f);
 
     subPre.assign (internal, 0.0f);
     subPost.assign (internal, 0.0f);
@@ -908,6 +912,13 @@ void SynthEngine::renderPath (float* left, float* right, int count, bool linked,
     mixOscillators (count, linked, shareOsc1);
     routeSub (count);
 
+    // The stages pay off where the fold sounds; elsewhere the steps overlap better sample by sample.
+    if (skipUnheardWork && positionFadeCounter <= 0 && drives[0].mode == DriveCurve::fold)
+    {
+        renderPathInStages (left, right, count, linked);
+        return;
+    }
+
     const auto& b = chunkBuffers;
     const float* const inLeft = b.pathIn[0].data();
     const float* const inRight = b.pathIn[1].data();
@@ -972,6 +983,138 @@ void SynthEngine::renderPath (float* left, float* right, int count, bool linked,
 
             left[n] = outL + subPost[n] * subLeft[n];
             right[n] = outR + subPost[n] * subRight[n];
+        }
+    }
+
+    if (paired)
+        pair.store (filters[0], filters[1]);
+}
+
+void SynthEngine::renderPathInStages (float* left, float* right, int count, bool linked) noexcept
+{
+    // Neither the drive nor the filter feeds back into the stage before it, so each stage can
+    // take the whole chunk before the next; the filter, a loop of its own, still goes sample by
+    // sample. The same operations as the per-sample steps, in the same order.
+    auto& b = chunkBuffers;
+    const int internal = 2 * count;
+    float* const sides[2] = { b.pathIn[0].data(), b.pathIn[1].data() };
+    const float* const subLeft = b.subScaled[0].data();
+    const float* const subPre = b.subPre.data();
+    const float* const subPost = b.subPost.data();
+
+    // Both sides' DC blockers in one loop, so that their two chains overlap.
+    if (linked)
+    {
+        for (int n = 0; n < internal; ++n)
+            sides[0][n] = subPre[n] * subLeft[n] + voiceDcBlockers[0].process (sides[0][n]);
+    }
+    else
+    {
+        for (int n = 0; n < internal; ++n)
+        {
+            const float inL = voiceDcBlockers[0].process (sides[0][n]);
+            const float inR = voiceDcBlockers[1].process (sides[1][n]);
+            sides[0][n] = subPre[n] * subLeft[n] + inL;
+            sides[1][n] = subPre[n] * subLeft[n] + inR;
+        }
+    }
+
+    if (drivePosition == 0)
+    {
+        driveStages (sides, count, linked);
+        filterStages (sides, count, linked);
+    }
+    else
+    {
+        filterStages (sides, count, linked);
+        driveStages (sides, count, linked);
+    }
+
+    for (int n = 0; n < internal; ++n)
+        left[n] = sides[0][n] + subPost[n] * subLeft[n];
+
+    if (linked)
+        std::copy (left, left + internal, right);
+    else
+        for (int n = 0; n < internal; ++n)
+            right[n] = sides[1][n] + subPost[n] * subLeft[n];
+}
+
+void SynthEngine::driveStages (float* const (&sides)[2], int count, bool linked) noexcept
+{
+    auto& b = chunkBuffers;
+    const int internal = 2 * count;
+    float* const amounts = b.driveAmounts.data();
+    float* const posts = b.drivePosts.data();
+    float* const mixes = b.driveMixes.data();
+    float* const wet = b.driveWet.data();
+    float* const dry = b.driveDry.data();
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto& path = b.paths[(size_t) i];
+        amounts[2 * i] = amounts[2 * i + 1] = path.driveAmount;
+        posts[2 * i] = posts[2 * i + 1] = path.drivePost;
+        mixes[2 * i] = mixes[2 * i + 1] = path.driveMix;
+    }
+
+    for (size_t side = 0; side < (linked ? 1u : 2u); ++side)
+    {
+        float* const io = sides[side];
+        drives[side].processBlock (io, amounts, wet, dry, internal, foldStretchRoom);
+
+        for (int n = 0; n < internal; ++n)
+            io[n] = dry[n] + (wet[n] * posts[n] - dry[n]) * mixes[n];
+    }
+}
+
+void SynthEngine::filterStages (float* const (&sides)[2], int count, bool linked) noexcept
+{
+    const auto& b = chunkBuffers;
+    float* const l = sides[0];
+    float* const r = sides[1];
+
+    // While the sides' filters share their settings they run side by side, as in renderPath.
+    FilterModel::Pair pair;
+    bool paired = false;
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto& path = b.paths[(size_t) i];
+
+        if (i == 0 || path.driveAmount != b.paths[(size_t) i - 1].driveAmount
+            || path.resonance != b.paths[(size_t) i - 1].resonance || path.cutoff != b.paths[(size_t) i - 1].cutoff)
+        {
+            if (paired)
+                pair.store (filters[0], filters[1]);
+
+            paired = false;
+            applyPathSettings (path, linked);
+        }
+
+        if (! paired && ! linked && FilterModel::Pair::canPair (filters[0], filters[1]))
+        {
+            pair.load (filters[0], filters[1]);
+            paired = true;
+        }
+
+        const float on = path.filterOn;
+
+        for (int n = 2 * i; n < 2 * i + 2; ++n)
+        {
+            if (paired)
+            {
+                const StereoLanes in = stereoLanes (l[n], r[n]);
+                const StereoLanes out = in + (pair.process (in) - in) * on;
+                l[n] = out[0];
+                r[n] = out[1];
+                continue;
+            }
+
+            l[n] = l[n] + (filters[0].process (l[n]) - l[n]) * on;
+
+            if (! linked)
+                r[n] = r[n] + (filters[1].process (r[n]) - r[n]) * on;
         }
     }
 

@@ -469,3 +469,113 @@ TEST (DriveShaper, PairGivesEachSideExactlyWhatItGivesAlone)
         }
     }
 }
+
+TEST (DriveShaper, BlockGivesExactlyWhatSampleBySampleGives)
+{
+    // The block works the fold's steady samples a stretch at a time; every sample outside the
+    // common form (repeated inputs, huge or non-finite ones, a moved amount), every switch to
+    // and from the other paths, and every stretch boundary must leave the outputs, the dry and
+    // the state as process() does.
+    struct Row
+    {
+        const char* name;
+        int mode;
+        int amountHold;  // samples per amount value
+        int inputRepeat; // samples per input value
+        bool crossBypass;
+        bool changeCurve;
+        float level;      // input peak
+        bool nearPoints; // now and then a sample's two points a hair apart, its next one not
+    };
+
+    const Row rows[] = {
+        { "steady fold", 2, 100000, 1, false, false, 0.8f, false },
+        { "fold, amount moving every sample", 2, 1, 1, false, false, 0.8f, false },
+        { "fold, amount moving every third sample", 2, 3, 1, false, false, 0.8f, false },
+        { "fold, repeated inputs", 2, 50, 4, false, false, 0.8f, false },
+        { "fold, two points a hair apart", 2, 100000, 1, false, false, 0.05f, true },
+        { "fold, inputs past the lanes' range", 2, 100, 1, false, false, 3.0e4f, false },
+        { "fold crossing 0 dB", 2, 40, 1, true, false, 0.8f, false },
+        { "curve changes", 2, 30, 1, false, true, 0.8f, false },
+        { "soft", 0, 7, 1, false, false, 0.8f, false },
+        { "diode", 1, 7, 1, false, false, 0.8f, false },
+    };
+
+    const int blockLengths[] = { 1, 7, 256, 257, 600, 3 };
+
+    for (const bool twoLanes : { false, true })
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (testing::Message() << row.name << (twoLanes ? ", two lanes" : ""));
+        auto blocked = makeShaper (row.mode, amountForDb (12.0f));
+        auto single = blocked;
+        blocked.foldInTwoLanes = twoLanes;
+        std::mt19937 random (31);
+        std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+        std::vector<float> x (4500), amounts (x.size()), wet (x.size()), dry (x.size());
+        float level = 0.0f, input = 0.0f;
+
+        for (size_t n = 0; n < x.size(); ++n)
+        {
+            if (n % (size_t) row.amountHold == 0)
+                level = amountForDb (row.crossBypass ? 0.4f * unit (random) - 0.2f : 3.0f + 21.0f * unit (random));
+
+            if (n % (size_t) row.inputRepeat == 0)
+                input = row.level * (2.0f * unit (random) - 1.0f);
+
+            amounts[n] = level;
+            x[n] = n == 2500 ? std::numeric_limits<float>::quiet_NaN() : input;
+        }
+
+        // The point half way between the inputs three and four back lands on the third back
+        // when that input is the rest of the interpolation over 1 - 2 t3 (t3 the tap beside
+        // the middle), all the others as they are: then sample m + 3's two points are nearly
+        // one, and the sample after it takes that tiny step as the one before its own.
+        if (row.nearPoints)
+            for (size_t m = 20; m + 3 < x.size(); m += 10)
+            {
+                const auto& t = DriveShaper::foldHalfbandTaps;
+                const double rest = 2.0 * ((double) t[0] * (x[m + 3] + x[m - 4]) + (double) t[1] * (x[m + 2] + x[m - 3])
+                                           + (double) t[2] * (x[m + 1] + x[m - 2]) + (double) t[3] * x[m - 1]);
+                x[m] = (float) (rest / (1.0 - 2.0 * (double) t[3]));
+            }
+
+        size_t start = 0;
+
+        for (int b = 0; start < x.size(); ++b)
+        {
+            const size_t length = std::min ((size_t) blockLengths[b % std::size (blockLengths)], x.size() - start);
+
+            if (row.changeCurve && b % 9 == 4)
+                for (auto* s : { &blocked, &single })
+                    s->changeMode ((s->mode + 1) % 3);
+
+            if (b == 40)
+                for (auto* s : { &blocked, &single })
+                    s->clear();
+
+            blocked.processBlock (x.data() + start, amounts.data() + start, wet.data() + start, dry.data() + start,
+                                  (int) length);
+
+            for (size_t n = start; n < start + length; ++n)
+            {
+                single.amount = amounts[n];
+                const float expected = single.process (x[n]);
+                ASSERT_TRUE (sameBits (wet[n], expected)) << "sample " << n << ": " << wet[n] << " against " << expected;
+                ASSERT_TRUE (sameBits (dry[n], single.alignedDry())) << "sample " << n;
+            }
+
+            start += length;
+        }
+
+        // Both go on alike from here, whichever way the next samples come.
+        EXPECT_TRUE (sameBits (blocked.prevInput, single.prevInput));
+        EXPECT_EQ (blocked.amount, single.amount);
+
+        for (int n = 0; n < 100; ++n)
+        {
+            const float next = 0.3f * (float) std::sin (0.1 * n);
+            ASSERT_TRUE (sameBits (blocked.process (next), single.process (next))) << "after, sample " << n;
+        }
+    }
+}

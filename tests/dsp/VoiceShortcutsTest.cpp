@@ -231,6 +231,29 @@ const Case cases[] = {
           r.set ("noiseRouting", 0.5f);
           notes (r, alikeLength);
       } },
+    { "the fold before the filter with an LFO on the drive, then spread, with noise and the sub",
+      [] (VoiceRenderer& r)
+      {
+          r.set ("driveMode", 2.0f);
+          r.set ("drive", 18.0f);
+          r.set ("filterModel", 1.0f);
+          r.set ("filterReso", 0.6f);
+          r.set ("filterCutoff", 1500.0f);
+          r.set ("lfo1Depth", 1.0f);
+          r.set ("lfo1Rate", 3.0f);
+          r.route (1, ModSource::lfo1, ModDestination::drive, 0.2f);
+          notes (r, 0);
+      },
+      [] (VoiceRenderer& r)
+      {
+          r.set ("stereoWidth", 0.5f);
+          r.set ("osc2Level", -3.0f);
+          r.set ("osc2Detune", 20.0f);
+          r.set ("noiseLevel", -24.0f);
+          r.set ("subLevel", -6.0f);
+          r.set ("driveMix", 0.7f);
+          notes (r, alikeLength);
+      } },
     { "a silent sub with restart fades, heard later",
       [] (VoiceRenderer& r)
       {
