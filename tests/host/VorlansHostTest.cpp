@@ -9,6 +9,7 @@
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivstunits.h>
 
+#include "support/ByteBlocks.h"
 #include "support/DamagedPngs.h"
 
 namespace
@@ -277,19 +278,6 @@ juce::MemoryBlock withPrivateSection (const juce::MemoryBlock& component, const 
     result.append (&size, 8);
     result.append (privateMagic.toRawUTF8(), (size_t) privateMagic.length());
     return result;
-}
-
-juce::MemoryBlock bytesOf (std::initializer_list<int> bytes)
-{
-    juce::MemoryBlock block;
-
-    for (const auto byte : bytes)
-    {
-        const auto value = (char) byte;
-        block.append (&value, 1);
-    }
-
-    return block;
 }
 
 void append (juce::MemoryBlock& block, const juce::MemoryBlock& more)

@@ -1,4 +1,5 @@
 #include "shared/BoundedValueTree.h"
+#include "support/ByteBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -14,19 +15,6 @@ juce::MemoryBlock written (const juce::ValueTree& tree)
     juce::MemoryOutputStream out;
     tree.writeToStream (out);
     return out.getMemoryBlock();
-}
-
-juce::MemoryBlock bytesOf (std::initializer_list<int> bytes)
-{
-    juce::MemoryBlock block;
-
-    for (const auto byte : bytes)
-    {
-        const auto value = (char) byte;
-        block.append (&value, 1);
-    }
-
-    return block;
 }
 
 juce::MemoryBlock joined (std::initializer_list<juce::MemoryBlock> parts)

@@ -106,17 +106,10 @@ XML
 
     /usr/bin/python3 - "$here" "$home" "$settings" <<'PY' || fail "$name: the settings after closing are not as they should be"
 import sys
-import xml.etree.ElementTree as ET
 sys.path.insert(0, sys.argv[1])
-from saved_state import read_state
+from saved_state import kept_session_problems
 
-stored = {v.get("name"): v.get("val") for v in ET.parse(sys.argv[3]).getroot().iter("VALUE")}
-wrong = [f"{key} is {stored.get(key)!r}" for key, value in
-         (("fav_murk_line.xml", "1"), ("fav_init_clean.xml", "1"), ("themeName", "dark"), ("showTooltips", "0"))
-         if stored.get(key) != value]
-values, ui = read_state(sys.argv[2])
-if ui.get("presetName") != "init clean" or not values:
-    wrong.append(f"the saved sound is {ui.get('presetName')!r} with {len(values)} parameters")
+wrong = kept_session_problems(sys.argv[2], sys.argv[3])
 if wrong:
     print("; ".join(wrong))
     sys.exit(1)

@@ -44,3 +44,17 @@ def read_state(home):
 def preset_values(path):
     """The parameters a preset file sets: {id: value}."""
     return {p.get("id"): float(p.get("value")) for p in ET.parse(path).getroot().iter("PARAM")}
+
+
+def kept_session_problems(home, settings_path):
+    """What differs from the session both settings tests set up before their trouble: two
+    favourites, the dark theme, tooltips off and "init clean" as the saved sound. Empty when
+    all of it was kept."""
+    stored = {v.get("name"): v.get("val") for v in ET.parse(settings_path).getroot().iter("VALUE")}
+    wrong = [f"{key} is {stored.get(key)!r}" for key, value in
+             (("fav_murk_line.xml", "1"), ("fav_init_clean.xml", "1"), ("themeName", "dark"), ("showTooltips", "0"))
+             if stored.get(key) != value]
+    values, ui = read_state(home)
+    if ui.get("presetName") != "init clean" or not values:
+        wrong.append(f"the saved sound is {ui.get('presetName')!r} with {len(values)} parameters")
+    return wrong
