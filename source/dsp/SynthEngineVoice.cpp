@@ -1002,22 +1002,31 @@ void SynthEngine::renderPathInStages (float* left, float* right, int count, bool
     const float* const subPre = b.subPre.data();
     const float* const subPost = b.subPost.data();
 
-    // Both sides' DC blockers in one loop, so that their two chains overlap.
+    // Both sides' DC blockers in one loop, so that their two chains overlap. Their states run
+    // in copies: stores through the sample pointers could reach the members, so the members
+    // would go through memory every sample.
+    DcBlocker blockLeft = voiceDcBlockers[0], blockRight = voiceDcBlockers[1];
+
     if (linked)
     {
         for (int n = 0; n < internal; ++n)
-            sides[0][n] = subPre[n] * subLeft[n] + voiceDcBlockers[0].process (sides[0][n]);
+            sides[0][n] = subPre[n] * subLeft[n] + blockLeft.process (sides[0][n]);
     }
     else
     {
         for (int n = 0; n < internal; ++n)
         {
-            const float inL = voiceDcBlockers[0].process (sides[0][n]);
-            const float inR = voiceDcBlockers[1].process (sides[1][n]);
+            const float inL = blockLeft.process (sides[0][n]);
+            const float inR = blockRight.process (sides[1][n]);
             sides[0][n] = subPre[n] * subLeft[n] + inL;
             sides[1][n] = subPre[n] * subLeft[n] + inR;
         }
     }
+
+    voiceDcBlockers[0] = blockLeft;
+
+    if (! linked)
+        voiceDcBlockers[1] = blockRight;
 
     if (drivePosition == 0)
     {
