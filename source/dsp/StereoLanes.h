@@ -53,7 +53,7 @@ inline StereoLanes pick (StereoMask c, float a, float b) noexcept
 }
 
 /** tanhFast in each side's lane: its table is read per lane. */
-inline StereoLanes tanhFast (StereoLanes x) noexcept
+inline __attribute__ ((always_inline)) StereoLanes tanhFast (StereoLanes x) noexcept
 {
     return stereoLanes (tanhFast (x[0]), tanhFast (x[1]));
 }

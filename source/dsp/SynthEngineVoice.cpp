@@ -1077,6 +1077,26 @@ void SynthEngine::driveStages (float* const (&sides)[2], int count, bool linked)
     }
 }
 
+namespace
+{
+/** The paired filters over samples from..to of a stretch whose settings hold, each sample
+    mixed with its host sample's filter share; a loop of its own, so that the filters' states
+    keep to registers. */
+template <typename Path>
+__attribute__ ((noinline)) void filterPairedRun (FilterModel::Pair& pair, float* l, float* r, const Path* paths, int from,
+                                                 int to) noexcept
+{
+    for (int n = from; n < to; ++n)
+    {
+        const float on = paths[n / 2].filterOn;
+        const StereoLanes in = stereoLanes (l[n], r[n]);
+        const StereoLanes out = in + (pair.process (in) - in) * on;
+        l[n] = out[0];
+        r[n] = out[1];
+    }
+}
+} // namespace
+
 void SynthEngine::filterStages (float* const (&sides)[2], int count, bool linked) noexcept
 {
     const auto& b = chunkBuffers;
@@ -1087,7 +1107,7 @@ void SynthEngine::filterStages (float* const (&sides)[2], int count, bool linked
     FilterModel::Pair pair;
     bool paired = false;
 
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count;)
     {
         const auto& path = b.paths[(size_t) i];
 
@@ -1107,24 +1127,32 @@ void SynthEngine::filterStages (float* const (&sides)[2], int count, bool linked
             paired = true;
         }
 
+        if (paired)
+        {
+            // The samples up to the next change of settings, in one run.
+            int end = i + 1;
+
+            while (end < count && b.paths[(size_t) end].driveAmount == b.paths[(size_t) end - 1].driveAmount
+                   && b.paths[(size_t) end].resonance == b.paths[(size_t) end - 1].resonance
+                   && b.paths[(size_t) end].cutoff == b.paths[(size_t) end - 1].cutoff)
+                ++end;
+
+            filterPairedRun (pair, l, r, b.paths.data(), 2 * i, 2 * end);
+            i = end;
+            continue;
+        }
+
         const float on = path.filterOn;
 
         for (int n = 2 * i; n < 2 * i + 2; ++n)
         {
-            if (paired)
-            {
-                const StereoLanes in = stereoLanes (l[n], r[n]);
-                const StereoLanes out = in + (pair.process (in) - in) * on;
-                l[n] = out[0];
-                r[n] = out[1];
-                continue;
-            }
-
             l[n] = l[n] + (filters[0].process (l[n]) - l[n]) * on;
 
             if (! linked)
                 r[n] = r[n] + (filters[1].process (r[n]) - r[n]) * on;
         }
+
+        ++i;
     }
 
     if (paired)

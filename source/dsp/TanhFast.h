@@ -31,8 +31,9 @@ inline constexpr auto cubicRows = makeCubicRows();
 
 /** tanh for float, within a few float ulps (about 2e-7 absolute): the filters' feedback path
     is latency-bound, and unlike tanhRounded this works in float throughout, with a cubic
-    instead of a degree-7 polynomial. */
-inline float tanhFast (float x) noexcept
+    instead of a degree-7 polynomial. Always inlined: called on the filters' per-sample loop,
+    it made the loop spill its vector registers around each call. */
+inline __attribute__ ((always_inline)) float tanhFast (float x) noexcept
 {
     const float a = std::abs (x);
 

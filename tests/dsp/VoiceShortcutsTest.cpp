@@ -254,6 +254,27 @@ const Case cases[] = {
           r.set ("driveMix", 0.7f);
           notes (r, alikeLength);
       } },
+    { "the fold after the filter with a stepping LFO on the cutoff, then spread: settings that hold for stretches and change within a chunk",
+      [] (VoiceRenderer& r)
+      {
+          r.set ("driveMode", 2.0f);
+          r.set ("drivePosition", 1.0f);
+          r.set ("drive", 15.0f);
+          r.set ("filterReso", 0.8f);
+          r.set ("filterCutoff", 700.0f);
+          r.set ("lfo1Shape", 3.0f);
+          r.set ("lfo1Depth", 1.0f);
+          r.set ("lfo1Rate", 37.0f);
+          r.route (1, ModSource::lfo1, ModDestination::cutoff, 0.3f);
+          notes (r, 0);
+      },
+      [] (VoiceRenderer& r)
+      {
+          r.set ("stereoWidth", 0.7f);
+          r.set ("osc2Level", -3.0f);
+          r.set ("osc2Detune", 11.0f);
+          notes (r, alikeLength);
+      } },
     { "a silent sub with restart fades, heard later",
       [] (VoiceRenderer& r)
       {
