@@ -1086,14 +1086,19 @@ template <typename Path>
 __attribute__ ((noinline)) void filterPairedRun (FilterModel::Pair& pair, float* l, float* r, const Path* paths, int from,
                                                  int to) noexcept
 {
+    // In a copy: stores through the sample pointers could reach the pair's states.
+    FilterModel::Pair run = pair;
+
     for (int n = from; n < to; ++n)
     {
         const float on = paths[n / 2].filterOn;
         const StereoLanes in = stereoLanes (l[n], r[n]);
-        const StereoLanes out = in + (pair.process (in) - in) * on;
+        const StereoLanes out = in + (run.process (in) - in) * on;
         l[n] = out[0];
         r[n] = out[1];
     }
+
+    pair = run;
 }
 } // namespace
 
