@@ -134,12 +134,20 @@ private:
 
     void renderPiece (const float* increments, const float* dcws, int count, float* out) noexcept
     {
+        // The phase in a local: the record's stores could reach the member, which would then go
+        // through memory every sample. The steps are advancePhase()'s.
+        float p = phase;
+
         for (int n = 0; n < count; ++n)
         {
-            phaseRecord[(size_t) n] = phase;
-            increment = increments[n];
-            advancePhase();
+            phaseRecord[(size_t) n] = p;
+            p += increments[n];
+
+            if (p >= 1.0f)
+                p -= std::floor (p);
         }
+
+        phase = p;
 
         const int faded = std::min (std::max (restartFadeCounter, modeFadeCounter), count);
 
