@@ -154,9 +154,9 @@ app_pid=""
 /usr/bin/python3 - "$here" "$home" "$settings" <<'PY' || fail "the settings saved once there was room are not whole"
 import sys
 sys.path.insert(0, sys.argv[1])
-from saved_state import kept_session_problems
+from saved_state import kept_settings_problems
 
-wrong = kept_session_problems(sys.argv[2], sys.argv[3])
+wrong = kept_settings_problems(sys.argv[2], sys.argv[3])
 if wrong:
     print("; ".join(wrong))
     sys.exit(1)

@@ -107,9 +107,9 @@ XML
     /usr/bin/python3 - "$here" "$home" "$settings" <<'PY' || fail "$name: the settings after closing are not as they should be"
 import sys
 sys.path.insert(0, sys.argv[1])
-from saved_state import kept_session_problems
+from saved_state import kept_settings_problems
 
-wrong = kept_session_problems(sys.argv[2], sys.argv[3])
+wrong = kept_settings_problems(sys.argv[2], sys.argv[3])
 if wrong:
     print("; ".join(wrong))
     sys.exit(1)

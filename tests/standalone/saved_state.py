@@ -46,8 +46,8 @@ def preset_values(path):
     return {p.get("id"): float(p.get("value")) for p in ET.parse(path).getroot().iter("PARAM")}
 
 
-def kept_session_problems(home, settings_path):
-    """What differs from the session both settings tests set up before their trouble: two
+def kept_settings_problems(home, settings_path):
+    """What differs from what both settings tests set up before their trouble: two
     favourites, the dark theme, tooltips off and "init clean" as the saved sound. Empty when
     all of it was kept."""
     stored = {v.get("name"): v.get("val") for v in ET.parse(settings_path).getroot().iter("VALUE")}
