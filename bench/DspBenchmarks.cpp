@@ -15,6 +15,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 using namespace vorlans;
 
@@ -384,11 +385,12 @@ void driveFoldBlockCost (benchmark::State& state)
     shaper.mode = shaper.prevMode = DriveCurve::fold;
     const auto input = makeInput();
     std::array<float, blockSize> amounts {}, wet {}, dry {};
+    const auto room = std::make_unique<DriveShaper::FoldStretch>();
     amounts.fill (std::pow (10.0f, 24.0f / 20.0f));
 
     for (auto _ : state)
     {
-        shaper.processBlock (input.data(), amounts.data(), wet.data(), dry.data(), blockSize);
+        shaper.processBlock (input.data(), amounts.data(), wet.data(), dry.data(), blockSize, *room);
         benchmark::DoNotOptimize (wet.data());
         benchmark::ClobberMemory();
     }
@@ -405,13 +407,14 @@ void driveFoldBlockMovingCost (benchmark::State& state)
     shaper.mode = shaper.prevMode = DriveCurve::fold;
     const auto input = makeInput();
     std::array<float, blockSize> amounts {}, wet {}, dry {};
+    const auto room = std::make_unique<DriveShaper::FoldStretch>();
 
     for (int i = 0; i < blockSize; ++i)
         amounts[(size_t) i] = std::pow (10.0f, (18.0f + 6.0f * std::sin (0.01f * (float) (i / 2))) / 20.0f);
 
     for (auto _ : state)
     {
-        shaper.processBlock (input.data(), amounts.data(), wet.data(), dry.data(), blockSize);
+        shaper.processBlock (input.data(), amounts.data(), wet.data(), dry.data(), blockSize, *room);
         benchmark::DoNotOptimize (wet.data());
         benchmark::ClobberMemory();
     }

@@ -64,12 +64,6 @@ float DriveShaper::nextFold (float a, bool foldWarm) noexcept
     return out;
 }
 
-void DriveShaper::processBlock (const float* x, const float* amounts, float* wet, float* dryOut, int count) noexcept
-{
-    FoldStretch room;
-    processBlock (x, amounts, wet, dryOut, count, room);
-}
-
 void DriveShaper::processBlock (const float* x, const float* amounts, float* wet, float* dryOut, int count,
                                 FoldStretch& room) noexcept
 {

@@ -348,12 +348,6 @@ struct DriveShaper
         return stereoLanes (left.process (x[0]), right.process (x[1]));
     }
 
-    /** process() for count samples, sample n at amounts[n]: the outputs into wet and
-        alignedDry() into dry, the same bits. Where the fold sounds steadily it works a stretch
-        of samples at a time, each step across the stretch, so that no sample's sine waits for
-        the one before; its state then is what process() would have left. */
-    void processBlock (const float* x, const float* amounts, float* wet, float* dry, int count) noexcept;
-
     /** The room processBlock works its stretches of fold samples in: about 20 kB, more than
         the audio thread's stack should carry, so the engine keeps one. */
     struct FoldStretch
@@ -370,7 +364,10 @@ struct DriveShaper
         float even[length + 4], odd[length + 8];
     };
 
-    /** processBlock in the room given. */
+    /** process() for count samples, sample n at amounts[n]: the outputs into wet and
+        alignedDry() into dry, the same bits. Where the fold sounds steadily it works a stretch
+        of samples at a time in room, each step across the stretch, so that no sample's sine
+        waits for the one before; its state then is what process() would have left. */
     void processBlock (const float* x, const float* amounts, float* wet, float* dry, int count,
                        FoldStretch& room) noexcept;
 

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -513,6 +514,7 @@ TEST (DriveShaper, BlockGivesExactlyWhatSampleBySampleGives)
         std::mt19937 random (31);
         std::uniform_real_distribution<float> unit (0.0f, 1.0f);
         std::vector<float> x (4500), amounts (x.size()), wet (x.size()), dry (x.size());
+        const auto room = std::make_unique<DriveShaper::FoldStretch>();
         float level = 0.0f, input = 0.0f;
 
         for (size_t n = 0; n < x.size(); ++n)
@@ -555,7 +557,7 @@ TEST (DriveShaper, BlockGivesExactlyWhatSampleBySampleGives)
                     s->clear();
 
             blocked.processBlock (x.data() + start, amounts.data() + start, wet.data() + start, dry.data() + start,
-                                  (int) length);
+                                  (int) length, *room);
 
             for (size_t n = start; n < start + length; ++n)
             {
