@@ -62,21 +62,6 @@ inline decltype (auto) visitWaveKind (int type, Visit&& visit, Otherwise&& other
     #define VORLANS_WAVE_LOOP
 #endif
 
-// The same loops once more for processors with AVX2, eight samples a step instead of four. Only
-// the vector width differs: every sample takes the same single-precision operations (AVX2
-// brings no fused multiply-add), so both give the same bits.
-#ifdef VORLANS_WIDE_LOOP
-    #define VORLANS_WIDE_WAVE_LOOP VORLANS_WIDE_LOOP
-
-namespace pdwave_detail
-{
-inline bool wideLoops() noexcept
-{
-    return vorlans::wideLoops();
-}
-} // namespace pdwave_detail
-#endif
-
 namespace pdwave_detail
 {
 constexpr float twoPi = 6.2831855f;
@@ -329,8 +314,8 @@ private:
     static void renderVaryingType (const float* dcw, float resonanceRatio, const float* phase, float* out,
                                    int count) noexcept
     {
-#ifdef VORLANS_WIDE_WAVE_LOOP
-        if (pdwave_detail::wideLoops())
+#ifdef VORLANS_WIDE_LOOP
+        if (wideLoops())
             return renderVaryingLoopWide<Type> (dcw, resonanceRatio, phase, out, count);
 #endif
         renderVaryingLoop<Type> (dcw, resonanceRatio, phase, out, count);
@@ -339,24 +324,25 @@ private:
     template <int Type>
     static void renderType (const PdWaveShape& shape, const float* phase, float* out, int count) noexcept
     {
-#ifdef VORLANS_WIDE_WAVE_LOOP
-        if (pdwave_detail::wideLoops())
+#ifdef VORLANS_WIDE_LOOP
+        if (wideLoops())
             return renderLoopWide<Type> (shape, phase, out, count);
 #endif
         renderLoop<Type> (shape, phase, out, count);
     }
 
-#ifdef VORLANS_WIDE_WAVE_LOOP
+#ifdef VORLANS_WIDE_LOOP
+    // The same loops once more for processors with AVX2 (WideLoops.h), eight samples a step
+    // instead of four.
     template <int Type>
-    VORLANS_WIDE_WAVE_LOOP static void renderVaryingLoopWide (const float* dcw, float resonanceRatio,
-                                                              const float* phase, float* out, int count) noexcept
+    VORLANS_WIDE_LOOP static void renderVaryingLoopWide (const float* dcw, float resonanceRatio, const float* phase,
+                                                         float* out, int count) noexcept
     {
         renderVaryingBody<Type> (dcw, resonanceRatio, phase, out, count);
     }
 
     template <int Type>
-    VORLANS_WIDE_WAVE_LOOP static void renderLoopWide (PdWaveShape shape, const float* phase, float* out,
-                                                       int count) noexcept
+    VORLANS_WIDE_LOOP static void renderLoopWide (PdWaveShape shape, const float* phase, float* out, int count) noexcept
     {
         for (int n = 0; n < count; ++n)
             out[n] = shape.atType<Type> (phase[n]);
@@ -407,7 +393,6 @@ private:
                 out[n] = buildType<Type> (buildInput<Type> (dcw[n]), resonanceRatio).template atType<Type> (phase[n]);
         }
     }
-
 };
 
 /** The shape of a waveform: type 0..9 as ChoiceLists::waves, dcw 0 (pure cosine) to 1 (full
