@@ -317,6 +317,12 @@ private:
         float osc1Gain, osc2Gain, subGain, noisePre;
         float drivePost, driveMix, filterOn;
         float driveAmount, resonance, cutoff;
+
+        /** True when applyPathSettings would give the chains what other gave them. */
+        bool sameChainSettings (const PathSettings& other) const noexcept
+        {
+            return driveAmount == other.driveAmount && resonance == other.resonance && cutoff == other.cutoff;
+        }
     };
 
     /** The oscillators' and the sub's settings for the two internal samples of one host sample. */

@@ -938,8 +938,7 @@ void SynthEngine::renderPath (float* left, float* right, int count, bool linked,
 
         // Settings the chains already hold are not set again (the second chain, while it
         // fades in, takes them every sample).
-        if (i == 0 || positionFadeCounter > 0 || path.driveAmount != b.paths[(size_t) i - 1].driveAmount
-            || path.resonance != b.paths[(size_t) i - 1].resonance || path.cutoff != b.paths[(size_t) i - 1].cutoff)
+        if (i == 0 || positionFadeCounter > 0 || ! path.sameChainSettings (b.paths[(size_t) i - 1]))
         {
             if (paired)
                 pair.store (filters[0], filters[1]);
@@ -1116,8 +1115,7 @@ void SynthEngine::filterStages (float* const (&sides)[2], int count, bool linked
     {
         const auto& path = b.paths[(size_t) i];
 
-        if (i == 0 || path.driveAmount != b.paths[(size_t) i - 1].driveAmount
-            || path.resonance != b.paths[(size_t) i - 1].resonance || path.cutoff != b.paths[(size_t) i - 1].cutoff)
+        if (i == 0 || ! path.sameChainSettings (b.paths[(size_t) i - 1]))
         {
             if (paired)
                 pair.store (filters[0], filters[1]);
@@ -1137,9 +1135,7 @@ void SynthEngine::filterStages (float* const (&sides)[2], int count, bool linked
             // The samples up to the next change of settings, in one run.
             int end = i + 1;
 
-            while (end < count && b.paths[(size_t) end].driveAmount == b.paths[(size_t) end - 1].driveAmount
-                   && b.paths[(size_t) end].resonance == b.paths[(size_t) end - 1].resonance
-                   && b.paths[(size_t) end].cutoff == b.paths[(size_t) end - 1].cutoff)
+            while (end < count && b.paths[(size_t) end].sameChainSettings (b.paths[(size_t) end - 1]))
                 ++end;
 
             filterPairedRun (pair, l, r, b.paths.data(), 2 * i, 2 * end);
