@@ -3,7 +3,6 @@
 #include "dsp/TanhFast.h"
 
 #include <cstdint>
-#include <type_traits>
 
 namespace vorlans
 {
@@ -16,29 +15,6 @@ using StereoMask = std::int32_t __attribute__ ((vector_size (16)));
 inline StereoLanes stereoLanes (float left, float right) noexcept
 {
     return StereoLanes { left, right, 0.0f, 0.0f };
-}
-
-/** For code written once for a float and for both sides: how many sides T carries, side i of
-    x, and a T from the sides' values (a float takes left). */
-template <typename T>
-inline constexpr int sideCount = std::is_same_v<T, StereoLanes> ? 2 : 1;
-
-inline float side (float x, int) noexcept
-{
-    return x;
-}
-inline float side (StereoLanes x, int i) noexcept
-{
-    return x[i];
-}
-
-template <typename T>
-inline T fromSides (float left, float right) noexcept
-{
-    if constexpr (std::is_same_v<T, StereoLanes>)
-        return stereoLanes (left, right);
-    else
-        return left;
 }
 
 /** c ? a : b, for a float's condition or per lane. */
