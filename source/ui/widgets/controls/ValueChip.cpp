@@ -28,21 +28,6 @@ constexpr int captionRowHeight = 22;
 // A chip narrower than the standard one keeps narrower margins, so its value keeps its size.
 constexpr int margin = 8;
 constexpr int narrowMargin = 4;
-
-int stringWidth (const juce::Font& font, const juce::String& text)
-{
-    return font.getStringWidth (text);
-}
-
-/** Shrinks the font in half-pixel steps until the text fits the width or the font reaches
-    the smallest size any text is drawn at. */
-juce::Font fittedFont (juce::Font font, const juce::String& text, int width)
-{
-    while (stringWidth (font, text) > width && font.getHeight() > minimumTextHeight)
-        font.setHeight (juce::jmax (minimumTextHeight, font.getHeight() - 0.5f));
-
-    return font;
-}
 } // namespace
 
 //==============================================================================
@@ -317,7 +302,7 @@ ValueChip::TextLayout ValueChip::textLayout() const
     }
 
     const auto captionWidth = caption.isEmpty() ? 0 : textWidthForRole (TypeRole::label, caption);
-    const auto valueWidth = stringWidth (fontForRole (TypeRole::value), getValueText());
+    const auto valueWidth = fontForRole (TypeRole::value).getStringWidth (getValueText());
 
     if (caption.isNotEmpty() && valueWidth + 8 + captionWidth <= textWidth)
     {
@@ -351,7 +336,7 @@ juce::Font ValueChip::getValueFont() const
 
     // Beside its caption the value fits as it is; elsewhere it shrinks to fit its area.
     return layout.kind == TextLayout::Kind::inlineCaption ? font
-                                                          : fittedFont (font, getValueText(), layout.value.getWidth());
+                                                          : fontFittingWidth (font, { getValueText() }, layout.value.getWidth());
 }
 
 //==============================================================================
