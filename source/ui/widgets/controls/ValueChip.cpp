@@ -222,7 +222,7 @@ void ValueChip::paint (juce::Graphics& g)
         const auto layout = textLayout();
         const auto& content = layout.content;
         const auto value = getValueText();
-        const auto valueFont = fontForRole (TypeRole::value);
+        const auto valueFont = valueFontIn (layout);
         const auto valueColour = isEnabled() ? Palette::control.text : disabledInk();
 
         if (layout.arrows)
@@ -262,13 +262,13 @@ void ValueChip::paint (juce::Graphics& g)
             g.drawText (caption.toUpperCase(), x + 4, y, juce::jmax (0, w - 8), layout.value.getY() - y,
                         juce::Justification::centredLeft, true);
 
-            g.setFont (getValueFont());
+            g.setFont (valueFont);
             g.setColour (valueColour);
             g.drawText (value, layout.value, juce::Justification::centred, true);
         }
         else
         {
-            g.setFont (getValueFont());
+            g.setFont (valueFont);
             g.setColour (valueColour);
             g.drawText (value, layout.value, juce::Justification::centredLeft, true);
         }
@@ -331,12 +331,17 @@ ValueChip::TextLayout ValueChip::textLayout() const
 
 juce::Font ValueChip::getValueFont() const
 {
-    const auto layout = textLayout();
+    return valueFontIn (textLayout());
+}
+
+juce::Font ValueChip::valueFontIn (const TextLayout& layout) const
+{
     const auto font = fontForRole (TypeRole::value);
 
     // Beside its caption the value fits as it is; elsewhere it shrinks to fit its area.
-    return layout.kind == TextLayout::Kind::inlineCaption ? font
-                                                          : fontFittingWidth (font, { getValueText() }, layout.value.getWidth());
+    return layout.kind == TextLayout::Kind::inlineCaption
+               ? font
+               : fontFittingWidth (font, { getValueText() }, layout.value.getWidth());
 }
 
 //==============================================================================
