@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <set>
+#include <utility>
 
 namespace vorlans::ui
 {
@@ -131,6 +133,17 @@ bool isDecimalNumber (const juce::String& value)
     }
 
     return p.isEmpty();
+}
+
+/** Whether this line about the file is not yet in the log. Each owner (the stand-alone
+    wrapper, every editor, the browser) opens the file on its own and meets the same dropped
+    values in it until the first write leaves them out: the log tells of each once. */
+bool notLoggedYet (const juce::File& file, const juce::String& line)
+{
+    static juce::CriticalSection lock;
+    static std::set<std::pair<juce::String, juce::String>> logged;
+    const juce::ScopedLock held (lock);
+    return logged.emplace (file.getFullPathName(), line).second;
 }
 
 /** What a key holds, in the user's words. */
@@ -315,7 +328,10 @@ SettingsFile::Read SettingsFile::readFile (juce::StringPairArray& values, juce::
             {
                 const auto& key = dropped.getAllKeys()[i];
                 const auto& why = dropped.getAllValues()[i];
-                juce::Logger::writeToLog ("settings value \"" + key + "\": " + why);
+
+                if (const auto line = "settings value \"" + key + "\": " + why; notLoggedYet (file, line))
+                    juce::Logger::writeToLog (line);
+
                 described.addIfNotAlreadyThere (describeKey (key) + " (" + why + ")");
             }
 
