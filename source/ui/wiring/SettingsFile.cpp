@@ -1,8 +1,10 @@
 #include "ui/wiring/SettingsFile.h"
 
+#include "shared/DecimalText.h"
 #include "shared/GuardedXml.h"
 #include "shared/OutsideFile.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -93,48 +95,6 @@ bool isWindowPosition (const juce::String& value)
     return digits > 0 && p.isEmpty() && std::abs (value.getIntValue()) <= farthest;
 }
 
-/** A decimal number as JUCE writes a double: sign, digits, a fraction, an exponent. */
-bool isDecimalNumber (const juce::String& value)
-{
-    if (value.length() > 32)
-        return false;
-
-    auto p = value.getCharPointer();
-
-    if (*p == '-' || *p == '+')
-        ++p;
-
-    int digits = 0;
-
-    for (; isDigit (*p); ++p)
-        ++digits;
-
-    if (*p == '.')
-        for (++p; isDigit (*p); ++p)
-            ++digits;
-
-    if (digits == 0)
-        return false;
-
-    if (*p == 'e' || *p == 'E')
-    {
-        ++p;
-
-        if (*p == '-' || *p == '+')
-            ++p;
-
-        int exponentDigits = 0;
-
-        for (; isDigit (*p); ++p)
-            ++exponentDigits;
-
-        if (exponentDigits == 0 || exponentDigits > 3)
-            return false;
-    }
-
-    return p.isEmpty();
-}
-
 /** Whether this line about the file is not yet in the log. Each owner (the stand-alone
     wrapper, every editor, the browser) opens the file on its own and meets the same dropped
     values in it until the first write leaves them out: the log tells of each once. */
@@ -221,7 +181,9 @@ juce::String findSettingsValueProblem (const juce::String& key, const juce::Stri
         return value == "0" || value == "1" ? juce::String() : juce::String ("not 0 or 1");
 
     if (key == "displayScale")
-        return isDecimalNumber (value) ? juce::String() : juce::String ("not a number");
+        return value.length() <= 32 && isDecimalNumber (value) && std::isfinite (value.getDoubleValue())
+                   ? juce::String()
+                   : juce::String ("not a number");
 
     if (key == "lastStateFile")
         return value.isEmpty() || (value.startsWithChar ('/') && value.getNumBytesAsUTF8() <= 4096)

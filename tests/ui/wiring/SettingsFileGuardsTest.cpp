@@ -45,6 +45,7 @@ TEST (SettingsValues, AValueItsReaderCannotTakeIsDroppedAloneAndTheRestKept)
         { "fav_murk_line.xml", "2", "not 0 or 1" },
         { "showTooltips", "0", nullptr },
         { "displayScale", "1e99999", "not a number" },
+        { "displayScale", "1e999", "not a number" },
         { "displayScale", "big", "not a number" },
         { "displayScale", "1.25", nullptr },
         { "lastStateFile", "states/last.xml", "not an absolute path" },
