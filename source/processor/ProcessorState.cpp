@@ -5,6 +5,7 @@
 #include "presets/EmbeddedPresets.h"
 #include "presets/PresetCatalogue.h"
 #include "processor/PresetName.h"
+#include "shared/DecimalText.h"
 #include "shared/GuardedXml.h"
 #include "shared/ParameterIds.h"
 
@@ -28,57 +29,13 @@ const juce::String legacyDriveEnabledId ("driveEnabled");
 const juce::String defaultPresetFile ("init_clean.xml");
 constexpr juce::uint32 stateMagic = 0x21324356;
 
-/** True when the text is a decimal number: white space around, an optional sign, digits with
-    an optional point (at least one digit), and an optional exponent. */
-bool isDecimalNumber (const juce::String& text)
-{
-    const auto trimmed = text.trim();
-    auto p = trimmed.getCharPointer();
-    const auto digits = [&p]
-    {
-        int count = 0;
-
-        for (; *p >= '0' && *p <= '9'; ++p)
-            ++count;
-
-        return count;
-    };
-
-    if (*p == '+' || *p == '-')
-        ++p;
-
-    int mantissa = digits();
-
-    if (*p == '.')
-    {
-        ++p;
-        mantissa += digits();
-    }
-
-    if (mantissa == 0)
-        return false;
-
-    if (*p == 'e' || *p == 'E')
-    {
-        ++p;
-
-        if (*p == '+' || *p == '-')
-            ++p;
-
-        if (digits() == 0)
-            return false;
-    }
-
-    return p.isEmpty();
-}
-
 /** True when a stored value does not read as a finite number: "nan", "inf", "1e999", and
     text that is no number at all ("abc", "", "0x10"), which would otherwise play as the
     start of the parameter's range. */
 bool readsAsNoFiniteNumber (const juce::var& value)
 {
     if (value.isString())
-        return ! isDecimalNumber (value.toString()) || ! std::isfinite (value.toString().getFloatValue());
+        return ! isDecimalNumber (value.toString().trim()) || ! std::isfinite (value.toString().getFloatValue());
 
     return ! std::isfinite ((float) (double) value);
 }

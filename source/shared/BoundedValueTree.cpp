@@ -1,5 +1,7 @@
 #include "shared/BoundedValueTree.h"
 
+#include "shared/Utf8.h"
+
 #include <cstdint>
 
 namespace vorlans
@@ -8,46 +10,17 @@ namespace
 {
 using Byte = unsigned char;
 
-/** Strict UTF-8: no overlong forms, surrogates or code points above U+10FFFF. */
+/** Strict UTF-8, as readUtf8Char reads it. */
 bool isValidUtf8 (const Byte* text, std::size_t size)
 {
     for (std::size_t i = 0; i < size;)
     {
-        const Byte lead = text[i];
-        std::size_t extra = 0;
-        std::uint32_t code = 0;
+        const auto c = readUtf8Char (text + i, size - i);
 
-        if (lead < 0x80)
-        {
-            ++i;
-            continue;
-        }
-
-        if (lead >= 0xc2 && lead <= 0xdf)
-            extra = 1, code = lead & 0x1fu;
-        else if (lead >= 0xe0 && lead <= 0xef)
-            extra = 2, code = lead & 0x0fu;
-        else if (lead >= 0xf0 && lead <= 0xf4)
-            extra = 3, code = lead & 0x07u;
-        else
+        if (c.read != Utf8Char::Read::ok)
             return false;
 
-        if (size - i <= extra)
-            return false;
-
-        for (std::size_t k = 1; k <= extra; ++k)
-        {
-            if ((text[i + k] & 0xc0) != 0x80)
-                return false;
-
-            code = (code << 6) | (text[i + k] & 0x3fu);
-        }
-
-        if ((extra == 2 && (code < 0x800 || (code >= 0xd800 && code <= 0xdfff))) || (extra == 3 && code < 0x10000)
-            || code > 0x10ffff)
-            return false;
-
-        i += extra + 1;
+        i += c.length;
     }
 
     return true;

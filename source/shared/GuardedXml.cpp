@@ -1,6 +1,7 @@
 #include "shared/GuardedXml.h"
 
 #include "shared/OutsideFile.h"
+#include "shared/Utf8.h"
 
 #include <algorithm>
 #include <cstring>
@@ -73,44 +74,15 @@ juce::String findEncodingHazard (const Byte* data, std::size_t size)
             continue;
         }
 
-        std::size_t extra = 0;
-        std::uint32_t code = 0;
+        const auto c = readUtf8Char (data + i, size - i);
 
-        if (lead >= 0xc2 && lead <= 0xdf)
-        {
-            extra = 1;
-            code = lead & 0x1fu;
-        }
-        else if (lead >= 0xe0 && lead <= 0xef)
-        {
-            extra = 2;
-            code = lead & 0x0fu;
-        }
-        else if (lead >= 0xf0 && lead <= 0xf4)
-        {
-            extra = 3;
-            code = lead & 0x07u;
-        }
-        else
-            return "invalid UTF-8 at byte " + juce::String ((juce::int64) i);
-
-        if (size - i <= extra)
+        if (c.read == Utf8Char::Read::truncated)
             return "truncated UTF-8 at byte " + juce::String ((juce::int64) i);
 
-        for (std::size_t k = 1; k <= extra; ++k)
-        {
-            if ((data[i + k] & 0xc0) != 0x80)
-                return "invalid UTF-8 at byte " + juce::String ((juce::int64) i);
-
-            code = (code << 6) | (data[i + k] & 0x3fu);
-        }
-
-        const bool overlong = (extra == 2 && code < 0x800) || (extra == 3 && code < 0x10000);
-
-        if (overlong || ! isXmlChar (code))
+        if (c.read != Utf8Char::Read::ok || ! isXmlChar (c.code))
             return "invalid UTF-8 at byte " + juce::String ((juce::int64) i);
 
-        i += extra + 1;
+        i += c.length;
     }
 
     return {};

@@ -83,14 +83,10 @@ make_room() {
     fi
 }
 
-window_named() {
-    DISPLAY="$display" xwininfo -root -tree 2>/dev/null | grep -q "\"$1\": ("
-}
-
-# wait_for_alert: the alert that the settings were not saved, up to 20 s.
+# wait_for_alert: the alert that the settings were not saved, holding the keyboard, up to 20 s.
 wait_for_alert() {
     for _ in $(seq 200); do
-        window_named "Settings not saved" && return 0
+        [ "$(DISPLAY="$display" xdotool getwindowfocus getwindowname 2>/dev/null)" = "Settings not saved" ] && return 0
         kill -0 "$app_pid" 2>/dev/null || return 1
         sleep 0.1
     done
@@ -139,17 +135,9 @@ wait_for_alert || fail "the program ended on a second failed save"
 
 # Room again: "Try again" saves, and the program ends.
 make_room
-sleep 0.3
 xdotool key Return
-for _ in $(seq 200); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$app_pid" 2>/dev/null && fail "the program did not end once it could save"
-wait "$app_pid"
-status=$?
-app_pid=""
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+wait_for_exit || fail "the program did not end once it could save"
+[ "$app_status" -eq 0 ] || fail "the program ended with status $app_status"
 
 /usr/bin/python3 - "$here" "$home" "$settings" <<'PY' || fail "the settings saved once there was room are not whole"
 import sys
@@ -176,15 +164,8 @@ xdotool mousemove "$kx" "$ky" mousedown 1 mousemove "$kx" $(( ky - 20 )) mousemo
 click_close_button
 wait_for_alert || fail "no word that the settings were not saved, on the second start"
 xdotool key Escape
-for _ in $(seq 200); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$app_pid" 2>/dev/null && fail "\"Quit\" did not end the program"
-wait "$app_pid"
-status=$?
-app_pid=""
-[ "$status" -eq 0 ] || fail "the program ended with status $status after \"Quit\""
+wait_for_exit || fail "\"Quit\" did not end the program"
+[ "$app_status" -eq 0 ] || fail "the program ended with status $app_status after \"Quit\""
 [ "$(sha256sum <"$settings")" = "$before" ] || fail "the settings file changed after \"Quit\" on a full disk"
 only_the_settings_file || fail "something was left beside the settings file after \"Quit\""
 

@@ -24,6 +24,12 @@ window_named() {
     DISPLAY="$display" xwininfo -root -tree 2>/dev/null | grep -q "\"$1\": ("
 }
 
+# region_changes BEFORE AFTER X Y W H: how many pixels of the region differ between two
+# screenshots.
+region_changes() {
+    compare -metric AE -fuzz 5% "$1[$5x$6+$3+$4]" "$2[$5x$6+$3+$4]" null: 2>&1 | cut -d' ' -f1
+}
+
 # The pixels of the notice's outline colour (the dark theme's warning colour) in a band under
 # the preset strip, where its notices show.
 warn_pixels() {
@@ -44,9 +50,18 @@ truncate -s 10M "$users/Large.xml"
 mkfifo "$users/Fifo.xml"
 
 for name in Utf16 Latin1 Large Fifo; do
-    # The preset menu on a right-click on the name, then "Load preset from file…".
+    # The preset menu on a right-click on the name, then "Load preset from file…" once the
+    # menu covers where that item shows.
+    screenshot "$scratch/before-menu.png"
     xdotool mousemove $(( ex + 318 )) $(( ey + 68 )) click 3
-    sleep 0.8
+    shown=""
+    for _ in $(seq 50); do
+        screenshot "$scratch/menu.png"
+        [ "$(region_changes "$scratch/before-menu.png" "$scratch/menu.png" $(( ex + 255 )) $(( ey + 166 )) 120 20)" -gt 100 ] \
+            && { shown=1; break; }
+        sleep 0.1
+    done
+    [ -n "$shown" ] || fail "$name: no preset menu on a right-click on the name"
     xdotool mousemove $(( ex + 315 )) $(( ey + 176 )) click 1
 
     for _ in $(seq 50); do
@@ -55,10 +70,14 @@ for name in Utf16 Latin1 Large Fifo; do
     done
     window_named "Load Vorlans preset" || fail "$name: no file dialog from the preset menu"
 
-    # JUCE's own dialog: the file name typed into its field, then Return.
+    # JUCE's own dialog, once it holds the keyboard: the file name typed into its field, then
+    # Return.
+    for _ in $(seq 50); do
+        [ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" = "Load Vorlans preset" ] && break
+        sleep 0.1
+    done
     read -r dx dy < <(DISPLAY="$display" xwininfo -root -tree | awk '/"Load Vorlans preset": \(/ { split($NF, a, "+"); print a[2], a[3]; exit }')
     xdotool mousemove $(( dx + 309 )) $(( dy + 436 )) click 1
-    sleep 0.3
     xdotool type --delay 30 "$name.xml"
     xdotool key Return
 

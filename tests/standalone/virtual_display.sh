@@ -111,12 +111,9 @@ click_close_button() {
     DISPLAY="$display" xdotool mousemove $(( left + width - 22 )) $(( top + 16 )) click 1
 }
 
-# close_program: closes the window with its close button, as a user would (the wrapper then
-# saves at exit), and waits up to 20 s for the program to end. Fails when it is still
-# running; otherwise clears $app_pid and leaves its exit status in $app_status.
-close_program() {
-    click_close_button
-
+# wait_for_exit: waits up to 20 s for the program to end. Fails when it is still running;
+# otherwise clears $app_pid and leaves its exit status in $app_status.
+wait_for_exit() {
     for _ in $(seq 200); do
         kill -0 "$app_pid" 2>/dev/null || break
         sleep 0.1
@@ -126,6 +123,13 @@ close_program() {
     wait "$app_pid" 2>/dev/null
     app_status=$?
     app_pid=""
+}
+
+# close_program: closes the window with its close button, as a user would (the wrapper then
+# saves at exit), and waits for the program to end as wait_for_exit does.
+close_program() {
+    click_close_button
+    wait_for_exit
 }
 
 # start_fresh PROGRAM LOG: starts the program on the display with a home folder of its own

@@ -44,14 +44,6 @@ const juce::Image& programIcon()
     return icon;
 }
 
-juce::Colour symbolColour (const juce::Button& button, bool hover)
-{
-    if (! button.isEnabled())
-        return disabledInk();
-
-    return hover ? Palette::text.primary : Palette::text.secondary;
-}
-
 /** The bounds moved by half a pixel and made one pixel narrower and lower. */
 juce::Rectangle<float> borderBounds (juce::Rectangle<int> bounds)
 {
@@ -83,7 +75,7 @@ Header::StepChip::StepChip (const juce::String& chipText)
 void Header::StepChip::paintButton (juce::Graphics& g, bool hover, bool down)
 {
     drawChip (g, getLocalBounds().toFloat(), hover, down, false, showsFocusRing (*this), isEnabled());
-    g.setColour (symbolColour (*this, hover));
+    g.setColour (symbolInk (isEnabled(), hover));
     g.setFont (fontForRole (TypeRole::label));
     g.drawText (getButtonText(), getLocalBounds(), juce::Justification::centred, true);
 }
@@ -105,7 +97,7 @@ void Header::SettingsButton::paintButton (juce::Graphics& g, bool hover, bool do
     drawChip (g, bounds, hover, down, false, showsFocusRing (*this), isEnabled());
 
     const auto cx = bounds.getCentreX(), cy = bounds.getCentreY();
-    g.setColour (symbolColour (*this, hover));
+    g.setColour (symbolInk (isEnabled(), hover));
     g.drawEllipse (cx - 5.0f, cy - 5.0f, 10.0f, 10.0f, 1.4f);
     g.fillEllipse (cx - 1.5f, cy - 1.5f, 3.0f, 3.0f);
 

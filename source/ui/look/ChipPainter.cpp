@@ -33,6 +33,14 @@ juce::Colour disabledInk()
     return towardContrast (Palette::text.disabled, Palette::text.primary, disabledChipFill(), legible);
 }
 
+juce::Colour symbolInk (bool enabled, bool hover)
+{
+    if (! enabled)
+        return disabledInk();
+
+    return hover ? Palette::text.primary : Palette::text.secondary;
+}
+
 void drawChip (juce::Graphics& g, juce::Rectangle<float> bounds, bool hover, bool down, bool active, bool focused,
                bool enabled)
 {

@@ -34,4 +34,9 @@ juce::Colour disabledChipFill();
     toward its primary text just as far as it takes to read at 3:1 on a disabled chip. Fainter
     than an enabled control's label, yet legible. */
 juce::Colour disabledInk();
+
+/** The ink of a symbol drawn on a chip that has no on state (an arrow, the settings gear, a
+    step's sign): disabledInk on a disabled chip, the primary text colour under the pointer,
+    else the secondary. */
+juce::Colour symbolInk (bool enabled, bool hover);
 } // namespace vorlans::ui

@@ -127,4 +127,22 @@ int textWidthForRole (int role, const juce::String& text)
     glyphs.addLineOfText (fontForRole (role), roleText (role, text), 0.0f, 0.0f);
     return (int) std::ceil (glyphs.getBoundingBox (0, -1, true).getWidth());
 }
+
+int widestTextWidth (const juce::Font& font, const juce::StringArray& texts)
+{
+    auto widest = 0;
+
+    for (const auto& text : texts)
+        widest = juce::jmax (widest, font.getStringWidth (text));
+
+    return widest;
+}
+
+juce::Font fontFittingWidth (juce::Font font, const juce::StringArray& texts, int width)
+{
+    while (widestTextWidth (font, texts) > width && font.getHeight() > minimumTextHeight)
+        font.setHeight (juce::jmax (minimumTextHeight, font.getHeight() - 0.5f));
+
+    return font;
+}
 } // namespace vorlans::ui

@@ -62,4 +62,11 @@ juce::String roleText (int role, const juce::String& text);
 
 /** Width in whole pixels of the role's text on one line in the role's font. */
 int textWidthForRole (int role, const juce::String& text);
+
+/** Width in whole pixels of the widest of the texts on one line in the font. */
+int widestTextWidth (const juce::Font& font, const juce::StringArray& texts);
+
+/** The font made smaller in half-pixel steps until each of the texts fits the width on one
+    line, or until it reaches minimumTextHeight. */
+juce::Font fontFittingWidth (juce::Font font, const juce::StringArray& texts, int width);
 } // namespace vorlans::ui

@@ -1,10 +1,14 @@
 #include "ui/wiring/SettingsFile.h"
 
+#include "shared/DecimalText.h"
 #include "shared/GuardedXml.h"
 #include "shared/OutsideFile.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <set>
+#include <utility>
 
 namespace vorlans::ui
 {
@@ -91,46 +95,15 @@ bool isWindowPosition (const juce::String& value)
     return digits > 0 && p.isEmpty() && std::abs (value.getIntValue()) <= farthest;
 }
 
-/** A decimal number as JUCE writes a double: sign, digits, a fraction, an exponent. */
-bool isDecimalNumber (const juce::String& value)
+/** Whether this line about the file is not yet in the log. Each owner (the stand-alone
+    wrapper, every editor, the browser) opens the file on its own and meets the same dropped
+    values in it until the first write leaves them out: the log tells of each once. */
+bool notLoggedYet (const juce::File& file, const juce::String& line)
 {
-    if (value.length() > 32)
-        return false;
-
-    auto p = value.getCharPointer();
-
-    if (*p == '-' || *p == '+')
-        ++p;
-
-    int digits = 0;
-
-    for (; isDigit (*p); ++p)
-        ++digits;
-
-    if (*p == '.')
-        for (++p; isDigit (*p); ++p)
-            ++digits;
-
-    if (digits == 0)
-        return false;
-
-    if (*p == 'e' || *p == 'E')
-    {
-        ++p;
-
-        if (*p == '-' || *p == '+')
-            ++p;
-
-        int exponentDigits = 0;
-
-        for (; isDigit (*p); ++p)
-            ++exponentDigits;
-
-        if (exponentDigits == 0 || exponentDigits > 3)
-            return false;
-    }
-
-    return p.isEmpty();
+    static juce::CriticalSection lock;
+    static std::set<std::pair<juce::String, juce::String>> logged;
+    const juce::ScopedLock held (lock);
+    return logged.emplace (file.getFullPathName(), line).second;
 }
 
 /** What a key holds, in the user's words. */
@@ -208,7 +181,9 @@ juce::String findSettingsValueProblem (const juce::String& key, const juce::Stri
         return value == "0" || value == "1" ? juce::String() : juce::String ("not 0 or 1");
 
     if (key == "displayScale")
-        return isDecimalNumber (value) ? juce::String() : juce::String ("not a number");
+        return value.length() <= 32 && isDecimalNumber (value) && std::isfinite (value.getDoubleValue())
+                   ? juce::String()
+                   : juce::String ("not a number");
 
     if (key == "lastStateFile")
         return value.isEmpty() || (value.startsWithChar ('/') && value.getNumBytesAsUTF8() <= 4096)
@@ -315,7 +290,10 @@ SettingsFile::Read SettingsFile::readFile (juce::StringPairArray& values, juce::
             {
                 const auto& key = dropped.getAllKeys()[i];
                 const auto& why = dropped.getAllValues()[i];
-                juce::Logger::writeToLog ("settings value \"" + key + "\": " + why);
+
+                if (const auto line = "settings value \"" + key + "\": " + why; notLoggedYet (file, line))
+                    juce::Logger::writeToLog (line);
+
                 described.addIfNotAlreadyThere (describeKey (key) + " (" + why + ")");
             }
 

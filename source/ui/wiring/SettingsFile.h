@@ -24,9 +24,9 @@ juce::String settingsLockName (const juce::File& file);
     writes, since JUCE's readers trust it: "filterState" JUCE's base64 block, whose byte count
     its decoder allocates at once; "windowX" and "windowY" a window position, which the wrapper
     adds sizes to; the switches "showTooltips", "shouldMuteInput" and the favourites "fav_..."
-    0 or 1; "displayScale" a decimal number; "lastStateFile" an absolute path. Any value that
-    JUCE would read back as XML (the wrapper's audio set-up) must pass the guarded reader. Other
-    keys pass: the theme keys are checked where they are used. */
+    0 or 1; "displayScale" a finite decimal number; "lastStateFile" an absolute path. Any
+    value that JUCE would read back as XML (the wrapper's audio set-up) must pass the guarded
+    reader. Other keys pass: the theme keys are checked where they are used. */
 juce::String findSettingsValueProblem (const juce::String& key, const juce::String& value);
 
 /** Reads the bytes of a settings file, JUCE's XML properties format: root "PROPERTIES", one

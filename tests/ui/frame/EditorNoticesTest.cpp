@@ -11,9 +11,9 @@
 #include "support/MouseEvents.h"
 #include "support/PixelChecks.h"
 #include "support/ProcessorHarness.h"
+#include "support/RecordedDialogs.h"
 #include "support/SpecialFiles.h"
 
-#include <deque>
 #include <string>
 
 using vorlans::ui::Editor;
@@ -21,24 +21,13 @@ using vorlans::ui::Header;
 
 namespace
 {
-/** A file dialog that shows nothing: the test gives its answer. */
-struct AnsweredDialogs : vorlans::ui::PresetDialogs
-{
-    void chooseFileToLoad (const juce::File&, std::function<void (juce::File)> answer) override
-    {
-        fileAnswers.push_back (std::move (answer));
-    }
-
-    std::deque<std::function<void (juce::File)>> fileAnswers;
-};
-
 struct EditorNotices : EditorFixture
 {
     Editor& openWithDialogs()
     {
-        auto answered = std::make_unique<AnsweredDialogs>();
-        dialogs = answered.get();
-        return open (Editor::Setup { vorlans::presets::Catalogue::loadEmbedded(), std::move (answered) });
+        auto recorded = std::make_unique<RecordedDialogs>();
+        dialogs = recorded.get();
+        return open (Editor::Setup { vorlans::presets::Catalogue::loadEmbedded(), std::move (recorded) });
     }
 
     /** "Load preset from file…" from the preset menu, answered with this file. */
@@ -51,7 +40,7 @@ struct EditorNotices : EditorFixture
         answer (file);
     }
 
-    AnsweredDialogs* dialogs = nullptr;
+    RecordedDialogs* dialogs = nullptr;
 
     juce::Component* bubble() { return findOptionalChild<juce::Component> (*editor, "notice"); }
     juce::String noticeText() { return bubble() != nullptr ? bubble()->getTitle() : juce::String(); }

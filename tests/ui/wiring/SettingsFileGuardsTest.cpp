@@ -45,6 +45,7 @@ TEST (SettingsValues, AValueItsReaderCannotTakeIsDroppedAloneAndTheRestKept)
         { "fav_murk_line.xml", "2", "not 0 or 1" },
         { "showTooltips", "0", nullptr },
         { "displayScale", "1e99999", "not a number" },
+        { "displayScale", "1e999", "not a number" },
         { "displayScale", "big", "not a number" },
         { "displayScale", "1.25", nullptr },
         { "lastStateFile", "states/last.xml", "not an absolute path" },
@@ -93,6 +94,29 @@ TEST (SettingsValues, AValueItsReaderCannotTakeIsDroppedAloneAndTheRestKept)
         EXPECT_EQ (home.storedSetting ("fav_kept.xml"), "1");
         EXPECT_EQ (home.storedSetting ("themeName"), "paper");
     }
+}
+
+TEST (SettingsValues, ADroppedValueIsLoggedOnceHoweverManyOwnersOpenTheFile)
+{
+    // The stand-alone wrapper, the editor and the browser each open the file and find the
+    // value in it until the first write leaves it out; each is still told, to say it once.
+    TemporaryHome home;
+    home.writeSettings ({ { "filterState", "-1.AAAA" }, { "showTooltips", "yes" } });
+
+    LogCapture log;
+    std::unique_ptr<SettingsFile> owners[3];
+
+    for (auto& owner : owners)
+    {
+        owner = openSettingsFile();
+        EXPECT_EQ (owner->getRefusalsAtOpening().size(), 1);
+    }
+
+    EXPECT_EQ (log.messages,
+               juce::StringArray ("settings value \"filterState\": not a base64 block: the byte count before the dot "
+                                  "is not a number of bytes",
+                                  "settings value \"showTooltips\": not 0 or 1"))
+        << log.messages.joinIntoString ("\n");
 }
 
 TEST (SettingsValues, WhatTheStandaloneWrapperStoresIsReadBackAsItWasStored)

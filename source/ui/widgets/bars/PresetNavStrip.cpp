@@ -28,14 +28,6 @@ juce::Rectangle<float> borderBounds (juce::Rectangle<int> bounds)
         .withSize (juce::jmax (0.0f, (float) bounds.getWidth() - 1.0f),
                    juce::jmax (0.0f, (float) bounds.getHeight() - 1.0f));
 }
-
-juce::Colour symbolColour (const juce::Button& button, bool hover)
-{
-    if (! button.isEnabled())
-        return disabledInk();
-
-    return hover ? Palette::text.primary : Palette::text.secondary;
-}
 } // namespace
 
 //==============================================================================
@@ -85,7 +77,7 @@ void PresetNavStrip::ArrowButton::paintButton (juce::Graphics& g, bool hover, bo
         chevron.lineTo (left + 18.0f, top + 22.0f);
     }
 
-    g.setColour (symbolColour (*this, hover));
+    g.setColour (symbolInk (isEnabled(), hover));
     g.strokePath (chevron, juce::PathStrokeType (hover ? 1.5f : 1.25f));
 }
 

@@ -20,6 +20,12 @@ constexpr int gap = 4;
 // Reading time beyond the shortest showing, and the longest a notice stays.
 constexpr int millisecondsPerCharacter = 60;
 constexpr int longestMilliseconds = 15000;
+
+/** How long a text shows: at least Notice::showMilliseconds, longer for a longer text. */
+int readingMilliseconds (const juce::String& text)
+{
+    return juce::jlimit (Notice::showMilliseconds, longestMilliseconds, text.length() * millisecondsPerCharacter);
+}
 } // namespace
 
 class Notice::Bubble : public juce::Component
@@ -76,11 +82,6 @@ Notice::~Notice()
     hide();
 }
 
-int Notice::showMillisecondsFor (const juce::String& text)
-{
-    return juce::jlimit (showMilliseconds, longestMilliseconds, text.length() * millisecondsPerCharacter);
-}
-
 void Notice::show (const juce::String& text)
 {
     show (text, owner);
@@ -105,7 +106,7 @@ void Notice::show (const juce::String& text, juce::Component& near)
 
     bubble->setBounds (area.constrainedWithin (surface.getLocalBounds()));
     surface.addAndMakeVisible (*bubble);
-    startTimer (showMillisecondsFor (text));
+    startTimer (readingMilliseconds (text));
 }
 
 void Notice::hide()

@@ -28,9 +28,8 @@ public:
     juce::String getText() const;
     void setBubbleComponentID (const juce::String& id) { bubbleID = id; }
 
+    /** The shortest a notice shows; a longer text shows for longer. */
     static constexpr int showMilliseconds = 4000;
-    /** How long a text shows: at least showMilliseconds, longer for a longer text. */
-    static int showMillisecondsFor (const juce::String& text);
 
 private:
     class Bubble;

@@ -28,21 +28,6 @@ constexpr int captionRowHeight = 22;
 // A chip narrower than the standard one keeps narrower margins, so its value keeps its size.
 constexpr int margin = 8;
 constexpr int narrowMargin = 4;
-
-int stringWidth (const juce::Font& font, const juce::String& text)
-{
-    return font.getStringWidth (text);
-}
-
-/** Shrinks the font in half-pixel steps until the text fits the width or the font reaches
-    the smallest size any text is drawn at. */
-juce::Font fittedFont (juce::Font font, const juce::String& text, int width)
-{
-    while (stringWidth (font, text) > width && font.getHeight() > minimumTextHeight)
-        font.setHeight (juce::jmax (minimumTextHeight, font.getHeight() - 0.5f));
-
-    return font;
-}
 } // namespace
 
 //==============================================================================
@@ -237,7 +222,7 @@ void ValueChip::paint (juce::Graphics& g)
         const auto layout = textLayout();
         const auto& content = layout.content;
         const auto value = getValueText();
-        const auto valueFont = fontForRole (TypeRole::value);
+        const auto valueFont = valueFontIn (layout);
         const auto valueColour = isEnabled() ? Palette::control.text : disabledInk();
 
         if (layout.arrows)
@@ -277,13 +262,13 @@ void ValueChip::paint (juce::Graphics& g)
             g.drawText (caption.toUpperCase(), x + 4, y, juce::jmax (0, w - 8), layout.value.getY() - y,
                         juce::Justification::centredLeft, true);
 
-            g.setFont (getValueFont());
+            g.setFont (valueFont);
             g.setColour (valueColour);
             g.drawText (value, layout.value, juce::Justification::centred, true);
         }
         else
         {
-            g.setFont (getValueFont());
+            g.setFont (valueFont);
             g.setColour (valueColour);
             g.drawText (value, layout.value, juce::Justification::centredLeft, true);
         }
@@ -317,7 +302,7 @@ ValueChip::TextLayout ValueChip::textLayout() const
     }
 
     const auto captionWidth = caption.isEmpty() ? 0 : textWidthForRole (TypeRole::label, caption);
-    const auto valueWidth = stringWidth (fontForRole (TypeRole::value), getValueText());
+    const auto valueWidth = fontForRole (TypeRole::value).getStringWidth (getValueText());
 
     if (caption.isNotEmpty() && valueWidth + 8 + captionWidth <= textWidth)
     {
@@ -346,12 +331,17 @@ ValueChip::TextLayout ValueChip::textLayout() const
 
 juce::Font ValueChip::getValueFont() const
 {
-    const auto layout = textLayout();
+    return valueFontIn (textLayout());
+}
+
+juce::Font ValueChip::valueFontIn (const TextLayout& layout) const
+{
     const auto font = fontForRole (TypeRole::value);
 
     // Beside its caption the value fits as it is; elsewhere it shrinks to fit its area.
-    return layout.kind == TextLayout::Kind::inlineCaption ? font
-                                                          : fittedFont (font, getValueText(), layout.value.getWidth());
+    return layout.kind == TextLayout::Kind::inlineCaption
+               ? font
+               : fontFittingWidth (font, { getValueText() }, layout.value.getWidth());
 }
 
 //==============================================================================

@@ -97,6 +97,8 @@ private:
     };
 
     TextLayout textLayout() const;
+    /** The value's font in this layout (see getValueFont). */
+    juce::Font valueFontIn (const TextLayout& layout) const;
     /** The value text of a normalised value of the bound parameter. */
     juce::String valueTextFor (float normalised) const;
     void refresh();

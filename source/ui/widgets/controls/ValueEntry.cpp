@@ -63,34 +63,15 @@ void ValueEntry::show (juce::Rectangle<int> valueArea, const juce::StringArray& 
     shownText = editor->getText();
     confinement = confinedTo;
 
-    const auto widestIn = [&widestTexts] (const juce::Font& font)
-    {
-        auto widest = 0;
-
-        for (const auto& text : widestTexts)
-            widest = juce::jmax (widest, juce::roundToInt (std::ceil (font.getStringWidthFloat (text))));
-
-        return widest;
-    };
-
-    auto font = editor->getFont();
-    textWidth = widestIn (font);
-
     if (! confinement.isEmpty())
     {
         // The text area of a confined entry: its width less the border, the indent and the
         // editor's own gap at the right.
         const auto room = confinement.getWidth() - editor->getBorder().getLeftAndRight() - editor->getLeftIndent() - 2;
-
-        while (textWidth > room && font.getHeight() > minimumTextHeight)
-        {
-            font.setHeight (juce::jmax (minimumTextHeight, font.getHeight() - 0.5f));
-            textWidth = widestIn (font);
-        }
-
-        editor->setFont (font);
-        editor->applyFontToAllText (font);
+        editor->applyFontToAllText (fontFittingWidth (editor->getFont(), widestTexts, room));
     }
+
+    textWidth = widestTextWidth (editor->getFont(), widestTexts);
 
     overlaySurfaceFor (owner).addAndMakeVisible (*editor);
     editor->setAlwaysOnTop (true);
