@@ -23,8 +23,8 @@
 #   frame's look for the last one's completion, the pointer position a tooltip asks for) would
 #   wait there until the server sends something more, as the loop only looks when the
 #   connection has data: a click's release stayed unseen until the pointer moved. After such a
-#   request, events left in the queue send the process's hidden window a message, whose arrival
-#   brings the loop's callback, which takes the whole queue.
+#   request, events left in the queue post a message that takes them as the loop's X callback
+#   does (one function for both).
 #
 # Measured with bench/idle_editor.sh (the stand-alone program, untouched, on Xvfb, which
 # reports no rate: 100 Hz), alternating with JUCE's own window on a machine busy with other
@@ -56,30 +56,31 @@ class LinuxComponentPeer  : public ComponentPeer,
 //==============================================================================
 // Patched at build time (cmake/LinuxWindowing.cmake): events read into Xlib's queue by a
 // request made outside the event loop's X callback leave the connection without data, so the
-// loop would not look at them until the server sends more. A message to the process's hidden
-// window brings the callback, which takes the whole queue; the callback ignores the message.
-extern ::Window juce_messageWindowHandle;
+// loop would not look at them until the server sends more. A message on the message queue,
+// which does not depend on the connection, takes them as the callback does. XWindowSystem
+// sets the function when it opens the display.
+static std::function<void()> takeQueuedXEvents;
 
 static void releaseQueuedXEvents()
 {
     auto* xWindow = XWindowSystem::getInstanceWithoutCreating();
     auto* display = xWindow != nullptr ? xWindow->getDisplay() : nullptr;
 
-    if (display == nullptr || juce_messageWindowHandle == 0)
+    if (display == nullptr)
         return;
 
-    XWindowSystemUtilities::ScopedXLock xLock;
-    auto* x11 = X11Symbols::getInstance();
+    {
+        XWindowSystemUtilities::ScopedXLock xLock;
 
-    if (x11->xEventsQueued (display, QueuedAlready) == 0)
-        return;
+        if (X11Symbols::getInstance()->xEventsQueued (display, QueuedAlready) == 0)
+            return;
+    }
 
-    XEvent wake {};
-    wake.xclient.type = ClientMessage;
-    wake.xclient.window = juce_messageWindowHandle;
-    wake.xclient.format = 32;
-    x11->xSendEvent (display, juce_messageWindowHandle, False, NoEventMask, &wake);
-    x11->xFlush (display);
+    MessageManager::callAsync ([]
+    {
+        if (takeQueuedXEvents != nullptr)
+            takeQueuedXEvents();
+    });
 }
 
 //==============================================================================
@@ -254,6 +255,42 @@ vorlans_patch_text(xwindow ${xwindow_file} [=[
     releaseQueuedXEvents();
 
     return { (float) x, (float) y };
+]=] MISSING unmatched)
+
+vorlans_patch_text(xwindow ${xwindow_file} [=[
+    // Setup input event handler
+    LinuxEventLoop::registerFdCallback (X11Symbols::getInstance()->xConnectionNumber (display),
+                                        [this] (int)
+                                        {
+                                            do
+                                            {
+]=] [=[
+    // Setup input event handler. Patched at build time: the same function takes events left in
+    // Xlib's queue by a request made outside this callback (releaseQueuedXEvents).
+    takeQueuedXEvents = [this]
+                                        {
+                                            do
+                                            {
+                                                if (display == nullptr)
+                                                    return;
+
+]=] MISSING unmatched)
+
+vorlans_patch_text(xwindow ${xwindow_file} [=[
+                                                    windowMessageReceive (evt);
+                                                }
+
+                                            } while (display != nullptr);
+                                        });
+]=] [=[
+                                                    windowMessageReceive (evt);
+                                                }
+
+                                            } while (display != nullptr);
+                                        };
+
+    LinuxEventLoop::registerFdCallback (X11Symbols::getInstance()->xConnectionNumber (display),
+                                        [] (int) { takeQueuedXEvents(); });
 ]=] MISSING unmatched)
 
 vorlans_read_module_file(attachment juce_gui_basics windows/juce_VBlankAttachement.cpp)

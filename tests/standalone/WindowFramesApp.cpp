@@ -51,9 +51,10 @@ struct Probe : juce::Component
         g.fillAll (juce::Colours::darkslategrey);
     }
 
+    void mouseDown (const juce::MouseEvent&) override { ++presses; }
     void mouseUp (const juce::MouseEvent&) override { ++clicks; }
 
-    int paints = 0, clicks = 0;
+    int paints = 0, presses = 0, clicks = 0;
 };
 
 class WindowFramesApp : public juce::JUCEApplication, private juce::Timer
@@ -251,7 +252,8 @@ private:
         }
         else if (ticksInStep > patienceTicks)
         {
-            fail ("a click read into Xlib's queue outside the event loop never reached the window");
+            fail ("a click read into Xlib's queue outside the event loop never reached the window ("
+                  + juce::String (probe.presses) + " presses, " + juce::String (probe.clicks) + " releases)");
         }
     }
 
