@@ -31,7 +31,8 @@
 # builds: 1.5 to 1.6 % of a core with the copy, 1.5 to 2.8 % without; 49 and 147 message
 # thread wakes a second. Resident memory is the same (27 MB): the editor's LFO preview paints
 # 30 times a second, so its buffer stays in use. tests/standalone/WindowFramesApp.cpp checks
-# that the timer sleeps, wakes for a repaint and for a listener, and lets the buffer go.
+# that the timer sleeps, wakes for a repaint and for a listener, and lets the buffer go, and
+# that a click read into Xlib's queue outside the event loop still arrives.
 #
 # The copies are made from the installed JUCE when the build is configured; the module's
 # relative includes become module includes, so it compiles from the build folder. With a JUCE
